@@ -1,0 +1,157 @@
+#include "RecordFile.h"
+
+#include "OrvError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int32_t FileErrorNumber(int err) {
+    switch (err) {
+    case ENOENT: return RuntimeError::PathNotFound;
+    case ENOTDIR: return RuntimeError::PathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS: return RuntimeError::PermissionDenied;
+    case ENOSPC:
+    case EDQUOT: return RuntimeError::DiskFull;
+    case ENOMEM: return RuntimeError::OutOfMemory;
+    case EEXIST: return RuntimeError::FileAlreadyExists;
+    default: return RuntimeError::PathFileAccess;
+    }
+}
+
+void RaiseFileError(int err) { RaiseRuntimeError(FileErrorNumber(err)); }
+
+RecordFile::~RecordFile() { close(); }
+
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : fd_(other.fd_), recordSize_(other.recordSize_), path_(std::move(other.path_)) {
+    other.fd_ = -1;
+}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = other.fd_;
+        recordSize_ = other.recordSize_;
+        path_ = std::move(other.path_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+void RecordFile::open(const QString& path, int recordSize, Mode mode) {
+    close();
+    if (recordSize <= 0) RaiseRuntimeError(RuntimeError::BadFileNameOrNumber);
+    const QByteArray native = QFile::encodeName(path);
+    const int flags = mode == Mode::ReadOnly ? O_RDONLY : (O_RDWR | O_CREAT);
+    const int fd = ::open(native.constData(), flags | O_CLOEXEC, 0644);
+    if (fd < 0) RaiseFileError(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        RaiseRuntimeError(RuntimeError::PathFileAccess);
+    }
+    fd_ = fd;
+    recordSize_ = recordSize;
+    path_ = path;
+}
+
+void RecordFile::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+int64_t RecordFile::length() const {
+    if (fd_ < 0) RaiseRuntimeError(RuntimeError::BadFileNameOrNumber);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) RaiseFileError(errno);
+    return st.st_size;
+}
+
+int32_t RecordFile::recordCount() const {
+    const int64_t count = length() / recordSize_;
+    return count > INT32_MAX ? INT32_MAX : static_cast<int32_t>(count);
+}
+
+QByteArray RecordFile::read(int32_t recordNumber) const {
+    if (fd_ < 0) RaiseRuntimeError(RuntimeError::BadFileNameOrNumber);
+    if (recordNumber < 1) RaiseRuntimeError(RuntimeError::BadFileNameOrNumber);
+    QByteArray record(recordSize_, '\0');
+    const off_t offset = static_cast<off_t>(recordNumber - 1) * recordSize_;
+    qsizetype done = 0;
+    while (done < recordSize_) {
+        const ssize_t n = ::pread(fd_, record.data() + done, recordSize_ - done, offset + done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            RaiseFileError(errno);
+        }
+        if (n == 0) break;  // past the end: the rest stays zero
+        done += n;
+    }
+    return record;
+}
+
+void RecordFile::write(int32_t recordNumber, const QByteArray& record) {
+    if (fd_ < 0) RaiseRuntimeError(RuntimeError::BadFileNameOrNumber);
+    if (recordNumber < 1 || record.size() != recordSize_) RaiseRuntimeError(RuntimeError::BadFileNameOrNumber);
+    const off_t offset = static_cast<off_t>(recordNumber - 1) * recordSize_;
+    qsizetype done = 0;
+    while (done < recordSize_) {
+        const ssize_t n = ::pwrite(fd_, record.constData() + done, recordSize_ - done, offset + done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            RaiseFileError(errno);
+        }
+        done += n;
+    }
+}
+
+QByteArray RecordFile::readAll() const {
+    const int64_t size = length();
+    QByteArray contents(size, '\0');
+    int64_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd_, contents.data() + done, size - done, done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            RaiseFileError(errno);
+        }
+        if (n == 0) break;
+        done += n;
+    }
+    contents.truncate(done);
+    return contents;
+}
+
+void RecordFile::truncate(int64_t length) {
+    if (fd_ < 0) RaiseRuntimeError(RuntimeError::BadFileNameOrNumber);
+    if (::ftruncate(fd_, length) != 0) RaiseFileError(errno);
+}
+
+void RecordFile::flush() {
+    if (fd_ >= 0) ::fsync(fd_);
+}
+
+bool ReadWholeFile(const QString& path, QByteArray& contents) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    contents = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+bool WriteWholeFileAtomically(const QString& path, const QByteArray& contents) {
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(contents) != contents.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

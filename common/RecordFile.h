@@ -1,0 +1,55 @@
+#pragma once
+// A file of fixed-length records, 1-based, read and written straight through the
+// kernel (pread/pwrite, no buffering) so two handles on one file see each other's
+// writes at once. Reading past the end yields zeros; the record count is the file
+// length divided by the record size, rounded down. Failures raise OrvError with
+// the runtime's file error numbers (53, 61, 70, 75, 76).
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+class RecordFile {
+public:
+    enum class Mode { ReadWrite, ReadOnly };
+
+    RecordFile() = default;
+    RecordFile(const QString& path, int recordSize, Mode mode = Mode::ReadWrite) { open(path, recordSize, mode); }
+    ~RecordFile();
+    RecordFile(RecordFile&& other) noexcept;
+    RecordFile& operator=(RecordFile&& other) noexcept;
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    // Opens the file; a missing file is created empty in read-write mode.
+    void open(const QString& path, int recordSize, Mode mode = Mode::ReadWrite);
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+    const QString& path() const { return path_; }
+    int recordSize() const { return recordSize_; }
+
+    int64_t length() const;
+    int32_t recordCount() const;
+
+    // requires: recordNumber >= 1.
+    QByteArray read(int32_t recordNumber) const;
+    void write(int32_t recordNumber, const QByteArray& record);
+    // Every byte of the file in one call.
+    QByteArray readAll() const;
+    void truncate(int64_t length);
+    void flush();
+
+private:
+    int fd_ = -1;
+    int recordSize_ = 0;
+    QString path_;
+};
+
+// Maps an errno value to the runtime's file error number.
+int32_t FileErrorNumber(int err);
+[[noreturn]] void RaiseFileError(int err);
+
+// Reads a whole file; false when it cannot be read.
+bool ReadWholeFile(const QString& path, QByteArray& contents);
+// Writes a file whole through a temporary file in the same folder renamed over
+// the original, so a failed write never leaves a half-written file.
+bool WriteWholeFileAtomically(const QString& path, const QByteArray& contents);

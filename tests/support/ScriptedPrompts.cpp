@@ -1,0 +1,33 @@
+#include "ScriptedPrompts.h"
+
+int ScriptedPrompts::defaultAnswer(const MessageRequest& request) {
+    static const std::vector<std::vector<int>> buttons = {
+        {answerOK}, {answerOK, answerCancel}, {answerAbort, answerRetry, answerIgnore},
+        {answerYes, answerNo, answerCancel}, {answerYes, answerNo}, {answerRetry, answerCancel}};
+    const auto& set = buttons[std::min<size_t>(request.buttons(), buttons.size() - 1)];
+    return set[std::min<size_t>(request.defaultButton(), set.size() - 1)];
+}
+
+int ScriptedPrompts::message(const MessageRequest& request) {
+    messages.push_back(request);
+    if (messageAnswers_.empty()) return defaultAnswer(request);
+    const int answer = messageAnswers_.front();
+    messageAnswers_.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedPrompts::input(const InputRequest& request) {
+    inputs.push_back(request);
+    if (inputAnswers_.empty()) return std::nullopt;
+    auto answer = inputAnswers_.front();
+    inputAnswers_.pop_front();
+    return answer;
+}
+
+QString ScriptedPrompts::file(const FileRequest& request) {
+    files.push_back(request);
+    if (fileAnswers_.empty()) return {};
+    QString answer = fileAnswers_.front();
+    fileAnswers_.pop_front();
+    return answer;
+}
