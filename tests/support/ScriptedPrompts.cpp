@@ -19,9 +19,10 @@ int ScriptedPrompts::message(const MessageRequest& request) {
 std::optional<QString> ScriptedPrompts::input(const InputRequest& request) {
     inputs.push_back(request);
     if (inputAnswers_.empty()) return std::nullopt;
-    auto answer = inputAnswers_.front();
+    const auto [answered, text] = inputAnswers_.front();
     inputAnswers_.pop_front();
-    return answer;
+    if (!answered) return std::nullopt;
+    return text;
 }
 
 QString ScriptedPrompts::file(const FileRequest& request) {

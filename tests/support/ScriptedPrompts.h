@@ -14,7 +14,7 @@ public:
     // Answers queued in order; when none is left a message gets its default
     // button, an input box is cancelled and a file dialog is cancelled.
     void answerMessage(int answer) { messageAnswers_.push_back(answer); }
-    void answerInput(std::optional<QString> text) { inputAnswers_.push_back(std::move(text)); }
+    void answerInput(std::optional<QString> text) { inputAnswers_.push_back({text.has_value(), text.value_or(QString())}); }
     void answerFile(QString path) { fileAnswers_.push_back(std::move(path)); }
 
     std::vector<MessageRequest> messages;
@@ -31,6 +31,6 @@ public:
 private:
     PromptResponder* previous_ = nullptr;
     std::deque<int> messageAnswers_;
-    std::deque<std::optional<QString>> inputAnswers_;
+    std::deque<std::pair<bool, QString>> inputAnswers_;  // (answered, text)
     std::deque<QString> fileAnswers_;
 };
