@@ -1,0 +1,292 @@
+#include "DayRecordSet.h"
+
+#include "AppErrors.h"
+#include "ByteCodec.h"
+#include "CheckedInt.h"
+#include "DateSerial.h"
+#include "OrvError.h"
+#include "PilotConfig.h"
+#include "PilotFiles.h"
+
+#include <algorithm>
+#include <numeric>
+
+// ---- DayRecordSet
+
+DayRecordSet::DayRecordSet(std::vector<DayRecord> days) { assignDays(std::move(days)); }
+
+DayRecordSet::DayRecordSet(const DayRecordSet& other)
+    : PilotPath(other.PilotPath), days_(other.days_), sortedByDate_(other.sortedByDate_),
+      indexBuilt_(other.indexBuilt_), indexByDate_(other.indexByDate_), orderBuilt_(other.orderBuilt_),
+      dateOrder_(other.dateOrder_) {}
+
+DayRecordSet& DayRecordSet::operator=(const DayRecordSet& other) {
+    if (this != &other) {
+        DayRecordSet copy(other);
+        PilotPath = std::move(copy.PilotPath);
+        days_ = std::move(copy.days_);
+        sortedByDate_ = copy.sortedByDate_;
+        indexBuilt_ = copy.indexBuilt_;
+        indexByDate_ = std::move(copy.indexByDate_);
+        orderBuilt_ = copy.orderBuilt_;
+        dateOrder_ = std::move(copy.dateOrder_);
+        DayFile.close();
+        RemarksFile.close();
+    }
+    return *this;
+}
+
+const DayRecord& DayRecordSet::Day(int n) const {
+    if (n < 1 || n > static_cast<int>(days_.size())) RaiseRuntimeError(RuntimeError::SubscriptOutOfRange);
+    return days_[n - 1];
+}
+
+void DayRecordSet::appendDay(const DayRecord& record) {
+    if (days_.size() >= static_cast<size_t>(kMaxDayCount)) RaiseRuntimeError(RuntimeError::Overflow);
+    const int32_t position = static_cast<int32_t>(days_.size());
+    if (!days_.empty() && record.date() < days_.back().date()) sortedByDate_ = false;
+    days_.push_back(record);
+    if (indexBuilt_) indexByDate_[record.date()] = position + 1;
+    if (orderBuilt_) {
+        // After every record of the same or an earlier date: equal dates stay in file order.
+        const auto at = std::upper_bound(dateOrder_.begin(), dateOrder_.end(), record.date(),
+                                         [this](int32_t day, int32_t i) { return day < days_[i].date(); });
+        dateOrder_.insert(at, position);
+    }
+}
+
+void DayRecordSet::replaceDay(int n, const DayRecord& record) {
+    if (n < 1 || n > static_cast<int>(days_.size())) RaiseRuntimeError(RuntimeError::SubscriptOutOfRange);
+    const bool sameDate = days_[n - 1].date() == record.date();
+    days_[n - 1] = record;
+    if (!sameDate) {
+        refreshSortedFlag();
+        dropLookups();
+    }
+}
+
+void DayRecordSet::assignDays(std::vector<DayRecord> days) {
+    if (days.size() > static_cast<size_t>(kMaxDayCount)) RaiseRuntimeError(RuntimeError::Overflow);
+    days_ = std::move(days);
+    refreshSortedFlag();
+    dropLookups();
+}
+
+void DayRecordSet::truncateDays(int count) {
+    if (count < 0 || count >= static_cast<int>(days_.size())) return;
+    days_.resize(count);
+    refreshSortedFlag();
+    dropLookups();
+}
+
+void DayRecordSet::refreshSortedFlag() {
+    sortedByDate_ = std::is_sorted(days_.begin(), days_.end(),
+                                   [](const DayRecord& a, const DayRecord& b) { return a.date() < b.date(); });
+}
+
+void DayRecordSet::dropLookups() const {
+    indexBuilt_ = false;
+    indexByDate_.clear();
+    orderBuilt_ = false;
+    dateOrder_.clear();
+}
+
+int DayRecordSet::findIndex(int32_t day) const {
+    if (sortedByDate_) {
+        // The last record of that date is the one just before the first later date.
+        const auto after = std::upper_bound(days_.begin(), days_.end(), day,
+                                            [](int32_t d, const DayRecord& r) { return d < r.date(); });
+        if (after == days_.begin() || std::prev(after)->date() != day) return 0;
+        return static_cast<int>(after - days_.begin());
+    }
+    if (!indexBuilt_) {
+        indexByDate_.clear();
+        indexByDate_.reserve(days_.size());
+        for (size_t i = 0; i < days_.size(); ++i) indexByDate_[days_[i].date()] = static_cast<int32_t>(i + 1);
+        indexBuilt_ = true;
+    }
+    const auto found = indexByDate_.find(day);
+    return found == indexByDate_.end() ? 0 : found->second;
+}
+
+const std::vector<int32_t>& DayRecordSet::dateOrder() const {
+    if (!orderBuilt_) {
+        dateOrder_.resize(days_.size());
+        std::iota(dateOrder_.begin(), dateOrder_.end(), 0);
+        if (!sortedByDate_)
+            std::stable_sort(dateOrder_.begin(), dateOrder_.end(),
+                             [this](int32_t a, int32_t b) { return days_[a].date() < days_[b].date(); });
+        orderBuilt_ = true;
+    }
+    return dateOrder_;
+}
+
+// ---- The store
+
+namespace {
+
+DayReloadHook& reloadHook() {
+    static DayReloadHook hook;
+    return hook;
+}
+
+// Takes in the records another handle appended since the set was read, so the set
+// again holds exactly the file's whole records.
+void takeInAppendedRecords(DayRecordSet& set) {
+    const int32_t fileCount = set.DayFile.recordCount();
+    if (fileCount > kMaxDayCount) RaiseRuntimeError(RuntimeError::Overflow);
+    const int have = set.DayCount();
+    if (fileCount < have) {
+        set.truncateDays(fileCount);
+        return;
+    }
+    for (int n = have + 1; n <= fileCount; ++n) set.appendDay(DayRecord::fromBytes(set.DayFile.read(n)));
+}
+
+// Appends to a set already in step with its file.
+int16_t appendToFile(const DayRecord& record, DayRecordSet& set) {
+    const int n = set.DayCount() + 1;
+    if (n > kMaxDayCount) RaiseRuntimeError(RuntimeError::Overflow);
+    set.DayFile.write(n, record.toBytes());
+    set.appendDay(record);
+    return static_cast<int16_t>(n);
+}
+
+// The folder a pilot's other files lie in: that of the day files.
+QString folderOfPilotPath(const QString& pilotPath) {
+    const qsizetype slash = pilotPath.lastIndexOf(u'/');
+    return slash < 0 ? QStringLiteral("./") : pilotPath.left(slash + 1);
+}
+
+}  // namespace
+
+void SetDayReloadHook(DayReloadHook hook) { reloadHook() = std::move(hook); }
+
+bool OpenPilotDays(const QString& path, DayRecordSet& set) {
+    set.PilotPath = path;
+    if (!OpenDayFiles(set, path)) return false;
+    if (!LoadDayRecords(set)) return false;
+    if (!ValidateDayDates(set)) return false;
+    UpgradePilotFiles(GetFileNameFromPath(path), set);
+    return true;
+}
+
+bool OpenDayFiles(DayRecordSet& set, const QString& path) {
+    ClosePilotDays(set);
+    try {
+        set.DayFile.open(ResolvePilotFilePath(path, pfkDays), kDayRecordSize);
+        set.RemarksFile.open(ResolvePilotFilePath(path, pfkDayRemarks), kDayRemarksRecordSize);
+    } catch (const OrvError&) {
+        ClosePilotDays(set);
+        return false;
+    }
+    return true;
+}
+
+bool LoadDayRecords(DayRecordSet& set) {
+    const int64_t count = set.DayFile.length() / kDayRecordSize;
+    if (count > kMaxDayCount) RaiseRuntimeError(RuntimeError::Overflow);
+    if (count == 0) {
+        set.assignDays({});
+        AddBlankDay(set, Clock::todaySerial());
+        return true;
+    }
+    const QByteArray contents = set.DayFile.readAll();
+    std::vector<DayRecord> days;
+    days.reserve(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i) days.push_back(DayRecord::fromBytes(contents, i * kDayRecordSize));
+    set.assignDays(std::move(days));
+    return true;
+}
+
+bool ValidateDayDates(const DayRecordSet& set) {
+    for (const DayRecord& day : set.Days())
+        if (!IsSerialInRange(day.date())) return false;
+    return true;
+}
+
+bool ClosePilotDays(DayRecordSet& set) {
+    set.DayFile.close();
+    set.RemarksFile.close();
+    return true;
+}
+
+int16_t FindDayIndex(const DayRecordSet& set, double date) {
+    int32_t day = 0;
+    if (set.DayCount() == 0 || !WholeDayOf(date, day)) return 0;
+    return static_cast<int16_t>(set.findIndex(day));
+}
+
+void SaveDayRecord(const DayRecord& record, DayRecordSet& set, const QString& pilotName) {
+    takeInAppendedRecords(set);
+    const int n = set.findIndex(record.date());
+    if (n == 0) {
+        appendToFile(record, set);
+    } else {
+        set.DayFile.write(n, record.toBytes());
+        set.replaceDay(n, record);
+    }
+    if (!pilotName.isEmpty() && reloadHook()) reloadHook()(pilotName, static_cast<double>(record.date()));
+}
+
+int16_t AppendDayRecord(const DayRecord& record, DayRecordSet& set) {
+    takeInAppendedRecords(set);
+    return appendToFile(record, set);
+}
+
+void AddBlankDay(DayRecordSet& set, double date) { SaveDayRecord(DayRecord::blank(date), set, QString()); }
+
+void ReloadDayRecord(DayRecordSet& set, double date) {
+    if (set.DayFile.isOpen()) takeInAppendedRecords(set);
+    const int n = FindDayIndex(set, date);
+    if (n > 0) set.replaceDay(n, DayRecord::fromBytes(set.DayFile.read(n)));
+}
+
+int16_t FindRemarksRecord(const RecordFile& remarksFile, double date) {
+    const QByteArray contents = remarksFile.readAll();
+    const int64_t count = contents.size() / kDayRemarksRecordSize;
+    for (int64_t n = count; n >= 1; --n) {
+        if (getDoubleAt(contents, static_cast<int>((n - 1) * kDayRemarksRecordSize) + DayRemarksLayout::RemarksDate) ==
+            date)
+            return ToInt16(n);
+    }
+    return 0;
+}
+
+void SaveDayRemarks(RecordFile& remarksFile, const DayRemarksRecord& record) {
+    const int n = FindRemarksRecord(remarksFile, record.RemarksDate());
+    if (n > 0) {
+        remarksFile.write(n, record.toBytes());
+        return;
+    }
+    if (record.hasBlankTexts()) return;
+    remarksFile.write(ToInt32(remarksFile.recordCount() + 1LL), record.toBytes());
+}
+
+QString GetDayRemarks(const DayRecordSet& set, double date) {
+    const int n = FindRemarksRecord(set.RemarksFile, date);
+    if (n == 0) return {};
+    return DayRemarksRecord::fromBytes(set.RemarksFile.read(n)).Remarks();
+}
+
+void UpgradePilotFiles(const QString& pilotName, DayRecordSet& set) {
+    const QString folder = folderOfPilotPath(set.PilotPath);
+    PilotConfigRecord config;
+    PilotConfigSecondRecord second;
+    LoadPilotConfigIn(folder, pilotName, config, second);
+    const int16_t version = config.ConfigVersion();
+    if (version >= 6) return;
+    if (version <= 1) config.setLateNightDutyStartTime(HhmmOfTimeValue(config.OldLateNightDutyStart()));
+    if (version <= 2) config.setLateNightDutyEndTime(530);
+    // Each record is written back in its own place, so a damaged file with a date
+    // twice loses neither copy; a record already clear needs no write.
+    for (int n = 1; n <= set.DayCount(); ++n) {
+        DayRecord record = set.Day(n);
+        if (record.extension(dayExtInstrumentGround) == 0) continue;
+        record.setExtension(dayExtInstrumentGround, 0);
+        set.DayFile.write(n, record.toBytes());
+        set.replaceDay(n, record);
+    }
+    config.setConfigVersion(6);
+    SavePilotConfigIn(folder, pilotName, config);
+}

@@ -1,0 +1,341 @@
+#include "PilotFiles.h"
+
+#include "AnsiText.h"
+#include "AppErrors.h"
+#include "OrvError.h"
+#include "TextHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+QString& dataFolderStore() {
+    static QString folder;
+    return folder;
+}
+
+bool isPathSeparator(QChar c) { return c == u':' || c == u'\\' || c == u'/'; }
+
+qsizetype lastSeparator(const QString& path) {
+    for (qsizetype i = path.size() - 1; i >= 0; --i)
+        if (isPathSeparator(path[i])) return i;
+    return -1;
+}
+
+bool hasWildcard(const QString& text) { return text.contains(u'*') || text.contains(u'?'); }
+
+// The real file system separates folders with "/" alone.
+void splitFolderAndName(const QString& path, QString& folder, QString& name) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    folder = slash < 0 ? QStringLiteral(".") : (slash == 0 ? QStringLiteral("/") : path.left(slash));
+    name = path.mid(slash + 1);
+}
+
+bool isHiddenName(const QString& name) { return name.startsWith(u'.'); }
+
+// Entries of the folder matching the pattern (ignoring case), by the listing rules
+// of FileExists; names only, in pilot-table order.
+QStringList listMatches(const QString& pattern, int attributes) {
+    QString folder, namePattern;
+    splitFolderAndName(pattern, folder, namePattern);
+    QDir dir(folder);
+    if (!dir.exists()) return {};
+    QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    if (attributes & faDirectory) filters |= QDir::Dirs;
+    QStringList names = dir.entryList(QStringList{namePattern}, filters, QDir::NoSort);
+    if (!(attributes & (faHidden | faSystem)))
+        names.erase(std::remove_if(names.begin(), names.end(), isHiddenName), names.end());
+    std::sort(names.begin(), names.end(), PilotNameLess);
+    return names;
+}
+
+bool entryMatchesAttributes(const QFileInfo& info, int attributes) {
+    if (!info.exists() && !info.isSymLink()) return false;
+    if (info.isDir() && !(attributes & faDirectory)) return false;
+    if (isHiddenName(info.fileName()) && !(attributes & (faHidden | faSystem))) return false;
+    return true;
+}
+
+bool hasControlCharacter(const QString& text) {
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control) return true;
+    return false;
+}
+
+// rename() that never replaces an existing file.
+bool renameNoReplace(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    struct stat st {};
+    if (::lstat(target.constData(), &st) == 0) return false;
+    return ::rename(source.constData(), target.constData()) == 0;
+}
+
+// The existing entry of the folder named name ignoring case; empty when none.
+QString findNameIgnoringCase(const QString& folder, const QString& name) {
+    const QString exact = AddTrailingBackslash(folder) + name;
+    if (QFileInfo::exists(exact)) return name;
+    QDir dir(folder);
+    const QStringList names =
+        dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    QStringList matches;
+    for (const QString& candidate : names)
+        if (candidate.compare(name, Qt::CaseInsensitive) == 0) matches.append(candidate);
+    if (matches.isEmpty()) return {};
+    std::sort(matches.begin(), matches.end(), PilotNameLess);
+    return matches.first();
+}
+
+const QString kForbiddenFileNameCharacters = QStringLiteral("\\/:*?<>|\"");
+
+}  // namespace
+
+// ---- The data folder
+
+void SetDataFolder(const QString& folder) {
+    dataFolderStore() = folder.isEmpty() ? QString() : AddTrailingBackslash(folder);
+}
+
+QString DataFolder() { return dataFolderStore(); }
+
+// ---- Paths
+
+QString AddTrailingBackslash(const QString& path) {
+    if (path.endsWith(u'/') || path.endsWith(u'\\')) return path;
+    return path + u'/';
+}
+
+QString JoinPath(const QString& folder, const QString& file) {
+    QString head = TrimTrailingChar(folder, QStringLiteral("\\"), Qt::CaseInsensitive);
+    head = TrimTrailingChar(head, QStringLiteral("/"), Qt::CaseInsensitive);
+    QString tail = TrimChar(file, QStringLiteral("\\"), Qt::CaseInsensitive);
+    tail = TrimChar(tail, QStringLiteral("/"), Qt::CaseInsensitive);
+    return head + u'/' + tail;
+}
+
+QString GetFileNameFromPath(const QString& path) { return path.mid(lastSeparator(path) + 1); }
+
+QString GetFolderFromPath(const QString& path) { return path.left(lastSeparator(path) + 1); }
+
+QString RemoveExtension(const QString& path) {
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot < 0 || dot < lastSeparator(path)) return path;
+    return path.left(dot);
+}
+
+QString GetFileExtension(const QString& path) {
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return dot < 0 ? QString() : path.mid(dot + 1);
+}
+
+QString GetDriveRoot(const QString& path) {
+    const QString trimmed = path.trimmed();
+    if (path.startsWith(QStringLiteral("\\\\")) || trimmed.startsWith(u'/')) return trimmed;
+    return trimmed.left(3);
+}
+
+// ---- File system
+
+bool FileExists(const QString& path, int attributes) {
+    if (path.isEmpty()) return false;
+    QString folder, name;
+    splitFolderAndName(path, folder, name);
+    if (name.isEmpty()) return false;
+    if (hasWildcard(name)) return !listMatches(path, attributes).isEmpty();
+    return entryMatchesAttributes(QFileInfo(path), attributes);
+}
+
+bool DirectoryExists(const QString& path) {
+    if (path.isEmpty()) return false;
+    if (hasWildcard(GetFileNameFromPath(path))) {
+        QString folder, pattern;
+        splitFolderAndName(path, folder, pattern);
+        return !QDir(folder).entryList(QStringList{pattern}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty();
+    }
+    return QFileInfo(path).isDir();
+}
+
+bool MakeDirectory(const QString& path) {
+    if (path.isEmpty()) return false;
+    return ::mkdir(QFile::encodeName(path).constData(), 0777) == 0;
+}
+
+bool CanCreateFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    file.close();
+    return file.error() == QFileDevice::NoError;
+}
+
+bool DeleteFileIfExists(const QString& path) {
+    if (!FileExists(path, faNormal)) return false;
+    return QFile::remove(path);
+}
+
+bool DeleteFiles(const QString& pathOrPattern) {
+    if (!hasWildcard(GetFileNameFromPath(pathOrPattern))) return DeleteFileIfExists(pathOrPattern);
+    QString folder, pattern;
+    splitFolderAndName(pathOrPattern, folder, pattern);
+    const QStringList names = listMatches(pathOrPattern, faNormal);
+    if (names.isEmpty()) return false;
+    bool allDeleted = true;
+    for (const QString& name : names)
+        if (!QFile::remove(AddTrailingBackslash(folder) + name)) allDeleted = false;
+    return allDeleted;
+}
+
+QString GetNthFileMatch(int n, const QString& pattern) {
+    if (n < 1) return {};
+    const QStringList names = listMatches(pattern, faNormal);
+    return n <= names.size() ? names[n - 1] : QString();
+}
+
+QStringList ReadTextItems(const QString& path, int n) {
+    QFile file(path);
+    if (!file.exists()) RaiseRuntimeError(RuntimeError::FileNotFound);
+    if (!file.open(QIODevice::ReadOnly)) RaiseRuntimeError(RuntimeError::PermissionDenied);
+    const QString text = AnsiToString(file.readAll());
+    QStringList items;
+    qsizetype i = 0;
+    const qsizetype end = text.size();
+    while (items.size() < n && i < end) {
+        while (i < end && (text[i] == u' ' || text[i] == u'\t')) ++i;
+        QString field;
+        if (i < end && text[i] == u'"') {
+            const qsizetype close = text.indexOf(u'"', i + 1);
+            const qsizetype stop = close < 0 ? end : close;
+            field = text.mid(i + 1, stop - i - 1);
+            i = stop + 1;
+            while (i < end && text[i] != u',' && text[i] != u'\r' && text[i] != u'\n') ++i;
+        } else {
+            const qsizetype start = i;
+            while (i < end && text[i] != u',' && text[i] != u'\r' && text[i] != u'\n') ++i;
+            field = text.mid(start, i - start);
+            while (field.endsWith(u' ') || field.endsWith(u'\t')) field.chop(1);
+        }
+        items.append(field);
+        // One separator ends the field; a CR LF pair counts as one.
+        if (i < end && text[i] == u'\r') ++i;
+        if (i < end && (text[i] == u'\n' || text[i] == u',')) ++i;
+    }
+    return items;
+}
+
+// ---- Pilot files and names
+
+bool PilotNameLess(const QString& a, const QString& b) {
+    const int folded = a.compare(b, Qt::CaseInsensitive);
+    if (folded != 0) return folded < 0;
+    return a.compare(b, Qt::CaseSensitive) < 0;
+}
+
+bool IsValidPilotName(const QString& name) { return IsValidFileName(name, false); }
+
+QString ResolvePilotFilePath(const QString& folder, const QString& pilotName, int16_t kind) {
+    if (!IsValidPilotName(pilotName)) RaiseAppError(AppError::InvalidName, pilotName);
+    const QString extension = GetPilotFileExtension(kind);
+    const QString folderPath = AddTrailingBackslash(folder);
+    const QString realName = findNameIgnoringCase(folderPath, pilotName + extension);
+    return folderPath + (realName.isEmpty() ? pilotName + extension : realName);
+}
+
+QString ResolvePilotFilePath(const QString& pathWithoutExtension, int16_t kind) {
+    const qsizetype slash = pathWithoutExtension.lastIndexOf(u'/');
+    if (slash < 0) return ResolvePilotFilePath(QStringLiteral("./"), pathWithoutExtension, kind);
+    return ResolvePilotFilePath(pathWithoutExtension.left(slash + 1), pathWithoutExtension.mid(slash + 1), kind);
+}
+
+bool PilotDayFileExists(const QString& folder, const QString& pilotName) {
+    if (!IsValidPilotName(pilotName)) return false;
+    return !findNameIgnoringCase(AddTrailingBackslash(folder), pilotName + GetPilotFileExtension(pfkDays)).isEmpty();
+}
+
+QStringList ListPilotNames(const QString& folder, QStringList* skipped) {
+    QDir dir(folder);
+    const QStringList files = dir.entryList(QStringList{GetPilotFileExtension(pfkDays, true)},
+                                            QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    QStringList names;
+    names.reserve(files.size());
+    for (const QString& file : files) {
+        const QString name = RemoveExtension(file);
+        if (IsValidPilotName(name))
+            names.append(name);
+        else if (skipped)
+            skipped->append(file);
+    }
+    std::sort(names.begin(), names.end(), PilotNameLess);
+    return names;
+}
+
+QStringList GetPilotFilePaths() {
+    const QString folder = DataFolder();
+    QStringList paths;
+    for (const QString& name : ListPilotNames(folder)) paths.append(folder + name);
+    return paths;
+}
+
+bool RenamePilotFiles(const QString& folder, const QString& oldName, const QString& newName) {
+    if (!IsValidPilotName(oldName) || !IsValidPilotName(newName)) return false;
+    const QString folderPath = AddTrailingBackslash(folder);
+    QList<QPair<QString, QString>> moved;  // (from, to) of each rename made
+    bool ok = true;
+    for (int16_t kind = pfkDays; kind <= pfkAircraftTypes && ok; ++kind) {
+        const QString extension = GetPilotFileExtension(kind);
+        const QString sourceName = findNameIgnoringCase(folderPath, oldName + extension);
+        if (sourceName.isEmpty()) continue;
+        const QString targetName = newName + extension;
+        if (sourceName == targetName) continue;
+        // A file of the new name in any letter case belongs to another pilot, unless it is this very file.
+        const QString clash = findNameIgnoringCase(folderPath, targetName);
+        if (!clash.isEmpty() && clash != sourceName) {
+            ok = false;
+            break;
+        }
+        const QString from = folderPath + sourceName;
+        const QString to = folderPath + targetName;
+        if (!renameNoReplace(from, to)) {
+            ok = false;
+            break;
+        }
+        moved.append({from, to});
+    }
+    if (ok) return true;
+    for (auto it = moved.crbegin(); it != moved.crend(); ++it) renameNoReplace(it->second, it->first);
+    return false;
+}
+
+bool IsValidFileName(const QString& name, bool bRequireExtension) {
+    for (const QChar c : name)
+        if (kForbiddenFileNameCharacters.contains(c)) return false;
+    if (hasControlCharacter(name)) return false;
+    if (IsBlankText(name)) return false;
+    if (name == QStringLiteral(".") || name == QStringLiteral("..")) return false;
+    if (name.contains(u'.')) return true;
+    return !bRequireExtension;
+}
+
+QString ValidateNewPilotName(const QString& folder, const QString& name) {
+    constexpr int kMaxPilotNameLength = 20;
+    if (name.size() > kMaxPilotNameLength)
+        return QStringLiteral("This pilot name is too long.\rThe maximum length for a pilot name is ") +
+               QString::number(kMaxPilotNameLength) + QStringLiteral(" characters");
+    if (TrimChar(name, QStringLiteral(" ")).isEmpty()) return QStringLiteral("This pilot name is invalid");
+    if (!IsValidFileName(name, false))
+        return QStringLiteral("Please ensure the file does not contain any of the following special characters:\r"
+                              "\\ / : * ? \" | < > ");
+    if (PilotDayFileExists(folder, name)) return QStringLiteral("The pilot already exists");
+    if (name.compare(QStringLiteral("Admin"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Admin is a reserved pilot name.");
+    return {};
+}

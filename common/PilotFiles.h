@@ -1,0 +1,107 @@
+#pragma once
+// Paths, folders, files and pilot names. The path helpers only look at texts and
+// split on ":", "\" and "/"; the file-system helpers trap every error and answer
+// True or False (ReadTextItems excepted). A pilot's files are data folder + name +
+// extension, each resolved once to its real name in the folder ignoring letter
+// case; a pilot exists when its ".60D" file exists.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// ---- The data folder of this program (the folder every pilot file lies in)
+
+// Stored with a trailing separator; an empty text leaves no data folder set.
+void SetDataFolder(const QString& folder);
+QString DataFolder();
+
+// ---- Paths (texts only)
+
+// The path with the separator "/" appended unless it already ends in one ("/" or "\").
+QString AddTrailingBackslash(const QString& path);
+// folder without trailing separators + "/" + file without leading and trailing ones.
+QString JoinPath(const QString& folder, const QString& file);
+// The text after the last ":", "\" or "/"; the whole text when it has none.
+QString GetFileNameFromPath(const QString& path);
+// The text up to and including the last ":", "\" or "/"; empty when it has none.
+QString GetFolderFromPath(const QString& path);
+// The path without the last extension of its file-name part.
+QString RemoveExtension(const QString& path);
+// The text after the last "." anywhere in the path; empty without one.
+QString GetFileExtension(const QString& path);
+// The root a disk-space query takes: "X:\" style paths give their first three
+// characters; a path starting with "/" or "\\" is a folder on its volume and is
+// returned trimmed as it is.
+QString GetDriveRoot(const QString& path);
+
+// ---- File system (errors trapped)
+
+// Attribute bits of a directory listing.
+enum FileAttribute : int {
+    faNormal = 0,
+    faReadOnly = 1,
+    faHidden = 2,
+    faSystem = 4,
+    faVolume = 8,
+    faDirectory = 16,
+    faArchive = 32,
+};
+
+// True when the listing of path (a name, or a pattern with * and ? in its file
+// part, matched ignoring case) finds an entry: normal files always, hidden ones
+// (a name starting with ".") with faHidden, folders with faDirectory.
+bool FileExists(const QString& path, int attributes = faNormal);
+// True only when path names a folder.
+bool DirectoryExists(const QString& path);
+// Creates one folder; its parent must exist.
+bool MakeDirectory(const QString& path);
+// Creates the file empty (an existing file is emptied).
+bool CanCreateFile(const QString& path);
+// False when no such normal file exists; else deletes it.
+bool DeleteFileIfExists(const QString& path);
+// Deletes the file, or every normal file matching the pattern; False when
+// nothing matched or any delete failed.
+bool DeleteFiles(const QString& pathOrPattern);
+// The n-th (1-based) file name the pattern matches, in pilot-table order; empty
+// when there are fewer.
+QString GetNthFileMatch(int n, const QString& pattern);
+// Up to n comma- or line-separated fields of a text file (quoted fields lose
+// their quotes). Not trapped: a missing file raises error 53.
+QStringList ReadTextItems(const QString& path, int n);
+
+// ---- Pilot files and names
+
+// The order of the pilot table: ignoring case, then by the characters themselves.
+bool PilotNameLess(const QString& a, const QString& b);
+
+// A name a pilot file may carry: IsValidFileName(name, False).
+bool IsValidPilotName(const QString& name);
+
+// The real path of one of a pilot's files (folder + name + extension, matched
+// ignoring case), or folder + name + the capital extension when there is none
+// yet. A name that cannot be a pilot's raises application error 3.
+QString ResolvePilotFilePath(const QString& folder, const QString& pilotName, int16_t kind);
+// The same for "folder/name" given as one path without extension.
+QString ResolvePilotFilePath(const QString& pathWithoutExtension, int16_t kind);
+// True when the pilot's ".60D" file exists in the folder, in any letter case.
+bool PilotDayFileExists(const QString& folder, const QString& pilotName);
+
+// The names of the folder's ".60D" files (extension in any case), without their
+// extension, in pilot-table order. Files whose names cannot be pilot names are
+// left out and their file names added to skipped. A folder that cannot be listed
+// gives an empty list.
+QStringList ListPilotNames(const QString& folder, QStringList* skipped = nullptr);
+// Data folder + name for every pilot of the data folder.
+QStringList GetPilotFilePaths();
+
+// Renames the pilot's files of kinds 1 to 5 that exist to newName + extension.
+// Never replaces a file; when one rename fails the ones already made are moved
+// back and the result is False.
+bool RenamePilotFiles(const QString& folder, const QString& oldName, const QString& newName);
+
+// False for a name holding \ / : * ? < > | " or a control character, a blank
+// name, "." or ".."; else True when it has a "." or extensions are not required.
+bool IsValidFileName(const QString& name, bool bRequireExtension);
+
+// The empty text when the name may be given to a new pilot, else the message of
+// the first rule it breaks.
+QString ValidateNewPilotName(const QString& folder, const QString& name);
