@@ -7,6 +7,7 @@ packages=(
   libzip-dev zip unzip
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
+  python3-aiosmtpd openssl
 )
 missing=()
 for p in "${packages[@]}"; do
