@@ -1,0 +1,121 @@
+#pragma once
+// The data library's one store: the data folder, the cached options record, the
+// aircraft tables and every pilot of the folder with the contents of its files.
+// Every published object is a facade over it. A load builds a new store and puts
+// it in place only when it succeeds, so a failed open or refresh leaves the
+// previous store as it was.
+#include "AircraftTable.h"
+#include "DayRecordSet.h"
+#include "GlobalOptionsRecord.h"
+#include "LogbookEntryRecord.h"
+#include "PilotAircraftTypeRecord.h"
+#include "PilotConfig.h"
+#include "PilotFileCache.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct AircraftUnIntegrated {
+    int16_t OriginalAircraftID = 0;
+    int16_t AircraftID = 0;
+};
+using AircraftIdMapList = std::vector<AircraftUnIntegrated>;
+
+struct LogbookDateIndex;
+
+// One pilot and the cached contents of its five files.
+struct PilotTableEntry {
+    QString Name;
+    PilotFileCache<LogbookEntryRecord> Logbook;
+    DayRecordSet Days;
+    PilotFileCache<DayRemarksRecord> Remarks;
+    PilotFileCache<PilotAircraftTypeRecord> AircraftTypes;
+    PilotConfigRecord Config;
+    PilotConfigSecondRecord ConfigSecond;
+
+    // The real path of each of the pilot's files (index = PilotFileKind), resolved
+    // once ignoring letter case; a file not there yet is name + capital extension.
+    std::array<QString, 6> FilePaths;
+    // False when the pilot's files could not be opened: nothing is ever written to it.
+    bool Usable = true;
+    QString Problem;
+
+    // The longest summary window, -1 until worked out; dropped when Config changes.
+    mutable int16_t longestSummaryWindow = -1;
+    // The logbook's records by date, built on first need and checked against Logbook.
+    mutable std::shared_ptr<LogbookDateIndex> logbookIndex;
+
+    const QString& filePath(int16_t kind) const { return FilePaths[static_cast<size_t>(kind)]; }
+    void configChanged() const { longestSummaryWindow = -1; }
+};
+
+struct DataStore {
+    QString DataDirectory;  // always ends in "/"
+    GlobalOptionsRecord OptionsRecord;
+    AircraftTable Aircraft;
+    AircraftTypeTable AircraftTypes;
+    std::vector<PilotTableEntry> PilotTable;  // PilotTable[i - 1] is entry i
+    // Set by the aircraft table's Integrate; kept for the life of the process.
+    std::shared_ptr<const AircraftIdMapList> AircraftIdMap;
+    // What the last load passed over or could not open, one text each.
+    QStringList LoadProblems;
+
+    // Case-folded name -> first position with that name.
+    QHash<QString, int16_t> nameIndex;
+};
+
+// The store of the process.
+DataStore& CurrentStore();
+
+// The folder as the store keeps it: ending in one "/".
+QString NormaliseDataDirectory(const QString& folder);
+void SetDataDirectory(const QString& folder);
+QString GetDataDirectory();
+
+// Loads the options, summary table, aircraft and every pilot of the folder into a
+// new store and puts it in place; on failure the previous store stays and the
+// error reaches the caller. A missing folder raises error 76 with the path as source.
+void LoadDataStore();
+// The same with another folder (the body of OpenDatabase).
+void OpenDataStore(const QString& folder);
+// Fills one entry from the pilot's files; a pilot whose files cannot be opened is
+// left unusable (Usable false, Problem set) instead of failing the load.
+void LoadPilotEntry(const QString& name, PilotTableEntry& entry);
+// Reads the pilot's files again into its entry (Pilot.Refresh).
+void ReloadPilot(const QString& name);
+// Appends a pilot that was just created on disk and loads it.
+void AddPilotEntry(const QString& name);
+
+int16_t PilotIndex(const QString& name);  // 0 when none
+int16_t PilotCount();
+// Application error 2 for n outside 1..PilotCount.
+QString PilotNameAt(int32_t n);
+bool PilotExists(const QString& name);
+// The entry of a loaded pilot; any other name raises error 9.
+PilotTableEntry& PilotEntry(const QString& name);
+// Raises application error 1 when the pilot was loaded unusable, so no write reaches it.
+void RequireWritablePilot(const PilotTableEntry& entry);
+
+PilotConfigRecord ReadCachedPilotConfig(const QString& name);
+PilotConfigSecondRecord ReadCachedPilotConfigSecond(const QString& name);
+// Write record 1 (and 2) of the pilot's ".60C" first, then the entry.
+void WriteCachedPilotConfig(const QString& name, const PilotConfigRecord& record);
+void WriteCachedPilotConfigs(const QString& name, const PilotConfigRecord& record,
+                             const PilotConfigSecondRecord& secondRecord);
+
+// Opens the pilot's day file under a fresh handle, saves the record over the
+// record of its date or appends it (after taking in what another handle appended),
+// and closes the file again.
+void WriteDayRecord(PilotTableEntry& entry, const DayRecord& record);
+
+// Test seam: decides whether a pilot file may be opened. The default opens it
+// for reading and writing; a test makes chosen files fail. An empty function
+// restores the default.
+using PilotFileAccessCheck = std::function<bool(const QString& path, QString& reason)>;
+void SetPilotFileAccessCheck(PilotFileAccessCheck check);

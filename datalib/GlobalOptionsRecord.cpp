@@ -1,0 +1,84 @@
+#include "GlobalOptionsRecord.h"
+
+#include "ByteCodec.h"
+#include "RecordHelpers.h"
+#include "RecordFile.h"
+
+namespace L = GlobalOptionsLayout;
+namespace R = SummaryItemRowLayout;
+
+SummaryItemRow SummaryItemRow::decodeAt(const QByteArray& bytes, int off) {
+    SummaryItemRow row;
+    row.TheType = getInt16At(bytes, off + R::TheType);
+    row.TypeIndex = getInt16At(bytes, off + R::TypeIndex);
+    row.Display = getInt16At(bytes, off + R::Display);
+    row.DisplayIndex = getInt16At(bytes, off + R::DisplayIndex);
+    row.ReservedText100 = getBytesAt(bytes, off + R::ReservedText100, R::ReservedText100Length);
+    return row;
+}
+
+void SummaryItemRow::encodeAt(QByteArray& bytes, int off) const {
+    putInt16At(bytes, off + R::TheType, TheType);
+    putInt16At(bytes, off + R::TypeIndex, TypeIndex);
+    putInt16At(bytes, off + R::Display, Display);
+    putInt16At(bytes, off + R::DisplayIndex, DisplayIndex);
+    putBytesAt(bytes, off + R::ReservedText100, R::ReservedText100Length, ReservedText100);
+}
+
+GlobalOptionsRecord GlobalOptionsRecord::decode(const QByteArray& input) {
+    const QByteArray bytes = RecordBytes(input, kGlobalOptionsRecordSize);
+    GlobalOptionsRecord record;
+    record.RunAutomaticBackup = getInt16At(bytes, L::RunAutomaticBackup);
+    record.AutomaticBackupFolder = getRawTextAt(bytes, L::AutomaticBackupFolder, L::AutomaticBackupFolderLength);
+    record.OptionsInitialised = getInt16At(bytes, L::OptionsInitialised);
+    for (int n = 0; n < kSummaryItemRowCount; ++n)
+        record.SummaryItems[n] = SummaryItemRow::decodeAt(bytes, L::SummaryItems + n * kSummaryItemRowSize);
+    record.SMTPServer = getRawTextAt(bytes, L::SMTPServer, L::SMTPServerLength);
+    record.SMTPServerPort = getInt32At(bytes, L::SMTPServerPort);
+    record.SMTPAuthentication = getInt16At(bytes, L::SMTPAuthentication);
+    record.SMTPAuthenticationUserName =
+        getRawTextAt(bytes, L::SMTPAuthenticationUserName, L::SMTPAuthenticationUserNameLength);
+    record.SMTPAuthenticationPassword =
+        getRawTextAt(bytes, L::SMTPAuthenticationPassword, L::SMTPAuthenticationPasswordLength);
+    record.DisallowCrewToModifySetupOptions = getInt16At(bytes, L::DisallowCrewToModifySetupOptions);
+    return record;
+}
+
+QByteArray GlobalOptionsRecord::encode() const {
+    QByteArray bytes(kGlobalOptionsRecordSize, '\0');
+    putInt16At(bytes, L::RunAutomaticBackup, RunAutomaticBackup);
+    putTextAt(bytes, L::AutomaticBackupFolder, L::AutomaticBackupFolderLength, AutomaticBackupFolder);
+    putInt16At(bytes, L::OptionsInitialised, OptionsInitialised);
+    for (int n = 0; n < kSummaryItemRowCount; ++n)
+        SummaryItems[n].encodeAt(bytes, L::SummaryItems + n * kSummaryItemRowSize);
+    putTextAt(bytes, L::SMTPServer, L::SMTPServerLength, SMTPServer);
+    putInt32At(bytes, L::SMTPServerPort, SMTPServerPort);
+    putInt16At(bytes, L::SMTPAuthentication, SMTPAuthentication);
+    putTextAt(bytes, L::SMTPAuthenticationUserName, L::SMTPAuthenticationUserNameLength, SMTPAuthenticationUserName);
+    putTextAt(bytes, L::SMTPAuthenticationPassword, L::SMTPAuthenticationPasswordLength, SMTPAuthenticationPassword);
+    putInt16At(bytes, L::DisallowCrewToModifySetupOptions, DisallowCrewToModifySetupOptions);
+    return bytes;
+}
+
+QString GlobalOptionsFilePath(const QString& dataDirectory) {
+    return JoinDataPath(dataDirectory, QStringLiteral("GlobalOptions.dat"));
+}
+
+GlobalOptionsRecord ReadGlobalOptionsFile(const QString& dataDirectory) {
+    RecordFile file(GlobalOptionsFilePath(dataDirectory), kGlobalOptionsRecordSize);
+    return GlobalOptionsRecord::decode(file.read(1));
+}
+
+void WriteGlobalOptionsFile(const QString& dataDirectory, const GlobalOptionsRecord& record) {
+    const QString path = GlobalOptionsFilePath(dataDirectory);
+    QByteArray contents;
+    {
+        // Opening read-write creates a missing file and reports a missing folder.
+        RecordFile file(path, kGlobalOptionsRecordSize);
+        contents = file.readAll();
+    }
+    const QByteArray encoded = record.encode();
+    if (contents.size() < encoded.size()) contents.resize(encoded.size());
+    contents.replace(0, encoded.size(), encoded);
+    ReplaceFileContents(path, contents);
+}

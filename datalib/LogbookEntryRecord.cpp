@@ -1,0 +1,68 @@
+#include "LogbookEntryRecord.h"
+
+#include "ByteCodec.h"
+#include "RecordHelpers.h"
+
+namespace L = LogbookEntryLayout;
+
+LogbookEntryRecord LogbookEntryRecord::decode(const QByteArray& input) { return decodeAt(RecordBytes(input, kLogbookEntryRecordSize), 0); }
+
+LogbookEntryRecord LogbookEntryRecord::decodeAt(const QByteArray& bytes, int at) {
+    LogbookEntryRecord r{Undecoded{}};
+    r.TheDate = getDoubleAt(bytes, at + L::TheDate);
+    r.EntryIndex = getInt16At(bytes, at + L::EntryIndex);
+    r.AircraftID = getInt16At(bytes, at + L::AircraftID);
+    r.PilotInCommand = getRawTextAt(bytes, at + L::PilotInCommand, L::PilotInCommandLength);
+    r.OtherPilotOrCrew = getRawTextAt(bytes, at + L::OtherPilotOrCrew, L::OtherPilotOrCrewLength);
+    r.Details = getRawTextAt(bytes, at + L::Details, L::DetailsLength);
+    for (int k = 0; k < 3; ++k) r.Instructor[k] = getFloatAt(bytes, at + L::Instructor1 + 4 * k);
+    r.ICUSDay = getFloatAt(bytes, at + L::ICUSDay);
+    r.ICUSNight = getFloatAt(bytes, at + L::ICUSNight);
+    r.DualDay = getFloatAt(bytes, at + L::DualDay);
+    r.DualNight = getFloatAt(bytes, at + L::DualNight);
+    r.CommandDay = getFloatAt(bytes, at + L::CommandDay);
+    r.CommandNight = getFloatAt(bytes, at + L::CommandNight);
+    r.CoPilotDay = getFloatAt(bytes, at + L::CoPilotDay);
+    r.CoPilotNight = getFloatAt(bytes, at + L::CoPilotNight);
+    r.InstrumentFlight = getFloatAt(bytes, at + L::InstrumentFlight);
+    r.InstrumentGround = getFloatAt(bytes, at + L::InstrumentGround);
+    for (int k = 3; k < 5; ++k) r.Instructor[k] = getFloatAt(bytes, at + L::Instructor4 + 4 * (k - 3));
+    r.Reserved = getBytesAt(bytes, at + L::Reserved, L::ReservedLength);
+    return r;
+}
+
+QByteArray LogbookEntryRecord::encode() const {
+    QByteArray bytes(kLogbookEntryRecordSize, '\0');
+    putDoubleAt(bytes, L::TheDate, TheDate);
+    putInt16At(bytes, L::EntryIndex, EntryIndex);
+    putInt16At(bytes, L::AircraftID, AircraftID);
+    putTextAt(bytes, L::PilotInCommand, L::PilotInCommandLength, PilotInCommand);
+    putTextAt(bytes, L::OtherPilotOrCrew, L::OtherPilotOrCrewLength, OtherPilotOrCrew);
+    putTextAt(bytes, L::Details, L::DetailsLength, Details);
+    for (int k = 0; k < 3; ++k) putFloatAt(bytes, L::Instructor1 + 4 * k, Instructor[k]);
+    putFloatAt(bytes, L::ICUSDay, ICUSDay);
+    putFloatAt(bytes, L::ICUSNight, ICUSNight);
+    putFloatAt(bytes, L::DualDay, DualDay);
+    putFloatAt(bytes, L::DualNight, DualNight);
+    putFloatAt(bytes, L::CommandDay, CommandDay);
+    putFloatAt(bytes, L::CommandNight, CommandNight);
+    putFloatAt(bytes, L::CoPilotDay, CoPilotDay);
+    putFloatAt(bytes, L::CoPilotNight, CoPilotNight);
+    putFloatAt(bytes, L::InstrumentFlight, InstrumentFlight);
+    putFloatAt(bytes, L::InstrumentGround, InstrumentGround);
+    for (int k = 3; k < 5; ++k) putFloatAt(bytes, L::Instructor4 + 4 * (k - 3), Instructor[k]);
+    putBytesAt(bytes, L::Reserved, L::ReservedLength, Reserved);
+    return bytes;
+}
+
+void LoadLogbookFile(const QString& filePath, PilotFileCache<LogbookEntryRecord>& cache) {
+    LoadWholeRecordFile(filePath, kLogbookEntryRecordSize, cache);
+}
+
+int16_t FindLogbookEntry(const PilotFileCache<LogbookEntryRecord>& cache, double date, int16_t index) {
+    for (int n = 1; n <= cache.Count; ++n) {
+        const LogbookEntryRecord& record = cache.at(n);
+        if (record.TheDate == date && record.EntryIndex == index) return static_cast<int16_t>(n);
+    }
+    return 0;
+}

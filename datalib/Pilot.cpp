@@ -1,0 +1,119 @@
+#include "Pilot.h"
+
+#include "AppErrors.h"
+#include "DataStore.h"
+#include "Encrypt.h"
+#include "PilotDays.h"
+#include "PilotDetails.h"
+#include "PilotFiles.h"
+#include "PilotSettings.h"
+#include "TextHelpers.h"
+
+namespace {
+
+void RequireLoaded(const QString& name) {
+    if (!PilotExists(name)) RaiseAppError(AppError::ObjectNotSaved);
+}
+
+// Members whose objects come with later work say so instead of pretending to work.
+[[noreturn]] void NotYetSupported(const QString& member) {
+    throw OrvError(AppError::NotSupported, AppErrorDescription(AppError::NotSupported, member));
+}
+
+}  // namespace
+
+PilotDetails Pilot::Details() const { return BuildPilotDetails(name_); }
+
+void Pilot::Integrate() const {
+    if (!CurrentStore().AircraftIdMap)
+        RaiseAppError(AppError::General,
+                      QStringLiteral("Must call the Aircraft.Integrate() function before integrating pilot data"));
+    NotYetSupported(QStringLiteral("Integrate"));
+}
+
+std::shared_ptr<PilotLogbook> Pilot::Logbook() const {
+    RequireLoaded(name_);
+    NotYetSupported(QStringLiteral("Logbook"));
+}
+
+PilotDays Pilot::Days() const {
+    RequireLoaded(name_);
+    return PilotDays(name_);
+}
+
+std::shared_ptr<PilotExperience> Pilot::Experience(double) const { NotYetSupported(QStringLiteral("Experience")); }
+
+std::shared_ptr<PilotExperience> Pilot::ExperienceBetweenDates(double, double) const {
+    NotYetSupported(QStringLiteral("ExperienceBetweenDates"));
+}
+
+PilotSettings Pilot::Settings() const {
+    RequireLoaded(name_);
+    return BuildPilotSettings(name_);
+}
+
+std::shared_ptr<PilotCurrencyChecks> Pilot::CurrencyChecks() const {
+    RequireLoaded(name_);
+    NotYetSupported(QStringLiteral("CurrencyChecks"));
+}
+
+void Pilot::Refresh() const { ReloadPilot(name_); }
+
+std::shared_ptr<PilotAircraftTypeSet> Pilot::AircraftTypes() const { NotYetSupported(QStringLiteral("AircraftTypes")); }
+
+float Pilot::DutyHoursCompleted(double dtStartDate, double dtEndDate) const {
+    return SumHoursBetweenDates(name_, -1, dtStartDate, dtEndDate);
+}
+
+float Pilot::FlightHoursCompleted(double dtStartDate, double dtEndDate) const {
+    return SumHoursBetweenDates(name_, -3, dtStartDate, dtEndDate);
+}
+
+int16_t Pilot::DutiesExceededMaxHour(double dtStartDate, double dtEndDate, float sngMaxHours) const {
+    return CountDutiesOverHours(name_, dtStartDate, dtEndDate, sngMaxHours);
+}
+
+void Pilot::Save() const { SavePilot(*this); }
+
+bool Pilot::Equals(const Pilot* objOtherPilot) const {
+    return objOtherPilot && name_.compare(objOtherPilot->name_, Qt::CaseInsensitive) == 0;
+}
+
+bool Pilot::IsUsable() const { return PilotEntry(name_).Usable; }
+
+QString Pilot::Problem() const { return PilotEntry(name_).Problem; }
+
+void SetPilotPasswordIn(const QString& folder, const QString& name, const QString& password) {
+    PilotConfigRecord record;
+    PilotConfigSecondRecord second;
+    LoadPilotConfigIn(folder, name, record, second);
+    record.setEncipheredPassword(EncipherPassword(TrimChar(password, QStringLiteral(" "))));
+    SavePilotConfigIn(folder, name, record);
+}
+
+QString GetPilotPasswordIn(const QString& folder, const QString& name) {
+    PilotConfigRecord record;
+    PilotConfigSecondRecord second;
+    LoadPilotConfigIn(folder, name, record, second);
+    return DecipherPassword(record.EncipheredPassword());
+}
+
+void SavePilot(const Pilot& pilot) {
+    const QString folder = GetDataDirectory();
+    const QString name = pilot.Name();
+    const bool loaded = PilotExists(name);
+    if (loaded) RequireWritablePilot(PilotEntry(name));
+    SetPilotPasswordIn(folder, loaded ? PilotEntry(name).Name : name, pilot.Password());
+    if (loaded) {
+        ReloadPilotConfig(name);
+        return;
+    }
+    // A new pilot: its day file with one blank record for today and an empty remarks file.
+    DayRecordSet days;
+    const bool opened = OpenPilotDays(folder + name, days);
+    ClosePilotDays(days);
+    if (!opened)
+        throw OrvError(RuntimeError::PathFileAccess, RuntimeErrorText(RuntimeError::PathFileAccess),
+                       ResolvePilotFilePath(folder, name, pfkDays));
+    AddPilotEntry(name);
+}

@@ -1,0 +1,206 @@
+#include "PilotAircraftTypeTable.h"
+
+#include "AnsiText.h"
+#include "AppErrors.h"
+#include "CheckedInt.h"
+#include "DateSerial.h"
+#include "PilotConfig.h"
+#include "RecordFile.h"
+#include "RecordHelpers.h"
+#include "TextHelpers.h"
+
+#include <QHash>
+#include <QSet>
+
+PilotFlightHours FlightHoursFromRecord(const PilotAircraftTypeRecord& r) {
+    PilotFlightHours h;
+    h.SingleEngineICUS() = HoursDayNight{r.SingleEngineICUSDay, r.SingleEngineICUSNight};
+    h.SingleEngineDual() = HoursDayNight{r.SingleEngineDualDay, r.SingleEngineDualNight};
+    h.SingleEngineCommand() = HoursDayNight{r.SingleEngineCommandDay, r.SingleEngineCommandNight};
+    h.SingleEngineCoPilot() = HoursDayNight{r.SingleEngineCoPilotDay, r.SingleEngineCoPilotNight};
+    h.MultiEngineICUS() = HoursDayNight{r.MultiEngineICUSDay, r.MultiEngineICUSNight};
+    h.MultiEngineDual() = HoursDayNight{r.MultiEngineDualDay, r.MultiEngineDualNight};
+    h.MultiEngineCommand() = HoursDayNight{r.MultiEngineCommandDay, r.MultiEngineCommandNight};
+    h.MultiEngineCoPilot() = HoursDayNight{r.MultiEngineCoPilotDay, r.MultiEngineCoPilotNight};
+    h.InstrumentFlight = r.InstrumentFlight;
+    h.InstrumentGround = r.InstrumentGround;
+    for (int16_t k = 1; k <= 3; ++k) h.setInstructor(k, r.Instructor[k - 1]);
+    return h;
+}
+
+void FlightHoursToRecord(PilotAircraftTypeRecord& r, const PilotFlightHours& h) {
+    r.SingleEngineICUSDay = h.SingleEngineICUS().Day;
+    r.SingleEngineICUSNight = h.SingleEngineICUS().Night;
+    r.SingleEngineDualDay = h.SingleEngineDual().Day;
+    r.SingleEngineDualNight = h.SingleEngineDual().Night;
+    r.SingleEngineCommandDay = h.SingleEngineCommand().Day;
+    r.SingleEngineCommandNight = h.SingleEngineCommand().Night;
+    r.SingleEngineCoPilotDay = h.SingleEngineCoPilot().Day;
+    r.SingleEngineCoPilotNight = h.SingleEngineCoPilot().Night;
+    r.MultiEngineICUSDay = h.MultiEngineICUS().Day;
+    r.MultiEngineICUSNight = h.MultiEngineICUS().Night;
+    r.MultiEngineDualDay = h.MultiEngineDual().Day;
+    r.MultiEngineDualNight = h.MultiEngineDual().Night;
+    r.MultiEngineCommandDay = h.MultiEngineCommand().Day;
+    r.MultiEngineCommandNight = h.MultiEngineCommand().Night;
+    r.MultiEngineCoPilotDay = h.MultiEngineCoPilot().Day;
+    r.MultiEngineCoPilotNight = h.MultiEngineCoPilot().Night;
+    r.InstrumentFlight = h.InstrumentFlight;
+    r.InstrumentGround = h.InstrumentGround;
+    for (int16_t k = 1; k <= 3; ++k) r.Instructor[k - 1] = h.Instructor(k);
+}
+
+namespace {
+
+// The engine configuration each aircraft id has in the table (its last record, as lookups find it).
+QHash<int16_t, int16_t> EnginesOfEachId(const AircraftTable& aircraft) {
+    QHash<int16_t, int16_t> engines;
+    engines.reserve(aircraft.Count());
+    for (const AircraftRecord& record : aircraft.Records) engines.insert(record.AircraftID, record.Engines);
+    return engines;
+}
+
+void AddEntry(PilotFlightHours& total, const LogbookEntryRecord& e, bool multiEngine) {
+    HoursDayNight& icus = multiEngine ? total.MultiEngineICUS() : total.SingleEngineICUS();
+    HoursDayNight& dual = multiEngine ? total.MultiEngineDual() : total.SingleEngineDual();
+    HoursDayNight& command = multiEngine ? total.MultiEngineCommand() : total.SingleEngineCommand();
+    HoursDayNight& coPilot = multiEngine ? total.MultiEngineCoPilot() : total.SingleEngineCoPilot();
+    icus.Add(HoursDayNight{e.ICUSDay, e.ICUSNight});
+    dual.Add(HoursDayNight{e.DualDay, e.DualNight});
+    command.Add(HoursDayNight{e.CommandDay, e.CommandNight});
+    coPilot.Add(HoursDayNight{e.CoPilotDay, e.CoPilotNight});
+    for (int16_t k = 1; k <= 3; ++k) total.setInstructor(k, total.Instructor(k) + e.Instructor[k - 1]);
+    total.InstrumentFlight = total.InstrumentFlight + e.InstrumentFlight;
+    total.InstrumentGround = total.InstrumentGround + e.InstrumentGround;
+}
+
+// The whole-logbook sums of every group in one pass; each group's sum adds its
+// entries in file order, exactly as summing that group alone does.
+std::vector<PilotFlightHours> SumLogbookByGroup(const PilotFileCache<LogbookEntryRecord>& logbook,
+                                                const AircraftTable& aircraft,
+                                                const std::vector<AircraftTypeGroup>& groups) {
+    QHash<int16_t, size_t> groupOfId;
+    for (size_t g = 0; g < groups.size(); ++g)
+        for (int16_t id : groups[g].AircraftIDs) groupOfId.insert(id, g);
+    const QHash<int16_t, int16_t> engines = EnginesOfEachId(aircraft);
+    const double start = DateSerialFromParts(100, 1, 1);
+    const double end = DateSerialFromParts(9999, 12, 31);
+    std::vector<PilotFlightHours> sums(groups.size());
+    for (int n = 1; n <= logbook.Count; ++n) {
+        const LogbookEntryRecord& e = logbook.at(n);
+        const auto group = groupOfId.constFind(e.AircraftID);
+        if (group == groupOfId.constEnd() || e.TheDate < start || e.TheDate > end) continue;
+        AddEntry(sums[*group], e, engines.value(e.AircraftID) != 0);
+    }
+    return sums;
+}
+
+PilotAircraftTypeRecord NewRecordFor(const PilotAircraftTypeRecord& base, const PilotAircraftTypeValues& values) {
+    PilotAircraftTypeRecord record = base;
+    FlightHoursToRecord(record, values.PastExperience);
+    record.TheType = values.TheType;
+    record.Remarks = values.Remarks;
+    // What the file will hold: the texts cut and blank-padded to their fields.
+    return PilotAircraftTypeRecord::decode(record.encode());
+}
+
+void RequireAircraftType(const QString& theType) {
+    if (theType.isEmpty()) RaiseAppError(AppError::InvalidIndex, QStringLiteral("Aircraft type is null"));
+}
+
+}  // namespace
+
+PilotFlightHours SumLogbookFlightHours(const PilotFileCache<LogbookEntryRecord>& logbook, const AircraftTable& aircraft,
+                                       double start, double end, const std::vector<int16_t>* ids) {
+    QSet<int16_t> counted;
+    if (ids) counted = QSet<int16_t>(ids->begin(), ids->end());
+    const QHash<int16_t, int16_t> engines = EnginesOfEachId(aircraft);
+    PilotFlightHours total;
+    for (int n = 1; n <= logbook.Count; ++n) {
+        const LogbookEntryRecord& e = logbook.at(n);
+        if (ids && !counted.contains(e.AircraftID)) continue;
+        if (e.TheDate < start || e.TheDate > end) continue;
+        const auto found = engines.constFind(e.AircraftID);
+        if (found == engines.constEnd()) RaiseRuntimeError(RuntimeError::SubscriptOutOfRange);
+        AddEntry(total, e, *found != 0);
+    }
+    return total;
+}
+
+void AddFlownAircraftTypes(PilotAircraftTypeFiles files) {
+    const std::vector<AircraftTypeGroup> groups = GroupAircraftByType(files.Aircraft);
+    QSet<QString> recorded;
+    for (int n = 1; n <= files.AircraftTypes.Count; ++n)
+        recorded.insert(TrimStoredText(files.AircraftTypes.at(n).TheType).toCaseFolded());
+    std::vector<PilotFlightHours> sums;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const QString& type = groups[g].TheType;
+        // An aircraft without a type names no type the pilot could have flown.
+        if (type.isEmpty() || recorded.contains(type.toCaseFolded())) continue;
+        if (sums.empty()) sums = SumLogbookByGroup(files.Logbook, files.Aircraft, groups);
+        const PilotFlightHours& h = sums[g];
+        if (h.TotalFlightHours() > 0 || h.InstrumentFlight > 0 || h.InstrumentGround > 0) {
+            SavePilotAircraftType(files.AircraftTypes, PilotAircraftTypeValues{type, QString(), PilotFlightHours()});
+            recorded.insert(type.toCaseFolded());
+        }
+    }
+}
+
+PilotAircraftTypeValues GetPilotAircraftType(PilotAircraftTypeFiles files, const QString& text) {
+    AddFlownAircraftTypes(files);
+    const int16_t p = FindPilotAircraftType(files.AircraftTypes, text);
+    if (p == 0) RaiseRuntimeError(RuntimeError::SubscriptOutOfRange);
+    const PilotAircraftTypeRecord& record = files.AircraftTypes.at(p);
+    return PilotAircraftTypeValues{text, TrimTrailingBlanks(record.Remarks), FlightHoursFromRecord(record)};
+}
+
+void SavePilotAircraftType(PilotFileCache<PilotAircraftTypeRecord>& cache, const PilotAircraftTypeValues& values) {
+    RequireAircraftType(values.TheType);
+    int16_t p = FindPilotAircraftType(cache, values.TheType);
+    const bool append = p == 0;
+    if (append) p = AddInt16(cache.Count, 1);
+    const PilotAircraftTypeRecord record =
+        NewRecordFor(append ? PilotAircraftTypeRecord::decode(QByteArray()) : cache.at(p), values);
+    // The file first: a failed write leaves the cache as the file is.
+    RecordFile file(cache.FilePath, kPilotAircraftTypeRecordSize);
+    file.write(p, record.encode());
+    file.close();
+    if (append) {
+        cache.Records.resize(static_cast<size_t>(p - 1));
+        cache.Records.push_back(record);
+        cache.Count = p;
+    } else {
+        cache.at(p) = record;
+    }
+}
+
+void DeletePilotAircraftType(PilotFileCache<PilotAircraftTypeRecord>& cache, const QString& theType) {
+    RequireAircraftType(theType);
+    const int16_t p = FindPilotAircraftType(cache, theType);
+    if (p == 0) return;
+    PilotFileCache<PilotAircraftTypeRecord> remaining = cache;
+    remaining.Records.resize(static_cast<size_t>(cache.Count));
+    remaining.Records.erase(remaining.Records.begin() + (p - 1));
+    remaining.Count = static_cast<int16_t>(cache.Count - 1);
+    WritePilotAircraftTypesFile(remaining);
+    cache = std::move(remaining);
+}
+
+void MoveBroughtForwardType(PilotAircraftTypeFiles files, const std::function<PilotConfigRecord()>& readConfig,
+                            const std::function<void(const PilotConfigRecord&)>& writeConfig) {
+    const QString broughtForward = QStringLiteral("Brought Fwd");
+    const int16_t version = readConfig().PastExperienceVersion();
+    if (version <= 0 && FindPilotAircraftType(files.AircraftTypes, broughtForward) > 0) {
+        const PilotAircraftTypeValues old = GetPilotAircraftType(files, broughtForward);
+        PilotConfigRecord config = readConfig();
+        PilotAircraftTypeRecord totals = PilotAircraftTypeRecord::decode(config.BroughtForward());
+        FlightHoursToRecord(totals, old.PastExperience);
+        config.setBroughtForward(totals.encode());
+        writeConfig(config);
+        DeletePilotAircraftType(files.AircraftTypes, broughtForward);
+    }
+    if (version > 1) return;
+    PilotConfigRecord config = readConfig();
+    config.setPastExperienceVersion(2);
+    writeConfig(config);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The procedures over one pilot's aircraft-type records that loading a folder
+// needs: completing the records with the types the pilot has flown, reading,
+// saving and deleting a record, the logbook sums behind them, and moving an old
+// "Brought Fwd" record into the pilot's overall brought-forward hours.
+#include "AircraftTable.h"
+#include "LogbookEntryRecord.h"
+#include "PilotAircraftTypeRecord.h"
+#include "PilotFileCache.h"
+#include "PilotFlightHours.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class PilotConfigRecord;
+
+// One loaded pilot's files as these procedures see them (the store owns them).
+struct PilotAircraftTypeFiles {
+    PilotFileCache<PilotAircraftTypeRecord>& AircraftTypes;
+    const PilotFileCache<LogbookEntryRecord>& Logbook;
+    const AircraftTable& Aircraft;
+};
+
+// A record's type, remark and brought-forward hours, detached from the file.
+struct PilotAircraftTypeValues {
+    QString TheType;
+    QString Remarks;
+    PilotFlightHours PastExperience;
+};
+
+// The 21 hour values of a record (or of the configuration's brought-forward field).
+PilotFlightHours FlightHoursFromRecord(const PilotAircraftTypeRecord& record);
+void FlightHoursToRecord(PilotAircraftTypeRecord& record, const PilotFlightHours& hours);
+
+// The logbook hours dated start .. end (both included) on the given aircraft (all
+// aircraft when ids is null), by the engine configuration of the aircraft table.
+// A counted entry whose aircraft is not in the table raises error 9.
+PilotFlightHours SumLogbookFlightHours(const PilotFileCache<LogbookEntryRecord>& logbook, const AircraftTable& aircraft,
+                                       double start, double end, const std::vector<int16_t>* ids = nullptr);
+
+// Gives every aircraft type of the table on which the pilot logged flight or
+// instrument hours, and which has no record (letter case ignored), a new record
+// with zero hours, appended and written at once. Aircraft without a type are skipped.
+void AddFlownAircraftTypes(PilotAircraftTypeFiles files);
+// The record of a type after AddFlownAircraftTypes; TheType is the text as asked.
+// A type without a record raises error 9.
+PilotAircraftTypeValues GetPilotAircraftType(PilotAircraftTypeFiles files, const QString& text);
+// Saves onto the type's record or appends one, and writes that record to the file.
+// An empty type raises application error 7 "Invalid index: Aircraft type is null".
+void SavePilotAircraftType(PilotFileCache<PilotAircraftTypeRecord>& cache, const PilotAircraftTypeValues& values);
+// Removes the type's record and rewrites the file; no record, no change. An empty
+// type raises application error 7 as SavePilotAircraftType does.
+void DeletePilotAircraftType(PilotFileCache<PilotAircraftTypeRecord>& cache, const QString& theType);
+
+// The load's last step for one pilot: while the configuration's past-experience
+// version is 0 or less, a "Brought Fwd" record's hours become the overall
+// brought-forward hours and the record is deleted; then the version becomes 2.
+// readConfig gives the cached configuration; writeConfig writes record 1 of the
+// ".60C" and the cache.
+void MoveBroughtForwardType(PilotAircraftTypeFiles files, const std::function<PilotConfigRecord()>& readConfig,
+                            const std::function<void(const PilotConfigRecord&)>& writeConfig);

@@ -1,0 +1,17 @@
+#pragma once
+// One pilot file held in memory: its path and its records in file order
+// (record n of the cache is record n of the file).
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+template <typename Record>
+struct PilotFileCache {
+    QString FilePath;
+    int16_t Count = 0;
+    std::vector<Record> Records;  // Records[n - 1] is record n
+
+    // requires: 1 <= n <= Count.
+    Record& at(int n) { return Records[static_cast<size_t>(n - 1)]; }
+    const Record& at(int n) const { return Records[static_cast<size_t>(n - 1)]; }
+};

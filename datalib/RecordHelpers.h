@@ -1,0 +1,42 @@
+#pragma once
+// Small helpers shared by the record codecs and loaders of the data library.
+#include "PilotFileCache.h"
+#include "RecordFile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+// The folder joined with a file name by "/" (a folder already ending in "/" gets none).
+QString JoinDataPath(const QString& folder, const QString& fileName);
+// Replaces the file whole through a temporary file in its folder; a failure
+// raises the runtime's file error and leaves the file as it was.
+void ReplaceFileContents(const QString& path, const QByteArray& contents);
+// The number of whole records of a file as a 16-bit count (error 6 beyond 32,767).
+int16_t WholeRecordCount(long long fileLength, int recordSize);
+// A stored text without blanks and NULs at either end (a never-assigned field is NULs).
+QString TrimStoredText(const QString& text);
+
+// A record's bytes, cut or zero-filled to its size (a short input reads as zeros).
+QByteArray RecordBytes(const QByteArray& input, int recordSize);
+
+// Decodes every whole record of a file's contents, in file order.
+template <typename Record>
+std::vector<Record> DecodeWholeRecords(const QByteArray& contents, int recordSize) {
+    const int16_t count = WholeRecordCount(contents.size(), recordSize);
+    std::vector<Record> records;
+    records.reserve(static_cast<size_t>(count));
+    for (int n = 0; n < count; ++n) records.push_back(Record::decodeAt(contents, n * recordSize));
+    return records;
+}
+
+// Fills a pilot file cache with every whole record of the file (a missing file is created empty).
+template <typename Record>
+void LoadWholeRecordFile(const QString& filePath, int recordSize, PilotFileCache<Record>& cache) {
+    RecordFile file(filePath, recordSize);
+    std::vector<Record> records = DecodeWholeRecords<Record>(file.readAll(), recordSize);
+    cache.FilePath = filePath;
+    cache.Count = static_cast<int16_t>(records.size());
+    cache.Records = std::move(records);
+}
