@@ -1,0 +1,468 @@
+// The unzip reader of the engine: lists an archive's entries, or tests or
+// extracts them through libzip. Every file is written under a temporary name
+// beside its target and renamed over it once its CRC has checked out, and no
+// entry name can reach outside the extraction folder.
+#include "EngineSupport.h"
+#include "ZipEngine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QString>
+
+#include <cctype>
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::function<int32_t(const UnzipEngineCall&)>& unzipScript() {
+    static std::function<int32_t(const UnzipEngineCall&)> script;
+    return script;
+}
+
+EngineMessages::Level levelOf(int32_t value) {
+    if (value <= 0) return EngineMessages::All;
+    return value == 1 ? EngineMessages::Partial : EngineMessages::ErrorsOnly;
+}
+
+QByteArray methodName(zip_uint16_t method) {
+    switch (method) {
+    case ZIP_CM_STORE: return "Stored";
+    case ZIP_CM_DEFLATE: return "Deflated";
+    case ZIP_CM_DEFLATE64: return "Deflate64";
+    case ZIP_CM_BZIP2: return "BZip2";
+    case ZIP_CM_LZMA: return "LZMA";
+    case ZIP_CM_XZ: return "XZ";
+    default: return "Unk:" + QByteArray::number(method);
+    }
+}
+
+QByteArray foldCase(const QByteArray& name) { return QString::fromUtf8(name).toCaseFolded().toUtf8(); }
+
+QByteArray withForwardSlashes(QByteArray name) { return name.replace('\\', '/'); }
+
+// The extraction folder; empty stands for the current directory.
+QByteArray withoutTrailingSlash(QByteArray folder) {
+    while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
+    return folder.isEmpty() ? QByteArray(".") : folder;
+}
+
+// Writes the entry's line ends as CR LF, whatever they were.
+class CrLfWriter {
+public:
+    QByteArray convert(const char* data, qsizetype length) {
+        QByteArray out;
+        out.reserve(length + length / 16 + 1);
+        for (qsizetype i = 0; i < length; ++i) {
+            const char c = data[i];
+            if (c == '\n') {
+                if (!afterCr_) out.append("\r\n");
+            } else if (c == '\r') {
+                out.append("\r\n");
+            } else {
+                out.append(c);
+            }
+            afterCr_ = c == '\r';
+        }
+        return out;
+    }
+
+private:
+    bool afterCr_ = false;
+};
+
+class UnzipRun {
+public:
+    UnzipRun(const UnzipCallbackRecord& callbacks, const QByteArray& options, const QByteArray& archive,
+             const QByteArray& folder)
+        : callbacks_(callbacks), archivePath_(archive), folder_(withoutTrailingSlash(folder)),
+          listOnly_(OptionWord(options, UnzipOption::ListOnly)),
+          test_(OptionWord(options, UnzipOption::Test)),
+          onlyNewer_(OptionWord(options, UnzipOption::ExtractOnlyNewer)),
+          spaceToUnderscore_(OptionWord(options, UnzipOption::SpaceToUnderscore)),
+          useFolderNames_(OptionWord(options, UnzipOption::UseFolderNames)),
+          overwriteAll_(OptionWord(options, UnzipOption::OverwriteAll)),
+          crToCrLf_(OptionWord(options, UnzipOption::CrToCrLf)),
+          caseSensitive_(OptionWord(options, UnzipOption::CaseSensitive)),
+          messages_(callbacks.message, levelOf(OptionValue(options, UnzipOption::MessageLevel))) {}
+
+    int32_t run(const QList<QByteArray>& include, const QList<QByteArray>& exclude) {
+        if (archivePath_.isEmpty()) return fail(UnzipResult::Parameters, "no archive named");
+        // libzip takes an empty file for an empty archive; it is a file cut short.
+        struct stat archiveStatus {};
+        if (::stat(archivePath_.constData(), &archiveStatus) == 0 && S_ISREG(archiveStatus.st_mode) &&
+            archiveStatus.st_size == 0)
+            return fail(UnzipResult::NotFound, archivePath_ + " is empty, not a zip archive");
+        int openError = 0;
+        ZipHandle archive(OpenZipArchive(archivePath_, ZIP_RDONLY | ZIP_CHECKCONS, openError));
+        if (!archive.get()) {
+            if (openError == ZIP_ER_NOENT || openError == ZIP_ER_OPEN)
+                return fail(UnzipResult::NotFound, "cannot find or open " + archivePath_);
+            if (openError == ZIP_ER_NOZIP)
+                return fail(UnzipResult::NotFound, archivePath_ + " is not a zip archive (or it is cut short)");
+            return fail(UnzipResult::Format, archivePath_ + ": the archive is damaged (" + ZipErrorText(openError) + ")");
+        }
+        archive_ = archive.get();
+        if (listOnly_) {
+            list();
+            return UnzipResult::Ok;
+        }
+        if (!test_ && !QDir().mkpath(QFile::decodeName(folder_)))
+            return fail(UnzipResult::Severe, "cannot create the folder " + folder_);
+        return extract(include, exclude);
+    }
+
+private:
+    int32_t fail(int32_t code, const QByteArray& text) {
+        messages_.error("unzip error: " + text + '\n');
+        return code;
+    }
+    void note(int32_t code) { result_ = std::max(result_, code); }
+
+    void list() {
+        const zip_int64_t count = zip_get_num_entries(archive_, 0);
+        for (zip_int64_t i = 0; i < count; ++i) {
+            zip_stat_t status;
+            if (zip_stat_index(archive_, i, ZIP_FL_ENC_GUESS, &status) != 0) continue;
+            struct tm local {};
+            const time_t mtime = status.mtime;
+            localtime_r(&mtime, &local);
+            const QByteArray method = methodName(status.comp_method);
+            UnzipFileInfo info;
+            info.size = status.size;
+            info.packedSize = status.comp_size;
+            info.ratio = status.size == 0 ? 0
+                         : static_cast<int32_t>((static_cast<double>(status.size) - static_cast<double>(status.comp_size)) *
+                                                100.0 / static_cast<double>(status.size));
+            info.month = local.tm_mon + 1;
+            info.day = local.tm_mday;
+            info.year = local.tm_year + 1900;
+            info.hour = local.tm_hour;
+            info.minute = local.tm_min;
+            info.path = status.name;
+            info.method = method.constData();
+            info.crc = status.crc;
+            info.flags = status.encryption_method != ZIP_EM_NONE ? kUnzipEncryptedFlag : 0;
+            if (callbacks_.fileInformation) callbacks_.fileInformation(info);
+        }
+    }
+
+    int32_t extract(const QList<QByteArray>& include, const QList<QByteArray>& exclude) {
+        const zip_int64_t count = zip_get_num_entries(archive_, 0);
+        std::vector<QByteArray> names;
+        names.reserve(static_cast<size_t>(std::max<zip_int64_t>(count, 0)));
+        QSet<QByteArray> present;
+        for (zip_int64_t i = 0; i < count; ++i) {
+            const char* name = zip_get_name(archive_, i, ZIP_FL_ENC_GUESS);
+            names.push_back(withForwardSlashes(name ? QByteArray(name) : QByteArray()));
+            present.insert(names.back());
+        }
+        // A name matches exactly; without case sensitivity, one no entry has
+        // exactly matches the entries that differ from it only in letter case.
+        QSet<QByteArray> wanted, wantedFolded, excluded;
+        for (const QByteArray& raw : include) {
+            const QByteArray name = withForwardSlashes(raw);
+            if (present.contains(name) || caseSensitive_) wanted.insert(name);
+            else wantedFolded.insert(foldCase(name));
+        }
+        for (const QByteArray& raw : exclude) excluded.insert(withForwardSlashes(raw));
+        QSet<QByteArray> matched;
+
+        for (zip_int64_t i = 0; i < count; ++i) {
+            const QByteArray& name = names[static_cast<size_t>(i)];
+            if (!include.isEmpty()) {
+                if (wanted.contains(name)) matched.insert(name);
+                else if (!wantedFolded.isEmpty() && wantedFolded.contains(foldCase(name))) matched.insert(foldCase(name));
+                else continue;
+            }
+            if (excluded.contains(name)) continue;
+            if (callbacks_.service && callbacks_.service(name.constData(), static_cast<uint32_t>(name.size())) == 1) {
+                note(fail(UnzipResult::Aborted, "cancelled at " + name));
+                return result_;
+            }
+            if (test_) testEntry(i, name);
+            else extractEntry(i, name);
+        }
+        if (!include.isEmpty()) {
+            int unmatched = 0;
+            for (const QByteArray& raw : include) {
+                const QByteArray name = withForwardSlashes(raw);
+                if (matched.contains(name) || matched.contains(foldCase(name))) continue;
+                ++unmatched;
+                messages_.warning("unzip warning: filename not matched: " + raw + '\n');
+            }
+            if (unmatched == include.size()) note(UnzipResult::NoMatch);
+            else if (unmatched > 0) note(UnzipResult::Warning);
+        }
+        return result_;
+    }
+
+    // The folders and name an entry is written under, or nothing when none is left.
+    QList<QByteArray> targetParts(const QByteArray& name) {
+        QList<QByteArray> parts;
+        bool stripped = name.startsWith('/');
+        for (QByteArray part : name.split('/')) {
+            const bool drive = parts.isEmpty() && part.size() == 2 && std::isalpha(static_cast<uchar>(part[0])) && part[1] == ':';
+            if (drive) {
+                stripped = true;
+                continue;
+            }
+            // ".." takes back the folder before it; one with none before it is dropped.
+            if (part == "..") {
+                if (parts.isEmpty()) stripped = true;
+                else parts.removeLast();
+                continue;
+            }
+            if (part.isEmpty() || part == ".") continue;
+            if (spaceToUnderscore_) part.replace(' ', '_');
+            parts.append(part);
+        }
+        if (!useFolderNames_) {
+            if (name.endsWith('/') || parts.isEmpty()) return {};
+            return {parts.back()};
+        }
+        if (stripped) messages_.warning("unzip warning: stripped the part that leaves the folder from " + name + '\n');
+        return parts;
+    }
+
+    // Creates the folders of a target below the extraction folder, refusing a
+    // folder that is a symbolic link or a file.
+    bool makeFolders(const QList<QByteArray>& folders, const QByteArray& entryName) {
+        QByteArray path = folder_;
+        for (const QByteArray& part : folders) {
+            path += '/' + part;
+            struct stat status {};
+            if (::lstat(path.constData(), &status) == 0) {
+                if (S_ISDIR(status.st_mode)) continue;
+                note(fail(UnzipResult::Severe, entryName + ": " + path + " is not a folder"));
+                return false;
+            }
+            if (::mkdir(path.constData(), 0755) != 0 && errno != EEXIST) {
+                note(fail(UnzipResult::Severe, "cannot create " + path + ": " + SystemErrorText(errno)));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void extractEntry(zip_int64_t index, const QByteArray& name) {
+        const QList<QByteArray> parts = targetParts(name);
+        if (parts.isEmpty()) {
+            if (!name.endsWith('/')) {
+                messages_.warning("unzip warning: skipped " + name + ": no file name left\n");
+                note(UnzipResult::Warning);
+            }
+            return;
+        }
+        const bool folderEntry = name.endsWith('/');
+        if (!makeFolders(folderEntry ? parts : parts.mid(0, parts.size() - 1), name) || folderEntry) return;
+
+        const QByteArray target = folder_ + '/' + parts.join('/');
+        zip_stat_t status;
+        if (zip_stat_index(archive_, index, 0, &status) != 0) {
+            note(fail(UnzipResult::Format, name + ": " + zip_strerror(archive_)));
+            return;
+        }
+        struct stat existing {};
+        if (::lstat(target.constData(), &existing) == 0) {
+            if (S_ISDIR(existing.st_mode)) {
+                note(fail(UnzipResult::Severe, "cannot replace the folder " + target));
+                return;
+            }
+            if (onlyNewer_ && existing.st_mtime >= static_cast<time_t>(status.mtime)) return;
+            if (!mayOverwrite(target)) return;
+        }
+        zip_file_t* file = openEntry(index, name, status);
+        if (!file) return;
+        messages_.info((status.comp_method == ZIP_CM_STORE ? " extracting: " : "  inflating: ") + target);
+        writeEntry(index, file, name, target, status);
+    }
+
+    bool mayOverwrite(const QByteArray& target) {
+        if (overwriteAll_ || answeredAll_) return true;
+        if (answeredNone_) return false;
+        const int32_t answer = callbacks_.replace ? callbacks_.replace(target.constData()) : UnzipReplace::No;
+        answeredAll_ = answer == UnzipReplace::All;
+        answeredNone_ = answer == UnzipReplace::None;
+        return answer == UnzipReplace::Yes || answer == UnzipReplace::All;
+    }
+
+    // Opens an entry for reading; an encrypted one with the run's password,
+    // asking for another when that one does not fit.
+    zip_file_t* openEntry(zip_int64_t index, const QByteArray& name, const zip_stat_t& status) {
+        if ((status.valid & ZIP_STAT_ENCRYPTION_METHOD) == 0 || status.encryption_method == ZIP_EM_NONE) {
+            zip_file_t* file = zip_fopen_index(archive_, index, 0);
+            if (!file) note(fail(openFailureCode(), name + ": " + zip_strerror(archive_)));
+            return file;
+        }
+        if (havePassword_) {
+            if (zip_file_t* file = zip_fopen_index_encrypted(archive_, index, 0, password_.constData())) return file;
+        }
+        char buffer[kZipPasswordBufferSize] = {};
+        const int32_t answer = callbacks_.password
+                                   ? callbacks_.password(buffer, kZipPasswordBufferSize, "Enter password: ", name.constData())
+                                   : 1;
+        buffer[kZipPasswordBufferSize - 1] = '\0';
+        if (answer != 0) {
+            messages_.warning("unzip warning: skipped " + name + ": no password given\n");
+            note(UnzipResult::BadPassword);
+            return nullptr;
+        }
+        password_ = QByteArray(buffer);
+        havePassword_ = true;
+        zip_file_t* file = zip_fopen_index_encrypted(archive_, index, 0, password_.constData());
+        if (!file) note(fail(openFailureCode(), name + ": " + zip_strerror(archive_)));
+        return file;
+    }
+
+    int32_t openFailureCode() const {
+        switch (zip_error_code_zip(zip_get_error(archive_))) {
+        case ZIP_ER_WRONGPASSWD:
+        case ZIP_ER_NOPASSWD: return UnzipResult::BadPassword;
+        case ZIP_ER_COMPNOTSUPP:
+        case ZIP_ER_ENCRNOTSUPP: return UnzipResult::Unsupported;
+        default: return UnzipResult::Format;
+        }
+    }
+
+    // Reads an entry to its end; false (with the reason in error) when the data is bad.
+    template <typename Sink>
+    bool readEntry(zip_file_t* file, QByteArray& error, Sink sink) {
+        char buffer[65536];
+        for (;;) {
+            const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+            if (n == 0) return true;
+            if (n < 0) {
+                const int code = zip_error_code_zip(zip_file_get_error(file));
+                error = code == ZIP_ER_CRC ? QByteArray("bad CRC") : QByteArray(zip_file_strerror(file));
+                return false;
+            }
+            if (!sink(buffer, static_cast<qsizetype>(n))) return false;
+        }
+    }
+
+    void testEntry(zip_int64_t index, const QByteArray& name) {
+        zip_stat_t status;
+        if (zip_stat_index(archive_, index, 0, &status) != 0) {
+            note(fail(UnzipResult::Format, name + ": " + zip_strerror(archive_)));
+            return;
+        }
+        zip_file_t* file = openEntry(index, name, status);
+        if (!file) return;
+        QByteArray error;
+        const bool good = readEntry(file, error, [](const char*, qsizetype) { return true; });
+        zip_fclose(file);
+        if (good) messages_.info("    testing: " + name + "   OK");
+        else note(fail(UnzipResult::Format, name + ": " + error));
+    }
+
+    void writeEntry(zip_int64_t index, zip_file_t* file, const QByteArray& name, const QByteArray& target,
+                    const zip_stat_t& status) {
+        QByteArray temporary = FolderOfPath(target) + "/." + LastComponent(target) + ".XXXXXX";
+        const int fd = ::mkstemp(temporary.data());
+        if (fd < 0) {
+            zip_fclose(file);
+            note(fail(UnzipResult::Severe, "cannot write " + target + ": " + SystemErrorText(errno)));
+            return;
+        }
+        QByteArray error;
+        int writeErrno = 0;
+        CrLfWriter lineEnds;
+        bool textChecked = false, convert = crToCrLf_;
+        auto writeAll = [&](const char* data, qsizetype length) {
+            QByteArray converted;
+            if (convert && !textChecked) convert = !QByteArray::fromRawData(data, length).contains('\0');
+            textChecked = true;
+            if (convert) {
+                converted = lineEnds.convert(data, length);
+                data = converted.constData();
+                length = converted.size();
+            }
+            while (length > 0) {
+                const ssize_t n = ::write(fd, data, static_cast<size_t>(length));
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    writeErrno = n < 0 ? errno : EIO;
+                    error = SystemErrorText(writeErrno);
+                    return false;
+                }
+                data += n;
+                length -= n;
+            }
+            return true;
+        };
+        bool good = readEntry(file, error, writeAll);
+        zip_fclose(file);
+        if (good) {
+            const timespec times[2] = {{static_cast<time_t>(status.mtime), 0}, {static_cast<time_t>(status.mtime), 0}};
+            ::fchmod(fd, fileMode(index));
+            ::futimens(fd, times);
+            if (::fsync(fd) != 0) {
+                writeErrno = errno;
+                error = SystemErrorText(writeErrno);
+                good = false;
+            }
+        }
+        if (::close(fd) != 0 && good) {
+            writeErrno = errno;
+            error = SystemErrorText(writeErrno);
+            good = false;
+        }
+        if (good && ::rename(temporary.constData(), target.constData()) != 0) {
+            writeErrno = errno;
+            error = SystemErrorText(writeErrno);
+            good = false;
+        }
+        if (good) return;
+        ::unlink(temporary.constData());
+        if (writeErrno == ENOSPC) note(fail(UnzipResult::DiskFull, target + ": disk full"));
+        else if (writeErrno != 0) note(fail(UnzipResult::Severe, "cannot write " + target + ": " + error));
+        else note(fail(UnzipResult::Format, name + ": " + error + " (the file was not written)"));
+    }
+
+    // The permissions stored by a Unix archiver, always readable and writable by the owner.
+    mode_t fileMode(zip_int64_t index) const {
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(archive_, index, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX) {
+            const mode_t mode = (attributes >> 16) & 0777;
+            if (mode != 0) return mode | 0600;
+        }
+        return 0644;
+    }
+
+    UnzipCallbackRecord callbacks_;
+    QByteArray archivePath_;
+    QByteArray folder_;
+    bool listOnly_, test_, onlyNewer_, spaceToUnderscore_, useFolderNames_, overwriteAll_, crToCrLf_, caseSensitive_;
+    EngineMessages messages_;
+    zip_t* archive_ = nullptr;
+    int32_t result_ = UnzipResult::Ok;
+    bool answeredAll_ = false;
+    bool answeredNone_ = false;
+    bool havePassword_ = false;
+    QByteArray password_;
+};
+
+}  // namespace
+
+int32_t Wiz_SingleEntryUnzip(int32_t includeCount, const ZipNameList& include, int32_t excludeCount,
+                             const ZipNameList& exclude, const QByteArray& options, const QByteArray& archive,
+                             const QByteArray& extractFolder, const UnzipCallbackRecord& callbacks) {
+    const QList<QByteArray> includeNames = NamesOfList(includeCount, include);
+    const QList<QByteArray> excludeNames = NamesOfList(excludeCount, exclude);
+    const QByteArray record = options.leftJustified(kUnzipOptionRecordSize, '\0', true);
+    if (const auto& script = unzipScript())
+        return script(UnzipEngineCall{callbacks, record, archive, extractFolder, includeNames, excludeNames});
+    UnzipRun run(callbacks, record, archive, extractFolder);
+    return run.run(includeNames, excludeNames);
+}
+
+void SetUnzipEngineScript(std::function<int32_t(const UnzipEngineCall&)> script) {
+    unzipScript() = std::move(script);
+}
