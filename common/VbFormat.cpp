@@ -337,7 +337,7 @@ QString FormatDate(double serial, const QString& pattern) {
             case 'm':
                 if (run == 1) out += QString::number(date.month());
                 else if (run == 2) out += two(date.month());
-                else if (run == 3) out += locale.monthName(date.month(), QLocale::ShortFormat);
+                else if (run == 3) out += locale.standaloneMonthName(date.month(), QLocale::ShortFormat);
                 else out += locale.monthName(date.month(), QLocale::LongFormat);
                 break;
             case 'y':

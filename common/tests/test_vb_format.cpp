@@ -136,3 +136,9 @@ TEST(ParseDateText, DayAndMonthFollowTheLocaleOrder) {
     EXPECT_EQ(serial, DateSerialFromParts(2024, 3, 5));
     EXPECT_FALSE(IsDateText(QStringLiteral("31/1/2024")));
 }
+
+TEST(FormatDate, ShortMonthNamesAreThreeLettersInTheAustralianLocale) {
+    EXPECT_EQ(FormatDate(at(2024, 6, 1, 0, 0, 0), QStringLiteral("medium date")), QStringLiteral("01-Jun-24"));
+    EXPECT_EQ(FormatDate(at(2024, 9, 5, 0, 0, 0), QStringLiteral("medium date")), QStringLiteral("05-Sep-24"));
+    EXPECT_EQ(FormatDate(at(2024, 7, 5, 0, 0, 0), QStringLiteral("d mmm yyyy")), QStringLiteral("5 Jul 2024"));
+}

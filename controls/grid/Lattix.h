@@ -1,0 +1,312 @@
+#pragma once
+// The grid Lattix: rows of cells under a multi-level header, with selection,
+// highlighting, sorting and hit testing. This class holds every fact of the grid
+// and needs no window; a window shows it through LattixSurface and hands it its
+// size, its scroll bars and its mouse. Callers reach rows, cells and headers
+// through the handle objects of LattixHandles.h, which keep the grid alive.
+//
+// Rows are addressed by a stable 32-bit row id (never reused); every access turns
+// the id into the row's current position, so handles follow their rows through
+// inserts, removals, swaps and sorts. Columns are the header's leaves, 1-based.
+#include "GridApi.h"
+#include "GridScrollBar.h"
+#include "LattixTypes.h"
+#include "MultiHeader.h"
+
+#include <QFont>
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class Rows;
+class Row;
+class Cell;
+class CellList;
+class Headers;
+class Header;
+
+// The grid's events. Cell and Header arguments are new handles; arguments passed
+// by reference may be changed by the handler.
+class LattixEvents {
+public:
+    virtual ~LattixEvents() = default;
+    virtual void Click() {}
+    virtual void DblClick() {}
+    virtual void MouseUp(int16_t& /*Button*/, int16_t& /*Shift*/, float& /*x*/, float& /*y*/) {}
+    virtual void MouseDown(int16_t& /*Button*/, int16_t& /*Shift*/, float& /*x*/, float& /*y*/) {}
+    virtual void MouseMove(int16_t& /*Button*/, int16_t& /*Shift*/, float& /*x*/, float& /*y*/) {}
+    virtual void KeyPress(int16_t& /*KeyAscii*/) {}
+    virtual void KeyDown(int16_t& /*KeyCode*/, int16_t& /*Shift*/) {}
+    virtual void KeyUp(int16_t& /*KeyCode*/, int16_t& /*Shift*/) {}
+    virtual void HeaderClick(const Header& /*header*/) {}
+    virtual void HeaderResizeFinished(const Header& /*header*/) {}
+    virtual void ItemCheck(const Cell& /*cell*/) {}
+    virtual void BeforeEdit(const Cell& /*cell*/, bool& /*Cancel*/) {}
+    virtual void AfterEdit(const Cell& /*cell*/, QString& /*NewString*/, bool& /*Cancel*/) {}
+    virtual void AfterDateEdit(const Cell& /*cell*/, double& /*TheDate*/, bool& /*Cancel*/) {}
+    virtual void ItemClick(const Cell& /*cell*/) {}
+    virtual void CellGotFocus(const Cell& /*cell*/) {}
+    virtual void CellLostFocus(const Cell& /*cell*/) {}
+};
+
+// What the grid asks of the window that shows it. Without a window every request
+// does nothing.
+class LattixSurface {
+public:
+    virtual ~LattixSurface() = default;
+    // One paint pass at these offsets: every cell in view with all, else the dirty
+    // ones in view (clearing their Dirty flags).
+    virtual void PaintCells(int32_t /*vpos*/, int32_t /*hpos*/, bool /*all*/) {}
+    // Moves the pixels already drawn by (dx, dy) and marks the cells uncovered dirty.
+    virtual void ScrollPixels(int32_t /*dx*/, int32_t /*dy*/) {}
+    // Ends every open in-place editor; cancel drops its text, repaint redraws after.
+    virtual void EndAllEdits(bool /*cancel*/, bool /*repaint*/) {}
+    // Opens the in-place editor of an enabled, unlocked editable cell.
+    virtual void OpenEditor(const CellPos& /*pos*/) {}
+    virtual bool EditorOpen() const { return false; }
+    virtual bool WindowHasFocus() const { return false; }
+    // Widest content of a column, for a double click on its divider.
+    virtual int16_t ColumnFitWidth(int16_t /*column*/) { return 0; }
+    // A persisted property changed (its saved name).
+    virtual void PropertyChanged(const QString& /*name*/) {}
+};
+
+class Lattix : public std::enable_shared_from_this<Lattix>, private MultiHeaderEvents {
+public:
+    static constexpr int16_t kMinimumRowsHeight = 20;
+
+    static std::shared_ptr<Lattix> Create();
+    ~Lattix() override;
+    Lattix(const Lattix&) = delete;
+    Lattix& operator=(const Lattix&) = delete;
+
+    void setEventSink(LattixEvents* events) { events_ = events; }
+    LattixEvents* eventSink() const { return events_; }
+    void setSurface(LattixSurface* surface) { surface_ = surface; }
+    // Replaces the two scroll bars (a window gives its own); they report through onChange.
+    void setScrollBars(std::unique_ptr<GridScrollBar> vertical, std::unique_ptr<GridScrollBar> horizontal);
+
+    // ---- Published members -------------------------------------------------
+    // While False, every repaint request does nothing; Refresh still paints.
+    bool ReDraw() const { return reDraw_; }
+    void setReDraw(bool value) { reDraw_ = value; }
+    bool Enabled() const { return enabled_; }
+    void setEnabled(bool value);
+    bool AllowRowReOrder() const { return allowRowReOrder_; }
+    void setAllowRowReOrder(bool value) { allowRowReOrder_ = value; }
+    int32_t HighlightMode() const { return highlightMode_; }
+    void setHighlightMode(int32_t value) { highlightMode_ = value; }
+    int32_t HighlightStyle() const { return highlightStyle_; }
+    void setHighlightStyle(int32_t value);
+    const QString& DateFormat() const { return dateFormat_; }
+    void setDateFormat(const QString& value);
+    // An ImageList; anything else raises lxErrorImageListRequired and changes nothing.
+    void setIcons(const VariantValue& value);
+    ::Headers Headers();
+    // The grid window has the focus, or an in-place editor is open.
+    bool HasFocus() const;
+    const QFont& Font() const { return font_; }
+    void setFont(const QFont& font);
+    std::optional<::Row> SelectedRow();
+    std::optional<::Cell> SelectedCell();
+    // Selects the cell (CellLostFocus, then CellGotFocus); nothing clears the selection.
+    // A cell whose row is gone raises before anything changes.
+    void setSelectedCell(const std::optional<::Cell>& cell);
+    bool GridLines() const { return gridLines_; }
+    void setGridLines(bool value);
+    int32_t GridLinesColor() const { return gridLinesColor_; }
+    void setGridLinesColor(int32_t value);
+    ::Rows Rows();
+    int32_t ForeColor() const { return foreColor_; }
+    void setForeColor(int32_t value);
+    int32_t BackColor() const { return backColor_; }
+    void setBackColor(int32_t value);
+    // Paints every row in view, also while ReDraw is False, then the header.
+    void Refresh();
+    bool StartEdit(const ::Cell& objCell);
+    // Commits any open in-place editor.
+    void EndEdit();
+    // The cell under a point of the client area, or nothing.
+    std::optional<::Cell> HitTest(int32_t lngX, int32_t lngY);
+    // Orders the rows by the texts of the header's column; equal rows keep their order.
+    void Sort(const ::Header& objHeader, int32_t eSortOrder = lxAscending, int32_t eType = lxSortText);
+    int16_t RowsHeight() const { return rowsHeight_; }
+    // Below 20 raises lxErrorInvalidRowHeight and changes nothing.
+    void setRowsHeight(int16_t value);
+
+    // ---- Row table ------------------------------------------------------------
+    int16_t RowCount() const { return static_cast<int16_t>(rows_.size()); }
+    int32_t LastRowId() const { return lastRowId_; }
+    // The current position of a row id; 0 when no row has it.
+    int16_t RowIndexOfId(int32_t rowId) const;
+    ::Row AddRow(int16_t insertIndex, const QString& key);
+    void RemoveRow(const VariantValue& index);
+    void ClearRows();
+    void SwapRows(int32_t rowId1, int32_t rowId2);
+    // A key (text, case counts) or a 1-based position (16/32-bit) as a row index.
+    int16_t RowIndexFromArgument(const VariantValue& index) const;
+    int32_t RowIdAt(int16_t rowIndex) const;
+    int16_t FindRowByKey(const QString& key) const;
+    bool KeyIsFree(const QString& key) const;
+    QString GetRowKey(int32_t rowId) const;
+    QString GetRowTag(int32_t rowId) const;
+    void SetRowTag(int32_t rowId, const QString& tag);
+    void SetRowHighlighted(int32_t rowId, bool highlighted);
+    void ClearHighlightedRows();
+    void SetRowEnabled(int32_t rowId, bool enabled);
+    bool GetRowEnabled(int32_t rowId) const;
+    void SetRowBackColor(int32_t rowId, int32_t color);
+    void MarkRowDirty(int16_t rowIndex);
+    void AddColumnCells();
+    static void InitCell(GridCell& cell);
+    // The row at a 1-based position, for painting; no checks.
+    const GridRow& RowAt(int16_t rowIndex) const { return rows_[rowIndex - 1]; }
+    GridRow& RowAt(int16_t rowIndex) { return rows_[rowIndex - 1]; }
+    int16_t ColumnCount() const;
+
+    // Cells by (row id, column). A row id that is gone or a column outside the
+    // columns raises lxErrorIndexOutOfBounds.
+    const GridCell& CellAt(int32_t rowId, int16_t column) const;
+    QString GetCellText(int32_t rowId, int16_t column) const { return CellAt(rowId, column).Text; }
+    void SetCellText(int32_t rowId, int16_t column, const QString& text);
+    int32_t GetCellBackColor(int32_t rowId, int16_t column) const { return CellAt(rowId, column).BackColor; }
+    void SetCellBackColor(int32_t rowId, int16_t column, int32_t color);
+    int32_t GetCellForeColor(int32_t rowId, int16_t column) const { return CellAt(rowId, column).ForeColor; }
+    void SetCellForeColor(int32_t rowId, int16_t column, int32_t color);
+    int32_t GetCellAlignment(int32_t rowId, int16_t column) const { return CellAt(rowId, column).Alignment; }
+    void SetCellAlignment(int32_t rowId, int16_t column, int32_t alignment);
+    int32_t GetCellEditType(int32_t rowId, int16_t column) const { return CellAt(rowId, column).EditType; }
+    void SetCellEditType(int32_t rowId, int16_t column, int32_t editType);
+    bool GetCellChecked(int32_t rowId, int16_t column) const { return CellAt(rowId, column).Checked; }
+    void SetCellChecked(int32_t rowId, int16_t column, bool checked);
+    bool GetCellBold(int32_t rowId, int16_t column) const { return CellAt(rowId, column).Bold; }
+    void SetCellBold(int32_t rowId, int16_t column, bool bold);
+    bool GetCellEnabled(int32_t rowId, int16_t column) const { return CellAt(rowId, column).Enabled; }
+    void SetCellEnabled(int32_t rowId, int16_t column, bool enabled);
+    bool GetCellHighlighted(int32_t rowId, int16_t column) const { return CellAt(rowId, column).Highlighted; }
+    void SetCellHighlighted(int32_t rowId, int16_t column, bool highlighted);
+    int16_t GetCellMaxLength(int32_t rowId, int16_t column) const { return CellAt(rowId, column).MaxLength; }
+    void SetCellMaxLength(int32_t rowId, int16_t column, int16_t maxLength);
+    bool GetCellLocked(int32_t rowId, int16_t column) const { return CellAt(rowId, column).Locked; }
+    void SetCellLocked(int32_t rowId, int16_t column, bool locked);
+    int32_t GetCellIcon(int32_t rowId, int16_t column) const { return CellAt(rowId, column).Icon; }
+    void SetCellIcon(int32_t rowId, int16_t column, int32_t icon);
+    int32_t GetCellListSortType(int32_t rowId, int16_t column) const { return CellAt(rowId, column).ListSortType; }
+    void SetCellListSortType(int32_t rowId, int16_t column, int32_t sortType);
+    int32_t GetCellListSortOrder(int32_t rowId, int16_t column) const { return CellAt(rowId, column).ListSortOrder; }
+    void SetCellListSortOrder(int32_t rowId, int16_t column, int32_t sortOrder);
+    std::shared_ptr<CollectionEx> GetCellList(int32_t rowId, int16_t column);
+    void SetCellList(int32_t rowId, int16_t column, std::shared_ptr<CollectionEx> list);
+    void AddCellListItem(int32_t rowId, int16_t column, const QString& text);
+
+    // ---- Geometry, scrolling and repainting --------------------------------------
+    // The size of the grid's client area, as its window reports it.
+    void Resize(int32_t width, int32_t height);
+    int32_t ClientHeight() const;
+    int32_t ClientWidth() const { return controlWidth_; }
+    std::vector<int16_t> GetColumnWidths() const { return header_.ColumnWidths(); }
+    // The closed content rectangle of a cell.
+    IntRect CellRect(int16_t rowIndex, int16_t column, const std::vector<int16_t>& widths) const;
+    // First and last row in view; last is 0 when no row is.
+    std::pair<int16_t, int16_t> VisibleRowRange() const;
+    CellPos HitTestCell(int32_t x, int32_t y) const;
+    void EnsureCellVisible(int16_t rowIndex, int16_t column);
+    GridScrollBar& VerticalBar() { return *verticalBar_; }
+    GridScrollBar& HorizontalBar() { return *horizontalBar_; }
+    void UpdateVerticalScrollBar(bool reset);
+    void UpdateHorizontalScrollBar(bool reset);
+    int32_t VerticalOffset() const;
+    int32_t HorizontalOffset() const;
+    void AlignHeaderToScroll();
+    // Scrolls the drawn content to new offsets and repaints what was uncovered.
+    void ScrollContent(int32_t x, int32_t y);
+    int32_t LastVerticalOffset() const { return lastVerticalOffset_; }
+    int32_t LastHorizontalOffset() const { return lastHorizontalOffset_; }
+    // The repaint request: a paint pass of the dirty cells, or all, unless ReDraw is False.
+    void RepaintCells(bool all);
+    MultiHeader& HeaderControl() { return header_; }
+    const QFont& BoldFont() const { return boldFont_; }
+    const std::shared_ptr<ImageList>& Icons() const { return imageList_; }
+
+    // ---- Selection, highlight and editing ------------------------------------------
+    const CellPos& SelectedCellPos() const { return selectedCellPos_; }
+    const CellPos& HighlightAnchor() const { return highlightAnchor_; }
+    // Rows collected by Shift and Ctrl in multi-row mode, in the order collected;
+    // nothing while no collection exists.
+    std::optional<std::vector<int32_t>> HighlightedRows() const;
+    void MoveSelection(const CellPos& target, int16_t shift);
+    void MarkSelectedDirty();
+    CellPos& EditCellPos() { return editCellPos_; }
+    bool StartCellEdit(const CellPos& pos);
+
+private:
+    Lattix();
+
+    int16_t RowPosition(int32_t rowId) const;
+    GridCell& MutableCell(int32_t rowId, int16_t column);
+    void ReindexFrom(size_t first);
+    void UpdateScrollBar(GridScrollBar& bar, bool& shown, int32_t page, int32_t size, bool reset);
+    void ScrollBarMoved();
+    void NotifyPropertyChanged(const QString& name);
+    // A property that changes the look of every cell: stored, repainted and reported when it changes.
+    template <typename T>
+    void SetLookProperty(T& field, const T& value, const QString& name);
+    void EndAllEdits(bool cancel, bool repaint);
+    ::Cell MakeCell(int32_t rowId, int16_t column);
+    ::Header MakeHeader(int16_t index);
+
+    void UpdateHighlight(const CellPos& previous, const CellPos& target, int16_t shift);
+    void UnhighlightCollected();
+    void MarkNeighbourRowsDirty(int16_t rowIndex);
+    void SetCellDirty(int32_t rowId, int16_t column);
+
+    // Events of the header control, turned into the grid's own.
+    void HeaderClick(int16_t intHeaderIndex) override;
+    void HeaderResize(int16_t intHeaderIndex, int32_t lngNewWidth) override;
+    void HeaderResizeFinished(int16_t intHeaderIndex) override;
+    void DividerDblClick(int16_t intHeaderIndex) override;
+
+    LattixEvents* events_ = nullptr;
+    LattixSurface* surface_ = nullptr;
+    MultiHeader header_;
+    std::unique_ptr<GridScrollBar> verticalBar_;
+    std::unique_ptr<GridScrollBar> horizontalBar_;
+    bool verticalShown_ = false;
+    bool horizontalShown_ = false;
+    int32_t lastVerticalOffset_ = 0;
+    int32_t lastHorizontalOffset_ = 0;
+    int32_t controlWidth_ = 0;
+    int32_t controlHeight_ = 0;
+
+    std::vector<GridRow> rows_;
+    std::unordered_map<int32_t, int32_t> positionOfId_;  // row id -> 0-based position
+    QHash<QString, int32_t> idOfFoldedKey_;  // non-empty key, case folded -> row id
+    int32_t lastRowId_ = 0;
+
+    bool reDraw_ = false;
+    bool enabled_ = true;
+    bool allowRowReOrder_ = false;
+    int32_t highlightMode_ = lxHighlightNone;
+    int32_t highlightStyle_ = lxHighlightOutline;
+    QString dateFormat_ = QStringLiteral("dd/MM/yy");
+    int16_t rowsHeight_ = 20;
+    bool gridLines_ = true;
+    int32_t gridLinesColor_ = static_cast<int32_t>(OleSystemColor(SystemColor::ButtonFace));
+    int32_t foreColor_ = static_cast<int32_t>(OleSystemColor(SystemColor::WindowText));
+    int32_t backColor_ = static_cast<int32_t>(OleSystemColor(SystemColor::Window));
+    QFont font_;
+    QFont boldFont_;
+    std::shared_ptr<ImageList> imageList_;
+
+    CellPos selectedCellPos_;
+    CellPos editCellPos_;
+    CellPos highlightAnchor_;
+    bool hasHighlightedRows_ = false;
+    std::vector<int32_t> highlightedRows_;
+    std::unordered_set<int32_t> highlightedRowSet_;
+};

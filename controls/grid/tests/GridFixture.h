@@ -1,0 +1,117 @@
+#pragma once
+// A grid of a few columns for the tests, with a listener that records the grid's
+// events as text and a window stand-in that records what the grid asks of it.
+#include "LattixHandles.h"
+#include "OrvError.h"
+
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Fails the test unless the call raises an OrvError with that number and text.
+#define EXPECT_ORV_ERROR(call, expectedNumber, expectedText)                       \
+    do {                                                                            \
+        try {                                                                       \
+            call;                                                                   \
+            ADD_FAILURE() << "no error from " #call;                                \
+        } catch (const OrvError& error) {                                           \
+            EXPECT_EQ(error.number(), static_cast<int32_t>(expectedNumber)) << #call; \
+            EXPECT_EQ(error.description(), QString(expectedText)) << #call;         \
+        }                                                                           \
+    } while (0)
+
+inline QString CellName(const Cell& cell) {
+    return QStringLiteral("%1,%2").arg(cell.ParentRow().Index()).arg(cell.ColumnOf());
+}
+
+class RecordingEvents : public LattixEvents {
+public:
+    QStringList events;
+    void HeaderClick(const Header& header) override { events << QStringLiteral("HeaderClick ") + header.Key(); }
+    void HeaderResizeFinished(const Header& header) override {
+        events << QStringLiteral("HeaderResizeFinished ") + header.Key();
+    }
+    void CellGotFocus(const Cell& cell) override { events << QStringLiteral("CellGotFocus ") + CellName(cell); }
+    void CellLostFocus(const Cell& cell) override { events << QStringLiteral("CellLostFocus ") + CellName(cell); }
+};
+
+// Stands in for the grid's window: a paint pass draws (and clears) the dirty cells
+// of the rows in view, or all of them.
+class RecordingSurface : public LattixSurface {
+public:
+    explicit RecordingSurface(Lattix& grid) : grid_(grid) {}
+
+    int passes = 0;
+    int fullPasses = 0;
+    QStringList drawnCells;  // "row,column" of the cells the last pass drew
+    QStringList notifications;
+    QStringList edits;
+    bool focus = false;
+
+    void PaintCells(int32_t, int32_t, bool all) override {
+        ++passes;
+        if (all) ++fullPasses;
+        drawnCells.clear();
+        const auto [first, last] = grid_.VisibleRowRange();
+        for (int16_t r = first; r >= 1 && r <= last; ++r) {
+            GridRow& row = grid_.RowAt(r);
+            for (size_t c = 0; c < row.Cells.size(); ++c) {
+                if (!row.Cells[c].Dirty && !all) continue;
+                row.Cells[c].Dirty = false;
+                drawnCells << QStringLiteral("%1,%2").arg(r).arg(c + 1);
+            }
+        }
+    }
+    void EndAllEdits(bool cancel, bool repaint) override {
+        edits << QStringLiteral("EndAllEdits %1 %2").arg(cancel).arg(repaint);
+    }
+    void OpenEditor(const CellPos& pos) override { edits << QStringLiteral("OpenEditor %1,%2").arg(pos.RowIndex).arg(pos.Column); }
+    bool WindowHasFocus() const override { return focus; }
+    void PropertyChanged(const QString& name) override { notifications << name; }
+
+    void reset() {
+        passes = fullPasses = 0;
+        drawnCells.clear();
+        notifications.clear();
+        edits.clear();
+    }
+
+private:
+    Lattix& grid_;
+};
+
+// A grid with the given columns (keys "C1", "C2" …, 100 pixels wide) and rows whose
+// cell texts are "r<row>c<column>", in a client area of 400 x 224 pixels.
+struct GridFixture {
+    std::shared_ptr<Lattix> grid = Lattix::Create();
+    RecordingEvents events;
+    RecordingSurface surface{*grid};
+
+    explicit GridFixture(int columns = 3, int rows = 0) {
+        grid->setEventSink(&events);
+        grid->setSurface(&surface);
+        grid->Resize(400, 224);
+        for (int c = 1; c <= columns; ++c)
+            grid->Headers().Add(0, QStringLiteral("C%1").arg(c), QStringLiteral("Column %1").arg(c));
+        for (int r = 1; r <= rows; ++r) {
+            Row row = grid->Rows().Add();
+            for (int c = 1; c <= columns; ++c)
+                row.Cell(static_cast<int16_t>(c)).setText(QStringLiteral("r%1c%2").arg(r).arg(c));
+        }
+        surface.reset();
+    }
+
+    Row row(int index) { return grid->Rows().Item(static_cast<int32_t>(index)); }
+    Cell cell(int rowIndex, int column) { return row(rowIndex).Cell(static_cast<int16_t>(column)); }
+    CellPos pos(int rowIndex, int column) {
+        return CellPos{grid->RowIdAt(static_cast<int16_t>(rowIndex)), static_cast<int16_t>(column),
+                       static_cast<int16_t>(rowIndex)};
+    }
+    // Texts of one column from the first row down.
+    QStringList column(int c) {
+        QStringList texts;
+        for (int r = 1; r <= grid->RowCount(); ++r) texts << cell(r, c).Text();
+        return texts;
+    }
+};
