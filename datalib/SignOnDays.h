@@ -71,8 +71,9 @@ bool HasSecondDuty(const DayRecord& day);
 int16_t LastDutyPeriod(const DayRecord& day);
 // The sign-off of the last period that holds a time; 0 without one.
 int16_t LastSignOffTime(const DayRecord& day);
-// The sign-off a rest after the day counts from: its last sign-off, or the previous
-// day's when its duty is only the previous day's duty after midnight (duty, no times).
+// The sign-off a rest after the day counts from: its last sign-off (00:00 for a day
+// without duty), or the previous day's when its duty is only the previous day's duty
+// after midnight (duty time but no duty times).
 int16_t RestStartTime(const DayRecord& day, const DayRecord& previous);
 // The last period signs off at an hhmm below its sign-on (a period with no sign-off counts).
 bool DutyEndsAfterMidnight(const DayRecord& day);

@@ -130,9 +130,6 @@ SignOnCandidate RestAfterDutyPart5(const SignOnDays& days, int32_t date, bool op
 
 SignOnCandidate RestAfterDutyPart3(const SignOnDays& days, int32_t date, bool opt2206) {
     const DayRecord& d0 = days.day(date);
-    // A day without any duty has nothing to rest from; the previous day's sign-off
-    // would otherwise be taken as this day's.
-    if (!DayHasDuty(d0) && !DayHasDutyTimes(d0)) return {};
     const double hours = static_cast<float>(dutyTenths(d0) / 10.0);
     double rest;
     if (hours > 12) rest = 12 + 1.5 * (hours - 12);

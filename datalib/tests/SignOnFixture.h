@@ -2,20 +2,18 @@
 // Duty histories for the earliest-sign-on rules, written as the days around a
 // reference date (Tuesday 12 March 2024). Each listed day stores the duty time a
 // save works out from its own and the previous day's duty periods.
+#include "DataFolderFixture.h"
 #include "DateSerial.h"
 #include "DayWindows.h"
-#include "OrvError.h"
 #include "PilotConfig.h"
 #include "PilotSettings.h"
 #include "SignOnDays.h"
 
 #include <QString>
 #include <algorithm>
-#include <gtest/gtest.h>
-#include <ostream>
+#include <cstdio>
+#include <string>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // Tuesday 12 March 2024.
 inline const int32_t kReference = static_cast<int32_t>(DateSerialFromParts(2024, 3, 12));
@@ -85,15 +83,4 @@ inline std::string Describe(const SignOnCandidate& c) {
     char text[40];
     std::snprintf(text, sizeof text, "+%d %04d", c.DayOffset, c.Time.Value());
     return text;
-}
-
-// The error a call raised, or number 0 when it raised none.
-template <typename Call>
-OrvError SignOnErrorOf(Call&& call) {
-    try {
-        call();
-    } catch (const OrvError& e) {
-        return e;
-    }
-    return OrvError(0, QStringLiteral("nothing raised"));
 }
