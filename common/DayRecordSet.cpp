@@ -143,6 +143,11 @@ void takeInAppendedRecords(DayRecordSet& set) {
     for (int n = have + 1; n <= fileCount; ++n) set.appendDay(DayRecord::fromBytes(set.DayFile.read(n)));
 }
 
+// A record dated outside the calendar would make every later open of the file fail.
+void requireValidDate(const DayRecord& record) {
+    if (!IsSerialInRange(record.date())) RaiseRuntimeError(RuntimeError::InvalidCall);
+}
+
 // Appends to a set already in step with its file.
 int16_t appendToFile(const DayRecord& record, DayRecordSet& set) {
     const int n = set.DayCount() + 1;
@@ -218,6 +223,7 @@ int16_t FindDayIndex(const DayRecordSet& set, double date) {
 }
 
 void SaveDayRecord(const DayRecord& record, DayRecordSet& set, const QString& pilotName) {
+    requireValidDate(record);
     takeInAppendedRecords(set);
     const int n = set.findIndex(record.date());
     if (n == 0) {
@@ -230,6 +236,7 @@ void SaveDayRecord(const DayRecord& record, DayRecordSet& set, const QString& pi
 }
 
 int16_t AppendDayRecord(const DayRecord& record, DayRecordSet& set) {
+    requireValidDate(record);
     takeInAppendedRecords(set);
     return appendToFile(record, set);
 }

@@ -91,9 +91,10 @@ bool ClosePilotDays(DayRecordSet& set);
 int16_t FindDayIndex(const DayRecordSet& set, double date);
 
 // Writes the record over the record of its date, or appends it; keeps the set in
-// step. A non-empty pilot name then asks the data library to reload that date.
+// step. A non-empty pilot name then asks the data library to reload that date. A
+// record dated outside 1 Jan 100 .. 31 Dec 9999 raises 5 and writes nothing.
 void SaveDayRecord(const DayRecord& record, DayRecordSet& set, const QString& pilotName);
-// Appends the record to the day file and the set; returns its index.
+// Appends the record to the day file and the set; returns its index (dates checked as above).
 int16_t AppendDayRecord(const DayRecord& record, DayRecordSet& set);
 // Saves a record that is all zeros but its date.
 void AddBlankDay(DayRecordSet& set, double date);

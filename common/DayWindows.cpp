@@ -93,6 +93,8 @@ DayRecordSet GetDaysInWindow(const DayRecordSet& set, double endDate, int16_t n,
     days.reserve(n > 0 ? static_cast<size_t>(n) : 0);
     forEachInWindow(set, endDate, n, [&days](const DayRecord& record) { days.push_back(record); });
     if (bFillBlanks && n > 0) {
+        // A blank record needs a whole-day date; the day offsets below need a finite end.
+        if (!std::isfinite(endDate)) RaiseRuntimeError(RuntimeError::Overflow);
         // present[i]: a record of the calendar day floor(end) - i is in the window.
         const double lastDay = std::floor(endDate);
         std::vector<char> present(static_cast<size_t>(n), 0);

@@ -195,6 +195,34 @@ TEST_F(DayFileTest, AFullTableRefusesANewDateAndWritesNothing) {
     EXPECT_EQ(set.DayCount(), 32767);
 }
 
+TEST_F(DayFileTest, ARecordDatedOutsideTheCalendarIsRefusedSoTheFileStillOpens) {
+    writeCurrentConfig();
+    writeFile(dayFile(), dayRecordBytes(45000));
+    DayRecordSet set;
+    ASSERT_TRUE(OpenPilotDays(pilotPath(), set));
+    const QByteArray before = readFile(dayFile());
+
+    for (int32_t date : {3000000, 2958466, -657435}) {
+        try {
+            SaveDayRecord(DayRecord::fromBytes(dayRecordBytes(date, {{2, 5}})), set, QString());
+            ADD_FAILURE() << date;
+        } catch (const OrvError& e) {
+            EXPECT_EQ(e.number(), 5) << date;
+        }
+        EXPECT_THROW(AppendDayRecord(DayRecord::fromBytes(dayRecordBytes(date)), set), OrvError) << date;
+        EXPECT_THROW(AddBlankDay(set, date), OrvError) << date;
+    }
+    EXPECT_EQ(readFile(dayFile()), before);
+    EXPECT_EQ(set.DayCount(), 1);
+
+    // The last and first days of the calendar are dates like any other.
+    AddBlankDay(set, 2958465);
+    AddBlankDay(set, -657434);
+    ClosePilotDays(set);
+    EXPECT_TRUE(OpenPilotDays(pilotPath(), set));
+    EXPECT_EQ(set.DayCount(), 3);
+}
+
 // The program and the data library each hold a handle on the same day file.
 TEST_F(DayFileTest, TwoHandlesSeeEachOthersRecordsAndNeverOverwriteAnotherDate) {
     writeCurrentConfig();

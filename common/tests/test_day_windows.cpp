@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <utility>
@@ -80,6 +81,19 @@ TEST(DayWindow, GivesTheSameRecordsAfterLaterAppendsOutOfOrder) {
     EXPECT_EQ(datesOf(window), (std::vector<int32_t>{E - 2, E - 1, E - 1, E}));
     EXPECT_EQ(window.Day(2).field(2), 9);
     EXPECT_EQ(FindDayIndex(set, E - 1), 4);
+}
+
+TEST(DayWindow, AnEndThatIsNoDateRaisesOverflowInsteadOfFillingBlanks) {
+    const DayRecordSet set = setOf({day(E)});
+    for (double end : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        try {
+            GetDaysInWindow(set, end, 7, true);
+            ADD_FAILURE() << end;
+        } catch (const OrvError& e) {
+            EXPECT_EQ(e.number(), 6) << end;
+        }
+        EXPECT_EQ(GetDaysInWindow(set, end, 7, false).DayCount(), 0) << end;
+    }
 }
 
 TEST(DayWindow, SortDaysByDateIsStable) {
