@@ -1,15 +1,13 @@
 #include "OrvDatabase.h"
 
+#include "Aircraft.h"
+#include "AircraftTypeSet.h"
 #include "AppErrors.h"
 #include "DataStore.h"
 
-std::shared_ptr<AircraftSet> OrvDatabase::Aircraft() const {
-    throw OrvError(AppError::NotSupported, AppErrorDescription(AppError::NotSupported, QStringLiteral("Aircraft")));
-}
+std::shared_ptr<AircraftSet> OrvDatabase::Aircraft() const { return std::make_shared<AircraftSet>(); }
 
-std::shared_ptr<AircraftTypeSet> OrvDatabase::AircraftTypes() const {
-    throw OrvError(AppError::NotSupported, AppErrorDescription(AppError::NotSupported, QStringLiteral("AircraftTypes")));
-}
+std::shared_ptr<AircraftTypeSet> OrvDatabase::AircraftTypes() const { return std::make_shared<AircraftTypeSet>(); }
 
 GlobalOptions OrvDatabase::Options() const { return BuildGlobalOptions(); }
 

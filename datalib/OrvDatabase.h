@@ -18,7 +18,6 @@ class OrvDatabase {
 public:
     ::Constants Constants() const { return ::Constants(); }
     ::Pilots Pilots() const { return ::Pilots(); }
-    // The published aircraft classes come with the aircraft work.
     std::shared_ptr<AircraftSet> Aircraft() const;
     std::shared_ptr<AircraftTypeSet> AircraftTypes() const;
     GlobalOptions Options() const;

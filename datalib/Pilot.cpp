@@ -3,9 +3,13 @@
 #include "AppErrors.h"
 #include "DataStore.h"
 #include "Encrypt.h"
+#include "PilotAircraftType.h"
+#include "PilotCurrencyCheck.h"
 #include "PilotDays.h"
 #include "PilotDetails.h"
+#include "PilotExperience.h"
 #include "PilotFiles.h"
+#include "PilotLogbook.h"
 #include "PilotSettings.h"
 #include "TextHelpers.h"
 
@@ -13,11 +17,6 @@ namespace {
 
 void RequireLoaded(const QString& name) {
     if (!PilotExists(name)) RaiseAppError(AppError::ObjectNotSaved);
-}
-
-// Members whose objects come with later work say so instead of pretending to work.
-[[noreturn]] void NotYetSupported(const QString& member) {
-    throw OrvError(AppError::NotSupported, AppErrorDescription(AppError::NotSupported, member));
 }
 
 }  // namespace
@@ -28,12 +27,12 @@ void Pilot::Integrate() const {
     if (!CurrentStore().AircraftIdMap)
         RaiseAppError(AppError::General,
                       QStringLiteral("Must call the Aircraft.Integrate() function before integrating pilot data"));
-    NotYetSupported(QStringLiteral("Integrate"));
+    IntegrateLogbookAircraftIds(name_);
 }
 
 std::shared_ptr<PilotLogbook> Pilot::Logbook() const {
     RequireLoaded(name_);
-    NotYetSupported(QStringLiteral("Logbook"));
+    return std::make_shared<PilotLogbook>(name_);
 }
 
 PilotDays Pilot::Days() const {
@@ -41,10 +40,18 @@ PilotDays Pilot::Days() const {
     return PilotDays(name_);
 }
 
-std::shared_ptr<PilotExperience> Pilot::Experience(double) const { NotYetSupported(QStringLiteral("Experience")); }
+std::shared_ptr<PilotExperience> Pilot::Experience(double dtDate) const {
+    auto experience = std::make_shared<PilotExperience>();
+    experience->setPilotName(name_);
+    experience->SetPeriod(dtDate, 0);
+    return experience;
+}
 
-std::shared_ptr<PilotExperience> Pilot::ExperienceBetweenDates(double, double) const {
-    NotYetSupported(QStringLiteral("ExperienceBetweenDates"));
+std::shared_ptr<PilotExperience> Pilot::ExperienceBetweenDates(double dtStartDate, double dtEndDate) const {
+    auto experience = std::make_shared<PilotExperience>();
+    experience->setPilotName(name_);
+    experience->SetPeriod(dtEndDate, dtStartDate);
+    return experience;
 }
 
 PilotSettings Pilot::Settings() const {
@@ -54,12 +61,12 @@ PilotSettings Pilot::Settings() const {
 
 std::shared_ptr<PilotCurrencyChecks> Pilot::CurrencyChecks() const {
     RequireLoaded(name_);
-    NotYetSupported(QStringLiteral("CurrencyChecks"));
+    return std::make_shared<PilotCurrencyChecks>(name_);
 }
 
 void Pilot::Refresh() const { ReloadPilot(name_); }
 
-std::shared_ptr<PilotAircraftTypeSet> Pilot::AircraftTypes() const { NotYetSupported(QStringLiteral("AircraftTypes")); }
+std::shared_ptr<PilotAircraftTypeSet> Pilot::AircraftTypes() const { return std::make_shared<PilotAircraftTypeSet>(name_); }
 
 float Pilot::DutyHoursCompleted(double dtStartDate, double dtEndDate) const {
     return SumHoursBetweenDates(name_, -1, dtStartDate, dtEndDate);

@@ -23,8 +23,8 @@ public:
     void setPassword(const QString& value) { password_ = value; }
     PilotDetails Details() const;
     QString Name() const { return name_; }
-    // Renumbers the logbook's aircraft through the map of the aircraft table's
-    // Integrate (comes with the aircraft work).
+    // Renumbers the logbook's aircraft through the map the aircraft table's
+    // Integrate left; application error 1 before any such Integrate.
     void Integrate() const;
     std::shared_ptr<PilotLogbook> Logbook() const;
     PilotDays Days() const;

@@ -60,20 +60,6 @@ QHash<int16_t, int16_t> EnginesOfEachId(const AircraftTable& aircraft) {
     return engines;
 }
 
-void AddEntry(PilotFlightHours& total, const LogbookEntryRecord& e, bool multiEngine) {
-    HoursDayNight& icus = multiEngine ? total.MultiEngineICUS() : total.SingleEngineICUS();
-    HoursDayNight& dual = multiEngine ? total.MultiEngineDual() : total.SingleEngineDual();
-    HoursDayNight& command = multiEngine ? total.MultiEngineCommand() : total.SingleEngineCommand();
-    HoursDayNight& coPilot = multiEngine ? total.MultiEngineCoPilot() : total.SingleEngineCoPilot();
-    icus.Add(HoursDayNight{e.ICUSDay, e.ICUSNight});
-    dual.Add(HoursDayNight{e.DualDay, e.DualNight});
-    command.Add(HoursDayNight{e.CommandDay, e.CommandNight});
-    coPilot.Add(HoursDayNight{e.CoPilotDay, e.CoPilotNight});
-    for (int16_t k = 1; k <= 3; ++k) total.setInstructor(k, total.Instructor(k) + e.Instructor[k - 1]);
-    total.InstrumentFlight = total.InstrumentFlight + e.InstrumentFlight;
-    total.InstrumentGround = total.InstrumentGround + e.InstrumentGround;
-}
-
 // The whole-logbook sums of every group in one pass; each group's sum adds its
 // entries in file order, exactly as summing that group alone does.
 std::vector<PilotFlightHours> SumLogbookByGroup(const PilotFileCache<LogbookEntryRecord>& logbook,
@@ -90,7 +76,7 @@ std::vector<PilotFlightHours> SumLogbookByGroup(const PilotFileCache<LogbookEntr
         const LogbookEntryRecord& e = logbook.at(n);
         const auto group = groupOfId.constFind(e.AircraftID);
         if (group == groupOfId.constEnd() || e.TheDate < start || e.TheDate > end) continue;
-        AddEntry(sums[*group], e, engines.value(e.AircraftID) != 0);
+        AddLogbookEntryHours(sums[*group], e, engines.value(e.AircraftID) != 0);
     }
     return sums;
 }
@@ -110,6 +96,20 @@ void RequireAircraftType(const QString& theType) {
 
 }  // namespace
 
+void AddLogbookEntryHours(PilotFlightHours& total, const LogbookEntryRecord& e, bool multiEngine) {
+    HoursDayNight& icus = multiEngine ? total.MultiEngineICUS() : total.SingleEngineICUS();
+    HoursDayNight& dual = multiEngine ? total.MultiEngineDual() : total.SingleEngineDual();
+    HoursDayNight& command = multiEngine ? total.MultiEngineCommand() : total.SingleEngineCommand();
+    HoursDayNight& coPilot = multiEngine ? total.MultiEngineCoPilot() : total.SingleEngineCoPilot();
+    icus.Add(HoursDayNight{e.ICUSDay, e.ICUSNight});
+    dual.Add(HoursDayNight{e.DualDay, e.DualNight});
+    command.Add(HoursDayNight{e.CommandDay, e.CommandNight});
+    coPilot.Add(HoursDayNight{e.CoPilotDay, e.CoPilotNight});
+    for (int16_t k = 1; k <= 3; ++k) total.setInstructor(k, total.Instructor(k) + e.Instructor[k - 1]);
+    total.InstrumentFlight = total.InstrumentFlight + e.InstrumentFlight;
+    total.InstrumentGround = total.InstrumentGround + e.InstrumentGround;
+}
+
 PilotFlightHours SumLogbookFlightHours(const PilotFileCache<LogbookEntryRecord>& logbook, const AircraftTable& aircraft,
                                        double start, double end, const std::vector<int16_t>* ids) {
     QSet<int16_t> counted;
@@ -122,7 +122,7 @@ PilotFlightHours SumLogbookFlightHours(const PilotFileCache<LogbookEntryRecord>&
         if (e.TheDate < start || e.TheDate > end) continue;
         const auto found = engines.constFind(e.AircraftID);
         if (found == engines.constEnd()) RaiseRuntimeError(RuntimeError::SubscriptOutOfRange);
-        AddEntry(total, e, *found != 0);
+        AddLogbookEntryHours(total, e, *found != 0);
     }
     return total;
 }

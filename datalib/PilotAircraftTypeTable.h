@@ -34,6 +34,10 @@ struct PilotAircraftTypeValues {
 PilotFlightHours FlightHoursFromRecord(const PilotAircraftTypeRecord& record);
 void FlightHoursToRecord(PilotAircraftTypeRecord& record, const PilotFlightHours& hours);
 
+// Adds one entry's role, instrument and instructor hours to the single- or
+// multi-engine members, one 32-bit addition at a time.
+void AddLogbookEntryHours(PilotFlightHours& total, const LogbookEntryRecord& e, bool multiEngine);
+
 // The logbook hours dated start .. end (both included) on the given aircraft (all
 // aircraft when ids is null), by the engine configuration of the aircraft table.
 // A counted entry whose aircraft is not in the table raises error 9.

@@ -122,16 +122,11 @@ TEST_F(PilotsTest, DutyAndFlightTotalsCountTheDatesBetweenInclusive) {
     EXPECT_EQ(RaisedBy([] { SumHoursBetweenDates("Anna", -5, 0, 1); }).description(), "The Method/Property is locked");
 }
 
-TEST_F(PilotsTest, MembersOfLaterWorkSayTheyAreNotSupported) {
+TEST_F(PilotsTest, IntegrateBeforeTheAircraftTableIntegratesIsRefused) {
     const Pilot anna = db_.Pilots().Item(QStringLiteral("Anna"));
-    const OrvError logbook = RaisedBy([&] { anna.Logbook(); });
-    EXPECT_EQ(logbook.number(), AppError::NotSupported);
-    EXPECT_EQ(logbook.description(), "Method or property is not supported or deprecated: Logbook");
-    EXPECT_EQ(RaisedBy([&] { anna.Experience(1); }).number(), AppError::NotSupported);
-    EXPECT_EQ(RaisedBy([&] { anna.CurrencyChecks(); }).number(), AppError::NotSupported);
-    EXPECT_EQ(RaisedBy([&] { anna.AircraftTypes(); }).number(), AppError::NotSupported);
-    EXPECT_EQ(RaisedBy([&] { anna.Integrate(); }).description(),
-              "Must call the Aircraft.Integrate() function before integrating pilot data");
+    const OrvError refused = RaisedBy([&] { anna.Integrate(); });
+    EXPECT_EQ(refused.number(), AppError::General);
+    EXPECT_EQ(refused.description(), "Must call the Aircraft.Integrate() function before integrating pilot data");
 }
 
 TEST_F(PilotsTest, APilotNotLoadedFailsWithTheSubscriptError) {

@@ -1,0 +1,79 @@
+#pragma once
+// The operator's aircraft: one Aircraft is a detached copy of a record of the
+// store's aircraft table; AircraftSet is the facade over that table. Saves and
+// deletes write "Aircraft.dat" first and then the store.
+#include "AircraftRecord.h"
+#include "DataStore.h"
+#include "OrvVariant.h"
+
+#include <QString>
+#include <cstdint>
+
+class Aircraft {
+public:
+    Aircraft() = default;
+
+    QString Registration() const { return registration_; }
+    void setRegistration(const QString& value) { registration_ = value; }
+    int32_t EngineType() const { return engineType_; }
+    void setEngineType(int32_t value) { engineType_ = value; }
+    QString TheType() const { return theType_; }
+    void setTheType(const QString& value) { theType_ = value; }
+    int32_t Engines() const { return engines_; }
+    void setEngines(int32_t value) { engines_ = value; }
+    bool IsDeletable() const;
+    // A new aircraft (id 0) is appended with the next free id, which this object
+    // does not learn: fetch the aircraft again through AircraftSet.Item to change it.
+    void Save() const;
+
+    // Library only: 0 until the aircraft is stored.
+    int16_t AircraftID() const { return aircraftID_; }
+    void setAircraftID(int16_t value) { aircraftID_ = value; }
+
+private:
+    int16_t aircraftID_ = 0;
+    QString registration_;
+    QString theType_;
+    int32_t engines_ = orvSingleEngine;
+    int32_t engineType_ = orvPistonEngine;
+};
+
+class AircraftSet {
+public:
+    // A new unsaved aircraft with that registration.
+    Aircraft Add(const QString& strRegistration = QString()) const;
+    // A 16-bit integer: the aircraft at that position (application error 7 outside
+    // 1..Count); a text: the aircraft of that registration, letter case ignored
+    // (application error 7 when none); any other kind: application error 4.
+    Aircraft Item(const OrvVariant& vIndex) const;
+    bool Exists(const QString& strRegistrationNumber) const;
+    // Merges another folder's aircraft table into this one and keeps the map of
+    // ids that the other folder's logbooks must change (see IntegrateAircraftFile).
+    void Integrate(const QString& strAircraftFilePath) const;
+    int16_t Count() const;
+    // Application error 1 when the aircraft is the only one or a logbook uses it;
+    // False when it is not in the table.
+    bool Delete(const Aircraft& objAircraft) const;
+};
+
+// ---- Procedures over the store's aircraft table (library-internal)
+
+// Application error 9 (subscript) for an id not in the table.
+Aircraft GetAircraft(int16_t id);
+// Application error 7 with n for a position outside 1..Count.
+int16_t AircraftIDAt(int32_t n);
+int16_t AircraftCount();
+bool AircraftExists(const QString& registration);
+// Application error 7 "Invalid index: <registration>" when no aircraft has it.
+int16_t AircraftIDByRegistration(const QString& registration);
+// The id a new aircraft of the table gets: the highest + 1, or, once 32,767 is
+// taken, the lowest positive id not in use (application error 6 when none is left).
+int16_t NextAircraftID(const AircraftTable& table);
+void SaveAircraft(const Aircraft& aircraft);
+bool IsAircraftDeletable(int16_t id);
+bool DeleteAircraft(int16_t id);
+// Appends every aircraft of the file whose registration this table lacks (a taken
+// id is renumbered) and returns the old-to-new pairs of every id that differs. A
+// missing or empty file integrates nothing and returns an empty map; the file
+// itself is only read.
+AircraftIdMapList IntegrateAircraftFile(const QString& path);

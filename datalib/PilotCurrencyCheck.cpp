@@ -1,0 +1,203 @@
+#include "PilotCurrencyCheck.h"
+
+#include "AppErrors.h"
+#include "CheckedInt.h"
+#include "DataStore.h"
+#include "DateSerial.h"
+#include "PilotConfig.h"
+#include "TextHelpers.h"
+#include "VbFormat.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+constexpr int kCurrencyRows = PilotConfigLayout::CurrencyRows;
+
+// How far the stored expiry of a row lies from a work date.
+struct ExpiryDistance {
+    enum Kind { NoDate, TooFarPast, TooFarAhead, Days } kind = NoDate;
+    int16_t days = 0;  // for Days: whole days, halves to even; negative when overdue
+};
+
+ExpiryDistance StoredExpiryDistance(const PilotConfigRecord& config, int16_t row, double workDate) {
+    double expiry = 0;
+    if (row < 1 || row > kCurrencyRows || !ParseExpiryDate(config.CurrencyCheck(row, currencyColumnExpiry), &expiry))
+        return {};
+    const double d = expiry - workDate;
+    if (std::isnan(d)) return {};
+    if (d >= 32000) return ExpiryDistance{ExpiryDistance::TooFarAhead, 0};
+    if (d <= -32000) return ExpiryDistance{ExpiryDistance::TooFarPast, 0};
+    return ExpiryDistance{ExpiryDistance::Days, RealToInt16(d)};
+}
+
+bool RowIsNamed(const PilotConfigRecord& config, int row) { return !IsBlankText(config.CurrencyCheck(row, currencyColumnName)); }
+
+void RequireValidExpiry(const QString& text) {
+    if (!ParseExpiryDate(text, nullptr)) RaiseAppError(AppError::Locked);
+}
+
+}  // namespace
+
+bool ParseExpiryDate(const QString& text, double* serial) {
+    if (ParseDateText(text, serial)) return true;
+    const QDate date = QLocale().toDate(text.trimmed(), QLocale::LongFormat);
+    if (!date.isValid() || date.year() < 100 || date.year() > 9999) return false;
+    if (serial) *serial = SerialFromDate(date);
+    return true;
+}
+
+PilotCurrencyCheckAlertLevelEnum PilotCurrencyCheck::AlertLevel(double dtWorkDate) const {
+    if (!ParseExpiryDate(expiryDate_, nullptr)) return dbPilotCurrencyCheckAlertNone;
+    // Decades ahead is not due: only the days-due count keeps its "unknown" -2 for it.
+    if (!isNew_ &&
+        StoredExpiryDistance(ReadCachedPilotConfig(pilotName_), index_, dtWorkDate).kind == ExpiryDistance::TooFarAhead)
+        return dbPilotCurrencyCheckAlertNone;
+    const int16_t k = DaysDue(dtWorkDate);
+    if (k < 0) return dbPilotCurrencyCheckAlertHigh;
+    if (k <= CurrencyWarningDays(pilotName_)) return dbPilotCurrencyCheckAlertLow;
+    return dbPilotCurrencyCheckAlertNone;
+}
+
+int16_t PilotCurrencyCheck::DaysDue(double dtWorkDate) const {
+    RequireValidExpiry(expiryDate_);
+    if (isNew_) return -2;
+    return CurrencyCheckDaysDue(pilotName_, index_, dtWorkDate);
+}
+
+void PilotCurrencyCheck::Save() { SaveCurrencyCheck(*this); }
+
+void PilotCurrencyChecks::setLastUpdated(double value) const { SetCurrencyChecksLastUpdated(pilotName_, value); }
+
+double PilotCurrencyChecks::LastUpdated() const { return GetCurrencyChecksLastUpdated(pilotName_); }
+
+int16_t PilotCurrencyChecks::DaysWarning() const { return CurrencyWarningDays(pilotName_); }
+
+PilotCurrencyCheck PilotCurrencyChecks::Add(const QString& strName) const {
+    if (!CanAdd())
+        RaiseAppError(AppError::General, QStringLiteral("Cannot add an additional PilotCurrencyCheck the limit of %1 has been reached.")
+                                             .arg(Maximum()));
+    PilotCurrencyCheck check;
+    check.setPilotName(pilotName_);
+    check.setName(strName);
+    check.setIndex(static_cast<int16_t>(Count() + 1));
+    check.setIsNew(true);
+    return check;
+}
+
+PilotCurrencyCheck PilotCurrencyChecks::Item(int16_t intIndex) const { return GetCurrencyCheck(pilotName_, intIndex); }
+
+int16_t PilotCurrencyChecks::Count() const { return CountCurrencyCheckRows(pilotName_); }
+
+void PilotCurrencyChecks::Delete(const PilotCurrencyCheck& objCheck) const { DeleteCurrencyCheck(objCheck); }
+
+bool PilotCurrencyChecks::Exists(const QString& strName) const { return CurrencyCheckExists(pilotName_, strName); }
+
+const std::vector<PilotCurrencyCheck>& PilotCurrencyChecks::Enumerator() {
+    std::vector<PilotCurrencyCheck> checks;
+    const int16_t count = Count();
+    checks.reserve(static_cast<size_t>(count));
+    for (int16_t i = 1; i <= count; ++i) checks.push_back(Item(i));
+    enumerated_ = std::move(checks);
+    return enumerated_;
+}
+
+int16_t CountCurrencyCheckRows(const QString& pilotName) {
+    const PilotConfigRecord config = ReadCachedPilotConfig(pilotName);
+    int16_t count = 0;
+    for (int row = 1; row <= kCurrencyRows; ++row)
+        if (RowIsNamed(config, row)) ++count;
+    return count;
+}
+
+PilotCurrencyCheck GetCurrencyCheck(const QString& pilotName, int16_t row) {
+    if (row < 1 || row > CountCurrencyCheckRows(pilotName))
+        RaiseAppError(AppError::InvalidIndex, QStringLiteral("Currency Check: ") + QString::number(row));
+    const PilotConfigRecord config = ReadCachedPilotConfig(pilotName);
+    const QString required = config.CurrencyCheck(row, currencyColumnRequired);
+    PilotCurrencyCheck check;
+    check.setPilotName(pilotName);
+    check.setIndex(row);
+    check.setName(config.CurrencyCheck(row, currencyColumnName));
+    check.setExpiryDate(config.CurrencyCheck(row, currencyColumnExpiry));
+    check.setIsRequired(Val(required.left(1)) != 0);
+    check.setCompletedDate(TrimTrailingBlanks(required.mid(1)));
+    check.setComments(ReadCachedPilotConfigSecond(pilotName).CurrencyCheckComments(row));
+    return check;
+}
+
+void SaveCurrencyCheck(PilotCurrencyCheck& check) {
+    if (IsBlankText(check.Name())) RaiseAppError(AppError::InvalidName, QStringLiteral("'' (null)"));
+    const QString& pilotName = check.PilotName();
+    PilotConfigRecord config = ReadCachedPilotConfig(pilotName);
+    PilotConfigSecondRecord second = ReadCachedPilotConfigSecond(pilotName);
+    int16_t row = check.Index();
+    if (check.isNew()) {
+        // Rows are handed out when saved, so two checks added together do not share one.
+        row = static_cast<int16_t>(CountCurrencyCheckRows(pilotName) + 1);
+        if (row > kCurrencyRows)
+            RaiseAppError(AppError::General,
+                          QStringLiteral("Cannot add an additional PilotCurrencyCheck the limit of %1 has been reached.")
+                              .arg(kCurrencyRows));
+    }
+    if (row < 1 || row > kCurrencyRows)
+        RaiseAppError(AppError::InvalidIndex, QStringLiteral("Currency Check: ") + QString::number(row));
+    config.setCurrencyCheck(row, currencyColumnName, check.Name());
+    config.setCurrencyCheck(row, currencyColumnExpiry, check.ExpiryDate());
+    config.setCurrencyCheck(row, currencyColumnRequired,
+                            (check.IsRequired() ? QStringLiteral("1") : QStringLiteral("0")) + check.CompletedDate());
+    second.setCurrencyCheckComments(row, check.Comments());
+    WriteCachedPilotConfigs(pilotName, config, second);
+    check.setIndex(row);
+    check.setIsNew(false);
+}
+
+void DeleteCurrencyCheck(const PilotCurrencyCheck& check) {
+    if (check.IsRequired())
+        RaiseAppError(AppError::General, QStringLiteral("Currency Check: ") + check.Name() + QStringLiteral(" cannot be deleted."));
+    // A check never saved has no row to remove.
+    if (check.isNew()) return;
+    const QString& pilotName = check.PilotName();
+    const int16_t index = check.Index();
+    if (index < 1 || index > kCurrencyRows) return;
+    PilotConfigRecord config = ReadCachedPilotConfig(pilotName);
+    PilotConfigSecondRecord second = ReadCachedPilotConfigSecond(pilotName);
+    const int16_t count = CountCurrencyCheckRows(pilotName);
+    for (int row = index; row <= count - 1; ++row) {
+        for (int column = currencyColumnName; column <= currencyColumnRequired; ++column)
+            config.setCurrencyCheckBytes(row, column, config.currencyCheckBytes(row + 1, column));
+        second.setCurrencyCheckComments(row, second.CurrencyCheckComments(row + 1));
+    }
+    config.setCurrencyCheck(index < count ? count : index, currencyColumnName, QString());
+    WriteCachedPilotConfigs(pilotName, config, second);
+}
+
+bool CurrencyCheckExists(const QString& pilotName, const QString& name) {
+    const PilotConfigRecord config = ReadCachedPilotConfig(pilotName);
+    const QString wanted = TrimChar(name, QStringLiteral(" "));
+    for (int row = 1; row <= kCurrencyRows; ++row) {
+        if (!RowIsNamed(config, row)) continue;
+        if (TrimChar(config.CurrencyCheck(row, currencyColumnName), QStringLiteral(" ")).compare(wanted, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+int16_t CurrencyCheckDaysDue(const QString& pilotName, int16_t row, double workDate) {
+    const ExpiryDistance distance = StoredExpiryDistance(ReadCachedPilotConfig(pilotName), row, workDate);
+    if (distance.kind != ExpiryDistance::Days) return -2;
+    return distance.days < 0 ? -1 : distance.days;
+}
+
+void SetCurrencyChecksLastUpdated(const QString& pilotName, double date) {
+    PilotConfigRecord config = ReadCachedPilotConfig(pilotName);
+    config.setCurrencyChecksLastUpdated(date);
+    WriteCachedPilotConfig(pilotName, config);
+}
+
+double GetCurrencyChecksLastUpdated(const QString& pilotName) {
+    return ReadCachedPilotConfig(pilotName).CurrencyChecksLastUpdated();
+}
+
+int16_t CurrencyWarningDays(const QString& pilotName) { return ReadCachedPilotConfig(pilotName).CurrencyAdvanceDays(); }

@@ -1,0 +1,77 @@
+#pragma once
+// A pilot's logbook (".60L") by date: PilotLogbook hands out the days, a day its
+// entries numbered 1, 2, 3 ... Every save or delete writes the file, then brings
+// the date's day record in line, then the store's cache; lookups by (date, index)
+// go through an index of the cache kept in the pilot's entry.
+#include "DataStore.h"
+#include "PilotLogbookEntry.h"
+
+#include <QString>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class PilotLogbookDay {
+public:
+    PilotLogbookDay() = default;
+    PilotLogbookDay(const QString& pilotName, double theDate) : pilotName_(pilotName), theDate_(theDate) {}
+
+    double TheDate() const { return theDate_; }
+    // A new unsaved entry of this date whose index is Count + 1 now.
+    PilotLogbookEntry Add() const;
+    // The entry with that index (not position); error 9 when the date has none.
+    PilotLogbookEntry Item(int16_t intIndex) const;
+    int16_t Count() const;
+
+    // Library only.
+    QString PilotName() const { return pilotName_; }
+    void setPilotName(const QString& value) { pilotName_ = value; }
+    void setTheDate(double value) { theDate_ = value; }
+
+private:
+    QString pilotName_;
+    double theDate_ = 0;
+};
+
+class PilotLogbook {
+public:
+    PilotLogbook() = default;
+    explicit PilotLogbook(const QString& pilotName) : pilotName_(pilotName) {}
+
+    // The day of that date (its time part dropped).
+    PilotLogbookDay Item(double dtDate) const;
+    // Removes the stored entry the object was fetched or saved as and lowers the
+    // index of the date's later entries; False when there is none (nothing changes).
+    bool Delete(const PilotLogbookEntry& objLogbookEntry) const;
+
+    // Library only.
+    QString PilotName() const { return pilotName_; }
+    void setPilotName(const QString& value) { pilotName_ = value; }
+
+private:
+    QString pilotName_;
+};
+
+// Positions (1-based, file order) of a logbook cache's records by date; rebuilt
+// whenever the cache it was built from has changed under it.
+struct LogbookDateIndex {
+    const LogbookEntryRecord* data = nullptr;
+    int16_t count = -1;
+    std::unordered_map<double, std::vector<int16_t>> positionsByDate;
+};
+
+// ---- Procedures over a pilot's logbook cache (library-internal)
+
+// The positions of the date's records in file order (empty when none).
+const std::vector<int16_t>& LogbookPositionsOnDate(const PilotTableEntry& pilot, double date);
+// Position of the first record of exactly that date and index; 0 when none.
+int16_t FindLogbookEntryOnDate(const PilotTableEntry& pilot, double date, int16_t index);
+int16_t CountLogbookEntriesOnDate(const QString& pilotName, double date);
+// Error 9 when no record has that date and index.
+PilotLogbookEntry GetLogbookEntry(const QString& pilotName, double date, int16_t index);
+void SaveLogbookEntry(PilotLogbookEntry& entry);
+bool DeleteLogbookEntry(const PilotLogbookEntry& entry);
+// Renumbers the pilot's logbook aircraft through the store's AircraftIdMap: each
+// entry takes the new id of the first pair naming its old one. The file is
+// rewritten whole when anything changed.
+void IntegrateLogbookAircraftIds(const QString& pilotName);

@@ -1,0 +1,198 @@
+// A pilot's currency checks: the rows of the configuration record they live in,
+// adding, saving and deleting them, and the days due and alert levels of their
+// expiry dates.
+#include "AppErrors.h"
+#include "FlightFolderFixture.h"
+#include "PilotCurrencyCheck.h"
+
+namespace {
+
+constexpr int kCurrencyTable = 4407;  // 50 rows x 3 columns of 20 characters, column by column
+
+int CellOffset(int row, int column) { return kCurrencyTable + ((column - 1) * 50 + (row - 1)) * 20; }
+
+QString Cell(const QByteArray& config, int row, int column) {
+    return QString::fromLatin1(config.mid(CellOffset(row, column), 20));
+}
+
+QString Padded(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
+
+class CurrencyTest : public FlightFolderTest {
+protected:
+    void SetUp() override {
+        FlightFolderTest::SetUp();
+        writePilot("Anna");
+    }
+    std::shared_ptr<PilotCurrencyChecks> checks() const { return db_.Pilots().Item("Anna").CurrencyChecks(); }
+    PilotCurrencyCheck add(const QString& name, const QString& expiry = QString()) const {
+        PilotCurrencyCheck check = checks()->Add(name);
+        check.setExpiryDate(expiry);
+        check.Save();
+        return check;
+    }
+    QStringList names() {
+        QStringList list;
+        const auto all = checks();
+        for (const PilotCurrencyCheck& check : *all) list << check.Name();
+        return list;
+    }
+};
+
+}  // namespace
+
+TEST_F(CurrencyTest, ANewPilotHasTheFourRequiredChecks) {
+    open();
+    EXPECT_EQ(names(), (QStringList{"Command Rating", "Medical Expiry", "Dangerous Goods", "Emergency Procedures"}));
+    EXPECT_TRUE(checks()->Item(2).IsRequired());
+    EXPECT_TRUE(checks()->Exists(" command rating "));
+    EXPECT_FALSE(checks()->Exists("Command"));
+    EXPECT_EQ(checks()->DaysWarning(), 21);
+}
+
+TEST_F(CurrencyTest, ASavedCheckFillsItsRowAndCommentAtTheirOffsets) {
+    open();
+    PilotCurrencyCheck check = checks()->Add(QString(25, QLatin1Char('n')));
+    check.setExpiryDate("1/7/2024");
+    check.setCompletedDate("30/6/2023 and more text");
+    check.setComments(QString(60, QLatin1Char('c')));
+    check.Save();
+    EXPECT_EQ(check.Index(), 5);
+
+    const QByteArray config = readBytes("Anna.60C");
+    EXPECT_EQ(Cell(config, 5, 1), QString(20, QLatin1Char('n')));
+    EXPECT_EQ(Cell(config, 5, 2), Padded("1/7/2024", 20));
+    EXPECT_EQ(Cell(config, 5, 3), Padded("030/6/2023 and more", 20));
+    EXPECT_EQ(QString::fromLatin1(config.mid(7528 + 4 * 50, 50)), QString(50, QLatin1Char('c')));
+
+    const PilotCurrencyCheck read = checks()->Item(5);
+    EXPECT_EQ(read.Name(), QString(20, QLatin1Char('n')));
+    EXPECT_EQ(read.CompletedDate(), "30/6/2023 and more");
+    EXPECT_FALSE(read.IsRequired());
+    EXPECT_EQ(read.Comments(), QString(50, QLatin1Char('c')));
+}
+
+TEST_F(CurrencyTest, ItemAddressesRowsOneToCount) {
+    open();
+    add("Night Rating");
+    add("Type Rating");
+    EXPECT_EQ(checks()->Count(), 6);
+    for (int16_t bad : {int16_t(0), int16_t(7)}) {
+        const OrvError e = RaisedBy([&] { checks()->Item(bad); });
+        EXPECT_EQ(e.number(), AppError::InvalidIndex);
+        EXPECT_EQ(e.description(), QStringLiteral("Invalid index: Currency Check: %1").arg(bad));
+    }
+}
+
+TEST_F(CurrencyTest, DeletingMovesTheLaterRowsUpAndBlanksOnlyTheLastName) {
+    open();
+    add("Night Rating", "1/1/2025");
+    add("Type Rating", "2/2/2025");
+    checks()->Delete(checks()->Item(5));
+    EXPECT_EQ(checks()->Count(), 5);
+    EXPECT_EQ(checks()->Item(5).Name(), "Type Rating");
+    EXPECT_EQ(checks()->Item(5).ExpiryDate(), "2/2/2025");
+    const QByteArray config = readBytes("Anna.60C");
+    EXPECT_EQ(Cell(config, 6, 1), QString(20, QLatin1Char(' ')));
+    EXPECT_EQ(Cell(config, 6, 2), Padded("2/2/2025", 20));
+
+    const QByteArray before = readBytes("Anna.60C");
+    const OrvError required = RaisedBy([&] { checks()->Delete(checks()->Item(2)); });
+    EXPECT_EQ(required.number(), AppError::General);
+    EXPECT_EQ(required.description(), "Currency Check: Medical Expiry cannot be deleted.");
+    checks()->Delete(checks()->Add("never saved"));
+    EXPECT_EQ(readBytes("Anna.60C"), before);
+}
+
+TEST_F(CurrencyTest, FiftyNamedRowsAreTheLimit) {
+    open();
+    for (int i = 5; i <= 49; ++i) add(QStringLiteral("Check %1").arg(i));
+    EXPECT_TRUE(checks()->CanAdd());
+    PilotCurrencyCheck last = checks()->Add("Check 50");
+    EXPECT_EQ(last.Index(), 50);
+    last.Save();
+    EXPECT_FALSE(checks()->CanAdd());
+    const OrvError full = RaisedBy([&] { checks()->Add("one more"); });
+    EXPECT_EQ(full.number(), AppError::General);
+    EXPECT_EQ(full.description(), "Cannot add an additional PilotCurrencyCheck the limit of 50 has been reached.");
+}
+
+TEST_F(CurrencyTest, ChecksAddedTogetherTakeTheirRowsWhenSavedAndNeedAName) {
+    open();
+    PilotCurrencyCheck first = checks()->Add("First");
+    PilotCurrencyCheck second = checks()->Add("Second");
+    EXPECT_EQ(first.Index(), second.Index());
+    second.Save();
+    first.Save();
+    EXPECT_EQ(names().mid(4), (QStringList{"Second", "First"}));
+
+    PilotCurrencyCheck blank = checks()->Add("  ");
+    EXPECT_EQ(RaisedBy([&] { blank.Save(); }).number(), AppError::InvalidName);
+    EXPECT_EQ(checks()->Count(), 6);
+}
+
+TEST_F(CurrencyTest, DaysDueAndAlertLevelFollowTheExpiryDate) {
+    open();
+    const double work = Serial(2024, 7, 1);
+    struct Case {
+        const char* expiry;
+        double workDate;
+        int16_t daysDue;
+        PilotCurrencyCheckAlertLevelEnum level;
+    };
+    const Case cases[] = {
+        {"1/7/2024", work, 0, dbPilotCurrencyCheckAlertLow},
+        {"2/07/24", work, 1, dbPilotCurrencyCheckAlertLow},
+        {"30/6/2024", work, -1, dbPilotCurrencyCheckAlertHigh},
+        {"1/1/2020", work, -1, dbPilotCurrencyCheckAlertHigh},
+        {"22/7/2024", work, 21, dbPilotCurrencyCheckAlertLow},
+        {"23-Jul-2024", work, 22, dbPilotCurrencyCheckAlertNone},
+        {"Monday, 22 July 2024", work, 21, dbPilotCurrencyCheckAlertLow},
+        {"23 July 2024", work, 22, dbPilotCurrencyCheckAlertNone},
+        {"2024-07-23", work, 22, dbPilotCurrencyCheckAlertNone},
+        // A time of day on the work date is kept: 8.5 days round to 8, 7.5 to 8.
+        {"10/7/2024", work + 0.5, 8, dbPilotCurrencyCheckAlertLow},
+        {"10/7/2024", work + 1.5, 8, dbPilotCurrencyCheckAlertLow},
+        // 32,000 days or more away is beyond the count; only the past is overdue.
+        {"1/1/2200", work, -2, dbPilotCurrencyCheckAlertNone},
+        {"1/1/1900", work, -2, dbPilotCurrencyCheckAlertHigh},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expiry);
+        PilotCurrencyCheck check = checks()->Item(1);
+        check.setExpiryDate(c.expiry);
+        check.Save();
+        EXPECT_EQ(check.DaysDue(c.workDate), c.daysDue);
+        EXPECT_EQ(check.AlertLevel(c.workDate), c.level);
+    }
+}
+
+TEST_F(CurrencyTest, AnExpiryThatIsNoDateLocksDaysDueAndRaisesNoAlert) {
+    open();
+    const double work = Serial(2024, 7, 1);
+    for (const char* text : {"N/A", "", "31/2/2024", "Monday, 1 July", "1/7/2024 10:00"}) {
+        SCOPED_TRACE(text);
+        PilotCurrencyCheck check = checks()->Item(1);
+        check.setExpiryDate(text);
+        check.Save();
+        const OrvError locked = RaisedBy([&] { check.DaysDue(work); });
+        EXPECT_EQ(locked.number(), AppError::Locked);
+        EXPECT_EQ(locked.description(), "The Method/Property is locked");
+        EXPECT_EQ(check.AlertLevel(work), dbPilotCurrencyCheckAlertNone);
+    }
+    // Only the stored text is counted: an unsaved date has none stored yet.
+    PilotCurrencyCheck check = checks()->Item(1);
+    check.setExpiryDate("5/7/2024");
+    EXPECT_EQ(check.DaysDue(work), -2);
+    EXPECT_EQ(check.AlertLevel(work), dbPilotCurrencyCheckAlertHigh);
+    PilotCurrencyCheck fresh = checks()->Add("New");
+    fresh.setExpiryDate("5/7/2024");
+    EXPECT_EQ(fresh.DaysDue(work), -2);
+}
+
+TEST_F(CurrencyTest, LastUpdatedIsStoredInTheConfiguration) {
+    open();
+    checks()->setLastUpdated(Serial(2024, 3, 15));
+    EXPECT_EQ(checks()->LastUpdated(), Serial(2024, 3, 15));
+    db_.Refresh();
+    EXPECT_EQ(checks()->LastUpdated(), Serial(2024, 3, 15));
+}
