@@ -42,6 +42,17 @@ DayRecordSet WindowOfDays(const DayRecordSet& days, double end, int n) {
     return DayRecordSet(std::move(window));
 }
 
+// Every whole record of a file's contents, in file order (more than 32,767 raise error 6).
+template <typename Record>
+std::vector<Record> WholeRecordsOf(const QByteArray& contents, int recordSize) {
+    const int16_t count = ToInt16(contents.size() / recordSize);
+    std::vector<Record> records;
+    records.reserve(static_cast<size_t>(count));
+    for (int n = 0; n < count; ++n)
+        records.push_back(Record::fromBytes(contents, static_cast<qsizetype>(n) * recordSize));
+    return records;
+}
+
 }  // namespace
 
 PilotHours PilotDay::Hours() const { return LoadPilotHours(pilotName_, theDate_); }
@@ -83,7 +94,12 @@ std::shared_ptr<PilotDayEarliestSignOn> PilotDay::EarliestSignOn() {
     return earliestSignOn_;
 }
 
-void PilotDay::Refresh() const { RefreshDayRemarks(pilotName_, theDate_); }
+void PilotDay::Refresh() const {
+    // The date's record, or every record while the date has none yet (the program may have appended it).
+    if (FindDayIndex(PilotEntry(pilotName_).Days, theDate_) > 0) RefreshDayRecord(pilotName_, theDate_);
+    else ReloadDayRecords(pilotName_);
+    RefreshDayRemarks(pilotName_, theDate_);
+}
 
 QString PilotDay::Remarks() const { return GetDayRemarksText(pilotName_, theDate_); }
 
@@ -112,15 +128,10 @@ int16_t LongestSummaryWindow(const QString& pilotName) {
 
 void LoadDayRemarks(const QString& filePath, PilotFileCache<DayRemarksRecord>& cache) {
     const RecordFile file(filePath, kDayRemarksRecordSize);
-    const QByteArray contents = file.readAll();
-    const int16_t count = ToInt16(contents.size() / kDayRemarksRecordSize);
-    std::vector<DayRemarksRecord> records;
-    records.reserve(static_cast<size_t>(count));
-    for (int n = 0; n < count; ++n)
-        records.push_back(DayRemarksRecord::fromBytes(contents, static_cast<qsizetype>(n) * kDayRemarksRecordSize));
+    std::vector<DayRemarksRecord> records = WholeRecordsOf<DayRemarksRecord>(file.readAll(), kDayRemarksRecordSize);
     cache.FilePath = filePath;
+    cache.Count = static_cast<int16_t>(records.size());
     cache.Records = std::move(records);
-    cache.Count = count;
 }
 
 int16_t FindDayRemarksIndex(const QString& pilotName, double date) {
@@ -153,6 +164,14 @@ void RefreshDayRemarks(const QString& pilotName, double date) {
         return;
     }
     cache.at(r) = DayRemarksRecord::fromBytes(file.read(r));
+}
+
+void ReloadDayRecords(const QString& pilotName) {
+    PilotTableEntry& entry = PilotEntry(pilotName);
+    if (!entry.Usable || !QFileInfo::exists(entry.filePath(pfkDays))) return;
+    // Only reads: the records as the file holds them, in file order.
+    const RecordFile file(entry.filePath(pfkDays), kDayRecordSize, RecordFile::Mode::ReadOnly);
+    entry.Days.assignDays(WholeRecordsOf<DayRecord>(file.readAll(), kDayRecordSize));
 }
 
 float SumHoursBetweenDates(const QString& pilotName, int32_t eType, double start, double end) {

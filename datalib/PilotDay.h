@@ -28,7 +28,7 @@ public:
     OrvVariant Summary(int32_t eType, int16_t intIndex = 1);
     // Created on the first read for this pilot and date, then the same object on every read.
     std::shared_ptr<PilotDayEarliestSignOn> EarliestSignOn();
-    // Rereads the date's remarks from the remarks file.
+    // Rereads the date's day record (every record when the date has none yet) and its remarks.
     void Refresh() const;
     QString Remarks() const;
 
@@ -55,6 +55,8 @@ void LoadDayRemarks(const QString& filePath, PilotFileCache<DayRemarksRecord>& c
 int16_t FindDayRemarksIndex(const QString& pilotName, double date);
 QString GetDayRemarksText(const QString& pilotName, double date);
 void RefreshDayRemarks(const QString& pilotName, double date);
+// Rereads every whole record of the pilot's day file into the cache; never writes.
+void ReloadDayRecords(const QString& pilotName);
 
 // Over the cached day records dated start..end inclusive: the duty (kinds -1, -2)
 // or flight (-3, -4) hours; any other kind raises application error 8.

@@ -69,7 +69,8 @@ bool PilotHours::IsPreLogbookEntry() const { return IsPreLogbookDay(pilotName_, 
 
 void PilotHours::Save() const { SavePilotHours(*this); }
 
-int32_t HoursToTenths(float hours) { return RealToInt32(static_cast<double>(hours) * 10.0); }
+// In single precision, as the hours came: 2.35 hours make 23.5 tenths and store 24, a half to the even tenth.
+int32_t HoursToTenths(float hours) { return RealToInt32(hours * 10.0f); }
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "AppErrors.h"
 #include "Pilots.h"
+#include "RecordFile.h"
 
 namespace {
 const double kDate = DateSerialFromParts(2024, 3, 15);
@@ -92,6 +93,21 @@ TEST_F(PilotDayTest, RemarksAreTrimmedAndRefreshTakesInAppendedOnes) {
     EXPECT_EQ(day(kDate + 1).Remarks(), "");
     day(kDate + 1).Refresh();
     EXPECT_EQ(day(kDate + 1).Remarks(), "Ferry");
+}
+
+TEST_F(PilotDayTest, RefreshTakesInDayRecordsTheProgramWroteItself) {
+    // The main program rewrites today and appends tomorrow through its own handle.
+    RecordFile other(path("Fay.60D"), kDayRecordSize);
+    other.write(2, Day(kDate, {{dayFieldFlightTime, 40}}).toBytes());
+    other.write(3, Day(kDate + 1, {{dayFieldFlightTime, 15}}).toBytes());
+    const QByteArray written = readBytes("Fay.60D");
+
+    day().Refresh();
+    EXPECT_FLOAT_EQ(day().Hours().FlightTime(), 4.0f);
+    day(kDate + 1).Refresh();
+    EXPECT_FLOAT_EQ(day(kDate + 1).Hours().FlightTime(), 1.5f);
+    EXPECT_EQ(PilotEntry("Fay").Days.DayCount(), 3);
+    EXPECT_EQ(readBytes("Fay.60D"), written);
 }
 
 TEST_F(PilotDayTest, NoDayHasWarnings) {

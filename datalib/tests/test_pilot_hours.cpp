@@ -40,6 +40,25 @@ TEST_F(PilotHoursTest, SaveRecomputesDutyWithThePreviousDaysDutyAfterMidnight) {
     EXPECT_FLOAT_EQ(hours(Serial(2024, 3, 10)).DutyDay(), 6.0f);
 }
 
+TEST_F(PilotHoursTest, HoursAreStoredAsTypedWithAHalfGoingToTheEvenTenth) {
+    // Single-precision hours times ten, as the main program stores the same typed text.
+    const std::pair<float, int32_t> cases[] = {{1.25f, 12}, {2.35f, 24}, {0.35f, 4}, {0.05f, 0},
+                                               {0.85f, 8},  {7.65f, 76}, {0.15f, 2}, {24.0f, 240}};
+    for (const auto& [typed, tenths] : cases) {
+        PilotHours day = hours(Serial(2024, 3, 10));
+        day.setFlightTime(typed);
+        day.setNightFlightTime(typed);
+        day.setInstrumentFlightTime(typed);
+        day.setInstrumentGround(typed);
+        day.Save();
+        const DayRecord record = stored(2);
+        EXPECT_EQ(record.field(dayFieldFlightTime), tenths) << typed;
+        EXPECT_EQ(record.field(dayFieldNightFlightTime), tenths) << typed;
+        EXPECT_EQ(record.field(dayFieldInstrumentFlightTime), tenths) << typed;
+        EXPECT_EQ(record.extension(dayExtInstrumentGround), tenths) << typed;
+    }
+}
+
 TEST_F(PilotHoursTest, SaveKeepsTheFieldsItDoesNotHold) {
     hours(Serial(2024, 3, 10)).Save();
     const DayRecord record = stored(2);
