@@ -1,0 +1,21 @@
+#pragma once
+// What the main program keeps while it runs about the open pilot and how the user
+// logged in. One instance for the process.
+#include "PilotConfig.h"
+
+#include <QString>
+
+struct ProgramState {
+    // The open pilot's name; empty while none is open.
+    QString CurrentPilotName;
+    // The program's copy of the open pilot's configuration record (record 1).
+    PilotConfigRecord CurrentPilotConfig;
+    // The last pilot log-in passed with the administrator's password.
+    bool AdministratorPasswordUsed = false;
+};
+ProgramState& Program();
+
+// After this program wrote a pilot's ".60C" itself: the data library re-reads it,
+// and when it is the open pilot the program's copy takes the stored password and
+// last-entry date, so a later save of that copy cannot put the old values back.
+void RefreshCopiesOfPilotConfig(const QString& pilotName);

@@ -1,0 +1,193 @@
+#include "Security.h"
+
+#include "CommandGuard.h"
+#include "DataStore.h"
+#include "Encrypt.h"
+#include "OrvDatabase.h"
+#include "ProgramState.h"
+#include "Prompts.h"
+#include "TextHelpers.h"
+#include "WindowHelpers.h"
+#include "frmAbout.h"
+#include "frmSecurity.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kAdministrator = QStringLiteral("Admin");
+const QString kTitle = QStringLiteral("Security");
+
+QString trimmedBlanks(const QString& text) { return TrimChar(text, QStringLiteral(" ")); }
+
+bool sameIgnoringCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The window the password windows belong to: the active one, but never the about
+// window, which closes itself as soon as they take the focus.
+QWidget* ownerWindow() {
+    QWidget* active = QApplication::activeWindow();
+    return qobject_cast<frmAbout*>(active) ? nullptr : active;
+}
+
+}  // namespace
+
+QString StoredPassword(const QString& userName) { return GetPilotPasswordIn(GetDataDirectory(), userName); }
+
+int Security::maxLength() const { return MaxPasswordLength > 0 ? MaxPasswordLength : 32767; }
+
+bool Security::Show(bool bDisplayChangePasswordWindow) {
+    storedPassword_ = StoredPassword(UserName);
+    accepted_ = false;
+    if (bDisplayChangePasswordWindow) {
+        changePassword();
+        return accepted_;
+    }
+
+    if (!storedPassword_.isEmpty()) {
+        QPointer<frmSecurity> dialog = new frmSecurity(ownerWindow());
+        pfrmEnterPassword_ = dialog;
+        connect(dialog, &frmSecurity::OK, this, [this] { RunCommand([this] { pfrmEnterPassword_OK(); }); });
+        connect(dialog, &frmSecurity::Change, this, [this] { RunCommand([this] { pfrmEnterPassword_Change(); }); });
+        connect(dialog, &frmSecurity::Cancel, this, [this] { pfrmEnterPassword_Cancel(); });
+        dialog->setWindowTitle(QStringLiteral("Enter Password - ") + UserName);
+        dialog->lblMessage->setText(QStringLiteral("Please enter the password for ") + UserName +
+                                    QStringLiteral(" and then select OK."));
+        dialog->lbl[1]->setText(QStringLiteral("Password:"));
+        for (int i = 1; i <= 3; ++i) dialog->txt[i]->setMaxLength(maxLength());
+        CentreForm(dialog);
+        dialog->exec();
+        delete dialog.data();
+    } else {
+        accepted_ = true;
+        if (trimmedBlanks(StoredPassword(kAdministrator)).isEmpty()) usedAdminPassword_ = true;
+    }
+    return accepted_;
+}
+
+void Security::pfrmEnterPassword_OK() {
+    const QString entered = trimmedBlanks(pfrmEnterPassword_->txt[1]->text());
+    if (sameIgnoringCase(entered, storedPassword_)) {
+        accepted_ = true;
+        usedAdminPassword_ = UserName == kAdministrator;
+    } else {
+        const QString administratorPassword = StoredPassword(kAdministrator);
+        if (!administratorPassword.isEmpty() && sameIgnoringCase(entered, administratorPassword)) {
+            accepted_ = true;
+            usedAdminPassword_ = true;
+        }
+    }
+    if (accepted_) {
+        pfrmEnterPassword_->Unload();
+        return;
+    }
+    ShowMessage(QStringLiteral("The Password is incorrect, please try again."), mbCritical, kTitle);
+    pfrmEnterPassword_->txt[1]->setFocus();
+}
+
+void Security::pfrmEnterPassword_Change() { changePassword(); }
+
+void Security::pfrmEnterPassword_Cancel() {
+    accepted_ = false;
+    if (pfrmEnterPassword_) pfrmEnterPassword_->Unload();
+}
+
+void Security::changePassword() {
+    QPointer<frmSecurity> dialog =
+        new frmSecurity(pfrmEnterPassword_ ? static_cast<QWidget*>(pfrmEnterPassword_) : ownerWindow());
+    pfrmChangePassword_ = dialog;
+    connect(dialog, &frmSecurity::OK, this, [this] { RunCommand([this] { pfrmChangePassword_OK(); }); });
+    connect(dialog, &frmSecurity::Cancel, this, [this] { pfrmChangePassword_Cancel(); });
+    dialog->setWindowTitle(QStringLiteral("Change Password - ") + UserName);
+    QString message =
+        QStringLiteral("Please enter the old password, and then the new password twice. Then click the OK button.");
+    if (trimmedBlanks(storedPassword_).isEmpty()) message += QStringLiteral(" Currently, your password is blank.");
+    dialog->lblMessage->setText(message);
+    dialog->txt[2]->show();
+    dialog->txt[3]->show();
+    dialog->lbl[1]->setText(QStringLiteral("Old Password:"));
+    dialog->lbl[2]->setText(QStringLiteral("New Password:"));
+    dialog->lbl[3]->setText(QStringLiteral("Verify:"));
+    for (int i = 1; i <= 3; ++i) dialog->txt[i]->setMaxLength(maxLength());
+    dialog->cmdChange->hide();
+    if (pfrmEnterPassword_) {
+        // 250 twips right of and below the password window it was opened from.
+        dialog->move(pfrmEnterPassword_->pos() + QPoint(17, 17));
+    } else {
+        CentreForm(dialog);
+    }
+    dialog->exec();
+    delete dialog.data();
+}
+
+void Security::pfrmChangePassword_OK() {
+    frmSecurity& dialog = *pfrmChangePassword_;
+    const QString oldPassword = trimmedBlanks(dialog.txt[1]->text());
+    if (!IgnoreOldPasswordCheck && !sameIgnoringCase(oldPassword, storedPassword_)) {
+        ShowMessage(QStringLiteral("The original password is incorrect, please try again."), mbCritical, kTitle);
+        dialog.txt[1]->setFocus();
+        return;
+    }
+    const QString newPassword = trimmedBlanks(dialog.txt[2]->text());
+    const QString verify = trimmedBlanks(dialog.txt[3]->text());
+    if (verify != newPassword) {
+        ShowMessage(QStringLiteral("The verify password is incorrect, please try again."), mbInformation, kTitle);
+        dialog.txt[3]->setFocus();
+        return;
+    }
+    // Other characters could not be told apart from the stored field's padding once enciphered.
+    if (!IsStorablePasswordText(newPassword)) {
+        ShowMessage(QStringLiteral("The new password may only hold letters, digits, blanks and the symbols of a "
+                                   "standard keyboard, please try again."),
+                    mbExclamation, kTitle);
+        dialog.txt[2]->setFocus();
+        return;
+    }
+    storeNewPassword(newPassword);
+    storedPassword_ = newPassword;
+    ShowMessage(QStringLiteral("Password was successfully changed."), mbInformation, kTitle);
+    dialog.Unload();
+}
+
+void Security::storeNewPassword(const QString& password) {
+    if (UserName == kAdministrator) {
+        SetPilotPasswordIn(GetDataDirectory(), kAdministrator, password);
+        return;
+    }
+    // The pilot's own save refuses a pilot whose files could not be opened.
+    Pilot pilot = OrvDatabase().Pilots().Item(UserName);
+    pilot.setPassword(password);
+    pilot.Save();
+    RefreshCopiesOfPilotConfig(UserName);
+}
+
+void Security::pfrmChangePassword_Cancel() {
+    if (pfrmChangePassword_) pfrmChangePassword_->Unload();
+}
+
+bool PilotLogIn(const QString& pilotName) {
+    Security security;
+    security.UserName = pilotName;
+    security.MaxPasswordLength = 20;
+    const bool accepted = security.Show(false);
+    if (accepted) Program().AdministratorPasswordUsed = security.UsedAdminPassword();
+    return accepted;
+}
+
+bool AdminLogIn() {
+    if (trimmedBlanks(StoredPassword(kAdministrator)).isEmpty()) return true;
+    Security security;
+    security.UserName = kAdministrator;
+    security.MaxPasswordLength = 20;
+    return security.Show(false);
+}
+
+void ChangePassword(const QString& userName) {
+    Security security;
+    security.UserName = userName;
+    security.MaxPasswordLength = 20;
+    security.IgnoreOldPasswordCheck = Program().AdministratorPasswordUsed;
+    security.Show(true);
+}

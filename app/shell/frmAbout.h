@@ -1,0 +1,46 @@
+#pragma once
+// The about window: the program's pictures, its version line and a details text.
+// It serves as the start-up splash and as Help > About; it closes itself on Esc, on
+// a click on the edition's picture, and as soon as another window takes the focus.
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+
+class frmAbout : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAbout(QWidget* parent = nullptr);
+
+    // Closes and deletes the window.
+    void Unload();
+
+    QLabel* imgClouds = nullptr;
+    QLabel* imgLogbook = nullptr;
+    std::array<QFrame*, 2> Line1{};
+    QLabel* lblVersion = nullptr;
+    QPlainTextEdit* txtDetails = nullptr;
+    QLabel* imgLogo = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Load();
+};
+
+// "Version <major>.<minor as 00>.<revision as 00>  -  Tallowby".
+QString VersionCaption(int major, int minor, int revision);
+// The version line of this program.
+QString GetVersionCaption();
+
+// Shows the window modeless and paints it at once (the open one when there is one).
+void ShowAboutWindow();
+void HideAboutWindow();
+// The open about window, or null.
+frmAbout* AboutWindow();

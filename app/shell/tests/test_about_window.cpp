@@ -1,0 +1,114 @@
+#include "ShellTestSupport.h"
+#include "frmAbout.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the deletes that closing windows left behind.
+void flushDeletes() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class AboutWindowTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        HideAboutWindow();
+        flushDeletes();
+    }
+
+    // Opens the window and answers the window that will close it.
+    QPointer<frmAbout> open() {
+        ShowAboutWindow();
+        QPointer<frmAbout> window = AboutWindow();
+        EXPECT_TRUE(window);
+        return window;
+    }
+};
+
+TEST(VersionCaption, ShowsMinorAndRevisionAsTwoDigitsThenTheEditionName) {
+    EXPECT_EQ(VersionCaption(8, 70, 0), QStringLiteral("Version 8.70.00  -  Tallowby"));
+    EXPECT_EQ(VersionCaption(8, 5, 3), QStringLiteral("Version 8.05.03  -  Tallowby"));
+}
+
+TEST_F(AboutWindowTest, ShowingItLoadsTheVersionLineAndTheEditionsPicture) {
+    QPointer<frmAbout> window = open();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->lblVersion->text(), GetVersionCaption());
+    EXPECT_TRUE(GetVersionCaption().startsWith(QStringLiteral("Version 8.")));
+    EXPECT_TRUE(window->imgLogbook->isVisible());
+    EXPECT_FALSE(window->txtDetails->toPlainText().isEmpty());
+
+    ShowAboutWindow();
+    EXPECT_EQ(AboutWindow(), window.data());
+}
+
+TEST_F(AboutWindowTest, EscClosesItAndIsUsedUp) {
+    QPointer<frmAbout> window = open();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    escape.ignore();
+    QCoreApplication::sendEvent(window, &escape);
+    EXPECT_TRUE(escape.isAccepted());
+    flushDeletes();
+    EXPECT_FALSE(window);
+    EXPECT_EQ(AboutWindow(), nullptr);
+}
+
+TEST_F(AboutWindowTest, OtherKeysLeaveItOpen) {
+    QPointer<frmAbout> window = open();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(window, &key);
+    flushDeletes();
+    EXPECT_TRUE(window);
+}
+
+TEST_F(AboutWindowTest, AClickOnTheEditionsPictureClosesIt) {
+    QPointer<frmAbout> window = open();
+    const QPointF inside(20, 20);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, window->imgLogbook->mapToGlobal(inside), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, window->imgLogbook->mapToGlobal(inside), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->imgLogbook, &press);
+    QCoreApplication::sendEvent(window->imgLogbook, &release);
+    flushDeletes();
+    EXPECT_FALSE(window);
+}
+
+TEST_F(AboutWindowTest, AnotherWindowOfTheProgramTakingTheFocusClosesIt) {
+    QPointer<frmAbout> window = open();
+    QWidget pilotList;
+    pilotList.setWindowTitle(QStringLiteral("Pilot List"));
+    pilotList.show();
+    pilotList.activateWindow();
+    EXPECT_TRUE(WaitUntil([&] {
+        flushDeletes();
+        return window.isNull();
+    }));
+}
+
+TEST_F(AboutWindowTest, LosingTheActivationClosesIt) {
+    QPointer<frmAbout> window = open();
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(window, &deactivate);
+    flushDeletes();
+    EXPECT_FALSE(window);
+}
+
+TEST_F(AboutWindowTest, HidingItAtStartUpUnloadsIt) {
+    QPointer<frmAbout> window = open();
+    HideAboutWindow();
+    flushDeletes();
+    EXPECT_FALSE(window);
+    HideAboutWindow();  // nothing open: nothing happens
+}
+
+}  // namespace

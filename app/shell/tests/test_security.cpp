@@ -1,0 +1,363 @@
+#include "DataStore.h"
+#include "DateSerial.h"
+#include "Encrypt.h"
+#include "OrvDatabase.h"
+#include "ProgramState.h"
+#include "ScriptedPrompts.h"
+#include "Security.h"
+#include "ShellTestSupport.h"
+#include "frmAbout.h"
+#include "frmSecurity.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Step = std::function<void(frmSecurity&)>;
+
+// Plays the user at the password windows: each step runs on the window that is
+// open when its turn comes. A window that opens when no step is left fails the
+// test and is closed, so a test never hangs.
+class PasswordUser : public QObject {
+public:
+    explicit PasswordUser(std::vector<Step> steps) : steps_(steps.begin(), steps.end()) {
+        connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+        timer_.start(5);
+    }
+    ~PasswordUser() override { EXPECT_TRUE(steps_.empty()) << steps_.size() << " step(s) never ran"; }
+
+private:
+    void tick() {
+        auto* window = qobject_cast<frmSecurity*>(QApplication::activeModalWidget());
+        if (!window || stepPending_) return;
+        if (steps_.empty()) {
+            ADD_FAILURE() << "unexpected window " << window->windowTitle().toStdString();
+            window->Unload();
+            return;
+        }
+        Step step = steps_.front();
+        steps_.pop_front();
+        // Run from a timer of its own: a step that opens a nested window blocks until it closes.
+        stepPending_ = true;
+        QTimer::singleShot(0, window, [this, step, window] {
+            stepPending_ = false;
+            step(*window);
+        });
+    }
+
+    std::deque<Step> steps_;
+    QTimer timer_;
+    bool stepPending_ = false;
+};
+
+Step typeAndClick(QString password, QPushButton* frmSecurity::*button = &frmSecurity::cmdOK) {
+    return [password, button](frmSecurity& window) {
+        window.txt[1]->setText(password);
+        (window.*button)->click();
+    };
+}
+
+Step changeTo(QString oldPassword, QString newPassword, QString verify) {
+    return [=](frmSecurity& window) {
+        window.txt[1]->setText(oldPassword);
+        window.txt[2]->setText(newPassword);
+        window.txt[3]->setText(verify);
+        window.cmdOK->click();
+    };
+}
+
+const Step cancel = [](frmSecurity& window) { window.cmdCancel->click(); };
+
+class SecurityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        folder_ = dir_.path() + u'/';
+        Clock::setSource([] { return QDateTime(QDate(2024, 3, 15), QTime(9, 0)); });
+        OrvDatabase().OpenDatabase(folder_);
+        addPilot(QStringLiteral("Smith"), QStringLiteral("Secret"));
+        addPilot(QStringLiteral("Jones"), QString());
+        Program() = ProgramState();
+    }
+    void TearDown() override {
+        Clock::setSource({});
+        SetPilotFileAccessCheck({});
+        Program() = ProgramState();
+    }
+
+    void addPilot(const QString& name, const QString& password) {
+        Pilot pilot = OrvDatabase().Pilots().Add(name);
+        pilot.setPassword(password);
+        pilot.Save();
+    }
+    void setAdministratorPassword(const QString& password) { SetPilotPasswordIn(folder_, QStringLiteral("Admin"), password); }
+    QString storedPassword(const QString& name) const { return GetPilotPasswordIn(folder_, name); }
+
+    QTemporaryDir dir_;
+    QString folder_;
+    ScriptedPrompts prompts_;
+};
+
+// ---- Log-ins
+
+struct LogInCase {
+    const char* name;
+    QString pilot;
+    QString administratorPassword;
+    std::vector<QString> typed;  // empty: no password window is expected
+    bool administratorUsed;
+};
+inline void PrintTo(const LogInCase& c, std::ostream* os) { *os << c.name; }
+
+
+class PilotLogInTest : public SecurityTest, public ::testing::WithParamInterface<LogInCase> {};
+
+TEST_P(PilotLogInTest, AcceptsThePilotsOrTheAdministratorsPassword) {
+    const LogInCase& c = GetParam();
+    setAdministratorPassword(c.administratorPassword);
+    Program().AdministratorPasswordUsed = !c.administratorUsed;
+    bool accepted = false;
+    {
+        std::vector<Step> steps;
+        for (const QString& typed : c.typed) steps.push_back(typeAndClick(typed));
+        PasswordUser user(steps);
+        accepted = PilotLogIn(c.pilot);
+    }
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(Program().AdministratorPasswordUsed, c.administratorUsed);
+    EXPECT_TRUE(prompts_.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PilotLogInTest,
+    ::testing::Values(LogInCase{"NoPasswordsAtAllCountAsTheAdministrator", "Jones", "", {}, true},
+                      LogInCase{"NoPilotPasswordOpensWithoutAWindow", "Jones", "Boss", {}, false},
+                      LogInCase{"ThePilotsPasswordInAnyCase", "Smith", "Boss", {"sECRET"}, false},
+                      LogInCase{"BlanksAroundThePasswordAreIgnored", "Smith", "", {"  Secret "}, false},
+                      LogInCase{"TheAdministratorsPasswordInAnyCase", "Smith", "Boss", {"BOSS"}, true},
+                      LogInCase{"TheAdministratorWithItsOwnPassword", "Admin", "Boss", {"boss"}, true}),
+    [](const ::testing::TestParamInfo<LogInCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SecurityTest, TheLogInWindowAsksForThePilotsPasswordUntilItIsRight) {
+    QString caption, message, label;
+    int maxLength = 0;
+    const Step look = [&](frmSecurity& window) {
+        caption = window.windowTitle();
+        message = window.lblMessage->text();
+        label = window.lbl[1]->text();
+        maxLength = window.txt[1]->maxLength();
+        window.txt[1]->setText(QStringLiteral("wrong"));
+        window.cmdOK->click();
+    };
+    bool accepted = false;
+    {
+        PasswordUser user({look, typeAndClick(QStringLiteral("Secret"))});
+        accepted = PilotLogIn(QStringLiteral("Smith"));
+    }
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(caption, QStringLiteral("Enter Password - Smith"));
+    EXPECT_EQ(message, QStringLiteral("Please enter the password for Smith and then select OK."));
+    EXPECT_EQ(label, QStringLiteral("Password:"));
+    EXPECT_EQ(maxLength, 20);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].text, QStringLiteral("The Password is incorrect, please try again."));
+    EXPECT_EQ(prompts_.messages[0].icon(), mbCritical);
+    EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Security"));
+}
+
+TEST_F(SecurityTest, ALogInAskedForWhileTheStartUpWindowShowsOutlivesThatWindow) {
+    ShowAboutWindow();
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activeWindow() == AboutWindow(); }));
+    bool accepted = false;
+    {
+        PasswordUser user({[](frmSecurity& window) {
+            // The start-up window has closed itself by now.
+            WaitUntil([] { return AboutWindow() == nullptr; });
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            typeAndClick(QStringLiteral("Secret"))(window);
+        }});
+        accepted = PilotLogIn(QStringLiteral("Smith"));
+    }
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(AboutWindow(), nullptr);
+}
+
+TEST_F(SecurityTest, CancellingTheLogInRefusesItAndLeavesTheAdministratorFlagAlone) {
+    Program().AdministratorPasswordUsed = true;
+    bool accepted = true;
+    {
+        PasswordUser user({cancel});
+        accepted = PilotLogIn(QStringLiteral("Smith"));
+    }
+    EXPECT_FALSE(accepted);
+    EXPECT_TRUE(Program().AdministratorPasswordUsed);
+}
+
+TEST_F(SecurityTest, TheAdministratorLogInPassesAtOnceWhileItsPasswordIsBlank) {
+    {
+        PasswordUser noWindow({});
+        EXPECT_TRUE(AdminLogIn());
+    }
+    setAdministratorPassword(QStringLiteral("Boss"));
+    bool refused = true, accepted = false;
+    {
+        PasswordUser user({typeAndClick(QStringLiteral("Secret")), cancel, typeAndClick(QStringLiteral("boss"))});
+        refused = !AdminLogIn();
+        accepted = AdminLogIn();
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(accepted);
+    EXPECT_FALSE(Program().AdministratorPasswordUsed);
+}
+
+// ---- Password changes
+
+TEST_F(SecurityTest, ChangingAPasswordChecksTheOldOneAndTheCaseOfTheVerification) {
+    QString caption, message, labels;
+    const Step look = [&](frmSecurity& window) {
+        caption = window.windowTitle();
+        message = window.lblMessage->text();
+        labels = window.lbl[1]->text() + u'|' + window.lbl[2]->text() + u'|' + window.lbl[3]->text();
+        EXPECT_FALSE(window.cmdChange->isVisible());
+        EXPECT_TRUE(window.txt[3]->isVisible());
+        changeTo(QStringLiteral("wrong"), QStringLiteral("Flying"), QStringLiteral("Flying"))(window);
+    };
+    {
+        PasswordUser user({look, changeTo(QStringLiteral("secret"), QStringLiteral("Flying"), QStringLiteral("flying")),
+                           changeTo(QStringLiteral("secret"), QStringLiteral("Flying"), QStringLiteral("Flying"))});
+        ChangePassword(QStringLiteral("Smith"));
+    }
+    EXPECT_EQ(caption, QStringLiteral("Change Password - Smith"));
+    EXPECT_EQ(message,
+              QStringLiteral("Please enter the old password, and then the new password twice. Then click the OK button."));
+    EXPECT_EQ(labels, QStringLiteral("Old Password:|New Password:|Verify:"));
+    ASSERT_EQ(prompts_.messages.size(), 3u);
+    EXPECT_EQ(prompts_.messages[0].text, QStringLiteral("The original password is incorrect, please try again."));
+    EXPECT_EQ(prompts_.messages[0].icon(), mbCritical);
+    EXPECT_EQ(prompts_.messages[1].text, QStringLiteral("The verify password is incorrect, please try again."));
+    EXPECT_EQ(prompts_.messages[1].icon(), mbInformation);
+    EXPECT_EQ(prompts_.messages[2].text, QStringLiteral("Password was successfully changed."));
+    EXPECT_EQ(prompts_.messages[2].title, QStringLiteral("Security"));
+
+    EXPECT_EQ(storedPassword(QStringLiteral("Smith")), QStringLiteral("Flying"));
+    EXPECT_EQ(OrvDatabase().Pilots().Item(QStringLiteral("Smith")).Password(), QStringLiteral("Flying"));
+}
+
+TEST_F(SecurityTest, AfterAnAdministratorLogInAnyOldPasswordIsAccepted) {
+    Program().AdministratorPasswordUsed = true;
+    {
+        PasswordUser user({changeTo(QStringLiteral("anything"), QStringLiteral("New1"), QStringLiteral("New1"))});
+        ChangePassword(QStringLiteral("Smith"));
+    }
+    EXPECT_EQ(storedPassword(QStringLiteral("Smith")), QStringLiteral("New1"));
+}
+
+TEST_F(SecurityTest, AnEmptyNewPasswordRemovesItSoTheNextLogInAsksNothing) {
+    {
+        PasswordUser user({changeTo(QStringLiteral("Secret"), QStringLiteral("  "), QString())});
+        ChangePassword(QStringLiteral("Smith"));
+    }
+    EXPECT_EQ(storedPassword(QStringLiteral("Smith")), QString());
+    {
+        PasswordUser noWindow({});
+        EXPECT_TRUE(PilotLogIn(QStringLiteral("Smith")));
+    }
+
+    QString message;
+    {
+        PasswordUser user({[&](frmSecurity& window) {
+            message = window.lblMessage->text();
+            cancel(window);
+        }});
+        ChangePassword(QStringLiteral("Smith"));
+    }
+    EXPECT_TRUE(message.endsWith(QStringLiteral("Then click the OK button. Currently, your password is blank.")));
+}
+
+TEST_F(SecurityTest, APasswordOutsidePrintableAsciiIsRefusedAndNothingIsWritten) {
+    {
+        PasswordUser user({changeTo(QStringLiteral("Secret"), QStringLiteral("Pässword"), QStringLiteral("Pässword")),
+                           cancel});
+        ChangePassword(QStringLiteral("Smith"));
+    }
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Security"));
+    EXPECT_NE(prompts_.messages[0].text, QStringLiteral("Password was successfully changed."));
+    EXPECT_EQ(storedPassword(QStringLiteral("Smith")), QStringLiteral("Secret"));
+}
+
+TEST_F(SecurityTest, APasswordChangedFromTheLogInWindowOpensThatLogIn) {
+    QPoint enterPlace, changePlace;
+    const Step openChange = [&](frmSecurity& window) {
+        enterPlace = window.pos();
+        window.cmdChange->click();
+    };
+    const Step change = [&](frmSecurity& window) {
+        changePlace = window.pos();
+        changeTo(QStringLiteral("Secret"), QStringLiteral("Again"), QStringLiteral("Again"))(window);
+    };
+    bool accepted = false;
+    {
+        PasswordUser user({openChange, change, typeAndClick(QStringLiteral("again"))});
+        accepted = PilotLogIn(QStringLiteral("Smith"));
+    }
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(changePlace - enterPlace, QPoint(17, 17));  // 250 twips right and down
+    EXPECT_EQ(storedPassword(QStringLiteral("Smith")), QStringLiteral("Again"));
+}
+
+TEST_F(SecurityTest, TheAdministratorsPasswordIsKeptWithoutMakingAdminAPilot) {
+    {
+        PasswordUser user({changeTo(QString(), QStringLiteral("Boss"), QStringLiteral("Boss"))});
+        ChangePassword(QStringLiteral("Admin"));
+    }
+    EXPECT_EQ(storedPassword(QStringLiteral("Admin")), QStringLiteral("Boss"));
+    EXPECT_EQ(OrvDatabase().Options().AdministratorPassword(), QStringLiteral("Boss"));
+    EXPECT_FALSE(QFile::exists(folder_ + QStringLiteral("Admin.60D")));
+    EXPECT_FALSE(OrvDatabase().Pilots().Exists(QStringLiteral("Admin")));
+}
+
+TEST_F(SecurityTest, TheOpenPilotsCopyOfItsConfigurationTakesTheNewPassword) {
+    ProgramState& program = Program();
+    program.CurrentPilotName = QStringLiteral("smith");
+    PilotConfigSecondRecord second;
+    LoadPilotConfigIn(folder_, QStringLiteral("Smith"), program.CurrentPilotConfig, second);
+    program.CurrentPilotConfig.setMaxFlightHours(3, 95);  // a change the program has not saved yet
+    {
+        PasswordUser user({changeTo(QStringLiteral("Secret"), QStringLiteral("Renewed"), QStringLiteral("Renewed"))});
+        ChangePassword(QStringLiteral("Smith"));
+    }
+    EXPECT_EQ(DecipherPassword(program.CurrentPilotConfig.EncipheredPassword()), QStringLiteral("Renewed"));
+    EXPECT_EQ(program.CurrentPilotConfig.MaxFlightHours(3), 95);
+
+    // A later save of the program's copy keeps the new password.
+    SavePilotConfigIn(folder_, QStringLiteral("Smith"), program.CurrentPilotConfig);
+    EXPECT_EQ(storedPassword(QStringLiteral("Smith")), QStringLiteral("Renewed"));
+}
+
+TEST_F(SecurityTest, APilotWhoseFilesCouldNotBeOpenedKeepsItsPasswordAndTheUserIsTold) {
+    SetPilotFileAccessCheck([](const QString& path, QString& reason) {
+        if (!path.contains(QStringLiteral("Smith"))) return true;
+        reason = QStringLiteral("locked by another program");
+        return false;
+    });
+    OrvDatabase().Refresh();
+    {
+        PasswordUser user({changeTo(QStringLiteral("Secret"), QStringLiteral("Other"), QStringLiteral("Other")), cancel});
+        ChangePassword(QStringLiteral("Smith"));
+    }
+    SetPilotFileAccessCheck({});
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_TRUE(prompts_.messages[0].text.contains(QStringLiteral("could not be opened")));
+    EXPECT_EQ(storedPassword(QStringLiteral("Smith")), QStringLiteral("Secret"));
+}
+
+}  // namespace
