@@ -1,0 +1,42 @@
+#pragma once
+// A small streaming JSON writer: commas and quoting are its business, layout is
+// the caller's. Floats are written in their shortest form that reads back as the
+// same 32-bit value (0.1f as 0.1, not 0.10000000149011612); NaN and infinities as null.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class JsonWriter {
+public:
+    void beginObject();
+    void endObject();
+    void beginArray();
+    void endArray();
+    // The name of the next member of the open object.
+    void key(const char* name);
+
+    void value(const QString& text);
+    void value(const char* text) { value(QString::fromUtf8(text)); }
+    void value(bool flag);
+    void value(int64_t number);
+    void value(int32_t number) { value(static_cast<int64_t>(number)); }
+    void value(int16_t number) { value(static_cast<int64_t>(number)); }
+    void value(float number);
+    void value(double number);
+    void null();
+
+    // A line break between values, for people reading the output.
+    void newline() { out_ += '\n'; }
+
+    const QByteArray& text() const { return out_; }
+
+private:
+    void beforeValue();
+    void writeString(const QString& text);
+
+    QByteArray out_;
+    // One flag per open object or array: has it a member yet?
+    std::vector<bool> hasMember_;
+    bool afterKey_ = false;
+};

@@ -1,0 +1,264 @@
+// orv-inspect: opens a data folder through the data library and prints, as one
+// JSON document, what it computes for each pilot on one date.
+#include "DateSerial.h"
+#include "JsonWriter.h"
+#include "OrvDatabase.h"
+#include "OrvError.h"
+#include "Pilot.h"
+#include "PilotCurrencyCheck.h"
+#include "PilotExperience.h"
+#include "PilotLogbook.h"
+#include "Pilots.h"
+#include "ToolSupport.h"
+
+#include <QCoreApplication>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const char* const kTool = "orv-inspect";
+
+const char* const kUsage =
+    "Usage: orv-inspect --data FOLDER [--pilot NAME] --date YYYY-MM-DD\n"
+    "\n"
+    "Opens FOLDER as the programs do (the library may bring old files up to date, so\n"
+    "work on a copy) and prints one JSON document: for every pilot, or the one named,\n"
+    "the day's figures, every summary item in display order, the earliest sign-on\n"
+    "with no rest claims, the logbook entries of the date, the experience totals up\n"
+    "to the date and the currency checks as due on it.\n"
+    "\n"
+    "Exit codes: 0 printed; 1 the folder could not be opened or read; 2 bad options,\n"
+    "or a pilot or date that does not exist.\n";
+
+void WriteVariant(JsonWriter& json, const OrvVariant& value) {
+    switch (value.kind()) {
+    case OrvVariant::Kind::Empty: json.null(); break;
+    case OrvVariant::Kind::Byte:
+    case OrvVariant::Kind::Integer:
+    case OrvVariant::Kind::Long: json.value(value.toWholeNumber()); break;
+    case OrvVariant::Kind::Single: json.value(static_cast<float>(value.toReal())); break;
+    case OrvVariant::Kind::Double: json.value(value.toReal()); break;
+    case OrvVariant::Kind::Date: json.value(IsoDateText(value.toReal())); break;
+    case OrvVariant::Kind::String: json.value(value.toText()); break;
+    }
+}
+
+void WriteDay(JsonWriter& json, PilotDay& day) {
+    const PilotHours hours = day.Hours();
+    json.key("day");
+    json.beginObject();
+    json.key("date");
+    json.value(IsoDateText(day.TheDate()));
+    json.key("duty");
+    json.beginArray();
+    for (int16_t period = 1; period <= 2; ++period) {
+        json.beginArray();
+        json.value(hours.Duty(period)->TimeOn);
+        json.value(hours.Duty(period)->TimeOff);
+        json.endArray();
+    }
+    json.endArray();
+    json.key("duty_time");
+    json.value(hours.DutyDay());
+    json.key("flight");
+    json.value(hours.FlightTime());
+    json.key("instrument");
+    json.value(hours.InstrumentFlightTime());
+    json.key("night");
+    json.value(hours.NightFlightTime());
+    json.key("night_takeoffs");
+    json.value(static_cast<int16_t>(hours.NightTakeOffs));
+    json.key("night_landings");
+    json.value(static_cast<int16_t>(hours.NightLandings));
+    json.key("sectors");
+    json.value(hours.Sectors());
+    json.key("remarks");
+    json.value(day.Remarks());
+    json.endObject();
+}
+
+void WriteSummary(JsonWriter& json, const Pilot& pilot, PilotDay& day) {
+    const SummaryItemSetups setups = pilot.Settings().SummaryItemSetups();
+    json.key("summary");
+    json.beginArray();
+    for (int16_t position = 1; position <= setups.Count(); ++position) {
+        const SummaryItemSetup item = setups.Item(OrvVariant::fromInteger(position));
+        if (item.TheType() == 0) continue;  // no item holds this position
+        QString description;
+        try {
+            description = item.Description();
+        } catch (const OrvError&) {
+            // Kinds outside the description table have none.
+        }
+        json.beginObject();
+        json.key("type");
+        json.value(item.TheType());
+        json.key("index");
+        json.value(item.TypeIndex());
+        json.key("description");
+        json.value(description);
+        json.key("value");
+        WriteVariant(json, day.Summary(item.TheType(), item.TypeIndex()));
+        json.endObject();
+    }
+    json.endArray();
+}
+
+void WriteEarliestSignOn(JsonWriter& json, PilotDay& day) {
+    const std::shared_ptr<PilotDayEarliestSignOn> signOn = day.EarliestSignOn();
+    const QString text = signOn->Value();
+    json.key("earliest_sign_on");
+    json.beginObject();
+    json.key("text");
+    json.value(text);
+    json.key("defined");
+    json.value(signOn->Defined());
+    if (signOn->Defined()) {
+        json.key("day_offset");
+        json.value(static_cast<int64_t>(std::llround(signOn->TheDate() - day.TheDate())));
+        json.key("time");
+        json.value(signOn->Time()->Value());
+    }
+    json.endObject();
+}
+
+void WriteLogbook(JsonWriter& json, const Pilot& pilot, double date) {
+    const PilotLogbookDay entries = pilot.Logbook()->Item(date);
+    const int16_t count = entries.Count();
+    float flight = 0;
+    for (int16_t index = 1; index <= count; ++index) {
+        const PilotLogbookEntry entry = entries.Item(index);
+        flight = flight + entry.ICUS().TotalDayNight();
+        flight = flight + entry.Dual().TotalDayNight();
+        flight = flight + entry.Command().TotalDayNight();
+        flight = flight + entry.CoPilot().TotalDayNight();
+    }
+    json.key("logbook");
+    json.beginObject();
+    json.key("entries");
+    json.value(count);
+    json.key("flight_hours");
+    json.value(flight);
+    json.endObject();
+}
+
+void WriteExperience(JsonWriter& json, const Pilot& pilot, double date) {
+    const std::shared_ptr<PilotExperience> experience = pilot.Experience(date);
+    json.key("experience");
+    json.beginObject();
+    json.key("grand_total_flying_hours");
+    json.value(experience->GrandTotalFlyingHours());
+    json.key("total_aeronautical_experience");
+    json.value(experience->TotalAeronauticalExperience());
+    json.endObject();
+}
+
+void WriteCurrency(JsonWriter& json, const Pilot& pilot, double date) {
+    const std::shared_ptr<PilotCurrencyChecks> checks = pilot.CurrencyChecks();
+    json.key("currency");
+    json.beginArray();
+    for (const PilotCurrencyCheck& check : checks->Enumerator()) {
+        json.beginObject();
+        json.key("name");
+        json.value(check.Name());
+        json.key("expiry");
+        json.value(check.ExpiryDate());
+        json.key("days_due");
+        try {
+            json.value(check.DaysDue(date));
+        } catch (const OrvError&) {
+            // An expiry that is not a date has no days due.
+            json.null();
+        }
+        json.key("alert");
+        json.value(static_cast<int32_t>(check.AlertLevel(date)));
+        json.endObject();
+    }
+    json.endArray();
+}
+
+void WritePilot(JsonWriter& json, const Pilot& pilot, double date) {
+    json.beginObject();
+    json.key("name");
+    json.value(pilot.Name());
+    if (!pilot.IsUsable()) {
+        json.key("problem");
+        json.value(pilot.Problem());
+        json.endObject();
+        return;
+    }
+    PilotDay day = pilot.Days().Item(date);
+    WriteDay(json, day);
+    WriteSummary(json, pilot, day);
+    WriteEarliestSignOn(json, day);
+    WriteLogbook(json, pilot, date);
+    WriteExperience(json, pilot, date);
+    WriteCurrency(json, pilot, date);
+    json.endObject();
+}
+
+// A pilot or date the folder does not have: the options themselves were fine.
+int NotThere(const QString& message) {
+    PrintToolError(kTool, message);
+    return ToolExit::BadRequest;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int exitCode = ToolExit::Success;
+    const std::optional<ToolOptions> options = ReadToolOptions(
+        kTool, kUsage, app.arguments().mid(1), {QStringLiteral("data"), QStringLiteral("pilot"), QStringLiteral("date")},
+        {QStringLiteral("data"), QStringLiteral("date")}, exitCode);
+    if (!options) return exitCode;
+    const QString dateText = options->values.value(QStringLiteral("date"));
+    const std::optional<double> date = ParseIsoDate(dateText);
+    if (!date) return NotThere(QStringLiteral("no such date \"%1\" (write it YYYY-MM-DD)").arg(dateText));
+
+    const QString folder = options->values.value(QStringLiteral("data"));
+    OrvDatabase database;
+    try {
+        database.OpenDatabase(folder);
+    } catch (const OrvError& failure) {
+        PrintToolError(kTool, QStringLiteral("cannot open the data folder %1: %2").arg(folder, OrvErrorText(failure)));
+        return ToolExit::Failure;
+    }
+    for (const QString& problem : database.LoadProblems()) PrintToolError(kTool, QStringLiteral("warning: ") + problem);
+
+    ::Pilots pilots = database.Pilots();
+    std::vector<Pilot> chosen;
+    if (options->values.contains(QStringLiteral("pilot"))) {
+        // The store's own spelling of the name, which a lookup finds ignoring case.
+        const QString name = options->values.value(QStringLiteral("pilot"));
+        for (const Pilot& pilot : pilots.Enumerator()) {
+            if (pilot.Name().compare(name, Qt::CaseInsensitive) == 0) {
+                chosen.push_back(pilot);
+                break;
+            }
+        }
+        if (chosen.empty()) return NotThere(QStringLiteral("no pilot named \"%1\" in %2").arg(name, folder));
+    } else {
+        chosen = pilots.Enumerator();
+    }
+
+    JsonWriter json;
+    try {
+        json.beginObject();
+        json.key("pilots");
+        json.beginArray();
+        for (const Pilot& pilot : chosen) {
+            json.newline();
+            WritePilot(json, pilot, *date);
+        }
+        json.endArray();
+        json.endObject();
+        json.newline();
+    } catch (const OrvError& failure) {
+        PrintToolError(kTool, OrvErrorText(failure));
+        return ToolExit::Failure;
+    }
+    std::fwrite(json.text().constData(), 1, static_cast<size_t>(json.text().size()), stdout);
+    return ToolExit::Success;
+}
