@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,9 +113,28 @@ void RecordFile::write(int32_t recordNumber, const QByteArray& record) {
     }
 }
 
+void RecordFile::readRecords(int32_t first, int32_t count, QByteArray& into) const {
+    if (fd_ < 0) RaiseRuntimeError(RuntimeError::BadFileNameOrNumber);
+    if (first < 1 || count < 0) RaiseRuntimeError(RuntimeError::BadFileNameOrNumber);
+    const qsizetype size = static_cast<qsizetype>(count) * recordSize_;
+    into.resize(size);
+    const off_t offset = static_cast<off_t>(first - 1) * recordSize_;
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd_, into.data() + done, size - done, offset + done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            RaiseFileError(errno);
+        }
+        if (n == 0) break;
+        done += n;
+    }
+    if (done < size) std::memset(into.data() + done, 0, size - done);
+}
+
 QByteArray RecordFile::readAll() const {
     const int64_t size = length();
-    QByteArray contents(size, '\0');
+    QByteArray contents(size, Qt::Uninitialized);  // every byte is read over at once
     int64_t done = 0;
     while (done < size) {
         const ssize_t n = ::pread(fd_, contents.data() + done, size - done, done);

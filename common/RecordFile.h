@@ -33,6 +33,9 @@ public:
     // requires: recordNumber >= 1.
     QByteArray read(int32_t recordNumber) const;
     void write(int32_t recordNumber, const QByteArray& record);
+    // Records first .. first + count - 1 into a caller's buffer (reused between
+    // calls); bytes past the end of the file read as zeros.
+    void readRecords(int32_t first, int32_t count, QByteArray& into) const;
     // Every byte of the file in one call.
     QByteArray readAll() const;
     void truncate(int64_t length);

@@ -3,7 +3,41 @@
 #include "ByteCodec.h"
 #include "RecordHelpers.h"
 
+#include <QHash>
+
 namespace L = LogbookEntryLayout;
+
+namespace {
+
+// Most records leave their reserved bytes untouched (all NULs): those share one
+// copy instead of allocating for each of a million records.
+bool IsUniform(const QByteArray& bytes, int at, int length, char c) {
+    const char* p = bytes.constData() + at;
+    for (int i = 0; i < length; ++i)
+        if (p[i] != c) return false;
+    return true;
+}
+
+QByteArray SharedBytesAt(const QByteArray& bytes, int at, int length) {
+    static const QByteArray zeros(L::ReservedLength, '\0');
+    if (length == zeros.size() && IsUniform(bytes, at, length, '\0')) return zeros;
+    return getBytesAt(bytes, at, length);
+}
+
+// Names and details repeat from flight to flight: equal stored texts share one
+// string. The table is bounded so a file of unique texts cannot grow it for ever.
+QString SharedTextAt(const QByteArray& bytes, int at, int length) {
+    static QHash<QByteArray, QString> seen;
+    const QByteArray key = QByteArray::fromRawData(bytes.constData() + at, length);
+    const auto found = seen.constFind(key);
+    if (found != seen.cend()) return *found;
+    if (seen.size() >= 16384) seen.clear();
+    QString text = getRawTextAt(bytes, at, length);
+    seen.insert(QByteArray(bytes.constData() + at, length), text);
+    return text;
+}
+
+}  // namespace
 
 LogbookEntryRecord LogbookEntryRecord::decode(const QByteArray& input) { return decodeAt(RecordBytes(input, kLogbookEntryRecordSize), 0); }
 
@@ -12,9 +46,9 @@ LogbookEntryRecord LogbookEntryRecord::decodeAt(const QByteArray& bytes, int at)
     r.TheDate = getDoubleAt(bytes, at + L::TheDate);
     r.EntryIndex = getInt16At(bytes, at + L::EntryIndex);
     r.AircraftID = getInt16At(bytes, at + L::AircraftID);
-    r.PilotInCommand = getRawTextAt(bytes, at + L::PilotInCommand, L::PilotInCommandLength);
-    r.OtherPilotOrCrew = getRawTextAt(bytes, at + L::OtherPilotOrCrew, L::OtherPilotOrCrewLength);
-    r.Details = getRawTextAt(bytes, at + L::Details, L::DetailsLength);
+    r.PilotInCommand = SharedTextAt(bytes, at + L::PilotInCommand, L::PilotInCommandLength);
+    r.OtherPilotOrCrew = SharedTextAt(bytes, at + L::OtherPilotOrCrew, L::OtherPilotOrCrewLength);
+    r.Details = SharedTextAt(bytes, at + L::Details, L::DetailsLength);
     for (int k = 0; k < 3; ++k) r.Instructor[k] = getFloatAt(bytes, at + L::Instructor1 + 4 * k);
     r.ICUSDay = getFloatAt(bytes, at + L::ICUSDay);
     r.ICUSNight = getFloatAt(bytes, at + L::ICUSNight);
@@ -27,7 +61,7 @@ LogbookEntryRecord LogbookEntryRecord::decodeAt(const QByteArray& bytes, int at)
     r.InstrumentFlight = getFloatAt(bytes, at + L::InstrumentFlight);
     r.InstrumentGround = getFloatAt(bytes, at + L::InstrumentGround);
     for (int k = 3; k < 5; ++k) r.Instructor[k] = getFloatAt(bytes, at + L::Instructor4 + 4 * (k - 3));
-    r.Reserved = getBytesAt(bytes, at + L::Reserved, L::ReservedLength);
+    r.Reserved = SharedBytesAt(bytes, at + L::Reserved, L::ReservedLength);
     return r;
 }
 

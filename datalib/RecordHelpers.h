@@ -4,6 +4,7 @@
 #include "RecordFile.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -31,11 +32,22 @@ std::vector<Record> DecodeWholeRecords(const QByteArray& contents, int recordSiz
     return records;
 }
 
-// Fills a pilot file cache with every whole record of the file (a missing file is created empty).
+// Fills a pilot file cache with every whole record of the file (a missing file is
+// created empty). The file is read in slices through one reused buffer, so a large
+// logbook is never held twice in memory.
 template <typename Record>
 void LoadWholeRecordFile(const QString& filePath, int recordSize, PilotFileCache<Record>& cache) {
+    constexpr int kSliceRecords = 2048;
     RecordFile file(filePath, recordSize);
-    std::vector<Record> records = DecodeWholeRecords<Record>(file.readAll(), recordSize);
+    const int count = WholeRecordCount(file.length(), recordSize);
+    std::vector<Record> records;
+    records.reserve(static_cast<size_t>(count));
+    QByteArray slice;
+    for (int first = 0; first < count; first += kSliceRecords) {
+        const int n = std::min(kSliceRecords, count - first);
+        file.readRecords(first + 1, n, slice);
+        for (int k = 0; k < n; ++k) records.push_back(Record::decodeAt(slice, k * recordSize));
+    }
     cache.FilePath = filePath;
     cache.Count = static_cast<int16_t>(records.size());
     cache.Records = std::move(records);
