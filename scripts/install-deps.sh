@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   python3-aiosmtpd openssl
+  xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

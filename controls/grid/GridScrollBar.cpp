@@ -25,6 +25,6 @@ void ScrollBarModel::setPageSize(int32_t page) {
 
 void ScrollBarModel::setValue(int32_t value) {
     if (value == position_) return;
-    position_ = clamped(value);
+    setPosition(value);
     reportChange();
 }

@@ -51,10 +51,15 @@ public:
     int32_t Value() const override { return position_; }
     void setValue(int32_t value) override;
 
-private:
+protected:
     // The thumb travels to content size - page + 1.
     int32_t clamped(int32_t value) const;
+    // Moves the position (kept within the range) without reporting it.
+    void setPosition(int32_t value) { position_ = clamped(value); }
+    // Reports a position not yet reported, once.
     void reportChange();
+
+private:
 
     bool visible_ = false;
     bool enabled_ = true;

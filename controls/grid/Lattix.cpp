@@ -205,6 +205,13 @@ void Lattix::setRowsHeight(int16_t value) {
 
 void Lattix::Resize(int32_t width, int32_t height) {
     EndAllEdits(false, false);
+    // A bar that appears or goes changes the client area and resizes again inside.
+    struct ResizeScope {
+        bool& flag;
+        bool outer = !flag;
+        explicit ResizeScope(bool& f) : flag(f) { flag = true; }
+        ~ResizeScope() { if (outer) flag = false; }
+    } scope(resizing_);
     controlWidth_ = width;
     controlHeight_ = height;
     UpdateVerticalScrollBar(true);
@@ -277,10 +284,22 @@ void Lattix::UpdateScrollBar(GridScrollBar& bar, bool& shown, int32_t page, int3
 
 void Lattix::UpdateVerticalScrollBar(bool reset) {
     UpdateScrollBar(*verticalBar_, verticalShown_, ClientHeight(), MulInt32(RowCount(), rowsHeight_), reset);
+    AlignDrawnOffsets();
 }
 
 void Lattix::UpdateHorizontalScrollBar(bool reset) {
     UpdateScrollBar(*horizontalBar_, horizontalShown_, ClientWidth(), header_.WidthPixels(), reset);
+    AlignDrawnOffsets();
+}
+
+void Lattix::AlignDrawnOffsets() {
+    // A resize repaints everything and takes the offsets itself.
+    if (resizing_) return;
+    // The window clamps a position into a smaller range, and a hidden bar reads 0,
+    // without telling anyone.
+    const int32_t x = HorizontalOffset();
+    const int32_t y = VerticalOffset();
+    if (x != lastHorizontalOffset_ || y != lastVerticalOffset_) ScrollContent(x, y);
 }
 
 int32_t Lattix::VerticalOffset() const { return verticalBar_->Visible() ? verticalBar_->Value() : 0; }
@@ -296,7 +315,9 @@ void Lattix::ScrollBarMoved() {
 
 void Lattix::ScrollContent(int32_t x, int32_t y) {
     if (x == lastHorizontalOffset_ && y == lastVerticalOffset_) return;
-    if (surface_) surface_->ScrollPixels(lastHorizontalOffset_ - x, lastVerticalOffset_ - y);
+    std::vector<IntRect> uncovered;
+    if (surface_) uncovered = surface_->ScrollPixels(lastHorizontalOffset_ - x, lastVerticalOffset_ - y);
+    for (IntRect& strip : uncovered) MarkDirtyInRect(MoveRect(strip, x, y - header_.Height()));
     const bool horizontal = x != lastHorizontalOffset_;
     lastVerticalOffset_ = y;
     lastHorizontalOffset_ = x;

@@ -23,6 +23,7 @@
 #include <unordered_set>
 #include <vector>
 
+class PropertyBag;
 class Rows;
 class Row;
 class Cell;
@@ -62,13 +63,16 @@ public:
     // One paint pass at these offsets: every cell in view with all, else the dirty
     // ones in view (clearing their Dirty flags).
     virtual void PaintCells(int32_t /*vpos*/, int32_t /*hpos*/, bool /*all*/) {}
-    // Moves the pixels already drawn by (dx, dy) and marks the cells uncovered dirty.
-    virtual void ScrollPixels(int32_t /*dx*/, int32_t /*dy*/) {}
+    // Moves the pixels already drawn by (dx, dy); returns the strips of the client
+    // area left uncovered, in client pixels with edges included.
+    virtual std::vector<IntRect> ScrollPixels(int32_t /*dx*/, int32_t /*dy*/) { return {}; }
     // Ends every open in-place editor; cancel drops its text, repaint redraws after.
     virtual void EndAllEdits(bool /*cancel*/, bool /*repaint*/) {}
     // Opens the in-place editor of an enabled, unlocked editable cell.
     virtual void OpenEditor(const CellPos& /*pos*/) {}
     virtual bool EditorOpen() const { return false; }
+    // A character typed on the grid whose key opened the editor goes on to that editor.
+    virtual void TypeIntoEditor(int16_t /*keyAscii*/) {}
     virtual bool WindowHasFocus() const { return false; }
     // Widest content of a column, for a double click on its divider.
     virtual int16_t ColumnFitWidth(int16_t /*column*/) { return 0; }
@@ -128,6 +132,8 @@ public:
     void setBackColor(int32_t value);
     // Paints every row in view, also while ReDraw is False, then the header.
     void Refresh();
+    // The library's about window, modal.
+    void ShowAboutBox();
     bool StartEdit(const ::Cell& objCell);
     // Commits any open in-place editor.
     void EndEdit();
@@ -243,6 +249,61 @@ public:
     void MarkSelectedDirty();
     CellPos& EditCellPos() { return editCellPos_; }
     bool StartCellEdit(const CellPos& pos);
+    // Raises BeforeEdit; True unless the handler cancelled.
+    bool RaiseBeforeEdit(int32_t rowId, int16_t column);
+    // Raises AfterEdit with Cancel False on entry.
+    void RaiseAfterEdit(int32_t rowId, int16_t column, QString& text, bool& cancel);
+    // Raises AfterDateEdit; True unless the handler cancelled.
+    bool RaiseAfterDateEdit(int32_t rowId, int16_t column, double& theDate);
+    // An editor's text goes into its cell as it stands (no MaxLength cut, no date
+    // formatting); a row that is gone by now takes nothing.
+    void StoreEditedText(int32_t rowId, int16_t column, const QString& text);
+    void SetCellDirty(int32_t rowId, int16_t column);
+    // The cell is drawn plain, without highlight or focus mark, before an editor covers it.
+    void UnhighlightForEditor(int16_t rowIndex, int16_t column);
+    // Sets Dirty on every cell of the rows in view whose rectangle shares a point
+    // with rect (content pixels).
+    void MarkDirtyInRect(const IntRect& rect);
+
+    // ---- Keyboard, mouse and focus -------------------------------------------------
+    // Key codes are the desktop's virtual keys (VirtualKey), shift masks 1 Shift, 2 Ctrl,
+    // 4 Alt, mouse buttons 1 left, 2 right, 4 middle; x and y are client pixels.
+    // The navigation target of a key from pos; an empty pos first becomes the first
+    // cell of the first row (callers pass the selection itself, which so moves there
+    // without any event).
+    CellPos NextCell(int16_t keyCode, int16_t shift, CellPos& pos) const;
+    void KeyDown(int16_t& keyCode, int16_t& shift);
+    void KeyPress(int16_t& keyAscii);
+    void KeyUp(int16_t& keyCode, int16_t& shift);
+    // The key that opened an in-place editor is kept from KeyDown, KeyPress and KeyUp
+    // until the next key-up reaches the grid.
+    bool KeyOpenedEditor() const { return keyOpenedEditor_; }
+    void MouseDown(int16_t button, int16_t shift, float x, float y);
+    void MouseUp(int16_t button, int16_t shift, float x, float y);
+    void MouseMove(int16_t button, int16_t shift, float x, float y);
+    void Click();
+    void DblClick();
+    void GotFocus();
+    void LostFocus();
+    // Tab and Shift+Tab: 0 when the grid used the key (the selection moved within the
+    // row, or a key-up or character of Tab), 1 when the focus should pass on.
+    int32_t TranslateAccelerator(int32_t iMsg, int16_t iKeyCode, int16_t iShiftState);
+    // A left press on a cell (or outside all cells, which commits any editor).
+    void CellMouseDown(const CellPos& pos, int16_t shift);
+    // Enter or Space, going down or coming up, on the selected cell.
+    void CellKeyAction(int16_t keyCode, bool up);
+    void RaiseItemCheck(int32_t rowId, int16_t column);
+    void RaiseItemClick(int32_t rowId, int16_t column);
+
+    // ---- Design-time properties ----------------------------------------------------
+    // A new grid placed on a form: the container's font and the defaults of a new control.
+    void InitProperties(const QFont& ambientFont);
+    // A grid loaded with saved properties; a missing key reads as its default.
+    void ReadProperties(const PropertyBag& bag);
+    // Only values that differ from their defaults are stored.
+    void WriteProperties(PropertyBag& bag) const;
+    // "MS Sans Serif" 8, drawn here with its metric twin.
+    static QFont DefaultFont();
 
 private:
     Lattix();
@@ -251,6 +312,11 @@ private:
     GridCell& MutableCell(int32_t rowId, int16_t column);
     void ReindexFrom(size_t first);
     void UpdateScrollBar(GridScrollBar& bar, bool& shown, int32_t page, int32_t size, bool reset);
+    // After the scroll range changed under the drawn content, the pixels follow the
+    // offsets that hit testing and the mouse now use.
+    void AlignDrawnOffsets();
+    bool EditorOpen() const;
+    GridCell* CellAtPos(int32_t rowId, int16_t column);
     void ScrollBarMoved();
     void NotifyPropertyChanged(const QString& name);
     // A property that changes the look of every cell: stored, repainted and reported when it changes.
@@ -263,7 +329,6 @@ private:
     void UpdateHighlight(const CellPos& previous, const CellPos& target, int16_t shift);
     void UnhighlightCollected();
     void MarkNeighbourRowsDirty(int16_t rowIndex);
-    void SetCellDirty(int32_t rowId, int16_t column);
 
     // Events of the header control, turned into the grid's own.
     void HeaderClick(int16_t intHeaderIndex) override;
@@ -282,6 +347,8 @@ private:
     int32_t lastHorizontalOffset_ = 0;
     int32_t controlWidth_ = 0;
     int32_t controlHeight_ = 0;
+    bool resizing_ = false;
+    bool keyOpenedEditor_ = false;
 
     std::vector<GridRow> rows_;
     std::unordered_map<int32_t, int32_t> positionOfId_;  // row id -> 0-based position

@@ -57,6 +57,36 @@ constexpr int16_t kShiftMask = 1;
 constexpr int16_t kCtrlMask = 2;
 constexpr int16_t kAltMask = 4;
 
+// The desktop's virtual key codes the grid's key events carry.
+namespace VirtualKey {
+constexpr int16_t Backspace = 8;
+constexpr int16_t Tab = 9;
+constexpr int16_t Enter = 13;
+constexpr int16_t Shift = 16;
+constexpr int16_t Control = 17;
+constexpr int16_t Alt = 18;
+constexpr int16_t CapsLock = 20;
+constexpr int16_t Escape = 27;
+constexpr int16_t Space = 32;
+constexpr int16_t PageUp = 33;
+constexpr int16_t PageDown = 34;
+constexpr int16_t End = 35;
+constexpr int16_t Home = 36;
+constexpr int16_t Left = 37;
+constexpr int16_t Up = 38;
+constexpr int16_t Right = 39;
+constexpr int16_t Down = 40;
+constexpr int16_t Insert = 45;
+constexpr int16_t Delete = 46;
+constexpr int16_t F1 = 112;
+constexpr int16_t F16 = 127;
+constexpr int16_t NumLock = 144;
+}  // namespace VirtualKey
+
+// Window messages of a key going down and coming up.
+constexpr int32_t kKeyDownMessage = 256;
+constexpr int32_t kKeyUpMessage = 257;
+
 // A cell position: the row's stable id (0 = no cell), the 1-based column and the
 // row's position at the moment the position was made.
 struct CellPos {

@@ -1,5 +1,6 @@
 #include "MultiHeaderPainter.h"
 
+#include "GdiDrawing.h"
 #include "MultiHeader.h"
 
 #include <QFontMetrics>
@@ -9,19 +10,12 @@ namespace {
 
 QColor SystemQColor(int32_t n) { return OleColorToQColor(OleSystemColor(n)); }
 
-// Lines as a one-pixel pen draws them from the first point up to, not including, the last.
 void HorizontalLine(QPainter& p, int32_t fromX, int32_t toX, int32_t y, const QColor& color) {
-    const int32_t step = toX >= fromX ? 1 : -1;
-    const int32_t lastX = toX - step;
-    if (step > 0 ? lastX < fromX : lastX > fromX) return;
-    p.fillRect(QRect(std::min(fromX, lastX), y, std::abs(lastX - fromX) + 1, 1), color);
+    DrawLineTo(p, fromX, y, toX, y, color);
 }
 
 void VerticalLine(QPainter& p, int32_t x, int32_t fromY, int32_t toY, const QColor& color) {
-    const int32_t step = toY >= fromY ? 1 : -1;
-    const int32_t lastY = toY - step;
-    if (step > 0 ? lastY < fromY : lastY > fromY) return;
-    p.fillRect(QRect(x, std::min(fromY, lastY), 1, std::abs(lastY - fromY) + 1), color);
+    DrawLineTo(p, x, fromY, x, toY, color);
 }
 
 Qt::Alignment HorizontalAlignment(int32_t alignment) {

@@ -62,7 +62,9 @@ TEST(LattixWidget, TheHeaderFollowsTheGridsLayoutAndScrolling) {
     group.Children().Add(0, "B", "B", 300);
     grid->Rows().Add();
     EXPECT_EQ(grid->ClientWidth(), 400);
-    EXPECT_EQ(grid->ClientHeight(), 224 - 48);
+    // The horizontal bar on the bottom edge is not part of the client area.
+    ASSERT_TRUE(grid->HorizontalBar().Visible());
+    EXPECT_EQ(grid->ClientHeight(), 224 - 48 - widget.horizontalScrollBar().Bar()->height());
     EXPECT_EQ(widget.headerWidget()->geometry(), QRect(0, 0, 600, 48));
 
     grid->HorizontalBar().setValue(150);
