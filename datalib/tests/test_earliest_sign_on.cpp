@@ -149,6 +149,10 @@ TEST(EarliestSignOn, EveryHistoryUnderEverySchemeAndClaim) {
     const NamedHistory earlyMorning{"an early-morning duty", {{0, 300, 700, 0, 0, 20}}};
     const NamedHistory twoLongDays{"two long days", {{-1, 600, 1800, 0, 0, 40}, {0, 500, 1500, 0, 0, 50}}};
     const NamedHistory offAfterNight{"a day off after a night duty", {{-1, 1600, 200, 0, 0, 40}, {0}}};
+    std::vector<Duty> oneFreeDay;
+    for (const Duty& d : EveryDay(-13, -1, {0, 800, 1700}))
+        if (d.day != -9) oneFreeDay.push_back(d);
+    const NamedHistory secondFreePeriodTomorrow{"one free day ten days back, then a day off", oneFreeDay};
 
     const int16_t standard = dbCAO48Standard, part5 = dbCAO48DispensationPart5, part4 = dbCAO48DispensationPart4,
                   part3 = dbCAO48DispensationPart3;
@@ -234,6 +238,9 @@ TEST(EarliestSignOn, EveryHistoryUnderEverySchemeAndClaim) {
         {&offAfterNight, part3, false, All(Today("1200"))},
         {&offAfterNight, standard, own, All(Today("1200"))},
         {&offAfterNight, part3, own, All(Today("1200"))},
+
+        // Free-night time tomorrow carries no day offset of its own, so the night claim moves it to 06:00.
+        {&secondFreePeriodTomorrow, part5, false, ByNightClaim(Tomorrow("0500"), Tomorrow("0600"))},
     };
     for (const Row& row : rows) {
         const DayRecordSet days = History(row.history->duties);
