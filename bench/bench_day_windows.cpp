@@ -4,7 +4,6 @@
 #include "PilotConfig.h"
 #include "PilotFiles.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -92,11 +91,3 @@ void ThousandWindowQueries(benchmark::State& state) {
 BENCHMARK(ThousandWindowQueries)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

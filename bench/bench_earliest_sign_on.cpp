@@ -10,7 +10,6 @@
 #include "PilotSettings.h"
 #include "SummaryItemSetup.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -102,11 +101,3 @@ void BM_EarliestSignOnSummaryValue(benchmark::State& state) {
 BENCHMARK(BM_EarliestSignOnSummaryValue)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

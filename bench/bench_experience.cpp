@@ -12,7 +12,6 @@
 #include "PilotExperience.h"
 #include "PilotLogbook.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -125,11 +124,3 @@ void BM_ListOneMonthOfALogbook(benchmark::State& state) {
 BENCHMARK(BM_ListOneMonthOfALogbook)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

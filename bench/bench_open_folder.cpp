@@ -8,7 +8,6 @@
 #include "PilotDays.h"
 #include "SummaryItemTable.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -87,11 +86,3 @@ void BM_EveryPilotsSummary(benchmark::State& state) {
 BENCHMARK(BM_EveryPilotsSummary)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
