@@ -45,7 +45,8 @@ PilotAircraftType PilotAircraftTypeSet::Item(const OrvVariant& vIndex) const {
 }
 
 void PilotAircraftTypeSet::Delete(const PilotAircraftType& objAircraftType) const {
-    PilotTableEntry& pilot = PilotEntry(pilotName_);
+    // The record goes from the pilot the object belongs to, as its Save writes there.
+    PilotTableEntry& pilot = PilotEntry(objAircraftType.PilotName());
     RequireWritablePilot(pilot);
     DeletePilotAircraftType(pilot.AircraftTypes, objAircraftType.TheType());
 }

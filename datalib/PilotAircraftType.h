@@ -59,7 +59,7 @@ public:
     // integer: the record at that position (application error 7 outside
     // 1..Count); any other kind: application error 4.
     PilotAircraftType Item(const OrvVariant& vIndex) const;
-    // Removes the type's record; no record, no change.
+    // Removes the type's record from the object's pilot; no record, no change.
     void Delete(const PilotAircraftType& objAircraftType) const;
     bool Exists(const QString& strAircraftType) const;
     int16_t Count() const;

@@ -34,6 +34,13 @@ ExpiryDistance StoredExpiryDistance(const PilotConfigRecord& config, int16_t row
 
 bool RowIsNamed(const PilotConfigRecord& config, int row) { return !IsBlankText(config.CurrencyCheck(row, currencyColumnName)); }
 
+// The first row without a name (Count + 1 while the named rows run from row 1); 0 when all are named.
+int16_t FirstUnnamedRow(const PilotConfigRecord& config) {
+    for (int row = 1; row <= kCurrencyRows; ++row)
+        if (!RowIsNamed(config, row)) return static_cast<int16_t>(row);
+    return 0;
+}
+
 void RequireValidExpiry(const QString& text) {
     if (!ParseExpiryDate(text, nullptr)) RaiseAppError(AppError::Locked);
 }
@@ -134,9 +141,10 @@ void SaveCurrencyCheck(PilotCurrencyCheck& check) {
     PilotConfigSecondRecord second = ReadCachedPilotConfigSecond(pilotName);
     int16_t row = check.Index();
     if (check.isNew()) {
-        // Rows are handed out when saved, so two checks added together do not share one.
-        row = static_cast<int16_t>(CountCurrencyCheckRows(pilotName) + 1);
-        if (row > kCurrencyRows)
+        // Rows are handed out when saved, so two checks added together do not share one;
+        // the first unnamed row, so a gap left in an older file never lets it overwrite a check.
+        row = FirstUnnamedRow(config);
+        if (row == 0)
             RaiseAppError(AppError::General,
                           QStringLiteral("Cannot add an additional PilotCurrencyCheck the limit of %1 has been reached.")
                               .arg(kCurrencyRows));

@@ -32,9 +32,9 @@ public:
     // when the stored text is no date or 32,000 days or more away (a check never
     // saved has none stored). Application error 8 when this object's text is no date.
     int16_t DaysDue(double dtWorkDate) const;
-    // Writes the row; a new check takes the row after the last named one at this
-    // moment. A blank name raises application error 3, so no row is left blank
-    // between named ones.
+    // Writes the row; a new check takes the first unnamed row at this moment (the
+    // one after the last named row when they run from row 1). A blank name raises
+    // application error 3, so no row is left blank between named ones.
     void Save();
     QString Comments() const { return comments_; }
     void setComments(const QString& value) { comments_ = value; }

@@ -114,6 +114,22 @@ TEST_F(PilotTypeSetTest, AChangedTypeIsSavedAsANewRecordAndDeleteKeepsTheOrder) 
     EXPECT_EQ(readBytes("Anna.60A"), before);
 }
 
+TEST_F(PilotTypeSetTest, ATypeIsDeletedFromThePilotItWasFetchedFor) {
+    writePilot("Anna");
+    writePilot("Bob");
+    open();
+    const auto bobs = db_.Pilots().Item("Bob").AircraftTypes();
+    for (const auto& set : {types(), bobs}) {
+        PilotAircraftType t = set->Add();
+        t.setTheType("C172");
+        t.Save();
+    }
+    bobs->Delete(types()->Item("C172"));
+    EXPECT_EQ(storedTypes(), QStringList());
+    EXPECT_TRUE(bobs->Exists("C172"));
+    EXPECT_EQ(readBytes("Bob.60A").size(), 736);
+}
+
 TEST_F(PilotTypeSetTest, TheOverallBroughtForwardHoursLiveInTheConfiguration) {
     writePilot("Anna");
     open();

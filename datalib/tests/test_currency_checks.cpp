@@ -130,6 +130,23 @@ TEST_F(CurrencyTest, ChecksAddedTogetherTakeTheirRowsWhenSavedAndNeedAName) {
     EXPECT_EQ(checks()->Count(), 6);
 }
 
+TEST_F(CurrencyTest, ANewCheckFillsAGapAnOlderFileLeftInsteadOfOverwritingTheRowAfterIt) {
+    // Rows 1 to 4 hold the required checks, row 5 is blank and row 6 is named.
+    writeConfig("Anna", [](PilotConfigRecord& config) {
+        config.setCurrencyCheck(6, currencyColumnName, QStringLiteral("Night Rating"));
+        config.setCurrencyCheck(6, currencyColumnExpiry, QStringLiteral("1/1/2025"));
+    });
+    open();
+    ASSERT_EQ(checks()->Count(), 5);
+    add("Type Rating", "2/2/2025");
+
+    const QByteArray config = readBytes("Anna.60C");
+    EXPECT_EQ(Cell(config, 5, 1), Padded("Type Rating", 20));
+    EXPECT_EQ(Cell(config, 6, 1), Padded("Night Rating", 20));
+    EXPECT_EQ(Cell(config, 6, 2), Padded("1/1/2025", 20));
+    EXPECT_EQ(names().mid(4), (QStringList{"Type Rating", "Night Rating"}));
+}
+
 TEST_F(CurrencyTest, DaysDueAndAlertLevelFollowTheExpiryDate) {
     open();
     const double work = Serial(2024, 7, 1);
