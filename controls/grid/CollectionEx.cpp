@@ -25,6 +25,9 @@ void CollectionEx::Unwrap(VariantValue& value) {
 }
 
 void CollectionEx::AddItems(std::vector<VariantValue>& vItems) {
+    // A list that would pass the limit fails before any element is added.
+    if (static_cast<size_t>(Count()) + vItems.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max()))
+        RaiseRuntimeError(RuntimeError::Overflow);
     for (VariantValue& item : vItems) Add(item);
 }
 

@@ -107,6 +107,8 @@ int16_t KeyAsciiOf(const QKeyEvent& event) {
     case Qt::Key_Enter: return VirtualKey::Enter;
     case Qt::Key_Escape: return VirtualKey::Escape;
     case Qt::Key_Backspace: return VirtualKey::Backspace;
+    // The X server gives Delete the text DEL, but the key types no character.
+    case Qt::Key_Delete: return 0;
     default: break;
     }
     // Alt with a key is a menu key and types nothing.

@@ -134,10 +134,14 @@ bool Lattix::StartEdit(const ::Cell& objCell) {
 }
 
 bool Lattix::StartCellEdit(const CellPos& pos) {
-    editCellPos_ = pos;
-    editCellPos_.RowIndex = RowIndexOfId(pos.RowId);
-    if (editCellPos_.RowIndex == 0) return false;
-    const GridRow& row = rows_[editCellPos_.RowIndex - 1];
+    // An open editor commits to the edited cell, so that cell stays the edited one
+    // until the editor closes; no second editor opens beside it.
+    const bool editorOpen = EditorOpen();
+    CellPos target = pos;
+    target.RowIndex = RowIndexOfId(pos.RowId);
+    if (!editorOpen) editCellPos_ = target;
+    if (target.RowIndex == 0) return false;
+    const GridRow& row = rows_[target.RowIndex - 1];
     if (pos.Column < 1 || pos.Column > static_cast<int>(row.Cells.size())) return false;
     const GridCell& cell = row.Cells[pos.Column - 1];
     if (!cell.Enabled || cell.Locked) return false;
@@ -147,7 +151,7 @@ bool Lattix::StartCellEdit(const CellPos& pos) {
     case lxComboBox:
     case lxListBox:
     case lxDate:
-        if (surface_) surface_->OpenEditor(editCellPos_);
+        if (surface_ && !editorOpen) surface_->OpenEditor(editCellPos_);
         return true;
     default: return false;
     }

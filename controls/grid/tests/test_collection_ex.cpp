@@ -222,4 +222,18 @@ TEST(CollectionEx, The32768thAddOverflowsAndChangesNothing) {
     }
     EXPECT_EQ(c.Count(), 32767);
     EXPECT_EQ(c.valueAt(32767).toLong(), 32766);
+
+    // A list that would pass the limit adds none of its elements.
+    c.Delete(int16_t(32767));
+    CollectionEx source;
+    source.Add("inner");
+    std::vector<VariantValue> items{"fits", VariantValue(std::static_pointer_cast<VariantObject>(source.Item(int16_t(1))))};
+    try {
+        c.AddItems(items);
+        ADD_FAILURE() << "expected an overflow";
+    } catch (const OrvError& error) {
+        EXPECT_EQ(error.number(), 6);
+    }
+    EXPECT_EQ(c.Count(), 32766);
+    EXPECT_TRUE(items[1].isObject());
 }

@@ -164,6 +164,23 @@ TEST(TextEditor, TabCommitsAndMovesUnlessAfterEditMovedTheSelection) {
     EXPECT_EQ(w.focus(), w.window);  // the Tab was still used up by the grid
 }
 
+TEST(TextEditor, StartEditOnAnotherCellLeavesTheOpenEditorCommittingToItsOwnCell) {
+    for (const int32_t otherType : {lxEdit, lxDate}) {
+        SCOPED_TRACE(otherType);
+        TextCell w;
+        w.cell(2, 1).setEditType(otherType);
+        Type(w, Qt::Key_Return);
+        ASSERT_NE(TextBox(w), nullptr);
+        TextBox(w)->setText("typed");
+        EXPECT_TRUE(w.grid->StartEdit(w.cell(2, 1)));
+        EXPECT_EQ(w.window->editors().DateEditor(), nullptr);
+        w.grid->EndEdit();
+        EXPECT_EQ(w.cell(1, 1).Text(), "typed");
+        EXPECT_EQ(w.cell(2, 1).Text(), "r2c1");
+        EXPECT_EQ(w.events.events.filter("Edit"), (QStringList{"BeforeEdit 1,1", "AfterEdit 1,1 typed"}));
+    }
+}
+
 TEST(TextEditor, BeforeEditCancelKeepsItClosedAndTheKeyGoesToTheForm) {
     TextCell w;
     w.events.onBeforeEdit = [](const Cell&, bool& cancel) { cancel = true; };

@@ -195,6 +195,10 @@ TEST(GridMembers, StartEditOpensEditorsOnlyForEditableCells) {
     date.setEditType(lxDate);
     EXPECT_FALSE(f.grid->StartEdit(label));
     EXPECT_TRUE(f.grid->StartEdit(edit));
+    // While an editor is open no second one opens, and the edited cell stays its own.
+    EXPECT_TRUE(f.grid->StartEdit(date));
+    EXPECT_EQ(f.grid->EditCellPos().Column, 2);
+    f.grid->EndEdit();
     EXPECT_TRUE(f.grid->StartEdit(date));
     edit.setLocked(true);
     EXPECT_FALSE(f.grid->StartEdit(edit));
@@ -202,7 +206,8 @@ TEST(GridMembers, StartEditOpensEditorsOnlyForEditableCells) {
     edit.setEnabled(false);
     EXPECT_FALSE(f.grid->StartEdit(edit));
     f.grid->EndEdit();
-    EXPECT_EQ(f.surface.edits, (QStringList{"OpenEditor 1,2", "OpenEditor 1,3", "EndAllEdits 0 1"}));
+    EXPECT_EQ(f.surface.edits,
+              (QStringList{"OpenEditor 1,2", "EndAllEdits 0 1", "OpenEditor 1,3", "EndAllEdits 0 1"}));
     f.grid->Rows().Remove(int16_t(1));
     EXPECT_FALSE(f.grid->StartEdit(date));
 }

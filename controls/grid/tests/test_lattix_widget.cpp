@@ -1,4 +1,5 @@
 #include "GridFixture.h"
+#include "KeyCodes.h"
 #include "LattixWidget.h"
 #include "ScriptedPrompts.h"
 
@@ -110,4 +111,21 @@ TEST(LattixWidget, HandlesKeepTheGridAfterItsWindowIsGone) {
     EXPECT_EQ(row->Cell(1).Text(), "kept");
     row->Cell(1).setText("changed without a window");
     EXPECT_EQ(row->Cell(1).Text(), "changed without a window");
+}
+
+TEST(LattixWidget, DeleteTypesNoCharacterThoughTheXServerGivesItText) {
+    LattixWidget window;
+    const std::shared_ptr<Lattix> grid = window.grid();
+    RecordingEvents events;
+    grid->setEventSink(&events);
+    FillGrid(*grid, 2, 2);
+    grid->setSelectedCell(grid->Rows().Item(int16_t(1)).Cell(1));
+    events.events.clear();
+
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    EXPECT_EQ(KeyAsciiOf(down), 0);
+    QCoreApplication::sendEvent(&window, &down);
+    QCoreApplication::sendEvent(&window, &up);
+    EXPECT_EQ(events.events, (QStringList{"KeyDown 46 0", "KeyUp 46 0"}));
 }
