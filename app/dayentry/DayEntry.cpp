@@ -1,0 +1,349 @@
+#include "DayEntry.h"
+
+#include "CheckedInt.h"
+#include "DateSerial.h"
+#include "DayStore.h"
+#include "DayValidation.h"
+#include "DayWindows.h"
+#include "LaterSteps.h"
+#include "LattixHandles.h"
+#include "LattixWidget.h"
+#include "OrvDatabase.h"
+#include "PilotDay.h"
+#include "PilotFileWarnings.h"
+#include "PilotFiles.h"
+#include "PilotSummaryTotals.h"
+#include "ProgramState.h"
+#include "Prompts.h"
+#include "frmSecurity.h"  // Security.h needs the whole dialog class
+#include "Security.h"
+#include "TextHelpers.h"
+#include "VbFormat.h"
+#include "WindowHelpers.h"
+#include "frmMain.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+QString PilotPath(const QString& pilotName) { return DataFolder() + pilotName; }
+
+void ShowOpeningError(const QString& path) {
+    ShowMessage(QStringLiteral("Error Opening File: ") + path.toUpper(), mbOKOnly | mbCritical, QStringLiteral("Error"));
+}
+
+// The open pilot's day files again after another pilot's failed to open, so the
+// window never stays without them.
+void ReopenCurrentPilotDays() {
+    const QString& current = Program().CurrentPilotName;
+    if (!current.isEmpty()) OpenPilotDays(PilotPath(current), DayEntry().CurrentDays);
+}
+
+// Hours in a box as minutes; a value too large for a float stays out of range.
+float MinutesOf(const QLineEdit* box1, const QLineEdit* box2 = nullptr) {
+    double hours = BoxValue(box1);
+    if (box2) hours += BoxValue(box2);
+    const double minutes = hours * 60;
+    if (!std::isfinite(minutes) || std::fabs(minutes) > FLT_MAX) return std::copysign(INFINITY, minutes);
+    return static_cast<float>(minutes);
+}
+
+bool IsWholeDayTag(const QString& tag, double date) {
+    bool ok = false;
+    const long long tagDate = tag.section(u'_', 0, 0).toLongLong(&ok);
+    return ok && static_cast<double>(tagDate) == std::floor(date);
+}
+
+}  // namespace
+
+DayEntryState& DayEntry() {
+    static DayEntryState state;
+    return state;
+}
+
+::Pilot CurrentPilot() { return OrvDatabase().Pilots().Item(Program().CurrentPilotName); }
+
+void InstallDayReloadHook() {
+    SetDayReloadHook([](const QString& pilotName, double date) {
+        OrvDatabase().Pilots().Item(pilotName).Days().Item(date).Hours().Refresh();
+    });
+}
+
+bool OpenPilot(const QString& path, const QString& pilotName, bool bAlreadyLoggedIn) {
+    if (!bAlreadyLoggedIn && !PilotLogIn(pilotName)) return false;
+    OrvDatabase().Refresh();
+
+    DayEntryState& state = DayEntry();
+    ProgramState& program = Program();
+    if (!OpenPilotDays(path, state.CurrentDays)) {
+        ShowOpeningError(path);
+        ReopenCurrentPilotDays();
+        return false;
+    }
+    // A pilot the data library could not load would have every save refused.
+    const ::Pilots pilots = OrvDatabase().Pilots();
+    if (!pilots.Exists(pilotName) || !pilots.Item(pilotName).IsUsable()) {
+        ShowOpeningError(path);
+        ReopenCurrentPilotDays();
+        return false;
+    }
+
+    LoadPilotConfig(pilotName, program.CurrentPilotConfig);
+    program.CurrentPilotName = pilotName;
+    // Records lie in the order their dates were first stored: the last is the newest entry.
+    state.CurrentWorkDate = state.CurrentDays.Day(state.CurrentDays.DayCount()).date();
+    SetLastEntryDate(GetPilotLastEntryDate(pilotName));
+    RequireMainWindow().LoadPilot(program.CurrentPilotName, state.CurrentWorkDate);
+    RefreshMainWindowForPilot();
+    RedisplayWorkDate();
+    return true;
+}
+
+bool CheckNewPilotName(QString& pilotName) {
+    pilotName = TrimChar(TrimTrailingBlanks(pilotName), QStringLiteral(" "));
+    if (pilotName.isEmpty()) {
+        ShowMessage(QStringLiteral("Please enter a pilot name."), mbOKOnly | mbExclamation, QStringLiteral("Pilot"));
+        return false;
+    }
+    if (!IsValidFileName(pilotName, false)) {
+        ShowMessage(pilotName + QStringLiteral(" is not a valid filename.") + u'\r' +
+                        QStringLiteral("Do not include the following characters: / :  * ? < > | \" ."),
+                    mbOKOnly | mbExclamation, QStringLiteral("Error"));
+        return false;
+    }
+    if (pilotName.compare(QStringLiteral("Admin"), Qt::CaseInsensitive) == 0) {
+        ShowMessage(QStringLiteral("Admin is a reserved pilot name, please try again"), mbOKOnly | mbExclamation,
+                    QStringLiteral("Error"));
+        return false;
+    }
+    return !WarnIfPilotExists(pilotName);
+}
+
+bool CreatePilot(QString& pilotName, const QString& crewGroupName, double startDate, bool bFromPilotList) {
+    if (!CheckNewPilotName(pilotName)) return false;
+    SetHourglass(true);
+    struct HourglassOff {
+        ~HourglassOff() { SetHourglass(false); }
+    } hourglass;
+
+    SetPilotLastEntryDate(pilotName, startDate);
+    if (!IsBlankText(crewGroupName)) {
+        PilotConfigRecord config;
+        LoadPilotConfig(pilotName, config);
+        const CrewGroup group = OrvDatabase().CrewGroups().Item(crewGroupName);
+        config.setPilotCrewGroup(ToByte(group.TheType()));
+        SavePilotConfig(pilotName, config);
+    }
+
+    DayEntryState& state = DayEntry();
+    if (bFromPilotList) {
+        // Creates the day file (with one record for today) and the remarks file.
+        const bool created = OpenPilotDays(PilotPath(pilotName), state.ScratchDays);
+        ClosePilotDays(state.ScratchDays);
+        if (!created) ShowOpeningError(PilotPath(pilotName));
+        return created;
+    }
+    if (!OpenPilotDays(PilotPath(pilotName), state.CurrentDays)) {
+        ShowOpeningError(PilotPath(pilotName));
+        ReopenCurrentPilotDays();
+        return false;
+    }
+    Program().CurrentPilotName = pilotName;
+    OrvDatabase().Refresh();
+    OrvDatabase().Pilots().Item(pilotName).Refresh();
+    return true;
+}
+
+void RefreshMainWindowForPilot() {
+    frmMain& form = RequireMainWindow();
+    const PilotConfigRecord& config = Program().CurrentPilotConfig;
+    ShowPilotPanel(form.Pilot());
+    ShowGpsCaptions(config);
+    ShowConsecutiveDayLabels(config.UsesNonConsecutive());
+    ShowSecondGpsBoxes(config.GPSUnits() == 2);
+    ShowSummaryTitles();
+    ShowRemainingTotalsVisibility();
+    FillAircraftCombo(form.cmbAircraft, config);
+    form.mnuSetup->setVisible(OrvDatabase().Options().AllowCrewToModifySetupOptions() ||
+                              Program().AdministratorPasswordUsed);
+    RefreshSectorsFrame();
+}
+
+void RefreshSectorsFrame() {
+    frmMain& form = RequireMainWindow();
+    form.lblSectorsTotalTitle1->setText(
+        CurrentPilot().Settings().SummaryItemSetups().ItemFromEnum(dbSummaryItemSectors, 1).Title());
+    const bool partFour = Program().CurrentPilotConfig.CAOSetup() == dbCAO48DispensationPart4;
+    form.fraSectors->setEnabled(partFour);
+    form.mskSectorsDay->setEnabled(partFour);
+    form.lblSectorsTotal1->setEnabled(partFour);
+}
+
+bool GoToDate(double& workDate, double newDate, bool bStore) {
+    frmMain& form = RequireMainWindow();
+    DayEntryState& state = DayEntry();
+    const ProgramState& program = Program();
+    const QString pilotName = program.CurrentPilotName;
+    const PilotConfigRecord& config = program.CurrentPilotConfig;
+    newDate = std::floor(newDate);
+
+    // Every move starts from what is on disk; without the day files nothing can be stored.
+    if (!OpenPilotDays(PilotPath(pilotName), state.CurrentDays)) {
+        ShowOpeningError(PilotPath(pilotName));
+        return false;
+    }
+    const ::Pilot pilot = CurrentPilot();
+    pilot.Refresh();
+
+    StoreFlightSplit();
+    form.StoreDuties();
+    form.grdLogbook->grid()->EndEdit();
+    if (!ValidateDay(form.Pilot())) return false;
+
+    bool stored = false;
+    if (bStore) {
+        StoreDayRemarks(state.CurrentDays, workDate);
+        pilot.Days().Item(newDate).Refresh();
+        stored = StoreDay(state.CurrentDays, workDate, config) || state.DayChanged;
+        if (stored) {
+            const PilotDay day = pilot.Days().Item(workDate);
+            day.Hours().Refresh();
+            PilotHours hours = day.Hours();
+            StoreSectors(hours);
+            ReadBackDayRecord(workDate);
+        }
+        if (form.GridEdited()) {
+            LogbookSave(form, pilot);
+            LogbookRefresh(form);
+            stored = true;
+        }
+        if (stored) {
+            if (workDate > GetPilotLastEntryDate(pilotName)) SetLastEntryDate(workDate);
+            if (!config.CorrowanExemptionX()) {
+                FillLateNights(state.CurrentDays, config, workDate);
+                LateNightWarnings(state.CurrentDays, config, workDate);
+            }
+            PostSaveChecks(form.Pilot(), workDate);
+        }
+    }
+
+    ShowDayRemarks(GetDayRemarks(state.CurrentDays, newDate));
+    ShowDayAndTotals(pilotName, GetPilotSummaryLine(pilotName, state.CurrentDays, newDate));
+    RefreshSignOnWindow(form.Pilot(), newDate);
+    if (!stored) FillLateNights(state.CurrentDays, config, newDate);
+    ShowConsecutiveDays(newDate, config);
+    ShowWorkDateInPicker(newDate);
+    ShowTodayPanel();
+    workDate = newDate;
+    LogbookDisplayMonthIfDifferent(form, newDate);
+    LogbookHighlightDayRows(form, newDate);
+    form.SetControlFocus();
+    state.DayChanged = false;
+    return true;
+}
+
+bool RedisplayWorkDate() {
+    DayEntryState& state = DayEntry();
+    return GoToDate(state.CurrentWorkDate, state.CurrentWorkDate, false);
+}
+
+bool SaveCurrentDay() {
+    DayEntryState& state = DayEntry();
+    return GoToDate(state.CurrentWorkDate, state.CurrentWorkDate, true);
+}
+
+bool GoToNextDay() {
+    DayEntryState& state = DayEntry();
+    return GoToDate(state.CurrentWorkDate, state.CurrentWorkDate + 1, true);
+}
+
+bool GoToPreviousDay() {
+    DayEntryState& state = DayEntry();
+    return GoToDate(state.CurrentWorkDate, state.CurrentWorkDate - 1, true);
+}
+
+bool GoToLastEntry() {
+    DayEntryState& state = DayEntry();
+    return GoToDate(state.CurrentWorkDate, GetPilotLastEntryDate(Program().CurrentPilotName), true);
+}
+
+bool GoToToday() {
+    DayEntryState& state = DayEntry();
+    return GoToDate(state.CurrentWorkDate, Clock::todaySerial(), true);
+}
+
+void ShowWorkDateInPicker(double date) {
+    frmMain& form = RequireMainWindow();
+    const QSignalBlocker quiet(form.dtpWorkingDate);
+    form.dtpWorkingDate->setDate(DateFromSerial(date));
+}
+
+void ShowTodayPanel() {
+    RequireMainWindow().pnlDateToday->setText(QStringLiteral("Today: ") +
+                                              FormatDate(Clock::todaySerial(), QStringLiteral("short date")));
+}
+
+void HideMainWindow() {
+    UnloadDayEntryToolWindows();
+    RequireMainWindow().hide();
+}
+
+DayEntryMinutes GetDayEntryMinutes() {
+    const frmMain& form = RequireMainWindow();
+    DayEntryMinutes minutes;
+    minutes.FlightMinutes = MinutesOf(form.mskEntry[5]);
+    minutes.NightMinutes = MinutesOf(form.mskEntry[7]);
+    minutes.InstrumentMinutes = MinutesOf(form.mskEntry[6], form.mskInstrumentGround);
+    minutes.GroundMinutes = MinutesOf(form.mskInstrumentGround);
+    minutes.Sectors = RealToInt16(BoxValue(form.mskSectorsDay));
+    return minutes;
+}
+
+DutyTimes GetWindowDuties() {
+    const frmMain& form = RequireMainWindow();
+    DutyTimes times{};
+    for (int period = 1; period <= 2; ++period)
+        for (int side = 1; side <= 2; ++side)
+            times[static_cast<size_t>(period - 1)][static_cast<size_t>(side - 1)] = form.Duties(period, side);
+    return times;
+}
+
+bool AnyApproachTicked() {
+    for (const QCheckBox* box : RequireMainWindow().chkInstr)
+        if (box->isChecked()) return true;
+    return false;
+}
+
+LogbookDayTotals GetLogbookDayTotals(double date) {
+    // Multi-engine then single-engine columns in (day, night) pairs.
+    constexpr std::array<int16_t, 16> kEngineColumns = {18, 19, 20, 21, 22, 23, 24, 25, 10, 11, 12, 13, 14, 15, 16, 17};
+    constexpr int16_t kInstrumentFlightColumn = 26, kInstrumentGroundColumn = 27;
+    constexpr std::array<int16_t, 3> kSpecialistColumns = {7, 8, 9};
+
+    LogbookDayTotals totals;
+    ::Rows rows = RequireMainWindow().grdLogbook->grid()->Rows();
+    const int16_t count = rows.Count();
+    for (int16_t i = 1; i <= count; ++i) {
+        const ::Row row = rows.Item(VariantValue(i));
+        if (!IsWholeDayTag(row.Tag(), date)) continue;
+        auto value = [&](int16_t column) { return static_cast<float>(Val(row.Cell(column).Text())); };
+        for (size_t c = 0; c < kEngineColumns.size(); c += 2) {
+            totals.DayHours += value(kEngineColumns[c]);
+            totals.NightHours += value(kEngineColumns[c + 1]);
+        }
+        totals.InstrumentFlightHours += value(kInstrumentFlightColumn);
+        totals.InstrumentGroundHours += value(kInstrumentGroundColumn);
+        for (int16_t column : kSpecialistColumns) totals.SpecialistHours += value(column);
+    }
+    totals.LogbookFlightHours = totals.DayHours + totals.NightHours;
+    totals.InstrumentHours = totals.InstrumentFlightHours + totals.InstrumentGroundHours;
+    return totals;
+}
+
+bool IsFillingWindow() { return DayEntry().FillingWindow; }

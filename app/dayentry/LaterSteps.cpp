@@ -1,0 +1,73 @@
+#include "LaterSteps.h"
+
+#include "Pilot.h"
+#include "frmMain.h"
+
+// The flight-time split window comes later.
+void FillAircraftCombo(QComboBox*, const PilotConfigRecord&) {}
+// The flight-time split window comes later.
+void ShowFlightSplit(QLineEdit*, QComboBox*) {}
+// The flight-time split window comes later.
+void StoreFlightSplit() {}
+
+// The late-nights window comes later.
+void FillLateNights(const DayRecordSet&, const PilotConfigRecord&, double) {}
+// The late-nights window comes later.
+void LateNightWarnings(const DayRecordSet&, const PilotConfigRecord&, double) {}
+// The late-nights window comes later.
+void ToggleLateNightsWindow() {}
+// The checks after storing a day come later.
+void PostSaveChecks(const ::Pilot&, double) {}
+// The earliest sign-on window comes later.
+void RefreshSignOnWindow(const ::Pilot&, double) {}
+// The earliest sign-on window comes later.
+void ToggleEarliestSignOn() {}
+// The check captains window comes later.
+void ToggleCheckCaptains(frmMain&) {}
+// The earliest sign-on, late-nights and check captains windows come later.
+void UnloadDayEntryToolWindows() {}
+
+// The logbook grid's editing comes later.
+QString LogbookCheckHoursValid(frmMain&, double) { return {}; }
+// The logbook grid's save comes later.
+bool LogbookSave(frmMain& form, const ::Pilot&) { return form.GridEdited(); }
+// The logbook grid's display comes later.
+void LogbookRefresh(frmMain&) {}
+// The logbook grid's display comes later.
+void LogbookLoadPilot(frmMain&, const QString&) {}
+// The logbook grid's display comes later.
+bool LogbookDisplayMonthIfDifferent(frmMain&, double) { return false; }
+// The logbook grid's display comes later.
+void LogbookHighlightDayRows(frmMain&, double) {}
+// The logbook grid's display comes later.
+void LogbookSelectDateCell(frmMain&, double) {}
+// The logbook grid's editing comes later.
+void LogbookUndoDelete(frmMain&) {}
+// The logbook grid's editing comes later.
+void LogbookAddEntry(frmMain&) {}
+// The logbook grid's editing comes later.
+void LogbookDeleteEntry(frmMain&) {}
+
+// The program's shutdown comes later.
+void EndProgram() {}
+// Showing the pilot list comes with the program's start-up.
+void ShowPilotListWindow() {}
+
+// The reports come later.
+void DoPrintPilotReport(const ::Pilot&, int16_t, double) {}
+// The monthly graph comes later.
+void ShowGraph(const ::Pilot&, double) {}
+// The past experience window comes later.
+void ShowPastExperience(frmMain&, const ::Pilot&, double) {}
+// The summary of experience window comes later.
+void ShowExperienceSummaryWindow(frmMain&, const ::Pilot&, double) {}
+// The pilot currency window comes later.
+void ShowPilotCurrencyWindow(frmMain&, const ::Pilot&, double) {}
+// The aircraft hours check window comes later.
+void ShowAircraftCheck(frmMain&) {}
+// The archive window comes later.
+void ShowArchiveForPilot(frmMain&, const QString&) {}
+// The day export window comes later.
+void ShowDataExport(frmMain&, const ::Pilot&) {}
+// The e-mailed data package window comes later.
+void ShowEmailPackage(frmMain&, const ::Pilot&, const QString&) {}

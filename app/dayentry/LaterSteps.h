@@ -1,0 +1,60 @@
+#pragma once
+// The calls the day entry makes into windows and steps that are built later. Each
+// does nothing yet (or gives the answer that lets the day entry go on), so the
+// day entry calls them at the places where they belong.
+#include "DayRecordSet.h"
+#include "PilotConfig.h"
+
+#include <QString>
+
+class Pilot;
+class QComboBox;
+class QLineEdit;
+class frmMain;
+
+// ---- Flight time split over aircraft
+void FillAircraftCombo(QComboBox* combo, const PilotConfigRecord& config);
+void ShowFlightSplit(QLineEdit* flightTimeBox, QComboBox* combo);
+void StoreFlightSplit();
+
+// ---- Late nights, checks after a store, earliest sign-on, check captains
+void FillLateNights(const DayRecordSet& days, const PilotConfigRecord& config, double date);
+void LateNightWarnings(const DayRecordSet& days, const PilotConfigRecord& config, double date);
+void ToggleLateNightsWindow();
+void PostSaveChecks(const ::Pilot& pilot, double date);
+void RefreshSignOnWindow(const ::Pilot& pilot, double date);
+void ToggleEarliestSignOn();
+void ToggleCheckCaptains(frmMain& form);
+// Unloads the earliest sign-on, late-nights and check captains windows.
+void UnloadDayEntryToolWindows();
+
+// ---- The logbook grid
+// Empty, or the message about a logbook day total over 24 hours.
+QString LogbookCheckHoursValid(frmMain& form, double date);
+// Saves the grid's edited rows; True whenever the grid was edited.
+bool LogbookSave(frmMain& form, const ::Pilot& pilot);
+void LogbookRefresh(frmMain& form);
+// The grid's part of binding the window to a pilot: column widths per pilot and the month's rows.
+void LogbookLoadPilot(frmMain& form, const QString& pilotName);
+bool LogbookDisplayMonthIfDifferent(frmMain& form, double date);
+void LogbookHighlightDayRows(frmMain& form, double date);
+void LogbookSelectDateCell(frmMain& form, double date);
+void LogbookUndoDelete(frmMain& form);
+void LogbookAddEntry(frmMain& form);
+void LogbookDeleteEntry(frmMain& form);
+
+// ---- Start-up and shutdown, the pilot list
+void EndProgram();
+// The pilot list shown modeless.
+void ShowPilotListWindow();
+
+// ---- Reports, experience, currency, data exchange
+void DoPrintPilotReport(const ::Pilot& pilot, int16_t report, double workDate);
+void ShowGraph(const ::Pilot& pilot, double date);
+void ShowPastExperience(frmMain& form, const ::Pilot& pilot, double workDate);
+void ShowExperienceSummaryWindow(frmMain& form, const ::Pilot& pilot, double workDate);
+void ShowPilotCurrencyWindow(frmMain& form, const ::Pilot& pilot, double workDate);
+void ShowAircraftCheck(frmMain& form);
+void ShowArchiveForPilot(frmMain& form, const QString& pilotName);
+void ShowDataExport(frmMain& form, const ::Pilot& pilot);
+void ShowEmailPackage(frmMain& form, const ::Pilot& pilot, const QString& dataFolder);

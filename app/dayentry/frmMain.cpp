@@ -1,0 +1,763 @@
+#include "frmMain.h"
+
+#include "CheckedInt.h"
+#include "CommandGuard.h"
+#include "CommonDialogs.h"
+#include "DateSerial.h"
+#include "DayEntry.h"
+#include "DayStore.h"
+#include "LaterSteps.h"
+#include "LattixWidget.h"
+#include "OptionLists.h"
+#include "OrvDatabase.h"
+#include "PilotConfig.h"
+#include "PilotFiles.h"
+#include "PilotWindowLinks.h"
+#include "ProgramState.h"
+#include "Prompts.h"
+#include "RegistryList.h"
+#include "frmSecurity.h"  // Security.h needs the whole dialog class
+#include "Security.h"
+#include "TextHelpers.h"
+#include "VbFormat.h"
+#include "WindowHelpers.h"
+#include "WindowPlacement.h"
+#include "frmAbout.h"
+#include "frmAircraft.h"
+#include "frmNewPilot.h"
+#include "frmSetup.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+frmMain*& LoadedMainWindow() {
+    static frmMain* window = nullptr;
+    return window;
+}
+
+const QString kEditionName = QStringLiteral("Tallowby");
+constexpr int kDayHoursTab = 0;
+constexpr int kLogbookTab = 1;
+
+// Form sizes are reckoned in twips.
+int Pixels(int twips) { return twips / kTwipsPerPixel; }
+
+QString Key(const char* text) { return QString::fromLatin1(text); }
+
+}  // namespace
+
+frmMain* MainWindow() { return LoadedMainWindow(); }
+
+frmMain& RequireMainWindow() {
+    frmMain* window = LoadedMainWindow();
+    if (!window) RaiseRuntimeError(RuntimeError::ObjectNotSet);
+    return *window;
+}
+
+void InstallMainWindowLinks() {
+    PilotWindowLinks& links = WindowLinks();
+    links.CreatePilot = [](QString& pilotName, const QString& crewGroupName, double startDate, bool bFromPilotList) {
+        return CreatePilot(pilotName, crewGroupName, startDate, bFromPilotList);
+    };
+    links.OpenPilot = [](const QString& path, const QString& pilotName, bool bAlreadyLoggedIn) {
+        return OpenPilot(path, pilotName, bAlreadyLoggedIn);
+    };
+    links.ShowMainWindow = [] {
+        if (frmMain* window = MainWindow()) window->show();
+    };
+    links.EndEditAndSaveDay = [] { return RequireMainWindow().EndEditAndSaveDay(); };
+    links.ClosePilotDays = [] { ClosePilotDays(DayEntry().CurrentDays); };
+    links.RefreshMainWindowForPilot = [] { RefreshMainWindowForPilot(); };
+    links.SaveCurrentDay = [] { return SaveCurrentDay(); };
+}
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Stratavane"));
+    // Fixed single border without a maximise box until the edition layout makes it sizable.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    resize(Pixels(11715), Pixels(7215));
+
+    buildMenus();
+    buildToolbar();
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 4);
+    buildDateRow(central);
+    tabMain = new QTabWidget(central);
+    tabMain->setObjectName(QStringLiteral("tabMain"));
+    tabMain->addTab(buildDayHoursPage(), QStringLiteral("Day Hours"));
+    tabMain->addTab(buildLogbookPage(), QStringLiteral("Logbook"));
+    layout->addWidget(tabMain, 1);
+    setCentralWidget(central);
+
+    // The page changes by a click or by code (a refused entry shows its page): the focus follows.
+    connect(tabMain, &QTabWidget::currentChanged, this, [this](int) { RunCommand([this] { SetControlFocus(); }); });
+    connect(dtpWorkingDate, &QDateEdit::dateChanged, this, [this] { dtpWorkingDate_Change(); });
+    connectDayHoursHandlers();
+
+    LoadedMainWindow() = this;
+    InstallDayReloadHook();
+    InstallMainWindowLinks();
+    qApp->installEventFilter(this);
+    Form_Load();
+    disableCommandsOfLaterWindows();
+}
+
+frmMain::~frmMain() {
+    qApp->removeEventFilter(this);
+    if (formRestore_) formRestore_->Save();
+    if (LoadedMainWindow() == this) {
+        LoadedMainWindow() = nullptr;
+        SetDayReloadHook({});
+    }
+}
+
+void frmMain::Form_Load() {
+    setWindowTitle(kEditionName);
+    // Sectors stand beside the night flights (the page's layout places them so).
+    fraSectors->setVisible(true);
+    resize(Pixels(11805), height());
+    CentreForm(this);
+    grdLogbook->grid()->setDateFormat(QStringLiteral("medium date"));
+    SetControlFocus();
+    mnuList->setText(QStringLiteral("Pilot List"));
+    ToolbarButton(Key("PilotList"))->setToolTip(QStringLiteral("Pilot List"));
+    tabMain->setTabVisible(kDayHoursTab, false);
+    for (QAction* item : {mnuGraph, mnuPilotCurrency, mnuAircraftChk, mnuSignOn}) item->setVisible(false);
+    tabMain->setCurrentIndex(kLogbookTab);
+    mnuAboutorv->setText(QStringLiteral("About ") + kEditionName);
+    for (const char* key : {"Graph", "EarliestSignOn", "LateNight", "PilotCurrency", "AircraftCheck", "Remarks",
+                            "RefreshDivider"})
+        ToolbarButton(Key(key))->setVisible(false);
+    formRestore_ = new FormRestore;
+    formRestore_->setParent(this);
+    formRestore_->Initialize(this, QStringLiteral("Orv"), true, {}, true);
+    txtRemarks->setMaxLength(80);
+    dtpWorkingDate->setDisplayFormat(GetShortDateFormat());
+}
+
+// ---- Menus and toolbar
+
+QAction* frmMain::addMenuItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut,
+                              void (frmMain::*handler)()) {
+    auto* item = new QAction(caption, this);
+    item->setObjectName(name);
+    if (!shortcut.isEmpty()) item->setShortcut(shortcut);
+    menu->addAction(item);
+    if (handler) connect(item, &QAction::triggered, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
+    return item;
+}
+
+void frmMain::buildMenus() {
+    // Commands that store the shown day first do nothing more when it is refused.
+    auto saved = [this](auto command) {
+        return [this, command] {
+            RunCommand([this, command] {
+                if (EndEditAndSaveDay()) command();
+            });
+        };
+    };
+    auto onTrigger = [this](QAction* item, auto command) { connect(item, &QAction::triggered, this, command); };
+    auto plain = [](auto command) { return [command] { RunCommand(command); }; };
+
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuNew = addMenuItem(mnuFile, Key("mnuNew"), QStringLiteral("&New"), {}, nullptr);
+    onTrigger(mnuNew, saved([this] {
+                  if (AdminLogIn()) ShowNewPilot(this);
+              }));
+    mnuOpen = addMenuItem(mnuFile, Key("mnuOpen"), QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O), nullptr);
+    onTrigger(mnuOpen, saved([this] { OpenPilotFile(this); }));
+    mnuSave = addMenuItem(mnuFile, Key("mnuSave"), QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
+    onTrigger(mnuSave, plain([this] { EndEditAndSaveDay(); }));
+    mnuSave_As = addMenuItem(mnuFile, Key("mnuSave_As"), QStringLiteral("Save &As"), {}, nullptr);
+    onTrigger(mnuSave_As, saved([] { SavePilotAs(); }));
+    mnuFile->addSeparator();
+    mnuChangePassword = addMenuItem(mnuFile, Key("mnuChangePassword"), QStringLiteral("Change Password"), {}, nullptr);
+    onTrigger(mnuChangePassword, plain([] { ChangePassword(Program().CurrentPilotName); }));
+    mnuFileDataExportSep = mnuFile->addSeparator();
+    mnuFileDataExport = addMenuItem(mnuFile, Key("mnuFileDataExport"), QStringLiteral("Export Data"), {}, nullptr);
+    onTrigger(mnuFileDataExport, plain([this] { ShowDataExport(*this, Pilot()); }));
+    mnuFileDataExportSep->setVisible(false);
+    mnuFileDataExport->setVisible(false);
+    mnuFile->addSeparator();
+    mnuReports = mnuFile->addMenu(QStringLiteral("Reports"));
+    mnuReports->menuAction()->setObjectName(Key("mnuReports"));
+    mnuReport = {addMenuItem(mnuReports, Key("mnuReport"), QStringLiteral("Report"), {}, nullptr)};
+    mnuFilePrinterSetup = addMenuItem(mnuFile, Key("mnuFilePrinterSetup"), QStringLiteral("Printer Setup"), {}, nullptr);
+    onTrigger(mnuFilePrinterSetup, plain([this] { ShowPrinterDialog(this); }));
+    mnuSep4 = mnuFile->addSeparator();
+    mnuArchive = addMenuItem(mnuFile, Key("mnuArchive"), QStringLiteral("Archive / Transfer Data"), {},
+                             &frmMain::mnuArchive_Click);
+    mnuFileEmailTimes = addMenuItem(mnuFile, Key("mnuFileEmailTimes"), QStringLiteral("Email Times"), {}, nullptr);
+    onTrigger(mnuFileEmailTimes, plain([this] { ShowEmailPackage(*this, Pilot(), DataFolder()); }));
+    mnuFileEmailTimes->setVisible(false);
+    mnuFile->addSeparator();
+    mnuExit = addMenuItem(mnuFile, Key("mnuExit"), QStringLiteral("E&xit"), {}, nullptr);
+    onTrigger(mnuExit, [this] { close(); });
+
+    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuUndo = addMenuItem(mnuEdit, Key("mnuUndo"), QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                          &frmMain::mnuUndo_Click);
+    mnuLogbookSep1 = mnuEdit->addSeparator();
+    mnuLogbookSep1->setVisible(false);
+    mnuDayHours = addMenuItem(mnuEdit, Key("mnuDayHours"), QStringLiteral("Day Hours"),
+                              QKeySequence(Qt::CTRL | Qt::Key_D), &frmMain::mnuDayHours_Click);
+    mnuDayHours->setVisible(false);
+    mnuLogbook = addMenuItem(mnuEdit, Key("mnuLogbook"), QStringLiteral("Logbook"), QKeySequence(Qt::CTRL | Qt::Key_L),
+                             &frmMain::mnuLogbook_Click);
+    mnuLogbook->setVisible(false);
+    mnuEdit->addSeparator();
+    mnuLogbookClearRegistryLists = addMenuItem(mnuEdit, Key("mnuLogbookClearRegistryLists"),
+                                               QStringLiteral("Clear Details/Route List"), {},
+                                               &frmMain::mnuLogbookClearRegistryLists_Click);
+    mnuPastExperience = addMenuItem(mnuEdit, Key("mnuPastExperience"), QStringLiteral("Past Experience"), {}, nullptr);
+    onTrigger(mnuPastExperience, saved([this] { ShowPastExperience(*this, Pilot(), DayEntry().CurrentWorkDate); }));
+    mnuAircraft = addMenuItem(mnuEdit, Key("mnuAircraft"), QStringLiteral("Aircraft"), {}, &frmMain::mnuAircraft_Click);
+    mnuSetup = addMenuItem(mnuEdit, Key("mnuSetup"), QStringLiteral("&Setup"), {}, nullptr);
+    onTrigger(mnuSetup, saved([this] {
+                  ShowPilotSetup(Pilot(), this);
+                  LogbookRefresh(*this);
+              }));
+
+    mnuView = menuBar()->addMenu(QStringLiteral("&View"));
+    mnuNextRecord = addMenuItem(mnuView, Key("mnuNextRecord"), QStringLiteral("&Next Record"),
+                                QKeySequence(Qt::CTRL | Qt::Key_N), &frmMain::mnuNextRecord_Click);
+    mnuPreviousRecord = addMenuItem(mnuView, Key("mnuPreviousRecord"), QStringLiteral("&Previous Record"),
+                                    QKeySequence(Qt::CTRL | Qt::Key_B), &frmMain::mnuPreviousRecord_Click);
+    mnuView->addSeparator();
+    mnuSummaryOfExperience =
+        addMenuItem(mnuView, Key("mnuSummaryOfExperience"), QStringLiteral("Summary of Experience"), {}, nullptr);
+    onTrigger(mnuSummaryOfExperience, saved([this] { ShowSummaryOfExperience(); }));
+    mnuList = addMenuItem(mnuView, Key("mnuList"), QStringLiteral("Pilot &Summary"), {}, &frmMain::ShowPilotList);
+    mnuGraph = addMenuItem(mnuView, Key("mnuGraph"), QStringLiteral("&Graph"), QKeySequence(Qt::CTRL | Qt::Key_G), nullptr);
+    onTrigger(mnuGraph, saved([this] { ShowGraph(Pilot(), DayEntry().CurrentWorkDate); }));
+    mnuCheckCaptains = addMenuItem(mnuView, Key("mnuCheckCaptains"), QStringLiteral("Check Captains"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_H), nullptr);
+    onTrigger(mnuCheckCaptains, plain([this] { ToggleCheckCaptains(*this); }));
+    mnuCheckCaptains->setVisible(false);
+    mnuPilotCurrency = addMenuItem(mnuView, Key("mnuPilotCurrency"), QStringLiteral("Pilot &Currency"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_C), nullptr);
+    onTrigger(mnuPilotCurrency, saved([this] { ShowPilotCurrency(); }));
+    mnuAircraftChk = addMenuItem(mnuView, Key("mnuAircraftChk"), QStringLiteral("Aircraft Currency"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_A), nullptr);
+    onTrigger(mnuAircraftChk, saved([this] { ShowAircraftCheck(*this); }));
+    mnuSignOn = addMenuItem(mnuView, Key("mnuSignOn"), QStringLiteral("&Earliest Sign On"),
+                            QKeySequence(Qt::CTRL | Qt::Key_E), nullptr);
+    onTrigger(mnuSignOn, saved([] { ToggleEarliestSignOn(); }));
+    mnuView->addSeparator();
+    mnuLastEntry = addMenuItem(mnuView, Key("mnuLastEntry"), QStringLiteral("&Last Entry"), {}, nullptr);
+    onTrigger(mnuLastEntry, plain([] { GoToLastEntry(); }));
+    mnuTodaysEntry = addMenuItem(mnuView, Key("mnuTodaysEntry"), QStringLiteral("&Today's Entry"), {}, nullptr);
+    onTrigger(mnuTodaysEntry, plain([] { GoToToday(); }));
+    mnuView->addSeparator();
+    mnuRefresh = addMenuItem(mnuView, Key("mnuRefresh"), QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5), nullptr);
+    onTrigger(mnuRefresh, plain([this] { EndEditAndSaveDay(); }));
+
+    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuContents = addMenuItem(mnuHelp, Key("mnuContents"), QStringLiteral("Contents"), QKeySequence(Qt::Key_F1), nullptr);
+    onTrigger(mnuContents, plain([this] { ShowHelp(this, false); }));
+    mnuSearchforHelp = addMenuItem(mnuHelp, Key("mnuSearchforHelp"), QStringLiteral("Search For Help On..."), {}, nullptr);
+    onTrigger(mnuSearchforHelp, plain([this] { ShowHelp(this, true); }));
+    mnuHelp->addSeparator();
+    mnuAboutorv = addMenuItem(mnuHelp, Key("mnuAboutorv"), QStringLiteral("About Stratavane"), {}, nullptr);
+    onTrigger(mnuAboutorv, plain([] { ShowAboutWindow(); }));
+
+    mnuLogbookPopup = new QMenu(QStringLiteral("mnuLogbookPopup"), this);
+    mnuLogbookPopupAddEntry = addMenuItem(mnuLogbookPopup, Key("mnuLogbookPopupAddEntry"), QStringLiteral("Add Entry"), {}, nullptr);
+    onTrigger(mnuLogbookPopupAddEntry, plain([this] { LogbookAddEntry(*this); }));
+    mnuLogbookPopupDeleteEntry =
+        addMenuItem(mnuLogbookPopup, Key("mnuLogbookPopupDeleteEntry"), QStringLiteral("Delete Entry"), {}, nullptr);
+    onTrigger(mnuLogbookPopupDeleteEntry, plain([this] { LogbookDeleteEntry(*this); }));
+    mnuLogbookPopupPrint = addMenuItem(mnuLogbookPopup, Key("mnuLogbookPopupPrint"), QStringLiteral("Print"), {}, nullptr);
+    onTrigger(mnuLogbookPopupPrint, saved([this] { PrintCurrentTabReport(); }));
+    mnuLogbookPopupRefresh = addMenuItem(mnuLogbookPopup, Key("mnuLogbookPopupRefresh"), QStringLiteral("Refresh"), {}, nullptr);
+    onTrigger(mnuLogbookPopupRefresh, plain([this] { EndEditAndSaveDay(); }));
+}
+
+QAction* frmMain::addToolbarButton(const QString& key, const QString& toolTip, const QString& image) {
+    static const QMap<QString, QStyle::StandardPixmap> kImages = {
+        {Key("New"), QStyle::SP_FileIcon},          {Key("Open"), QStyle::SP_DialogOpenButton},
+        {Key("Save"), QStyle::SP_DialogSaveButton}, {Key("Print"), QStyle::SP_FileDialogDetailedView},
+        {Key("Book"), QStyle::SP_FileDialogListView}, {Key("Graph"), QStyle::SP_FileDialogInfoView},
+        {Key("Sun"), QStyle::SP_DialogYesButton},   {Key("Moon"), QStyle::SP_DialogNoButton},
+        {Key("Tick"), QStyle::SP_DialogApplyButton}, {Key("Timer"), QStyle::SP_BrowserReload},
+        {Key("Remarks"), QStyle::SP_FileDialogContentsView}, {Key("Refresh"), QStyle::SP_BrowserReload},
+        {Key("Left"), QStyle::SP_ArrowLeft},         {Key("Right"), QStyle::SP_ArrowRight}};
+    auto* button = new QAction(style()->standardIcon(kImages.value(image, QStyle::SP_FileIcon)), toolTip, this);
+    button->setObjectName(QStringLiteral("Toolbar_") + key);
+    button->setToolTip(toolTip);
+    Toolbar->addAction(button);
+    toolbarButtons_.insert(key, button);
+    connect(button, &QAction::triggered, this, [this, key] { Toolbar_ButtonClick(key); });
+    return button;
+}
+
+void frmMain::buildToolbar() {
+    Toolbar = new QToolBar(QStringLiteral("Toolbar"), this);
+    Toolbar->setObjectName(QStringLiteral("Toolbar"));
+    Toolbar->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, Toolbar);
+    addToolbarButton(Key("New"), QStringLiteral("New"), Key("New"));
+    addToolbarButton(Key("Open"), QStringLiteral("Open"), Key("Open"));
+    addToolbarButton(Key("Save"), QStringLiteral("Save"), Key("Save"));
+    QAction* print = addToolbarButton(Key("Print"), QStringLiteral("Print"), Key("Print"));
+    printDropDown_ = new QMenu(this);
+    print->setMenu(printDropDown_);
+    printButton_ = qobject_cast<QToolButton*>(Toolbar->widgetForAction(print));
+    Toolbar->addSeparator();
+    addToolbarButton(Key("PilotList"), QStringLiteral("Pilot Summary"), Key("Book"));
+    addToolbarButton(Key("Graph"), QStringLiteral("Graph"), Key("Graph"));
+    addToolbarButton(Key("EarliestSignOn"), QStringLiteral("Earliest Sign On"), Key("Sun"));
+    addToolbarButton(Key("LateNight"), QStringLiteral("Late Night Warnings"), Key("Moon"));
+    addToolbarButton(Key("PilotCurrency"), QStringLiteral("Pilot Currency"), Key("Tick"));
+    addToolbarButton(Key("AircraftCheck"), QStringLiteral("Aircraft Currency"), Key("Timer"));
+    addToolbarButton(Key("Remarks"), QStringLiteral("Remarks"), Key("Remarks"));
+    QAction* divider = Toolbar->addSeparator();
+    toolbarButtons_.insert(Key("RefreshDivider"), divider);
+    addToolbarButton(Key("Refresh"), QStringLiteral("Refresh"), Key("Refresh"));
+    Toolbar->addSeparator();
+    addToolbarButton(Key("Left"), QStringLiteral("Previous day"), Key("Left"));
+    addToolbarButton(Key("Right"), QStringLiteral("Next day"), Key("Right"));
+}
+
+void frmMain::buildDateRow(QWidget* parent) {
+    auto* row = new QHBoxLayout;
+    lblWorkingDate = new QLabel(QStringLiteral("Work Date:"), parent);
+    QFont bold = lblWorkingDate->font();
+    bold.setBold(true);
+    lblWorkingDate->setFont(bold);
+    dtpWorkingDate = new QDateEdit(parent);
+    dtpWorkingDate->setObjectName(QStringLiteral("dtpWorkingDate"));
+    dtpWorkingDate->setCalendarPopup(true);
+    // A typed date counts once it is complete, not at every keystroke.
+    dtpWorkingDate->setKeyboardTracking(false);
+    dtpWorkingDate->setMinimumWidth(Pixels(1815));
+    auto panel = [parent, this](const char* name, int widthTwips) {
+        auto* label = new QLabel(parent);
+        label->setObjectName(Key(name));
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setMinimumWidth(Pixels(widthTwips));
+        label->installEventFilter(this);
+        return label;
+    };
+    pnlLastEntry = panel("pnlLastEntry", 1800);
+    pnlDateToday = panel("pnlDateToday", 1800);
+    pnlPilotName = panel("pnlPilotName", 4920);
+    row->addWidget(lblWorkingDate);
+    row->addWidget(dtpWorkingDate);
+    row->addWidget(pnlLastEntry);
+    row->addWidget(pnlDateToday);
+    row->addWidget(pnlPilotName, 1);
+    static_cast<QVBoxLayout*>(parent->layout())->addLayout(row);
+}
+
+QWidget* frmMain::buildLogbookPage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    grdLogbook = new LattixWidget(page);
+    grdLogbook->setObjectName(QStringLiteral("grdLogbook"));
+    layout->addWidget(grdLogbook, 1);
+    auto* buttons = new QHBoxLayout;
+    cmdLogbookAdd = new QPushButton(QStringLiteral("&Add"), page);
+    cmdLogbookDelete = new QPushButton(QStringLiteral("&Delete"), page);
+    connect(cmdLogbookAdd, &QPushButton::clicked, this, [this] { RunCommand([this] { LogbookAddEntry(*this); }); });
+    connect(cmdLogbookDelete, &QPushButton::clicked, this, [this] { RunCommand([this] { LogbookDeleteEntry(*this); }); });
+    buttons->addWidget(cmdLogbookAdd);
+    buttons->addWidget(cmdLogbookDelete);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    return page;
+}
+
+void frmMain::disableCommandsOfLaterWindows() {
+    // Their windows come with later work: shown as the layout says, but not yet usable.
+    for (QAction* command : {mnuArchive, mnuPastExperience, mnuSummaryOfExperience,
+                             mnuLogbookPopupAddEntry, mnuLogbookPopupDeleteEntry, mnuLogbookPopupPrint})
+        command->setEnabled(false);
+    for (QAction* report : mnuReport) report->setEnabled(false);
+    for (const char* key : {"Print", "AircraftCheck"}) ToolbarButton(Key(key))->setEnabled(false);
+    printDropDown_->setEnabled(false);
+    cmdLogbookAdd->setEnabled(false);
+    cmdLogbookDelete->setEnabled(false);
+}
+
+// ---- Public members
+
+int16_t frmMain::Duties(int period, int onOff) const {
+    if (period < 1 || period > 2 || onOff < 1 || onOff > 2) RaiseRuntimeError(RuntimeError::SubscriptOutOfRange);
+    return duties_[static_cast<size_t>(period + 2 * onOff - 3)];
+}
+
+void frmMain::setDuties(int period, int onOff, int16_t hhmm) {
+    if (period < 1 || period > 2 || onOff < 1 || onOff > 2) RaiseRuntimeError(RuntimeError::SubscriptOutOfRange);
+    duties_[static_cast<size_t>(period + 2 * onOff - 3)] = hhmm;
+}
+
+void frmMain::setSelectedDuty(int16_t) { ShowDuties(); }
+
+void frmMain::StoreDuties() {
+    // Boxes 0..3 hold (1,1), (1,2), (2,1), (2,2).
+    for (int box = 0; box < 4; ++box)
+        setDuties(box / 2 + 1, box % 2 + 1, RealToInt16(BoxValue(mskEntry[static_cast<size_t>(box)])));
+}
+
+void frmMain::ShowDuties() {
+    for (int box = 0; box < 4; ++box)
+        mskEntry[static_cast<size_t>(box)]->setText(PadLeft(Duties(box / 2 + 1, box % 2 + 1), 4, QStringLiteral("0")));
+}
+
+void frmMain::cmbAircraft_Click() { ShowFlightSplit(mskEntry[5], cmbAircraft); }
+
+void frmMain::pfrmAircraftQuickEntry_NewAircraft(const std::shared_ptr<Aircraft>& objAircraft) {
+    quickEntryAircraft_ = objAircraft;
+}
+
+void frmMain::SetControlFocus() {
+    QLineEdit* firstSignOn = mskEntry[0];
+    if (!firstSignOn->isEnabled() || firstSignOn->isHidden()) return;
+    if (tabMain->currentIndex() == kLogbookTab) {
+        grdLogbook->setFocus();
+    } else if (tabMain->currentIndex() == kDayHoursTab) {
+        firstSignOn->setFocus();
+        SelectAllMaskText(firstSignOn);
+    }
+}
+
+void frmMain::LoadPilot(const QString& strPilotName, double /*dtDate*/) {
+    pilot_ = OrvDatabase().Pilots().Item(strPilotName);
+    formRestore_->Save();
+    formRestore_->Restore(strPilotName);
+    const QString app = QStringLiteral("Orv");
+    auto rankedList = [&](const QString& subSection) {
+        auto list = std::make_unique<RankedRegistryList>();
+        list->Initialize(app, strPilotName + u'\\' + subSection, 50);
+        return list;
+    };
+    DetailsList = rankedList(QStringLiteral("Details"));
+    OtherPilotOrCrewList = rankedList(QStringLiteral("OtherPilotOrCrew"));
+    PilotInCommandList = rankedList(QStringLiteral("PilotInCommand"));
+    LogbookLoadPilot(*this, strPilotName);
+    const bool administratorPasswordSet = !GetPilotPassword(QStringLiteral("Admin")).isEmpty();
+    mnuSep4->setVisible(administratorPasswordSet);
+    mnuArchive->setVisible(administratorPasswordSet);
+}
+
+// ---- Common commands
+
+bool frmMain::EndEditAndSaveDay() {
+    grdLogbook->grid()->EndEdit();
+    return SaveCurrentDay();
+}
+
+void frmMain::PrintCurrentTabReport() { PrintReport(tabMain->currentIndex() == kDayHoursTab ? 0 : 1); }
+
+void frmMain::ShowSummaryOfExperience() {
+    if (!SummaryDateCheck(DayEntry().CurrentWorkDate)) return;
+    ShowExperienceSummaryWindow(*this, Pilot(), DayEntry().CurrentWorkDate);
+    Toolbar->update();
+}
+
+bool frmMain::SummaryDateCheck(double dtDate) {
+    if (dtDate >= Pilot().Settings().PastExperienceReferenceDate()) return true;
+    const QString text =
+        QStringLiteral("Viewing the Summary of Experience before the completed hours reference date (in the Past "
+                       "Experience window) will produce incorrect results.") +
+        QStringLiteral("To view the Summary of Experience for another date change the Work Date in the 'Stratavane' "
+                       "window and then reload the Summary Of Experience window.") +
+        u'\r' + u'\r' + QStringLiteral("Do you still want to view the Summary of Experience window?");
+    return ShowMessage(text, mbYesNo | mbCritical, kEditionName) == answerYes;
+}
+
+void frmMain::ShowPilotCurrency() { ShowPilotCurrencyWindow(*this, Pilot(), DayEntry().CurrentWorkDate); }
+
+void frmMain::ShowPilotList() {
+    if (!EndEditAndSaveDay()) return;
+    ClosePilotDays(DayEntry().CurrentDays);
+    HideMainWindow();
+    Program().AdministratorPasswordUsed = false;
+    if (const auto& refresh = WindowLinks().RefreshPilotList) refresh();
+    ShowPilotListWindow();
+}
+
+void frmMain::PrintReport(int16_t report) {
+    DoPrintPilotReport(Pilot(), report, DayEntry().CurrentWorkDate);
+    Toolbar->update();
+}
+
+void frmMain::lblTotal_Change(int index) { ColourBySign(lblTotal[static_cast<size_t>(index)]); }
+
+// ---- Commands of the menus, toolbar and panels
+
+void frmMain::Toolbar_ButtonClick(const QString& key) {
+    RunCommand([&] {
+        if (key == u"Save" || key == u"Refresh") {
+            EndEditAndSaveDay();
+        } else if (key == u"Remarks") {
+            txtRemarks->setFocus();
+        } else if (key == u"PilotList") {
+            ShowPilotList();  // stores the shown day first itself
+        } else if (key == u"Left" || key == u"Right") {
+            if (key == u"Left") GoToPreviousDay();
+            else GoToNextDay();
+            LogbookSelectDateCell(*this, DayEntry().CurrentWorkDate);
+        } else {
+            static const QStringList kSavedFirst = {Key("New"), Key("Open"), Key("Print"), Key("Graph"),
+                                                    Key("EarliestSignOn"), Key("LateNight"), Key("PilotCurrency"),
+                                                    Key("AircraftCheck")};
+            if (!kSavedFirst.contains(key) || !EndEditAndSaveDay()) return;
+            if (key == u"New") {
+                if (AdminLogIn()) ShowNewPilot(this);
+            } else if (key == u"Open") {
+                OpenPilotFile(this);
+            } else if (key == u"Print") {
+                PrintCurrentTabReport();
+            } else if (key == u"Graph") {
+                ShowGraph(Pilot(), DayEntry().CurrentWorkDate);
+            } else if (key == u"EarliestSignOn") {
+                ToggleEarliestSignOn();
+            } else if (key == u"LateNight") {
+                ToggleLateNightsWindow();
+            } else if (key == u"PilotCurrency") {
+                ShowPilotCurrency();
+            } else {
+                ShowSummaryOfExperience();
+            }
+        }
+    });
+}
+
+void frmMain::Toolbar_ButtonMenuClick(const QString& text) {
+    RunCommand([&] {
+        const EnumMatrix& reports = PilotReportList();
+        if (!reports.Exists(QVariant(text)) || !EndEditAndSaveDay()) return;
+        const int16_t report = reports.EnumValue(text);
+        if (report == 2 && !SummaryDateCheck(DayEntry().CurrentWorkDate)) return;
+        PrintReport(report);
+    });
+}
+
+void frmMain::mnuDayHours_Click() {
+    tabMain->setCurrentIndex(kDayHoursTab);
+    mskEntry[0]->setFocus();
+    SelectAllMaskText(mskEntry[0]);
+}
+
+void frmMain::mnuLogbook_Click() {
+    tabMain->setCurrentIndex(kLogbookTab);
+    grdLogbook->setFocus();
+}
+
+void frmMain::mnuUndo_Click() {
+    if (tabMain->currentIndex() == kLogbookTab) LogbookUndoDelete(*this);
+    else ShowStoredWorkDay();
+}
+
+void frmMain::mnuLogbookClearRegistryLists_Click() {
+    const int answer = ShowMessage(QStringLiteral("Are you sure you want to clear the 'Details/Route', 'Pilot In "
+                                                  "Command' and 'Other Pilot or Crew' lists?"),
+                                   mbYesNo | mbQuestion | mbDefaultButton2, kEditionName);
+    if (answer != answerYes) return;
+    for (const auto* list : {&DetailsList, &PilotInCommandList, &OtherPilotOrCrewList})
+        if (*list) (*list)->Clear();
+    EndEditAndSaveDay();
+}
+
+void frmMain::mnuAircraft_Click() {
+    if (!Program().AdministratorPasswordUsed) {
+        ShowMessage(QStringLiteral("Please logon using the Admin password, to edit the aircraft list"), mbInformation,
+                    kEditionName);
+        return;
+    }
+    if (!EndEditAndSaveDay()) return;
+    ShowAircraftList(this);
+    LogbookRefresh(*this);
+}
+
+void frmMain::mnuArchive_Click() {
+    DayEntryState& state = DayEntry();
+    const QString& pilotName = Program().CurrentPilotName;
+    ClosePilotDays(state.CurrentDays);
+    ShowArchiveForPilot(*this, pilotName);
+    // A failure here is not reported: the store below opens them again itself.
+    OpenPilotDays(DataFolder() + pilotName, state.CurrentDays);
+    SaveCurrentDay();
+}
+
+void frmMain::mnuNextRecord_Click() {
+    if (GoToNextDay()) LogbookSelectDateCell(*this, DayEntry().CurrentWorkDate);
+}
+
+void frmMain::mnuPreviousRecord_Click() {
+    if (GoToPreviousDay()) LogbookSelectDateCell(*this, DayEntry().CurrentWorkDate);
+}
+
+void frmMain::pnlPilotName_DblClick() {
+    // Like File > Open: the day on screen is stored before another pilot is opened.
+    RunCommand([this] {
+        if (EndEditAndSaveDay()) OpenPilotFile(this);
+    });
+}
+
+void frmMain::pnlLastEntry_DblClick() { RunCommand([] { GoToLastEntry(); }); }
+
+void frmMain::pnlDateToday_DblClick() { RunCommand([] { GoToToday(); }); }
+
+void frmMain::dtpWorkingDate_Change() {
+    DayEntryState& state = DayEntry();
+    bool moved = false;
+    RunCommand([&] { moved = GoToDate(state.CurrentWorkDate, SerialFromDate(dtpWorkingDate->date()), true); });
+    if (moved) return;
+    RunCommand([this, &state] {
+        ShowWorkDateInPicker(state.CurrentWorkDate);
+        dtpWorkingDate->setFocus();
+        LogbookSelectDateCell(*this, state.CurrentWorkDate);
+    });
+}
+
+// ---- Window events
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    // Hidden, the window is being unloaded by the shutdown itself; without a pilot there is no day to store.
+    if (!isVisible() || Program().CurrentPilotName.isEmpty()) {
+        event->accept();
+        return;
+    }
+    bool saved = false;
+    RunCommand([&] { saved = EndEditAndSaveDay(); });
+    if (!saved) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    RunCommand([] { EndProgram(); });
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return handlePreviewKey(watched, static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonDblClick:
+        if (watched == pnlPilotName) pnlPilotName_DblClick();
+        else if (watched == pnlLastEntry) pnlLastEntry_DblClick();
+        else if (watched == pnlDateToday) pnlDateToday_DblClick();
+        break;
+    case QEvent::FocusIn:
+        if (auto* box = qobject_cast<QLineEdit*>(watched); box && box->window() == this) {
+            const bool maskBox = std::find(mskEntry.begin(), mskEntry.end(), box) != mskEntry.end() ||
+                                 box == mskInstrumentGround || box == mskSectorsDay ||
+                                 box == mskNightVisionGogglesHours || box == mskNightVisionGogglesTakeoffs ||
+                                 box == mskNightVisionGogglesLandings || box == txtRemarks;
+            // After the click that gave the focus, which would place the cursor.
+            if (maskBox) QMetaObject::invokeMethod(box, [box] { SelectAllText(box); }, Qt::QueuedConnection);
+        }
+        break;
+    case QEvent::FocusOut:
+        for (int i = 0; i < 4; ++i)
+            if (watched == mskEntry[static_cast<size_t>(i)]) RunCommand([this] { StoreDuties(); });
+        if (watched == mskNightVisionGogglesHours) {
+            bool valid = true;
+            RunCommand([&] { valid = ValidateNightVisionGogglesHours(); });
+            if (!valid) QMetaObject::invokeMethod(mskNightVisionGogglesHours, [this] { mskNightVisionGogglesHours->setFocus(); }, Qt::QueuedConnection);
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmMain::handlePreviewKey(QObject* watched, QKeyEvent* event) {
+    // The window sees each key once, before the control that has the focus.
+    QWidget* target = qobject_cast<QWidget*>(watched);
+    if (!target || target->window() != this) return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus ? target != focus : target != this) return false;
+
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (grdLogbook->grid()->HasFocus()) return false;
+        focusNextChild();
+        return true;
+    }
+    if (event->key() == Qt::Key_P && event->modifiers() == Qt::ControlModifier) {
+        // Printing comes with the reports; until then the key goes on.
+        if (!ToolbarButton(Key("Print"))->isEnabled()) return false;
+        bool printed = false;
+        RunCommand([&] {
+            if (!EndEditAndSaveDay()) return;
+            PrintCurrentTabReport();
+            printed = true;
+        });
+        return printed;
+    }
+    return false;
+}
+
+// ---- The edition layout
+
+void GreyEntryBox(QLineEdit* box) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+    box->setPalette(palette);
+    box->setEnabled(false);
+}
+
+void FillReportsMenu() {
+    frmMain& form = RequireMainWindow();
+    const EnumMatrix& reports = PilotReportList();
+    form.mnuReport = FillMenuFromList(form.mnuReport.front(), reports);
+    for (qsizetype i = 0; i < form.mnuReport.size(); ++i) {
+        QAction* element = form.mnuReport[i];
+        const int16_t report = reports.Item(static_cast<int16_t>(i + 1));
+        QObject::connect(element, &QAction::triggered, &form, [&form, report] {
+            RunCommand([&form, report] {
+                if (form.EndEditAndSaveDay()) form.PrintReport(report);
+            });
+        });
+    }
+    for (const QString& description : reports) {
+        QAction* entry = form.PrintDropDown()->addAction(description);
+        entry->setObjectName(description);
+        QObject::connect(entry, &QAction::triggered, &form,
+                         [&form, description] { form.Toolbar_ButtonMenuClick(description); });
+    }
+    if (form.PrintButton()) form.PrintButton()->setPopupMode(QToolButton::MenuButtonPopup);
+    // The reports come with later work.
+    for (QAction* element : form.mnuReport) element->setEnabled(false);
+}
+
+void ApplyEditionLayout() {
+    frmMain& form = RequireMainWindow();
+    ExpandDutyPlaceholders(&form);
+    form.setWindowTitle(kEditionName);
+    FillReportsMenu();
+    for (QLineEdit* box : {form.mskEntry[5], form.mskEntry[7], form.mskEntry[6], form.mskInstrumentGround})
+        GreyEntryBox(box);
+    form.cmbAircraft->setVisible(false);
+    form.ToolbarButton(Key("AircraftCheck"))->setToolTip(QStringLiteral("Summary of Experience"));
+    form.mnuSummaryOfExperience->setVisible(true);
+    form.mnuPastExperience->setVisible(true);
+    form.mnuAircraftChk->setVisible(false);
+    for (QAction* item : {form.mnuLogbookSep1, form.mnuDayHours, form.mnuLogbook, form.mnuAircraft,
+                          form.mnuLogbookClearRegistryLists})
+        item->setVisible(true);
+    form.setWindowFlags(form.windowFlags() | Qt::WindowMaximizeButtonHint);
+    for (QAction* item : {form.mnuDayHours, form.mnuLogbook, form.mnuLogbookSep1}) item->setVisible(false);
+}

@@ -1,0 +1,269 @@
+// Opening a pilot and moving the working date: which date a pilot opens on, the
+// date commands of the window, the picker, and what happens when files fail.
+#include "DayEntryFixture.h"
+
+#include "GlobalOptions.h"
+#include "LattixHandles.h"
+#include "LattixWidget.h"
+#include "PilotWindowLinks.h"
+#include "VbFormat.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QMouseEvent>
+
+namespace {
+const double kMar10 = Serial(2024, 3, 10);
+const double kMar12 = Serial(2024, 3, 12);
+const double kMar14 = Serial(2024, 3, 14);
+
+void DoubleClick(QWidget* widget) {
+    QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+QString ShortDate(int year, int month, int day) {
+    return QLocale().toString(QDate(year, month, day), QLocale().dateFormat(QLocale::ShortFormat));
+}
+}  // namespace
+
+class WorkingDateTest : public DayEntryTest {};
+
+TEST_F(WorkingDateTest, APilotOpensOnTheDateStoredLastNotTheLatest) {
+    writePilot("Fay", {Day(kMar14), Day(kMar10)});
+    openWindow("Fay");
+    EXPECT_EQ(workDate(), kMar10);
+    EXPECT_EQ(form().dtpWorkingDate->date(), QDate(2024, 3, 10));
+    EXPECT_EQ(form().pnlPilotName->text(), "Pilot:  Fay");
+    EXPECT_EQ(form().pnlLastEntry->text(), "Last Entry: " + ShortDate(2024, 3, 14));
+    EXPECT_EQ(form().pnlDateToday->text(), "Today: " + ShortDate(2024, 3, 15));
+    EXPECT_EQ(Program().CurrentPilotName, "Fay");
+    EXPECT_TRUE(DayEntry().CurrentDays.DayFile.isOpen());
+}
+
+TEST_F(WorkingDateTest, APilotWithAnEmptyDayFileOpensOnTodayWithARecordForIt) {
+    writePilot("Fay", {});
+    openWindow("Fay");
+    EXPECT_EQ(workDate(), kToday);
+    EXPECT_EQ(record(dayFile(), 1), fixture::dayRecordBytes(static_cast<int32_t>(kToday)));
+}
+
+TEST_F(WorkingDateTest, TheDateCommandsMoveAndStore) {
+    writePilot("Fay", {Day(kMar12)}, [](PilotConfigRecord& config) { config.setLastEntryDate(kMar10); });
+    openWindow("Fay");
+    struct Step {
+        const char* command;
+        std::function<void()> run;
+        double expected;
+    };
+    frmMain& f = form();
+    const Step steps[] = {
+        {"View > Next Record", [&] { f.mnuNextRecord->trigger(); }, kMar12 + 1},
+        {"View > Previous Record", [&] { f.mnuPreviousRecord->trigger(); }, kMar12},
+        {"toolbar Next day", [&] { f.Toolbar_ButtonClick("Right"); }, kMar12 + 1},
+        {"toolbar Previous day", [&] { f.ToolbarButton("Left")->trigger(); }, kMar12},
+        {"View > Today's Entry", [&] { f.mnuTodaysEntry->trigger(); }, kToday},
+        {"View > Last Entry", [&] { f.mnuLastEntry->trigger(); }, kMar10},
+        {"the Today panel", [&] { DoubleClick(f.pnlDateToday); }, kToday},
+        {"the Last Entry panel", [&] { DoubleClick(f.pnlLastEntry); }, kMar10},
+        {"the date picker", [&] { f.dtpWorkingDate->setDate(QDate(2024, 2, 29)); }, Serial(2024, 2, 29)},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_EQ(workDate(), step.expected) << step.command;
+        EXPECT_EQ(f.dtpWorkingDate->date(), DateFromSerial(step.expected)) << step.command;
+    }
+    EXPECT_TRUE(prompts_.messages.empty());
+}
+
+TEST_F(WorkingDateTest, ARefusedPickerDateIsPutBack) {
+    writePilot("Fay", {Day(kMar12)});
+    openWindow("Fay");
+    typeDuty(1, "0800", "1275");
+    form().dtpWorkingDate->setDate(QDate(2024, 3, 1));
+    EXPECT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(workDate(), kMar12);
+    EXPECT_EQ(form().dtpWorkingDate->date(), QDate(2024, 3, 12));
+    EXPECT_EQ(form().mskEntry[1]->text(), "1275");
+}
+
+TEST_F(WorkingDateTest, StoringALaterDayMovesTheLastEntryDateInTheFileAndTheProgramsCopy) {
+    writePilot("Fay", {Day(kMar12)}, [](PilotConfigRecord& config) { config.setLastEntryDate(kMar10); });
+    openWindow("Fay");
+    typeDuty(1, "0800", "1200");
+    ASSERT_TRUE(GoToNextDay());
+    EXPECT_EQ(GetPilotLastEntryDate("Fay"), kMar12);
+    EXPECT_EQ(Program().CurrentPilotConfig.LastEntryDate(), kMar12);
+    EXPECT_EQ(form().pnlLastEntry->text(), "Last Entry: " + ShortDate(2024, 3, 12));
+
+    // Moving on without a change leaves it.
+    ASSERT_TRUE(GoToNextDay());
+    EXPECT_EQ(GetPilotLastEntryDate("Fay"), kMar12);
+}
+
+TEST_F(WorkingDateTest, APilotThatCannotBeOpenedLeavesTheOpenPilotAndItsFilesInPlace) {
+    writePilot("Fay", {Day(kMar12)});
+    writePilot("Gus", {Day(kMar12)});
+    // A record whose date is no date.
+    fixture::writeFile(folder_ + "Gus.60D", dayFile("Gus") + fixture::dayRecordBytes(99999999));
+    openWindow("Fay");
+
+    EXPECT_FALSE(OpenPilot(folder_ + "Gus", "Gus", true));
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].text, "Error Opening File: " + (folder_ + "Gus").toUpper());
+    EXPECT_EQ(prompts_.messages[0].title, "Error");
+    EXPECT_EQ(prompts_.messages[0].style, mbOKOnly | mbCritical);
+    EXPECT_EQ(Program().CurrentPilotName, "Fay");
+    EXPECT_TRUE(DayEntry().CurrentDays.DayFile.isOpen());
+    EXPECT_EQ(DayEntry().CurrentDays.PilotPath, folder_ + "Fay");
+
+    typeDuty(1, "0600", "0700");
+    EXPECT_TRUE(GoToNextDay());
+    EXPECT_EQ(fixture::get32(record(dayFile(), 1), 2 * 4), 600);
+}
+
+TEST_F(WorkingDateTest, DayFilesThatFailToReopenKeepTheEntryOnScreen) {
+    writePilot("Fay", {Day(kMar12)});
+    openWindow("Fay");
+    const QByteArray good = dayFile();
+    fixture::writeFile(folder_ + "Fay.60D", good + fixture::dayRecordBytes(99999999));
+
+    typeDuty(1, "0600", "0700");
+    EXPECT_FALSE(GoToNextDay());
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].text, "Error Opening File: " + (folder_ + "Fay").toUpper());
+    EXPECT_EQ(workDate(), kMar12);
+    EXPECT_EQ(form().mskEntry[0]->text(), "0600");
+
+    fixture::writeFile(folder_ + "Fay.60D", good);
+    EXPECT_TRUE(GoToNextDay());
+    EXPECT_EQ(fixture::get32(record(dayFile(), 1), 2 * 4), 600);
+}
+
+TEST_F(WorkingDateTest, NewPilotNamesAreTrimmedAndCheckedInOrder) {
+    writePilot("Fay", {Day(kMar12)});
+    OrvDatabase().OpenDatabase(folder_);
+    struct Case {
+        QString name;
+        QString message;  // empty: accepted
+        QString title;
+        QString trimmed;
+    };
+    const QString error = QStringLiteral("Error");
+    const Case cases[] = {
+        {"", "Please enter a pilot name.", "Pilot", ""},
+        {"   ", "Please enter a pilot name.", "Pilot", ""},
+        {"a/b", "a/b is not a valid filename.\rDo not include the following characters: / :  * ? < > | \" .", error, "a/b"},
+        {"aDmIn", "Admin is a reserved pilot name, please try again", error, "aDmIn"},
+        {"fay ", "Pilot already exists.", error, "fay"},
+        {QString("  Ned ") + QChar(0), "", "", "Ned"},
+    };
+    for (const Case& c : cases) {
+        prompts_.messages.clear();
+        QString name = c.name;
+        EXPECT_EQ(CheckNewPilotName(name), c.message.isEmpty()) << c.name.toStdString();
+        EXPECT_EQ(name, c.trimmed);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(prompts_.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(prompts_.messages.size(), 1u);
+        EXPECT_EQ(prompts_.messages[0].text, c.message);
+        EXPECT_EQ(prompts_.messages[0].title, c.title);
+        EXPECT_EQ(prompts_.messages[0].style, mbOKOnly | mbExclamation);
+    }
+}
+
+TEST_F(WorkingDateTest, APilotCreatedFromThePilotListGetsItsFilesWithoutBecomingCurrent) {
+    writePilot("Fay", {Day(kMar12)});
+    openWindow("Fay");
+    QString name = QStringLiteral(" Ned ");
+    ASSERT_TRUE(CreatePilot(name, QString(), kMar10, true));
+    EXPECT_EQ(name, "Ned");
+    EXPECT_EQ(fixture::readFile(folder_ + "Ned.60D"), fixture::dayRecordBytes(static_cast<int32_t>(kToday)));
+    EXPECT_TRUE(QFile::exists(folder_ + "Ned.60R"));
+    EXPECT_EQ(GetPilotLastEntryDate("Ned"), kMar10);
+    EXPECT_EQ(Program().CurrentPilotName, "Fay");
+    EXPECT_EQ(DayEntry().CurrentDays.PilotPath, folder_ + "Fay");
+
+    QString second = QStringLiteral("Olga");
+    ASSERT_TRUE(CreatePilot(second, QStringLiteral("Pilots"), kMar10, false));
+    EXPECT_EQ(Program().CurrentPilotName, "Olga");
+    EXPECT_EQ(DayEntry().CurrentDays.PilotPath, folder_ + "Olga");
+    EXPECT_TRUE(OrvDatabase().Pilots().Exists("Olga"));
+}
+
+TEST_F(WorkingDateTest, SectorsAreEnteredOnlyUnderThePartFourScheme) {
+    writePilot("Fay", {Day(kMar12)});
+    openWindow("Fay");
+    for (int16_t scheme : {0, 1, 2, 3}) {
+        Program().CurrentPilotConfig.setCAOSetup(scheme);
+        RefreshSectorsFrame();
+        EXPECT_EQ(form().fraSectors->isEnabled(), scheme == 2) << scheme;
+        EXPECT_EQ(form().mskSectorsDay->isEnabled(), scheme == 2) << scheme;
+    }
+    EXPECT_EQ(form().lblSectorsTotalTitle1->text(), "365 Day");
+}
+
+TEST_F(WorkingDateTest, SetupIsOfferedWhenTheOptionsAllowCrewOrTheAdministratorLoggedIn) {
+    writePilot("Fay", {Day(kMar12)});
+    openWindow("Fay");
+    GlobalOptions options = OrvDatabase().Options();
+    options.setAllowCrewToModifySetupOptions(false);
+    options.Save();
+    for (bool administrator : {false, true}) {
+        Program().AdministratorPasswordUsed = administrator;
+        RefreshMainWindowForPilot();
+        EXPECT_EQ(form().mnuSetup->isVisible(), administrator);
+    }
+}
+
+TEST_F(WorkingDateTest, LogbookDayTotalsSumTheRowsOfTheDate) {
+    writePilot("Fay", {Day(kMar12)});
+    openWindow("Fay");
+    EXPECT_EQ(GetLogbookDayTotals(kMar12).LogbookFlightHours, 0.0f);
+
+    auto grid = form().grdLogbook->grid();
+    for (int i = 1; i <= 27; ++i) grid->Headers().Add(0, {}, QString::number(i));
+    auto addRow = [&](double date, int index, std::initializer_list<std::pair<int16_t, const char*>> cells) {
+        ::Row row = grid->Rows().Add();
+        row.setTag(QString::number(static_cast<int>(date)) + u'_' + QString::number(index));
+        for (const auto& [column, text] : cells) row.Cell(column).setText(QString::fromLatin1(text));
+    };
+    addRow(kMar12, 1, {{18, "1.5"}, {19, "0.5"}, {10, "1.0"}, {17, "0.2"}, {26, "0.7"}, {27, "0.3"}, {7, "1.1"}});
+    addRow(kMar12, 2, {{24, "2.0"}, {9, "x"}});
+    addRow(kMar14, 1, {{18, "5.0"}});
+    const LogbookDayTotals totals = GetLogbookDayTotals(kMar12);
+    EXPECT_FLOAT_EQ(totals.DayHours, 4.5f);
+    EXPECT_FLOAT_EQ(totals.NightHours, 0.7f);
+    EXPECT_FLOAT_EQ(totals.LogbookFlightHours, 5.2f);
+    EXPECT_FLOAT_EQ(totals.InstrumentFlightHours, 0.7f);
+    EXPECT_FLOAT_EQ(totals.InstrumentGroundHours, 0.3f);
+    EXPECT_FLOAT_EQ(totals.InstrumentHours, 1.0f);
+    EXPECT_FLOAT_EQ(totals.SpecialistHours, 1.1f);
+}
+
+TEST_F(WorkingDateTest, TheShellsPilotWindowsReachTheDayEntry) {
+    writePilot("Fay", {Day(kMar12)});
+    writePilot("Gus", {Day(kMar10)});
+    openWindow("Fay");
+    const PilotWindowLinks& links = WindowLinks();
+    ASSERT_TRUE(links.OpenPilot && links.EndEditAndSaveDay && links.ClosePilotDays && links.CreatePilot);
+    typeDuty(1, "0800", "0900");
+    EXPECT_TRUE(links.EndEditAndSaveDay());
+    EXPECT_EQ(fixture::get32(record(dayFile(), 1), 2 * 4), 800);
+    EXPECT_TRUE(links.OpenPilot(folder_ + "Gus", "Gus", true));
+    EXPECT_EQ(workDate(), kMar10);
+    EXPECT_EQ(form().mskEntry[0]->text(), "0000");
+}
+
+TEST_F(WorkingDateTest, AnEditedLogbookAloneCountsAsAStoredDay) {
+    writePilot("Fay", {Day(kMar12)}, [](PilotConfigRecord& config) { config.setLastEntryDate(kMar10); });
+    openWindow("Fay");
+    const QByteArray before = dayFile();
+    form().setGridEdited(true);
+    ASSERT_TRUE(GoToNextDay());
+    EXPECT_EQ(GetPilotLastEntryDate("Fay"), kMar12);
+    EXPECT_EQ(dayFile(), before);
+}

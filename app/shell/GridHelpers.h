@@ -1,0 +1,50 @@
+#pragma once
+// What windows share about their grids: the column widths kept in the settings
+// store, selecting a cell safely, the engine-hours header tree, and a plain value
+// search in a collection.
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+class Cell;
+class CollectionEx;
+class Header;
+class Headers;
+class Lattix;
+class LattixWidget;
+class VariantValue;
+
+// Keeps a grid's column widths under "HeaderWidths\<grid name>[\<id>]", one key
+// per column number. The grid has one event sink, so its owner hands each
+// HeaderResizeFinished on to HeaderResizeFinished here.
+class HeadersRestore {
+public:
+    // Binds to the grid, keeps the names and applies the stored widths.
+    void Initialize(LattixWidget* objLattix, const QString& strRegAppName, const QString& strUniqueID = {});
+    // Kept without any "." and trimmed.
+    void setUniqueID(const QString& strUniqueID);
+    QString UniqueID() const { return uniqueId_; }
+    // Applies the stored widths to the grid's present columns; a column without a
+    // stored width keeps its own.
+    void Restore();
+    // Writes the resized column's width at once.
+    void HeaderResizeFinished(const Header& header);
+    QString Section() const;
+
+private:
+    QPointer<LattixWidget> grid_;
+    QString appName_;
+    QString uniqueId_;
+};
+
+// Selects the cell at row (clamped to the rows) and column; a column outside the
+// columns or an empty grid clears the selection. Returns the selection as read back.
+std::optional<Cell> SelectGridCell(Lattix& grid, int16_t row, int16_t column);
+
+// Appends the single- and multi-engine groups, each with ICUS, Dual, Command and
+// Co-Pilot over Day and Night: 16 columns after the existing ones.
+void AddEngineHoursHeaders(Headers headers);
+
+// True when an item equals the value as it stands (texts with letter case).
+bool CollectionContains(const CollectionEx& collection, const VariantValue& value);

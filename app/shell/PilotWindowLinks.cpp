@@ -1,0 +1,6 @@
+#include "PilotWindowLinks.h"
+
+PilotWindowLinks& WindowLinks() {
+    static PilotWindowLinks links;
+    return links;
+}

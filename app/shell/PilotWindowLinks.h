@@ -1,0 +1,32 @@
+#pragma once
+// What the pilot management windows ask of the day entry, the main window and the
+// pilot list. Those parts install their routines at start-up; a routine left unset
+// does nothing (an action answers False), so the windows also run on their own.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+struct PilotWindowLinks {
+    // Creates a new pilot's files; the name is trimmed in place. False after its own message.
+    std::function<bool(QString& pilotName, const QString& crewGroupName, double startDate, bool bFromPilotList)>
+        CreatePilot;
+    // Opens the pilot in the main window (path: data folder + name).
+    std::function<bool(const QString& path, const QString& pilotName, bool bAlreadyLoggedIn)> OpenPilot;
+    // The pilot list window is the visible top-level window.
+    std::function<bool()> PilotListVisible;
+    // The pilot list shows the store again.
+    std::function<void()> RefreshPilotList;
+    // Shows the main window (modeless).
+    std::function<void()> ShowMainWindow;
+    // Ends the grid's edit and stores the shown day; False when the entry was refused.
+    std::function<bool()> EndEditAndSaveDay;
+    // Closes the open pilot's day and remarks files.
+    std::function<void()> ClosePilotDays;
+    // After a setup change: the main window shows the day again and stores it, and
+    // the earliest sign-on window, when open, is refreshed.
+    std::function<void()> RefreshMainWindowForPilot;
+    std::function<bool()> SaveCurrentDay;
+    std::function<void()> RefreshSignOnWindow;
+};
+PilotWindowLinks& WindowLinks();

@@ -1,0 +1,376 @@
+#include "frmAircraft.h"
+
+#include "CommandGuard.h"
+#include "Constants.h"
+#include "EnumMatrix.h"
+#include "GridHelpers.h"
+#include "LattixHandles.h"
+#include "LattixWidget.h"
+#include "OptionLists.h"
+#include "OrvDatabase.h"
+#include "Prompts.h"
+#include "WindowHelpers.h"
+#include "WindowPlacement.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFont>
+#include <QHash>
+#include <QMenu>
+#include <QPushButton>
+#include <vector>
+
+namespace {
+constexpr int16_t kTypeColumn = 1;
+constexpr int16_t kRegistrationColumn = 2;
+constexpr int16_t kEngineTypeColumn = 3;
+constexpr int16_t kEnginesColumn = 4;
+constexpr int16_t kColumnWidth = 85;
+const QString kTitle = QStringLiteral("Aircraft");
+
+QRect Twips(int left, int top, int width, int height) {
+    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
+}
+
+void FillListCell(Cell cell, const EnumMatrix& list, const QString& text) {
+    cell.setEditType(lxListBox);
+    for (int16_t i = 1; i <= list.Count(); ++i) cell.List().Add(list.Description(list.Item(i)));
+    cell.setText(text);
+}
+
+// Texts the checks compare: trimmed, letter case ignored.
+QString CheckKey(const QString& text) { return text.trimmed().toCaseFolded(); }
+
+// The hourglass for as long as the close step works.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+}  // namespace
+
+frmAircraft::frmAircraft(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("frmAircraft"));
+    setWindowTitle(kTitle);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(8.25);
+    setFont(tahoma);
+    resize(5520 / kTwipsPerPixel, 5625 / kTwipsPerPixel);
+
+    grdAircraft = new LattixWidget(this);
+    grdAircraft->setObjectName(QStringLiteral("grdAircraft"));
+    grdAircraft->setGeometry(Twips(120, 120, 5280, 4800));
+    cmdAdd = new QPushButton(QStringLiteral("&Add"), this);
+    cmdAdd->setGeometry(Twips(120, 5100, 1095, 375));
+    cmdDelete = new QPushButton(QStringLiteral("Delete"), this);
+    cmdDelete->setGeometry(Twips(1320, 5100, 1095, 375));
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setGeometry(Twips(3105, 5100, 1095, 375));
+    cmdOK->setAutoDefault(false);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setGeometry(Twips(4305, 5100, 1095, 375));
+    cmdCancel->setAutoDefault(false);
+    cmdAdd->setAutoDefault(false);
+    cmdDelete->setAutoDefault(false);
+
+    mnuPopup = new QMenu(this);
+    mnuAddAircraft = mnuPopup->addAction(QStringLiteral("Add Aircraft"));
+    mnuDeleteAircraft = mnuPopup->addAction(QStringLiteral("Delete Aircraft"));
+
+    Lattix& grid = *grdAircraft->grid();
+    grid.setFont(tahoma);
+    grid.setEventSink(this);
+
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { RunCommand([this] { AddAircraftRow(); }); });
+    connect(mnuAddAircraft, &QAction::triggered, this, [this] { RunCommand([this] { AddAircraftRow(); }); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { RunCommand([this] { DeleteSelectedAircraft(); }); });
+    connect(mnuDeleteAircraft, &QAction::triggered, this,
+            [this] { RunCommand([this] { DeleteSelectedAircraft(); }); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+
+    grid.Headers().Add(0, QString(), QStringLiteral("Type"), kColumnWidth);
+    grid.Headers().Add(0, QString(), QStringLiteral("Registration"), kColumnWidth);
+    grid.Headers().Add(0, QString(), QStringLiteral("Engine Type"), kColumnWidth);
+    grid.Headers().Add(0, QString(), QStringLiteral("Engines"), kColumnWidth);
+
+    anchor_ = new ControlAnchor;
+    anchor_->setParent(this);
+    anchor_->Initialize(this);
+    anchor_->AddControl(grdAircraft, 15);
+    anchor_->AddControl(cmdAdd, 8);
+    anchor_->AddControl(cmdDelete, 8);
+    anchor_->AddControl(cmdOK, 12);
+    anchor_->AddControl(cmdCancel, 12);
+    restore_ = new FormRestore;
+    restore_->setParent(this);
+    restore_->Initialize(this, QStringLiteral("Orv"), true);
+    headersRestore_ = std::make_unique<HeadersRestore>();
+    headersRestore_->Initialize(grdAircraft, QStringLiteral("Orv"));
+
+    FillAircraftRows();
+    if (grid.Rows().Count() > 0) grid.setSelectedCell(grid.Rows().Item(VariantValue(int16_t(1))).Cell(kTypeColumn));
+}
+
+frmAircraft::~frmAircraft() {
+    if (grdAircraft) grdAircraft->grid()->setEventSink(nullptr);
+}
+
+void frmAircraft::FillAircraftRows() {
+    Lattix& grid = *grdAircraft->grid();
+    const std::shared_ptr<AircraftSet> aircraft = OrvDatabase().Aircraft();
+    const int16_t count = aircraft->Count();
+    for (int16_t i = 1; i <= count; ++i) {
+        Aircraft item = aircraft->Item(OrvVariant::fromInteger(i));
+        Row row = grid.Rows().Add(0);
+        row.setTag(item.Registration());
+        FillAircraftRow(row, item);
+    }
+}
+
+void frmAircraft::FillAircraftRow(Row& row, Aircraft aircraft) {
+    const ::Constants constants;
+    Cell type = row.Cell(kTypeColumn);
+    type.setEditType(lxEdit);
+    type.setMaxLength(constants.AircraftTypeLength());
+    type.setText(aircraft.TheType());
+    Cell registration = row.Cell(kRegistrationColumn);
+    registration.setEditType(lxEdit);
+    registration.setMaxLength(constants.AircraftRegistrationLength());
+    registration.setText(aircraft.Registration());
+    // An engine type the list does not know shows as turbine, which the next save stores.
+    const EnumMatrix& engineTypes = EngineTypeList();
+    if (!engineTypes.Exists(QVariant(aircraft.EngineType()))) aircraft.setEngineType(orvTurbineEngine);
+    FillListCell(row.Cell(kEngineTypeColumn), engineTypes,
+                 engineTypes.Description(static_cast<int16_t>(aircraft.EngineType())));
+    const EnumMatrix& engines = EngineConfigurationList();
+    FillListCell(row.Cell(kEnginesColumn), engines, engines.Description(static_cast<int16_t>(aircraft.Engines())));
+}
+
+void frmAircraft::AddNewAircraft(const QString& strRegistration) {
+    quickEntry_ = true;
+    cmdAdd->hide();
+    cmdDelete->hide();
+    AddAircraftRow();
+    Lattix& grid = *grdAircraft->grid();
+    const int16_t count = grid.Rows().Count();
+    for (int16_t i = 1; i < count; ++i) grid.Rows().Item(VariantValue(i)).setEnabled(false);
+    Row last = grid.Rows().Item(VariantValue(count));
+    last.Cell(kRegistrationColumn).setText(strRegistration);
+    grid.setSelectedCell(last.Cell(kTypeColumn));
+}
+
+void frmAircraft::AddAircraftRow() {
+    Lattix& grid = *grdAircraft->grid();
+    Row row = grid.Rows().Add(0);
+    FillAircraftRow(row, OrvDatabase().Aircraft()->Add());
+    grid.setSelectedCell(row.Cell(kTypeColumn));
+    grdAircraft->setFocus();
+}
+
+void frmAircraft::DeleteSelectedAircraft() {
+    Lattix& grid = *grdAircraft->grid();
+    const std::optional<Row> row = grid.SelectedRow();
+    if (!row) {
+        ShowMessage(QStringLiteral("Please select an aircraft to delete"), mbInformation, kTitle);
+        return;
+    }
+    const QString tag = row->Tag();
+    if (tag.isEmpty()) {
+        grid.Rows().Remove(VariantValue(row->Index()));
+        return;
+    }
+    const std::shared_ptr<AircraftSet> aircraft = OrvDatabase().Aircraft();
+    const Aircraft stored = aircraft->Item(OrvVariant::fromString(tag));
+    const QString registration = row->Cell(kRegistrationColumn).Text();
+    if (!stored.IsDeletable()) {
+        if (aircraft->Count() == 1)
+            ShowMessage(QStringLiteral("There must be at least 1 aircraft available in the aircraft list"), mbCritical,
+                        kTitle);
+        else
+            ShowMessage(QStringLiteral("The selected aircraft '") + registration +
+                            QStringLiteral("' can not be deleted because it has been referenced in the logbook."),
+                        mbCritical, kTitle);
+        grdAircraft->setFocus();
+        return;
+    }
+    if (ShowMessage(QStringLiteral("Are you sure you want to delete the aircraft '") + registration + u'\'',
+                    mbYesNo | mbQuestion | mbDefaultButton2, kTitle) != answerYes)
+        return;
+    aircraft->Delete(stored);
+    // The table changed under the grid: unsaved edits and added rows are dropped.
+    grid.Rows().Clear();
+    FillAircraftRows();
+}
+
+void frmAircraft::ReportCheckFailure(const Row& row, int16_t column, const QString& text) {
+    ShowMessage(text, mbInformation, kTitle);
+    grdAircraft->grid()->setSelectedCell(row.Cell(column));
+    grdAircraft->setFocus();
+}
+
+bool frmAircraft::CheckAircraftRows() {
+    Lattix& grid = *grdAircraft->grid();
+    const int16_t count = grid.Rows().Count();
+    std::vector<Row> rows;
+    rows.reserve(static_cast<size_t>(count));
+    // How often each registration occurs, and how many engine settings each type has.
+    QHash<QString, int> registrationUses;
+    QHash<QString, QString> firstSettingOfType;
+    QHash<QString, bool> typeHasMixedSettings;
+    for (int16_t i = 1; i <= count; ++i) {
+        Row row = grid.Rows().Item(VariantValue(i));
+        ++registrationUses[CheckKey(row.Cell(kRegistrationColumn).Text())];
+        const QString type = CheckKey(row.Cell(kTypeColumn).Text());
+        const QString setting = row.Cell(kEngineTypeColumn).Text() + u'\n' + row.Cell(kEnginesColumn).Text();
+        const auto found = firstSettingOfType.constFind(type);
+        if (found == firstSettingOfType.constEnd())
+            firstSettingOfType.insert(type, setting);
+        else if (*found != setting)
+            typeHasMixedSettings.insert(type, true);
+        rows.push_back(row);
+    }
+
+    const std::shared_ptr<AircraftSet> aircraft = OrvDatabase().Aircraft();
+    for (const Row& row : rows) {
+        const QString type = row.Cell(kTypeColumn).Text().trimmed();
+        const QString registration = row.Cell(kRegistrationColumn).Text().trimmed();
+        if (type.isEmpty()) {
+            ReportCheckFailure(row, kTypeColumn, QStringLiteral("The aircraft type is invalid, please try again."));
+            return false;
+        }
+        if (registration.isEmpty()) {
+            ReportCheckFailure(row, kRegistrationColumn,
+                               QStringLiteral("The aircraft registration number is invalid, please try again."));
+            return false;
+        }
+        if (row.Tag().isEmpty() && aircraft->Exists(registration)) {
+            ReportCheckFailure(
+                row, kRegistrationColumn,
+                QStringLiteral("The aircraft with the entered registration number already exists, please try again"));
+            return false;
+        }
+        if (registrationUses.value(CheckKey(registration)) > 1) {
+            ReportCheckFailure(row, kRegistrationColumn,
+                               QStringLiteral("Duplicate registration number entered, please try again."));
+            return false;
+        }
+        if (typeHasMixedSettings.contains(CheckKey(type))) {
+            ReportCheckFailure(row, kEnginesColumn,
+                               QStringLiteral("Aircraft type '") + type +
+                                   QStringLiteral("' has different engine configuration, please try again."));
+            return false;
+        }
+    }
+    return true;
+}
+
+Aircraft frmAircraft::SaveAircraftRows() {
+    Lattix& grid = *grdAircraft->grid();
+    const std::shared_ptr<AircraftSet> table = OrvDatabase().Aircraft();
+    const int16_t count = grid.Rows().Count();
+    // Every row finds its stored aircraft before any row is written, so registrations
+    // moved between rows cannot send a row to the wrong aircraft.
+    std::vector<std::pair<Row, Aircraft>> rows;
+    rows.reserve(static_cast<size_t>(count));
+    for (int16_t i = 1; i <= count; ++i) {
+        Row row = grid.Rows().Item(VariantValue(i));
+        const QString tag = row.Tag();
+        rows.emplace_back(row, tag.isEmpty() ? table->Add() : table->Item(OrvVariant::fromString(tag)));
+    }
+    const EnumMatrix& engineTypes = EngineTypeList();
+    const EnumMatrix& engines = EngineConfigurationList();
+    Aircraft last;
+    for (auto& [row, aircraft] : rows) {
+        aircraft.setTheType(row.Cell(kTypeColumn).Text().trimmed());
+        aircraft.setRegistration(row.Cell(kRegistrationColumn).Text().trimmed());
+        aircraft.setEngineType(engineTypes.EnumValue(row.Cell(kEngineTypeColumn).Text()));
+        aircraft.setEngines(engines.EnumValue(row.Cell(kEnginesColumn).Text()));
+        aircraft.Save();
+        last = aircraft;
+    }
+    // A new aircraft learns its id only from the table.
+    if (!rows.empty() && last.AircraftID() == 0) last = table->Item(OrvVariant::fromString(last.Registration()));
+    return last;
+}
+
+bool frmAircraft::QueryUnload() {
+    if (cancelled_) {
+        if (quickEntry_) emit NewAircraft(std::nullopt);
+        return true;
+    }
+    std::optional<Aircraft> saved;
+    {
+        const WaitCursor hourglass;
+        RunCommand([this, &saved] {
+            grdAircraft->grid()->EndEdit();
+            if (CheckAircraftRows()) saved = SaveAircraftRows();
+        });
+    }
+    if (!saved) return false;
+    if (quickEntry_) emit NewAircraft(saved);
+    return true;
+}
+
+void frmAircraft::closeEvent(QCloseEvent* event) {
+    if (closing_) return;
+    if (!QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    event->accept();
+    done(cancelled_ ? Rejected : Accepted);
+}
+
+void frmAircraft::reject() {
+    cancelled_ = true;
+    close();
+}
+
+void frmAircraft::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    grdAircraft->setFocus();
+}
+
+void frmAircraft::AfterEdit(const Cell& cell, QString& /*NewString*/, bool& /*Cancel*/) {
+    RunCommand([&] {
+        const int16_t column = cell.ColumnOf();
+        if (column < grdAircraft->grid()->ColumnCount())
+            grdAircraft->grid()->setSelectedCell(cell.ParentRow().Cell(static_cast<int16_t>(column + 1)));
+    });
+}
+
+void frmAircraft::MouseUp(int16_t& Button, int16_t& /*Shift*/, float& x, float& y) {
+    if (Button != 2) return;
+    RunCommand([&] { ShowGridPopup(static_cast<int32_t>(x), static_cast<int32_t>(y)); });
+}
+
+void frmAircraft::HeaderResizeFinished(const Header& header) {
+    RunCommand([&] { headersRestore_->HeaderResizeFinished(header); });
+}
+
+void frmAircraft::ShowGridPopup(int32_t x, int32_t y) {
+    // In quick entry a delete would refill the grid and a second row would be handed back.
+    if (quickEntry_) return;
+    mnuDeleteAircraft->setEnabled(grdAircraft->grid()->HitTest(x, y).has_value());
+    mnuPopup->popup(grdAircraft->mapToGlobal(QPoint(x, y)));
+}
+
+void ShowAircraftList(QWidget* owner) {
+    frmAircraft window(owner);
+    window.exec();
+}
+
+std::optional<Aircraft> QuickEntryAircraft(QWidget* owner, const QString& strRegistration) {
+    std::optional<Aircraft> result;
+    frmAircraft window(owner);
+    QObject::connect(&window, &frmAircraft::NewAircraft, &window,
+                     [&result](const std::optional<Aircraft>& aircraft) { result = aircraft; });
+    window.AddNewAircraft(strRegistration);
+    window.exec();
+    return result;
+}

@@ -1,0 +1,161 @@
+#include "frmSummaryItemSetup.h"
+
+#include "CommandGuard.h"
+#include "LattixHandles.h"
+#include "LattixWidget.h"
+#include "OrvDatabase.h"
+#include "OrvError.h"
+#include "WindowHelpers.h"
+#include "WindowPlacement.h"
+
+#include <QFont>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+constexpr int16_t kNameColumn = 1;
+constexpr int16_t kDisplayColumn = 2;
+
+QRect Twips(int left, int top, int width, int height) {
+    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
+}
+
+int16_t KeyPart(const QString& text) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < INT16_MIN || value > INT16_MAX) RaiseRuntimeError(RuntimeError::TypeMismatch);
+    return static_cast<int16_t>(value);
+}
+}  // namespace
+
+QString SummaryItemKey(const SummaryItemSetup& item) {
+    return QString::number(item.TheType()) + u'.' + QString::number(item.TypeIndex());
+}
+
+SummaryItemSetup ParseSummaryItemKey(const QString& key) {
+    const QStringList parts = key.split(u'.');
+    if (parts.size() != 2) RaiseRuntimeError(RuntimeError::TypeMismatch);
+    return OrvDatabase().SummaryItemSetups().Item(OrvVariant::fromLong(KeyPart(parts[0])), KeyPart(parts[1]));
+}
+
+frmSummaryItemSetup::frmSummaryItemSetup(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("frmSummaryItemSetup"));
+    setWindowTitle(QStringLiteral("Summary Items Setup"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    const QFont tahoma(QStringLiteral("Tahoma"), 8);
+    setFont(tahoma);
+    resize(5805 / kTwipsPerPixel, 5865 / kTwipsPerPixel);
+
+    grdSummaryItemsSetup = new LattixWidget(this);
+    grdSummaryItemsSetup->setObjectName(QStringLiteral("grdSummaryItemsSetup"));
+    grdSummaryItemsSetup->setGeometry(Twips(120, 120, 5535, 5115));
+    cmdShiftDown = new QPushButton(this);
+    cmdShiftDown->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    cmdShiftDown->setGeometry(Twips(120, 5340, 435, 375));
+    cmdShiftUp = new QPushButton(this);
+    cmdShiftUp->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    cmdShiftUp->setGeometry(Twips(660, 5340, 435, 375));
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setGeometry(Twips(3360, 5400, 1095, 375));
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setGeometry(Twips(4560, 5400, 1095, 375));
+
+    Lattix& grid = *grdSummaryItemsSetup->grid();
+    grid.setFont(tahoma);
+    grid.setDateFormat(QStringLiteral("dd/MM/yy"));
+    grid.setHighlightMode(2);
+    grid.setEventSink(this);
+
+    connect(cmdShiftUp, &QPushButton::clicked, this, [this] { RunCommand([this] { ShiftSelectedRow(-1); }); });
+    connect(cmdShiftDown, &QPushButton::clicked, this, [this] { RunCommand([this] { ShiftSelectedRow(1); }); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        if (RunCommand([this] { SaveSummaryItems(); })) accept();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+
+    anchor_ = new ControlAnchor;
+    anchor_->setParent(this);
+    anchor_->Initialize(this);
+    anchor_->AddControl(grdSummaryItemsSetup, 15);
+    anchor_->AddControl(cmdOK, 12);
+    anchor_->AddControl(cmdCancel, 12);
+    anchor_->AddControl(cmdShiftDown, 8);
+    anchor_->AddControl(cmdShiftUp, 8);
+    restore_ = new FormRestore;
+    restore_->setParent(this);
+    restore_->Initialize(this, QStringLiteral("Orv"), false, QString(), true);
+
+    LoadSummaryItems();
+}
+
+frmSummaryItemSetup::~frmSummaryItemSetup() {
+    if (grdSummaryItemsSetup) grdSummaryItemsSetup->grid()->setEventSink(nullptr);
+}
+
+void frmSummaryItemSetup::LoadSummaryItems() {
+    Lattix& grid = *grdSummaryItemsSetup->grid();
+    grid.Headers().Add(0, QString(), QStringLiteral("Name"), 300, lxAlignLeft);
+    grid.Headers().Add(0, QString(), QStringLiteral("Display"), 50, lxAlignLeft);
+    const SummaryItemSetups items = OrvDatabase().SummaryItemSetups();
+    const int16_t count = items.Count();
+    for (int16_t i = 1; i <= count; ++i) {
+        Row row = grid.Rows().Add(0);
+        FillSummaryItemRow(row, items.Item(OrvVariant::fromInteger(i), 1));
+    }
+}
+
+void frmSummaryItemSetup::FillSummaryItemRow(Row& row, const SummaryItemSetup& item) {
+    row.setTag(SummaryItemKey(item));
+    row.Cell(kNameColumn).setText(item.Description());
+    Cell display = row.Cell(kDisplayColumn);
+    display.setEditType(lxCheckBox);
+    display.setChecked(item.Display());
+}
+
+void frmSummaryItemSetup::ShiftSelectedRow(int16_t delta) {
+    const std::optional<Row> selected = grdSummaryItemsSetup->grid()->SelectedRow();
+    if (selected) MoveSummaryItemRow(selected->Index(), delta);
+}
+
+void frmSummaryItemSetup::MoveSummaryItemRow(int16_t index, int16_t delta) {
+    Lattix& grid = *grdSummaryItemsSetup->grid();
+    const int target = index + delta;
+    if (target < 1 || target > grid.Rows().Count()) return;
+
+    Row row = grid.Rows().Item(VariantValue(index));
+    row.setHighlighted(false);
+    // The tick travels with the row; nothing is stored until OK.
+    SummaryItemSetup item = ParseSummaryItemKey(row.Tag());
+    item.setDisplay(row.Cell(kDisplayColumn).Checked());
+    grid.Rows().Remove(VariantValue(index));
+    Row moved = grid.Rows().Add(static_cast<int16_t>(target));
+    FillSummaryItemRow(moved, item);
+    grid.setSelectedCell(moved.Cell(kNameColumn));
+    moved.setHighlighted(true);
+}
+
+void frmSummaryItemSetup::SaveSummaryItems() {
+    Lattix& grid = *grdSummaryItemsSetup->grid();
+    const int16_t count = grid.Rows().Count();
+    // Saving from the top leaves each item at its row: a taken position is swapped
+    // with an item further down, which is saved later.
+    for (int16_t i = 1; i <= count; ++i) {
+        Row row = grid.Rows().Item(VariantValue(i));
+        SummaryItemSetup item = ParseSummaryItemKey(row.Tag());
+        item.setDisplay(row.Cell(kDisplayColumn).Checked());
+        item.setDisplayIndex(i);
+        item.Save();
+    }
+}
+
+void frmSummaryItemSetup::HeaderClick(const Header& header) {
+    RunCommand([&] {
+        grdSummaryItemsSetup->grid()->Sort(header, sortOrder_, lxSortText);
+        sortOrder_ = sortOrder_ == lxAscending ? lxDescending : lxAscending;
+    });
+}
+
+void ShowSummaryItemSetup(QWidget* owner) {
+    frmSummaryItemSetup window(owner);
+    window.exec();
+}

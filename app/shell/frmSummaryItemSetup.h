@@ -1,0 +1,49 @@
+#pragma once
+// The summary columns window: which of the program-wide summary items are
+// displayed, and in which order. Ticks and moves live in the grid until OK.
+#include "Lattix.h"
+
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+
+class ControlAnchor;
+class FormRestore;
+class LattixWidget;
+class QPushButton;
+class Row;
+class SummaryItemSetup;
+
+// "<type>.<index>", e.g. "-3.2" for the second flight-time item.
+QString SummaryItemKey(const SummaryItemSetup& item);
+// The item the key names; a key that is not two numbers raises error 13.
+SummaryItemSetup ParseSummaryItemKey(const QString& key);
+
+class frmSummaryItemSetup : public QDialog, private LattixEvents {
+    Q_OBJECT
+public:
+    explicit frmSummaryItemSetup(QWidget* owner = nullptr);
+    ~frmSummaryItemSetup() override;
+
+    LattixWidget* grdSummaryItemsSetup = nullptr;
+    QPushButton* cmdShiftDown = nullptr;
+    QPushButton* cmdShiftUp = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    void ShiftSelectedRow(int16_t delta);
+    void MoveSummaryItemRow(int16_t index, int16_t delta);
+    void SaveSummaryItems();
+    void HeaderClick(const Header& header) override;
+
+private:
+    void LoadSummaryItems();
+    void FillSummaryItemRow(Row& row, const SummaryItemSetup& item);
+
+    int32_t sortOrder_ = lxAscending;
+    ControlAnchor* anchor_ = nullptr;
+    FormRestore* restore_ = nullptr;
+};
+
+// Opens the window modally over its owner.
+void ShowSummaryItemSetup(QWidget* owner);
