@@ -8,9 +8,9 @@
 #include "PilotConfig.h"
 #include "PilotFiles.h"
 #include "frmMain.h"
+#include "support/RosterFolder.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -21,35 +21,9 @@ constexpr int kPilots = 100;
 constexpr int kYears = 30;
 const double kLastDate = DateSerialFromParts(2024, 6, 30);
 
-DayRecord WorkingDay(double date, int n) {
-    DayRecord day = DayRecord::blank(date);
-    if (n % 7 == 5 || n % 7 == 6) return day;
-    day.setField(dayFieldDuty1On, 600 + (n % 4) * 100);
-    day.setField(dayFieldDuty1Off, 1500 + (n % 3) * 100);
-    day.setField(dayFieldDutyTime, 90 + n % 20);
-    day.setField(dayFieldFlightTime, 20 + n % 40);
-    day.setField(dayFieldNightFlightTime, n % 11 == 0 ? 12 : 0);
-    day.setField(dayFieldNightTakeOffs, n % 11 == 0 ? 1 : 0);
-    day.setField(dayFieldNightLandings, n % 11 == 0 ? 1 : 0);
-    return day;
-}
-
 QString WriteFolder(const QTemporaryDir& dir) {
     const QString folder = dir.path() + QStringLiteral("/");
-    const int days = static_cast<int>(kYears * 365.25);
-    QByteArray dayFile;
-    dayFile.reserve(days * kDayRecordSize);
-    for (int n = 0; n < days; ++n) dayFile += WorkingDay(kLastDate - days + 1 + n, n).toBytes();
-    PilotConfigRecord config;
-    SetPilotConfigDefaults(config);
-    config.setConfigVersion(6);
-    config.setPastExperienceVersion(2);
-    for (int p = 0; p < kPilots; ++p) {
-        const QString name = QStringLiteral("Pilot%1").arg(p, 3, 10, QLatin1Char('0'));
-        QFile file(folder + name + QStringLiteral(".60D"));
-        if (file.open(QIODevice::WriteOnly)) file.write(dayFile);
-        SavePilotConfigIn(folder, name, config);
-    }
+    WriteRosterFolder(folder, kPilots, kYears, kLastDate);
     return folder;
 }
 
