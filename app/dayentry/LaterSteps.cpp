@@ -48,10 +48,12 @@ void LogbookAddEntry(frmMain&) {}
 // The logbook grid's editing comes later.
 void LogbookDeleteEntry(frmMain&) {}
 
-// The program's shutdown comes later.
-void EndProgram() {}
-// Showing the pilot list comes with the program's start-up.
-void ShowPilotListWindow() {}
+// The automatic backup window comes later.
+void RunAutomaticBackup(const QString&, const QString&) {}
+// The all-pilots currency window comes later.
+void LoadCurrencyChecksWindow() {}
+// The all-pilots currency window comes later.
+void UnloadCurrencyChecksWindow() {}
 
 // The reports come later.
 void DoPrintPilotReport(const ::Pilot&, int16_t, double) {}

@@ -43,10 +43,15 @@ void LogbookUndoDelete(frmMain& form);
 void LogbookAddEntry(frmMain& form);
 void LogbookDeleteEntry(frmMain& form);
 
-// ---- Start-up and shutdown, the pilot list
+// ---- Start-up and shutdown, the pilot list (Shutdown.cpp)
 void EndProgram();
 // The pilot list shown modeless.
 void ShowPilotListWindow();
+// Offers the automatic backup of the folder into targetFolder.
+void RunAutomaticBackup(const QString& folder, const QString& targetFolder);
+// The hidden all-pilots currency window.
+void LoadCurrencyChecksWindow();
+void UnloadCurrencyChecksWindow();
 
 // ---- Reports, experience, currency, data exchange
 void DoPrintPilotReport(const ::Pilot& pilot, int16_t report, double workDate);

@@ -1,0 +1,56 @@
+#include "Shutdown.h"
+
+#include "DayEntry.h"
+#include "OptionLists.h"
+#include "OrvDatabase.h"
+#include "PilotFiles.h"
+#include "frmMain.h"
+#include "frmPilotSum.h"
+
+#include <QPointer>
+
+namespace {
+
+QPointer<frmPilotSum>& LoadedPilotList() {
+    static QPointer<frmPilotSum> window;
+    return window;
+}
+
+// Closes and deletes the window once control is back in the event loop, so a
+// window whose own close handler led here is not deleted under it.
+void UnloadWindow(QWidget* window) {
+    if (!window) return;
+    window->close();
+    window->deleteLater();
+}
+
+}  // namespace
+
+frmPilotSum* PilotListWindow() { return LoadedPilotList(); }
+
+void SetPilotListWindow(frmPilotSum* window) { LoadedPilotList() = window; }
+
+void ShowPilotListWindow() {
+    if (frmPilotSum* list = PilotListWindow()) {
+        list->show();
+        list->raise();
+        list->activateWindow();
+    }
+}
+
+void EndProgram() {
+    if (MainWindow()) HideMainWindow();
+
+    // Taken before it closes: its close handler enters here again and must not unload it twice.
+    QPointer<frmPilotSum> list = LoadedPilotList();
+    LoadedPilotList() = nullptr;
+    UnloadWindow(list);
+    UnloadWindow(MainWindow());
+    UnloadCurrencyChecksWindow();
+
+    if (OptionLists().BackupStepDone) return;
+    OptionLists().BackupStepDone = true;
+    const QString folder = DataFolder();
+    if (ListPilotNames(folder).isEmpty()) return;
+    RunAutomaticBackup(folder, OrvDatabase().Options().AutomaticBackupFolder());
+}

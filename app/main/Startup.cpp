@@ -1,0 +1,107 @@
+#include "Startup.h"
+
+#include "CommandGuard.h"
+#include "CommandLine.h"
+#include "DayEntry.h"
+#include "OrvDatabase.h"
+#include "OrvError.h"
+#include "PilotFiles.h"
+#include "Prompts.h"
+#include "Shutdown.h"
+#include "SingleInstance.h"
+#include "frmAbout.h"
+#include "frmMain.h"
+#include "frmPilotSum.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <exception>
+
+namespace {
+
+const QString kEditionName = QStringLiteral("Tallowby");
+
+void ReportMissingFolder(const QString& folder) {
+    ShowMessage(QStringLiteral("The folder '") + folder +
+                    QStringLiteral("' does not exist or you do not permission to read from this folder. ") +
+                    QStringLiteral("Please check the folder name is correct and you have permissions to read and "
+                                   "write files to this folder and then try again."),
+                mbExclamation, kEditionName);
+}
+
+}  // namespace
+
+void SetDefaultBackupFolder() {
+    GlobalOptions options = OrvDatabase().Options();
+    if (!options.AutomaticBackupFolder().trimmed().isEmpty()) return;
+    const QString folder = DataFolder() + QStringLiteral("PilotBackups");
+    if (!DirectoryExists(folder) && !MakeDirectory(folder)) {
+        ShowMessage(QStringLiteral("An error occured creating the folder '") + folder + u'\'', mbInformation,
+                    kApplicationTitle);
+        return;
+    }
+    options.setAutomaticBackupFolder(folder);
+    options.Save();
+}
+
+bool Main(const QStringList& arguments) {
+    // Lives with the application, so a later start can bring this one's windows forward.
+    auto* instance = new SingleInstance(QStringLiteral("Orv8"), QCoreApplication::instance());
+    if (!instance->TryToRunAlone()) {
+        delete instance;
+        return false;
+    }
+    QObject::connect(instance, &SingleInstance::activationRequested,
+                     [] { ActivateWindowsTitled({QStringLiteral("Pilot List"), kEditionName}); });
+
+    ShowAboutWindow();
+
+    const CommandLineChoice choice = ReadCommandLine(arguments, GetProgramFolder(), QDir::currentPath());
+    if (!choice.InvalidArgumentMessage.isEmpty())
+        ShowMessage(choice.InvalidArgumentMessage, mbCritical, QStringLiteral("Command Line Argument"));
+    const QString dataFolder = choice.DataFolder;
+    SetDataFolder(dataFolder);
+
+    if (!DirectoryExists(dataFolder)) {
+        HideAboutWindow();
+        ReportMissingFolder(dataFolder);
+        return false;
+    }
+
+    // The libraries are linked into the program, so there is nothing to register.
+    try {
+        OrvDatabase().OpenDatabase(dataFolder);
+    } catch (const OrvError& error) {
+        HideAboutWindow();
+        ShowMessage(error.description(), mbCritical, kEditionName);
+        return false;
+    } catch (const std::exception& error) {
+        HideAboutWindow();
+        ShowMessage(QString::fromLocal8Bit(error.what()), mbCritical, kEditionName);
+        return false;
+    }
+
+    bool opened = false;
+    const bool started = RunCommand([&] {
+        // The main window installs its links to the pilot windows as it loads.
+        new frmMain;
+        ApplyEditionLayout();
+        auto* pilotList = new frmPilotSum;
+        pilotList->EndProgram = [] { EndProgram(); };
+        pilotList->ExitProcess = [] { QCoreApplication::exit(0); };
+        InstallPilotListLinks(pilotList);
+        SetPilotListWindow(pilotList);
+
+        SetDefaultBackupFolder();
+
+        if (!choice.PilotName.isEmpty() && OpenPilot(dataFolder + choice.PilotName, choice.PilotName, false)) {
+            RequireMainWindow().show();
+            opened = true;
+        }
+        LoadCurrencyChecksWindow();
+    });
+    if (!started && !MainWindow() && !PilotListWindow()) return false;
+    if (!opened && !(MainWindow() && MainWindow()->isVisible())) ShowPilotListWindow();
+    return true;
+}
