@@ -1,6 +1,6 @@
 #pragma once
 // Writes standard ZIP archives through the zip engine: one object per task,
-// set up with options and file specifications, then ZipFiles (or Delete).
+// set up with options and file patterns, then ZipFiles (or Delete).
 // The engine's callbacks arrive as the events Progress, PasswordRequest and
 // Cancel, on the caller's thread while the run is inside the engine; one run
 // at a time per process.
@@ -33,7 +33,7 @@ public:
 
     QString ZipFile() const { return zipFile_; }
     void setZipFile(const QString& path) { zipFile_ = path; }
-    // The folder relative file specifications and a relative ZipFile are taken in.
+    // The folder relative file patterns and a relative ZipFile are taken in.
     QString BasePath() const { return basePath_; }
     void setBasePath(const QString& path) { basePath_ = path; }
 
@@ -73,12 +73,12 @@ public:
     QString FileSpec(int32_t nIndex) const;
     void setFileSpec(int32_t nIndex, const QString& sSpec);
 
-    // Archives the files the specifications match. A failure inside the engine
+    // Archives the files the patterns match. A failure inside the engine
     // raises nothing: it arrives as a Progress message holding "zip error:".
-    // The engine missing (error 53) and 1,024 or more specifications (error 9)
+    // The engine missing (error 53) and 1,024 or more patterns (error 9)
     // raise before the archive is touched.
     void ZipFiles();
-    // Removes the entries the specifications name, otherwise as ZipFiles.
+    // Removes the entries the patterns name, otherwise as ZipFiles.
     void Delete();
 
     // The 128-byte option record as the engine receives it.

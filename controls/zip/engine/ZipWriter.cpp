@@ -1,4 +1,4 @@
-// The zip writer of the engine: matches the file specifications on disk and
+// The zip writer of the engine: matches the file patterns on disk and
 // adds, updates or deletes entries through libzip. libzip writes the new
 // archive to a temporary file and renames it, so a failed or cancelled run
 // leaves the archive as it was.

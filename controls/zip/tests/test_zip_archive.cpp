@@ -25,7 +25,7 @@ protected:
         data.write(QStringLiteral("sub/DEEP.60D"), "deep", kStamp);
     }
 
-    // A Zip of the data folder into the archive, with the given specifications.
+    // A Zip of the data folder into the archive, with the given patterns.
     std::unique_ptr<Zip> zipOf(const QString& archive, const QStringList& specs) {
         auto zip = std::make_unique<Zip>();
         zip->setZipFile(archive);
@@ -61,7 +61,7 @@ bool unzipTestPasses(const QString& archive, const QStringList& extra = {}) {
 
 }  // namespace
 
-TEST_F(ZipDataFolder, ABackupHoldsTheMatchedFilesUnderBareNamesInSpecificationOrder) {
+TEST_F(ZipDataFolder, ABackupHoldsTheMatchedFilesUnderBareNamesInPatternOrder) {
     auto zip = zipOf(archivePath(), {QStringLiteral("Aircraft.dat"), QStringLiteral("GlobalOptions.dat"),
                                      QStringLiteral("*.60D"), QStringLiteral("*.60R")});
     zip->ZipFiles();
@@ -83,7 +83,7 @@ TEST_F(ZipDataFolder, ABackupHoldsTheMatchedFilesUnderBareNamesInSpecificationOr
     EXPECT_EQ(log.events, expected);
 }
 
-TEST_F(ZipDataFolder, AnUnmatchedSpecificationWarnsAndTheRestIsStillArchived) {
+TEST_F(ZipDataFolder, AnUnmatchedPatternWarnsAndTheRestIsStillArchived) {
     auto zip = zipOf(archivePath(), {QStringLiteral("Aircraft.dat"), QStringLiteral("*.60L")});
     zip->ZipFiles();
     EXPECT_EQ(log.matching(QStringLiteral("Progress: zip warning:")),

@@ -46,7 +46,7 @@ PasswordAnswer askPassword(int32_t (*callback)(char*, int32_t, const char*, cons
 
 }  // namespace
 
-TEST_F(ZipScriptedEngine, ZipHandsTheEngineItsOptionsArchiveAndTerminatedSpecificationList) {
+TEST_F(ZipScriptedEngine, ZipHandsTheEngineItsOptionsArchiveAndTerminatedPatternList) {
     Zip zip;
     zip.setZipFile(QStringLiteral("/backups/2024-03-05 ORV Pilot Data.zip"));
     zip.setBasePath(QStringLiteral("/data/orv"));
@@ -93,7 +93,7 @@ TEST_F(ZipScriptedEngine, DeleteRunsWithWord80SetAndClearsItAfterwards) {
     EXPECT_EQ(getInt32At(zip.ZipOptionRecord(), 80), 0);
 }
 
-TEST_F(ZipScriptedEngine, OneThousandAndTwentyThreeSpecificationsRunAndOneMoreFailsBeforeTheEngine) {
+TEST_F(ZipScriptedEngine, OneThousandAndTwentyThreePatternsRunAndOneMoreFailsBeforeTheEngine) {
     Zip zip;
     for (int i = 0; i < 1023; ++i) zip.AddFileSpec(QStringLiteral("f%1").arg(i));
     int calls = 0;
@@ -111,7 +111,7 @@ TEST_F(ZipScriptedEngine, OneThousandAndTwentyThreeSpecificationsRunAndOneMoreFa
     zip.AddFileSpec(QStringLiteral("f1023"));
     try {
         zip.ZipFiles();
-        FAIL() << "1,024 specifications ran";
+        FAIL() << "1,024 patterns ran";
     } catch (const OrvError& error) {
         EXPECT_EQ(error.number(), RuntimeError::SubscriptOutOfRange);
     }

@@ -1,4 +1,4 @@
-// The option records of Zip and Unzip, word by word, and the file specification list.
+// The option records of Zip and Unzip, word by word, and the file pattern list.
 #include "ByteCodec.h"
 #include "OrvError.h"
 #include "Unzip.h"
