@@ -28,10 +28,6 @@ constexpr int16_t kEnginesColumn = 4;
 constexpr int16_t kColumnWidth = 85;
 const QString kTitle = QStringLiteral("Aircraft");
 
-QRect Twips(int left, int top, int width, int height) {
-    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
-}
-
 void FillListCell(Cell cell, const EnumMatrix& list, const QString& text) {
     cell.setEditType(lxListBox);
     for (int16_t i = 1; i <= list.Count(); ++i) cell.List().Add(list.Description(list.Item(i)));
@@ -62,16 +58,16 @@ frmAircraft::frmAircraft(QWidget* owner) : QDialog(owner) {
 
     grdAircraft = new LattixWidget(this);
     grdAircraft->setObjectName(QStringLiteral("grdAircraft"));
-    grdAircraft->setGeometry(Twips(120, 120, 5280, 4800));
+    grdAircraft->setGeometry(TwipsRect(120, 120, 5280, 4800));
     cmdAdd = new QPushButton(QStringLiteral("&Add"), this);
-    cmdAdd->setGeometry(Twips(120, 5100, 1095, 375));
+    cmdAdd->setGeometry(TwipsRect(120, 5100, 1095, 375));
     cmdDelete = new QPushButton(QStringLiteral("Delete"), this);
-    cmdDelete->setGeometry(Twips(1320, 5100, 1095, 375));
+    cmdDelete->setGeometry(TwipsRect(1320, 5100, 1095, 375));
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setGeometry(Twips(3105, 5100, 1095, 375));
+    cmdOK->setGeometry(TwipsRect(3105, 5100, 1095, 375));
     cmdOK->setAutoDefault(false);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setGeometry(Twips(4305, 5100, 1095, 375));
+    cmdCancel->setGeometry(TwipsRect(4305, 5100, 1095, 375));
     cmdCancel->setAutoDefault(false);
     cmdAdd->setAutoDefault(false);
     cmdDelete->setAutoDefault(false);

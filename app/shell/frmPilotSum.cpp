@@ -42,10 +42,6 @@ constexpr int32_t kLastEntryItem = -18;
 const QString kEdition = QStringLiteral("Tallowby");
 const QString kOldShowLastEntryKey = QStringLiteral("PilotSummaryShowLastEntry");
 
-QRect Twips(int left, int top, int width, int height) {
-    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
-}
-
 // The pilot icon of the name cells: a head and shoulders.
 std::shared_ptr<ImageList> PilotIcons() {
     QPixmap icon(16, 16);
@@ -86,10 +82,10 @@ frmPilotSum::frmPilotSum(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(central);
     grdPilotSum = new LattixWidget(central);
     grdPilotSum->setObjectName(QStringLiteral("grdPilotSum"));
-    grdPilotSum->setGeometry(Twips(60, 60, 10215, 6015));
+    grdPilotSum->setGeometry(TwipsRect(60, 60, 10215, 6015));
     dtpNewDate = new QDateEdit(central);
     dtpNewDate->setObjectName(QStringLiteral("dtpNewDate"));
-    dtpNewDate->setGeometry(Twips(4380, 6200, 2175, 315));
+    dtpNewDate->setGeometry(TwipsRect(4380, 6200, 2175, 315));
     stbMainPanel1 = new QLabel(QStringLiteral("xxxx"));
     stbMainPanel2 = new QLabel(QStringLiteral("Working Date:"));
     statusBar()->addWidget(stbMainPanel1, 1);

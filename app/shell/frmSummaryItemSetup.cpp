@@ -16,10 +16,6 @@ namespace {
 constexpr int16_t kNameColumn = 1;
 constexpr int16_t kDisplayColumn = 2;
 
-QRect Twips(int left, int top, int width, int height) {
-    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
-}
-
 int16_t KeyPart(const QString& text) {
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -48,17 +44,17 @@ frmSummaryItemSetup::frmSummaryItemSetup(QWidget* owner) : QDialog(owner) {
 
     grdSummaryItemsSetup = new LattixWidget(this);
     grdSummaryItemsSetup->setObjectName(QStringLiteral("grdSummaryItemsSetup"));
-    grdSummaryItemsSetup->setGeometry(Twips(120, 120, 5535, 5115));
+    grdSummaryItemsSetup->setGeometry(TwipsRect(120, 120, 5535, 5115));
     cmdShiftDown = new QPushButton(this);
     cmdShiftDown->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    cmdShiftDown->setGeometry(Twips(120, 5340, 435, 375));
+    cmdShiftDown->setGeometry(TwipsRect(120, 5340, 435, 375));
     cmdShiftUp = new QPushButton(this);
     cmdShiftUp->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-    cmdShiftUp->setGeometry(Twips(660, 5340, 435, 375));
+    cmdShiftUp->setGeometry(TwipsRect(660, 5340, 435, 375));
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setGeometry(Twips(3360, 5400, 1095, 375));
+    cmdOK->setGeometry(TwipsRect(3360, 5400, 1095, 375));
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setGeometry(Twips(4560, 5400, 1095, 375));
+    cmdCancel->setGeometry(TwipsRect(4560, 5400, 1095, 375));
 
     Lattix& grid = *grdSummaryItemsSetup->grid();
     grid.setFont(tahoma);

@@ -2,6 +2,7 @@
 // Helpers the windows share: placing a form, the busy pointer, caption
 // placeholders, sign colouring, the folder picker, two standard messages and the
 // font record the grid and header draw with. Dialogs go through the prompt layer.
+#include <QRect>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -12,6 +13,11 @@ class QWidget;
 
 // Form geometry is reckoned in twips: 15 to a pixel at 96 dots per inch.
 constexpr int kTwipsPerPixel = 15;
+
+// A rectangle given in twips, as window layouts are measured, in pixels.
+inline QRect TwipsRect(int left, int top, int width, int height) {
+    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
+}
 
 // Middle of the form's screen, 150 twips above centre.
 void CentreForm(QWidget* form);
