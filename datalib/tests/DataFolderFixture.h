@@ -3,6 +3,7 @@
 // of a few pilots, then opened through the root object. Day records are written
 // field by field; the configuration through its codec (the tests are not about
 // its bytes). The clock is pinned so "today" is fixed.
+#include "TestSupport.h"
 #include "DataStore.h"
 #include "DateSerial.h"
 #include "DayRecord.h"
@@ -21,19 +22,6 @@
 #include <ostream>
 #include <utility>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
-// The error a call raised, or number 0 when it raised none.
-template <typename Call>
-OrvError RaisedBy(Call&& call) {
-    try {
-        std::forward<Call>(call)();
-    } catch (const OrvError& e) {
-        return e;
-    }
-    return OrvError(0, QStringLiteral("nothing raised"));
-}
 
 inline double Serial(int year, int month, int day) { return DateSerialFromParts(year, month, day); }
 

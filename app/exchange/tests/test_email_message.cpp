@@ -2,7 +2,7 @@
 #include "EmailMessage.h"
 #include "FakeSmtpServer.h"
 #include "OrvError.h"
-#include "PrintQString.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "DateSerial.h"
 #include "EmailMessage.h"
 #include "SettingsStore.h"
-#include "PrintQString.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

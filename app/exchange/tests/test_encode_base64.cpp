@@ -1,5 +1,5 @@
 #include "EncodeBase64.h"
-#include "PrintQString.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "WinInetConnection.h"
-#include "PrintQString.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

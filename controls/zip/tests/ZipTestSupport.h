@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the zip tests: a scratch folder, files with set times, Info-ZIP's
 // command-line tools, hand-made archives and a log of the wrappers' events.
+#include "TestSupport.h"
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -57,4 +58,3 @@ struct EventLog {
 };
 
 // Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -1,0 +1,25 @@
+#pragma once
+// What every test shares: the error a call raises, and
+// readable texts in failure messages.
+#include "OrvError.h"
+
+#include <QString>
+#include <ostream>
+#include <utility>
+
+template <typename Call>
+OrvError RaisedBy(Call&& call) {
+    try {
+        std::forward<Call>(call)();
+    } catch (const OrvError& e) {
+        return e;
+    }
+    return OrvError(0, QStringLiteral("nothing raised"));
+}
+
+// Texts show as text in failure messages, line ends escaped.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    QString shown = text;
+    shown.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    *os << '"' << shown.toStdString() << '"';
+}
