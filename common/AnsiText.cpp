@@ -36,6 +36,8 @@ QString AnsiToString(const char* bytes, qsizetype length) {
 }
 
 int AnsiCode(QChar c) {
+    // Most text is plain Latin-1, where the code page is the identity: no lookup.
+    if (c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF)) return c.unicode();
     const auto& table = reverseTable();
     auto it = table.find(c.unicode());
     return it == table.end() ? '?' : it->second;

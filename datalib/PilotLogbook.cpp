@@ -11,6 +11,10 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -69,16 +73,6 @@ DayFigures FiguresOnDate(const std::vector<LogbookEntryRecord>& records, double 
     return SumDayFigures(std::move(entries));
 }
 
-// The cached entries of the date, with the record at position replaced (or, for
-// a position past the end, added).
-DayFigures FiguresOnDateWith(const PilotTableEntry& pilot, double date, int16_t position, const LogbookEntryRecord& record) {
-    std::vector<const LogbookEntryRecord*> entries;
-    for (int16_t p : LogbookPositionsOnDate(pilot, date))
-        if (p != position) entries.push_back(&pilot.Logbook.at(p));
-    entries.push_back(&record);
-    return SumDayFigures(std::move(entries));
-}
-
 void SaveDayFigures(const QString& pilotName, double date, const DayFigures& f) {
     PilotHours hours = LoadPilotHours(pilotName, date);
     hours.setFlightTime(f.night + f.day);
@@ -96,6 +90,7 @@ void UpdateDaysOrReload(PilotTableEntry& pilot, Update update) {
         update();
     } catch (...) {
         LoadLogbookFile(pilot.Logbook.FilePath, pilot.Logbook);
+        pilot.logbookIndex.reset();
         throw;
     }
 }
@@ -152,69 +147,176 @@ void ReplaceCachedRecords(PilotTableEntry& pilot, std::vector<LogbookEntryRecord
     pilot.logbookIndex.reset();
 }
 
-void SaveOverStoredEntry(PilotTableEntry& pilot, PilotLogbookEntry& entry, int16_t p) {
-    LogbookCache& cache = pilot.Logbook;
-    const double date = entry.TheDate();
-    LogbookEntryRecord record = cache.at(p);
-    FillRecord(record, entry, date, record.EntryIndex);
-    RecordFile file(cache.FilePath, kLogbookEntryRecordSize);
-    file.write(p, record.encode());
-    file.close();
-    UpdateDaysOrReload(pilot, [&] { SaveDayFigures(pilot.Name, date, FiguresOnDateWith(pilot, date, p, record)); });
-    cache.at(p) = record;
-}
+// A run of saves worked out over the cache without changing it. Records replaced
+// or added are held here; a record a move takes away stays in its place, marked,
+// until the end, so positions keep their file order throughout.
+class LogbookDraft {
+public:
+    explicit LogbookDraft(const PilotTableEntry& pilot)
+        : pilot_(pilot), baseCount_(pilot.Logbook.Count), liveCount_(pilot.Logbook.Count) {}
 
-void AppendEntry(PilotTableEntry& pilot, PilotLogbookEntry& entry) {
-    LogbookCache& cache = pilot.Logbook;
-    const double date = entry.TheDate();
-    // After the date's highest index (Count + 1 when they run 1..Count), so a damaged
-    // file's gap never makes two entries share one.
-    int16_t last = 0;
-    for (int16_t position : LogbookPositionsOnDate(pilot, date)) last = std::max(last, cache.at(position).EntryIndex);
-    const int16_t index = AddInt16(last, 1);
-    const int16_t p = AddInt16(cache.Count, 1);
-    LogbookEntryRecord record;
-    FillRecord(record, entry, date, index);
-    RecordFile file(cache.FilePath, kLogbookEntryRecordSize);
-    file.write(p, record.encode());
-    file.close();
-    entry.setIndex(index);
-    entry.setStoredKey(PilotLogbookEntry::StoredKey{date, index});
-    UpdateDaysOrReload(pilot, [&] { SaveDayFigures(pilot.Name, date, FiguresOnDateWith(pilot, date, p, record)); });
-
-    const std::shared_ptr<LogbookDateIndex> dateIndex = pilot.logbookIndex;
-    const bool indexCurrent = dateIndex && dateIndex->data == cache.Records.data() && dateIndex->count == cache.Count;
-    cache.Records.resize(static_cast<size_t>(cache.Count));
-    cache.Records.push_back(record);
-    cache.Count = p;
-    if (indexCurrent) {
-        dateIndex->positionsByDate[date].push_back(p);
-        dateIndex->data = cache.Records.data();
-        dateIndex->count = cache.Count;
+    // Position of the first record of exactly that date and index; 0 when none.
+    int find(double date, int16_t index) {
+        for (int p : positionsOn(date))
+            if (at(p).EntryIndex == index) return p;
+        return 0;
     }
-}
+    int16_t lastIndexOn(double date) {
+        int16_t last = 0;
+        for (int p : positionsOn(date)) last = std::max(last, at(p).EntryIndex);
+        return last;
+    }
+    const LogbookEntryRecord& at(int p) const {
+        if (p > baseCount_) return added_[static_cast<size_t>(p - baseCount_ - 1)];
+        const auto found = replaced_.find(p);
+        return found != replaced_.end() ? found->second : pilot_.Logbook.at(static_cast<int16_t>(p));
+    }
+    // requires: the record keeps the date and index of the one at p.
+    void replace(int p, LogbookEntryRecord record) {
+        if (p > baseCount_)
+            added_[static_cast<size_t>(p - baseCount_ - 1)] = std::move(record);
+        else
+            replaced_.insert_or_assign(p, std::move(record));
+    }
+    // Error 6 when the logbook would pass 32,767 records.
+    void add(LogbookEntryRecord record) {
+        liveCount_ = AddInt16(liveCount_, 1);
+        const double date = record.TheDate;
+        added_.push_back(std::move(record));
+        positionsOn(date).push_back(baseCount_ + static_cast<int>(added_.size()));
+    }
+    // Takes the record at p away and closes the gap in its date's indexes.
+    void removeAndRenumber(int p) {
+        const double date = at(p).TheDate;
+        const int16_t index = at(p).EntryIndex;
+        std::vector<int>& positions = positionsOn(date);
+        positions.erase(std::find(positions.begin(), positions.end(), p));
+        removed_.insert(p);
+        --liveCount_;
+        for (int q : positions) {
+            if (at(q).EntryIndex <= index) continue;
+            LogbookEntryRecord record = at(q);
+            --record.EntryIndex;
+            replace(q, std::move(record));
+        }
+    }
 
-void MoveEntry(PilotTableEntry& pilot, PilotLogbookEntry& entry, int16_t p) {
-    const double oldDate = pilot.Logbook.at(p).TheDate;
-    const double date = entry.TheDate();
-    LogbookEntryRecord record = pilot.Logbook.at(p);
-    std::vector<LogbookEntryRecord> records = CachedRecords(pilot.Logbook);
-    RemoveAndRenumber(records, p);
-    int16_t last = 0;
-    for (const LogbookEntryRecord& r : records)
-        if (r.TheDate == date) last = std::max(last, r.EntryIndex);
-    const int16_t index = AddInt16(last, 1);
-    FillRecord(record, entry, date, index);
-    records.push_back(record);
-    WriteLogbookRecords(pilot.Logbook.FilePath, records);
-    entry.setIndex(index);
-    entry.setStoredKey(PilotLogbookEntry::StoredKey{date, index});
-    UpdateDaysOrReload(pilot, [&] {
-        SaveDayFigures(pilot.Name, oldDate, FiguresOnDate(records, oldDate));
-        SaveDayFigures(pilot.Name, date, FiguresOnDate(records, date));
-    });
-    ReplaceCachedRecords(pilot, std::move(records));
-}
+    // The date's records as they will stand, summed as the day record wants them.
+    DayFigures figuresOn(double date) {
+        std::vector<const LogbookEntryRecord*> entries;
+        for (int p : positionsOn(date)) entries.push_back(&at(p));
+        return SumDayFigures(std::move(entries));
+    }
+    // The position of the one record the run changes, when it changes one and takes none away.
+    std::optional<int> onlyChangedPosition() const {
+        if (!removed_.empty() || replaced_.size() + added_.size() != 1) return std::nullopt;
+        return replaced_.empty() ? baseCount_ + 1 : replaced_.begin()->first;
+    }
+    bool removesAny() const { return !removed_.empty(); }
+    // The file's contents after the run. A record the run left alone keeps the bytes
+    // the file holds for it (the cache is what the file holds), saving its encoding.
+    QByteArray contents(const QByteArray& stored) const {
+        QByteArray bytes;
+        bytes.reserve(static_cast<qsizetype>(liveCount_) * kLogbookEntryRecordSize);
+        const int end = baseCount_ + static_cast<int>(added_.size());
+        for (int p = 1; p <= end; ++p) {
+            if (!removed_.empty() && removed_.contains(p)) continue;
+            const qsizetype offset = static_cast<qsizetype>(p - 1) * kLogbookEntryRecordSize;
+            if (p <= baseCount_ && !replaced_.contains(p) && offset + kLogbookEntryRecordSize <= stored.size())
+                bytes.append(stored.constData() + offset, kLogbookEntryRecordSize);
+            else
+                bytes.append(at(p).encode());
+        }
+        return bytes;
+    }
+    // Every record in file order, as the file will hold them.
+    std::vector<LogbookEntryRecord> records() const {
+        std::vector<LogbookEntryRecord> all;
+        all.reserve(static_cast<size_t>(liveCount_));
+        const int end = baseCount_ + static_cast<int>(added_.size());
+        for (int p = 1; p <= end; ++p)
+            if (removed_.empty() || !removed_.contains(p)) all.push_back(at(p));
+        return all;
+    }
+    // Puts the replaced and added records into the cache; requires: nothing removed.
+    void commitInPlace(PilotTableEntry& pilot) {
+        LogbookCache& cache = pilot.Logbook;
+        for (auto& [p, record] : replaced_) cache.at(static_cast<int16_t>(p)) = std::move(record);
+        if (added_.empty()) return;
+        const std::shared_ptr<LogbookDateIndex> dateIndex = pilot.logbookIndex;
+        const bool indexCurrent = dateIndex && dateIndex->data == cache.Records.data() && dateIndex->count == cache.Count;
+        cache.Records.resize(static_cast<size_t>(cache.Count));
+        for (LogbookEntryRecord& record : added_) {
+            cache.Records.push_back(std::move(record));
+            cache.Count = static_cast<int16_t>(cache.Count + 1);
+            if (indexCurrent) dateIndex->positionsByDate[cache.Records.back().TheDate].push_back(cache.Count);
+        }
+        if (indexCurrent) {
+            dateIndex->data = cache.Records.data();
+            dateIndex->count = cache.Count;
+        }
+    }
+
+private:
+    std::vector<int>& positionsOn(double date) {
+        const auto [found, fresh] = positionsByDate_.try_emplace(date);
+        if (fresh)
+            for (int16_t p : LogbookPositionsOnDate(pilot_, date)) found->second.push_back(p);
+        return found->second;
+    }
+
+    const PilotTableEntry& pilot_;
+    const int baseCount_;
+    int16_t liveCount_;
+    std::unordered_map<int, LogbookEntryRecord> replaced_;  // positions 1 .. baseCount_
+    std::vector<LogbookEntryRecord> added_;                 // positions baseCount_ + 1 ...
+    std::unordered_set<int> removed_;
+    std::unordered_map<double, std::vector<int>> positionsByDate_;  // touched dates only, file order
+};
+
+// Each entry's save worked out in turn, as its own Save would find the logbook
+// left by the saves before it.
+struct LogbookSavePlan {
+    explicit LogbookSavePlan(const PilotTableEntry& pilot) : draft(pilot) {}
+
+    std::optional<PilotLogbookEntry::StoredKey> keyOf(const PilotLogbookEntry* entry) const {
+        const auto found = newKeys.find(entry);
+        return found != newKeys.end() ? std::optional(found->second) : entry->storedKey();
+    }
+    void touch(double date) {
+        if (touched.insert(date).second) touchedDates.push_back(date);
+    }
+    void add(PilotLogbookEntry* entry) {
+        const double date = entry->TheDate();
+        const auto key = keyOf(entry);
+        const int p = key ? draft.find(key->date, key->index) : 0;
+        if (p != 0 && key->date == date) {
+            LogbookEntryRecord record = draft.at(p);
+            FillRecord(record, *entry, date, record.EntryIndex);
+            draft.replace(p, std::move(record));
+            touch(date);
+            return;
+        }
+        // A new entry, or one whose date changed: it goes to the end of the file after
+        // its date's highest index, so a damaged file's gap never makes two share one.
+        LogbookEntryRecord record;
+        if (p != 0) {
+            record = draft.at(p);
+            touch(record.TheDate);
+            draft.removeAndRenumber(p);
+        }
+        const int16_t index = AddInt16(draft.lastIndexOn(date), 1);
+        FillRecord(record, *entry, date, index);
+        draft.add(std::move(record));
+        newKeys.insert_or_assign(entry, PilotLogbookEntry::StoredKey{date, index});
+        touch(date);
+    }
+
+    LogbookDraft draft;
+    std::unordered_map<const PilotLogbookEntry*, PilotLogbookEntry::StoredKey> newKeys;
+    std::vector<double> touchedDates;  // in the order the saves first touch them
+    std::unordered_set<double> touched;
+};
 
 }  // namespace
 
@@ -234,6 +336,8 @@ int16_t PilotLogbookDay::Count() const { return CountLogbookEntriesOnDate(pilotN
 PilotLogbookDay PilotLogbook::Item(double dtDate) const { return PilotLogbookDay(pilotName_, LogbookDate(dtDate)); }
 
 bool PilotLogbook::Delete(const PilotLogbookEntry& objLogbookEntry) const { return DeleteLogbookEntry(objLogbookEntry); }
+
+void PilotLogbook::SaveEntries(const std::vector<PilotLogbookEntry*>& entries) const { SaveLogbookEntries(pilotName_, entries); }
 
 const std::vector<int16_t>& LogbookPositionsOnDate(const PilotTableEntry& pilot, double date) {
     static const std::vector<int16_t> none;
@@ -276,18 +380,48 @@ PilotLogbookEntry GetLogbookEntry(const QString& pilotName, double date, int16_t
     return entry;
 }
 
-void SaveLogbookEntry(PilotLogbookEntry& entry) {
-    PilotTableEntry& pilot = PilotEntry(entry.PilotName());
+void SaveLogbookEntry(PilotLogbookEntry& entry) { SaveLogbookEntries(entry.PilotName(), {&entry}); }
+
+void SaveLogbookEntries(const QString& pilotName, const std::vector<PilotLogbookEntry*>& entries) {
+    if (entries.empty()) return;
+    PilotTableEntry& pilot = PilotEntry(pilotName);
     RequireWritablePilot(pilot);
-    RequireLogbookDate(entry.TheDate());
-    const auto& key = entry.storedKey();
-    const int16_t p = key ? FindLogbookEntryOnDate(pilot, key->date, key->index) : 0;
-    if (p == 0)
-        AppendEntry(pilot, entry);
-    else if (key->date == entry.TheDate())
-        SaveOverStoredEntry(pilot, entry, p);
+    for (const PilotLogbookEntry* entry : entries) {
+        if (!entry) RaiseAppError(AppError::ObjectIsNothing);
+        if (&PilotEntry(entry->PilotName()) != &pilot)
+            RaiseAppError(AppError::InvalidArgument, QStringLiteral("PilotName ") + entry->PilotName());
+        RequireLogbookDate(entry->TheDate());
+    }
+
+    LogbookSavePlan plan(pilot);
+    for (PilotLogbookEntry* entry : entries) plan.add(entry);
+    std::vector<std::pair<double, DayFigures>> days;
+    days.reserve(plan.touchedDates.size());
+    for (double date : plan.touchedDates) days.emplace_back(date, plan.draft.figuresOn(date));
+
+    if (const std::optional<int> p = plan.draft.onlyChangedPosition()) {
+        // One record changed: it alone is written, the rest of the file untouched.
+        RecordFile file(pilot.Logbook.FilePath, kLogbookEntryRecordSize);
+        file.write(*p, plan.draft.at(*p).encode());
+        file.close();
+    } else {
+        QByteArray stored;
+        if (!ReadWholeFile(pilot.Logbook.FilePath, stored)) stored.clear();
+        ReplaceFileContents(pilot.Logbook.FilePath, plan.draft.contents(stored));
+    }
+    for (PilotLogbookEntry* entry : entries) {
+        const auto found = plan.newKeys.find(entry);
+        if (found == plan.newKeys.end()) continue;
+        entry->setIndex(found->second.index);
+        entry->setStoredKey(found->second);
+    }
+    UpdateDaysOrReload(pilot, [&] {
+        for (const auto& [date, figures] : days) SaveDayFigures(pilot.Name, date, figures);
+    });
+    if (plan.draft.removesAny())
+        ReplaceCachedRecords(pilot, plan.draft.records());
     else
-        MoveEntry(pilot, entry, p);
+        plan.draft.commitInPlace(pilot);
 }
 
 bool DeleteLogbookEntry(const PilotLogbookEntry& entry) {

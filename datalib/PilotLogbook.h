@@ -43,6 +43,11 @@ public:
     // Removes the stored entry the object was fetched or saved as and lowers the
     // index of the date's later entries; False when there is none (nothing changes).
     bool Delete(const PilotLogbookEntry& objLogbookEntry) const;
+    // Saves the entries as Save on each in turn would, with the file written once and
+    // then each touched date's day figures brought in line in row order. Every entry
+    // is checked first: one this logbook cannot save raises and nothing is written.
+    // A day that refuses its figures raises once the file already holds every entry.
+    void SaveEntries(const std::vector<PilotLogbookEntry*>& entries) const;
 
     // Library only.
     QString PilotName() const { return pilotName_; }
@@ -70,6 +75,8 @@ int16_t CountLogbookEntriesOnDate(const QString& pilotName, double date);
 // Error 9 when no record has that date and index.
 PilotLogbookEntry GetLogbookEntry(const QString& pilotName, double date, int16_t index);
 void SaveLogbookEntry(PilotLogbookEntry& entry);
+// The saves of the entries, in order, as one change of the pilot's ".60L".
+void SaveLogbookEntries(const QString& pilotName, const std::vector<PilotLogbookEntry*>& entries);
 bool DeleteLogbookEntry(const PilotLogbookEntry& entry);
 // Renumbers the pilot's logbook aircraft through the store's AircraftIdMap: each
 // entry takes the new id of the first pair naming its old one. The file is
