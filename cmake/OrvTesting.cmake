@@ -15,3 +15,30 @@ function(orv_add_test)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Australia/Brisbane;LC_ALL=C.UTF-8")
 endfunction()
+
+# orv_add_xvfb_test(NAME target [PLATFORM xcb|offscreen] [TIMEOUT seconds])
+# Registers a test program that needs an X display: xvfb-run starts Xvfb on a free
+# display for it alone and stops it after; the PNGs it saves land in the calling
+# build folder (ORV_SCREENSHOT_DIR). PLATFORM is the test program's own Qt platform
+# (default xcb). Without xvfb-run the test fails and says why, rather than passing unseen.
+function(orv_add_xvfb_test)
+  cmake_parse_arguments(X "" "NAME;PLATFORM;TIMEOUT" "" ${ARGN})
+  if(NOT X_PLATFORM)
+    set(X_PLATFORM xcb)
+  endif()
+  if(NOT X_TIMEOUT)
+    set(X_TIMEOUT 120)
+  endif()
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    add_test(NAME ${X_NAME}
+             COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -nolisten tcp" $<TARGET_FILE:${X_NAME}>)
+  else()
+    add_test(NAME ${X_NAME}
+             COMMAND ${CMAKE_COMMAND} -E echo "xvfb-run is not installed (scripts/install-deps.sh installs it)")
+    set_tests_properties(${X_NAME} PROPERTIES WILL_FAIL TRUE)
+  endif()
+  set_tests_properties(${X_NAME} PROPERTIES
+    TIMEOUT ${X_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=${X_PLATFORM};ORV_SCREENSHOT_DIR=${CMAKE_CURRENT_BINARY_DIR};TZ=Australia/Brisbane;LC_ALL=C.UTF-8")
+endfunction()

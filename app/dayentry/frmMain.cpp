@@ -78,7 +78,10 @@ void InstallMainWindowLinks() {
         return OpenPilot(path, pilotName, bAlreadyLoggedIn);
     };
     links.ShowMainWindow = [] {
-        if (frmMain* window = MainWindow()) window->show();
+        if (frmMain* window = MainWindow()) {
+            window->show();
+            window->SetControlFocus();
+        }
     };
     links.EndEditAndSaveDay = [] { return RequireMainWindow().EndEditAndSaveDay(); };
     links.ClosePilotDays = [] { ClosePilotDays(DayEntry().CurrentDays); };
@@ -355,7 +358,7 @@ void frmMain::buildDateRow(QWidget* parent) {
         label->setObjectName(Key(name));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setMinimumWidth(Pixels(widthTwips));
-        label->installEventFilter(this);
+        // Its double click reaches the window's application-wide filter once; a filter of its own would run it twice.
         return label;
     };
     pnlLastEntry = panel("pnlLastEntry", 1800);

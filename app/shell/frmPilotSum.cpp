@@ -23,6 +23,7 @@
 #include "frmAbout.h"
 #include "frmAircraft.h"
 #include "frmGlobalOptions.h"
+#include "frmNewPilot.h"
 #include "frmSecurity.h"
 #include "frmSummaryItemSetup.h"
 
@@ -153,8 +154,7 @@ void frmPilotSum::buildMenus() {
     QMenuBar* bar = menuBar();
     mnuFile_Lst = bar->addMenu(QStringLiteral("&File"));
     mnuNew_Lst = mnuFile_Lst->addAction(QStringLiteral("&New"));
-    // Creating a pilot from the list is connected with the new pilot window's own work.
-    mnuNew_Lst->setEnabled(false);
+    OnTrigger(mnuNew_Lst, AdminGuarded([this] { ShowNewPilot(this); }));
     mnuOpen_Lst = mnuFile_Lst->addAction(QStringLiteral("&Open"));
     mnuOpen_Lst->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     OnTrigger(mnuOpen_Lst, [this] { OpenSelectedPilot(); });
@@ -279,11 +279,13 @@ void frmPilotSum::LoadPilotList(const CrewGroup& group, double /*date*/) {
     const CrewGroupMembers members = group.Members();
     for (const Pilot& pilot : members.Enumerator()) AddPilotRow(pilot.Name());
     grid.setReDraw(true);
-    // On an empty store the new pilot window will open here once it is connected to the list.
-    if (OrvDatabase().Pilots().Count() > 0 && grid.RowCount() > 0) {
+    grid.Refresh();
+    if (OrvDatabase().Pilots().Count() == 0) {
+        // A store without any pilot offers the first one at once, without the administrator's log-in.
+        ShowNewPilot(this);
+    } else if (grid.RowCount() > 0) {
         grid.setSelectedCell(grid.Rows().Item(VariantValue(int16_t(1))).Cell(kNameColumn));
     }
-    grid.Refresh();
 }
 
 void frmPilotSum::AddPilotRow(const QString& name) {
@@ -366,8 +368,10 @@ int16_t frmPilotSum::GetSelectedRowIndex() {
 
 void frmPilotSum::OpenSelectedPilot() {
     Lattix& grid = *grdPilotSum->grid();
-    // An empty list will offer the new pilot window here once it is connected.
-    if (grid.RowCount() == 0) return;
+    if (grid.RowCount() == 0) {
+        ShowNewPilot(this);
+        return;
+    }
     const int16_t index = GetSelectedRowIndex();
     if (index == 0) return;
     const QString name = grid.Rows().Item(VariantValue(index)).Cell(kNameColumn).Text();

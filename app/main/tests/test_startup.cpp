@@ -1,56 +1,9 @@
 // The program started in-process on a temporary data folder: which window comes
 // up, what start-up sets, and that the shutdown unloads everything exactly once.
-#include "DayEntryFixture.h"
-#include "OptionLists.h"
-#include "Shutdown.h"
-#include "SingleInstance.h"
-#include "Startup.h"
-#include "frmAbout.h"
-#include "frmPilotSum.h"
+#include "StartupFixture.h"
+#include "frmNewPilot.h"
 
-#include <QDir>
-#include <QTemporaryDir>
-
-class StartupTest : public DayEntryTest {
-protected:
-    void SetUp() override {
-        DayEntryTest::SetUp();
-        // Each test is a user of its own, so the instance lock of one never blocks the next.
-        ASSERT_TRUE(runtime_.isValid());
-        previousRuntime_ = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
-        OptionLists().BackupStepDone = false;
-    }
-
-    void TearDown() override {
-        if (frmPilotSum* list = PilotListWindow()) {
-            list->EndProgram = nullptr;
-            delete list;
-        }
-        SetPilotListWindow(nullptr);
-        delete MainWindow();
-        HideAboutWindow();
-        flushDeletes();
-        // The instance lock goes before its folder does.
-        qDeleteAll(QCoreApplication::instance()->findChildren<SingleInstance*>());
-        qputenv("XDG_RUNTIME_DIR", previousRuntime_);
-        DayEntryTest::TearDown();
-    }
-
-    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    // The window closes as the user closes it; afterwards nothing is loaded and the backup step is used up.
-    static void closeAndExpectTheProgramEnded(QWidget* window) {
-        window->close();
-        flushDeletes();
-        EXPECT_EQ(PilotListWindow(), nullptr);
-        EXPECT_EQ(MainWindow(), nullptr);
-        EXPECT_TRUE(OptionLists().BackupStepDone);
-    }
-
-    QTemporaryDir runtime_;
-    QByteArray previousRuntime_;
-};
+#include <QPushButton>
 
 TEST_F(StartupTest, StartsOnAFolderWithThePilotListAndEndsCleanlyWhenItCloses) {
     writePilot(QStringLiteral("Fay"), {});
@@ -101,19 +54,31 @@ TEST_F(StartupTest, FileExitEndsWithoutTheBackupStep) {
     writePilot(QStringLiteral("Fay"), {});
     ASSERT_TRUE(Main({folder_}));
 
+    // The process is not ended under the tests: a quit left pending would end the next event loop at once.
+    bool ended = false;
+    PilotListWindow()->ExitProcess = [&ended] { ended = true; };
     PilotListWindow()->ExitProgram();
 
+    EXPECT_TRUE(ended);
     EXPECT_FALSE(OptionLists().BackupStepDone);
 }
 
-TEST_F(StartupTest, AFolderWithoutPilotsStartsOnAnEmptyPilotListAndEndsCleanly) {
+TEST_F(StartupTest, AFolderWithoutPilotsStartsOnAnEmptyPilotListOnceTheNewPilotIsDeclined) {
+    bool offered = false;
+    WhenModalShown<frmNewPilot>([&offered](frmNewPilot* window) {
+        offered = true;
+        window->cmdCancel->click();
+    });
     ASSERT_TRUE(Main({folder_}));
+    EXPECT_TRUE(offered);
     EXPECT_TRUE(PilotListWindow()->isVisible());
+    EXPECT_FALSE(MainWindow()->isVisible());
 
     closeAndExpectTheProgramEnded(PilotListWindow());
 }
 
 TEST_F(StartupTest, ASecondStartOfTheSameUserLoadsNothing) {
+    writePilot(QStringLiteral("Fay"), {});
     ASSERT_TRUE(Main({folder_}));
     frmPilotSum* first = PilotListWindow();
     frmMain* firstMain = MainWindow();

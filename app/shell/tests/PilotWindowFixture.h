@@ -1,7 +1,7 @@
 #pragma once
 // A data folder of pilots written by the test, opened as the program's store, with
 // one pilot open; the window links are reset so nothing outside the shell runs.
-// Modal windows are driven from inside their event loop by WhenModalShown.
+// Modal windows are driven from inside their event loop by WhenModalShown (ShellTestSupport.h).
 #include "DateSerial.h"
 #include "DayRecord.h"
 #include "OrvDatabase.h"
@@ -22,21 +22,6 @@
 #include <gtest/gtest.h>
 
 inline double Serial(int year, int month, int day) { return DateSerialFromParts(year, month, day); }
-
-// Runs the action on the modal window of type W once it is shown (before the call
-// that shows it returns). Fails the test when no such window appears.
-template <typename W>
-void WhenModalShown(std::function<void(W*)> action) {
-    QTimer::singleShot(0, [action] {
-        W* window = nullptr;
-        WaitUntil([&] {
-            window = qobject_cast<W*>(QApplication::activeModalWidget());
-            return window != nullptr;
-        });
-        ASSERT_NE(window, nullptr) << "the modal window did not open";
-        action(window);
-    });
-}
 
 class PilotWindowTest : public ::testing::Test {
 protected:

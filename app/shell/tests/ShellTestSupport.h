@@ -1,14 +1,18 @@
 #pragma once
 // What the shell's tests share beyond the common test helpers (the error a call
-// raised, readable texts): the settings of one section, and waiting for events.
+// raised, readable texts): the settings of one section, waiting for events, and
+// driving a modal window from inside its event loop.
 #include "SettingsStore.h"
 #include "TestSupport.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
 #include <functional>
+#include <gtest/gtest.h>
 
 // "key=value" for every setting of the section, in the store's order.
 inline QStringList SectionContents(const QString& section) {
@@ -31,4 +35,19 @@ inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds =
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+// Runs the action on the modal window of type W once it is shown (before the call
+// that shows it returns). Fails the test when no such window appears.
+template <typename W>
+void WhenModalShown(std::function<void(W*)> action) {
+    QTimer::singleShot(0, [action] {
+        W* window = nullptr;
+        WaitUntil([&] {
+            window = qobject_cast<W*>(QApplication::activeModalWidget());
+            return window != nullptr;
+        });
+        ASSERT_NE(window, nullptr) << "the modal window did not open";
+        action(window);
+    });
 }

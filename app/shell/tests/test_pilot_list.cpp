@@ -7,6 +7,7 @@
 #include "LattixWidget.h"
 #include "SettingsStore.h"
 #include "SummaryItemSetups.h"
+#include "frmNewPilot.h"
 #include "frmPilotSum.h"
 #include "frmSecurity.h"
 
@@ -247,13 +248,31 @@ TEST_F(PilotListTest, ADeleteAnsweredNoOrWithoutASelectionChangesNothing) {
     EXPECT_EQ(names(*window), (QStringList{"Alpha", "Bravo"}));
 }
 
-TEST_F(PilotListTest, TheDeleteKeyOnAnEmptyListAsksNothing) {
+TEST_F(PilotListTest, AnEmptyStoreOffersTheNewPilotWindowAndTheDeleteKeyAsksNothing) {
+    // With an administrator password set, no log-in comes before the new pilot window.
+    SetPilotPasswordIn(folder_, QStringLiteral("Admin"), QStringLiteral("Boss"));
     openStore();
+    bool offeredAtLoad = false;
+    WhenModalShown<frmNewPilot>([&](frmNewPilot* window) {
+        offeredAtLoad = true;
+        window->cmdCancel->click();
+    });
     auto window = loadWindow();
+    EXPECT_TRUE(offeredAtLoad);
+
     int16_t key = 46;
     int16_t shift = 0;
     grid(*window).KeyUp(key, shift);
-    window->OpenSelectedPilot();
+    EXPECT_TRUE(prompts_.messages.empty());
+
+    // Open on the empty list offers it again.
+    bool offeredOnOpen = false;
+    WhenModalShown<frmNewPilot>([&](frmNewPilot* newPilot) {
+        offeredOnOpen = true;
+        newPilot->cmdCancel->click();
+    });
+    window->mnuOpen_Lst->trigger();
+    EXPECT_TRUE(offeredOnOpen);
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_EQ(grid(*window).RowCount(), 0);
 }

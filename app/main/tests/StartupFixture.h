@@ -1,0 +1,56 @@
+#pragma once
+// The program started in-process on a temporary data folder, as Main starts it:
+// both windows loaded and linked, one instance lock per test. TearDown unloads
+// whatever is left.
+#include "DayEntryFixture.h"
+#include "OptionLists.h"
+#include "ShellTestSupport.h"
+#include "Shutdown.h"
+#include "SingleInstance.h"
+#include "Startup.h"
+#include "frmAbout.h"
+#include "frmPilotSum.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+class StartupTest : public DayEntryTest {
+protected:
+    void SetUp() override {
+        DayEntryTest::SetUp();
+        // Each test is a user of its own, so the instance lock of one never blocks the next.
+        ASSERT_TRUE(runtime_.isValid());
+        previousRuntime_ = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
+        OptionLists().BackupStepDone = false;
+    }
+
+    void TearDown() override {
+        if (frmPilotSum* list = PilotListWindow()) {
+            list->EndProgram = nullptr;
+            delete list;
+        }
+        SetPilotListWindow(nullptr);
+        delete MainWindow();
+        HideAboutWindow();
+        flushDeletes();
+        // The instance lock goes before its folder does.
+        qDeleteAll(QCoreApplication::instance()->findChildren<SingleInstance*>());
+        qputenv("XDG_RUNTIME_DIR", previousRuntime_);
+        DayEntryTest::TearDown();
+    }
+
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // The window closes as the user closes it; afterwards nothing is loaded and the backup step is used up.
+    static void closeAndExpectTheProgramEnded(QWidget* window) {
+        window->close();
+        flushDeletes();
+        EXPECT_EQ(PilotListWindow(), nullptr);
+        EXPECT_EQ(MainWindow(), nullptr);
+        EXPECT_TRUE(OptionLists().BackupStepDone);
+    }
+
+    QTemporaryDir runtime_;
+    QByteArray previousRuntime_;
+};

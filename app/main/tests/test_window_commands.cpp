@@ -1,0 +1,386 @@
+// The commands of the pilot list and the main window reach their windows: new
+// pilots from either window, the aircraft list, the setup, options and summary
+// columns, the common dialogs and the help file, each behind its log-in or store.
+#include "StartupFixture.h"
+
+#include "Aircraft.h"
+#include "CommonDialogs.h"
+#include "LattixHandles.h"
+#include "LattixWidget.h"
+#include "PrintDialogs.h"
+#include "frmAircraft.h"
+#include "frmNewPilot.h"
+#include "frmSecurity.h"
+#include "frmSetup.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+const QString kAdministratorPassword = QStringLiteral("Boss");
+
+// One modal window as it opened: its class and its owner.
+struct ModalSeen {
+    QString window;
+    QWidget* owner = nullptr;
+};
+
+// Runs the trigger and records every modal window it opens, in order. A password
+// window gets the administrator's password (or is cancelled); any other window is cancelled.
+std::vector<ModalSeen> ModalsOpenedBy(const std::function<void()>& trigger, bool passLogIn = true) {
+    std::vector<ModalSeen> seen;
+    QPointer<QWidget> last;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == last) return;
+        last = modal;
+        seen.push_back({QString::fromLatin1(modal->metaObject()->className()), modal->parentWidget()});
+        // Answered from the modal's own loop, so the watch goes on seeing the windows it opens.
+        QTimer::singleShot(0, modal, [modal, passLogIn] {
+            if (auto* login = qobject_cast<frmSecurity*>(modal); login && passLogIn) {
+                login->txt[1]->setText(kAdministratorPassword);
+                login->cmdOK->click();
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();
+            }
+        });
+    });
+    watch.start();
+    trigger();
+    watch.stop();
+    return seen;
+}
+
+QStringList WindowsOf(const std::vector<ModalSeen>& seen) {
+    QStringList names;
+    for (const ModalSeen& modal : seen) names << modal.window;
+    return names;
+}
+
+// Types a name into the new pilot window and presses OK; the setup window that may
+// follow is cancelled and its tab recorded.
+void CreatePilotInNewPilotWindow(const QString& name, QString* setupTab = nullptr) {
+    WhenModalShown<frmNewPilot>([name, setupTab](frmNewPilot* window) {
+        if (setupTab) {
+            WhenModalShown<frmSetup>([setupTab](frmSetup* setup) {
+                *setupTab = setup->SSTabSetup->tabText(setup->SSTabSetup->currentIndex());
+                setup->cmdCancel->click();
+            });
+        }
+        window->txtNewPilot->setText(name);
+        window->cmdOK->click();
+    });
+}
+
+}  // namespace
+
+class WindowCommandsTest : public StartupTest {
+protected:
+    void TearDown() override {
+        SetHelpOpener({});
+        SetHelpFolderOverride({});
+        SetPrintDialogResponder({});
+        StartupTest::TearDown();
+    }
+
+    // Starts the program with the pilot open in the main window, on the Day Hours page.
+    void startWithPilotOpen(const QString& name = QStringLiteral("Fay")) {
+        writePilot(name, {});
+        ASSERT_TRUE(Main({folder_ + name + QStringLiteral(".60D")}));
+        ASSERT_TRUE(MainWindow()->isVisible());
+        form().mnuDayHours_Click();
+        prompts_.messages.clear();
+    }
+    frmMain& form() { return *MainWindow(); }
+    frmPilotSum& list() { return *PilotListWindow(); }
+    QStringList listedNames() {
+        QStringList names;
+        Lattix& grid = *list().grdPilotSum->grid();
+        for (int16_t i = 1; i <= grid.RowCount(); ++i) names << grid.Rows().Item(VariantValue(i)).Cell(1).Text();
+        return names;
+    }
+    // The first duty's times, typed into the main window Main loaded.
+    void enterDuty(const QString& on, const QString& off) {
+        form().mskEntry[0]->setText(on);
+        form().mskEntry[1]->setText(off);
+    }
+    // A sign-off at minute 90: the shown day cannot be stored.
+    void enterAnInvalidDay() { enterDuty(QStringLiteral("0800"), QStringLiteral("0990")); }
+    bool invalidEntryShown() const {
+        return !prompts_.messages.empty() && prompts_.messages.back().title == QStringLiteral("Invalid Entry");
+    }
+    // The command stores the shown day first: with an invalid day it shows the
+    // validation message and opens nothing. The day is made valid afterwards.
+    void expectStoppedByAnInvalidDay(QAction* command) {
+        enterAnInvalidDay();
+        EXPECT_TRUE(ModalsOpenedBy([command] { command->trigger(); }).empty());
+        EXPECT_TRUE(invalidEntryShown());
+        enterDuty(QStringLiteral("0800"), QStringLiteral("0930"));
+    }
+    // A help file in a folder of its own; the opener records what it was asked to open.
+    void provideHelpFile() {
+        ASSERT_TRUE(QDir(folder_).mkdir(QStringLiteral("program")));
+        helpFile_ = folder_ + QStringLiteral("program/logbook.chm");
+        QFile file(helpFile_);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        SetHelpFolderOverride(folder_ + QStringLiteral("program"));
+        SetHelpOpener([this](const QString& path) {
+            helpOpened_ << path;
+            return true;
+        });
+    }
+
+    QString helpFile_;
+    QStringList helpOpened_;
+};
+
+TEST_F(WindowCommandsTest, OnAFolderWithoutPilotsTheFirstPilotIsAskedForAndOpensInTheMainWindow) {
+    QString setupTab;
+    CreatePilotInNewPilotWindow(QStringLiteral("  Gus "), &setupTab);
+
+    ASSERT_TRUE(Main({folder_}));
+
+    EXPECT_TRUE(MainWindow()->isVisible());
+    EXPECT_FALSE(PilotListWindow()->isVisible());
+    EXPECT_EQ(Program().CurrentPilotName, QStringLiteral("Gus"));
+    EXPECT_TRUE(QFile::exists(folder_ + QStringLiteral("Gus.60D")));
+    EXPECT_EQ(form().pnlPilotName->text(), QStringLiteral("Pilot:  Gus"));
+    EXPECT_EQ(setupTab, QStringLiteral("Logbook"));
+    // No administrator log-in was asked for, although a password is not needed to see that.
+    EXPECT_TRUE(prompts_.messages.empty());
+}
+
+TEST_F(WindowCommandsTest, AFirstPilotDeclinedLeavesAnEmptyListWhoseOpenOffersTheNewPilotAgain) {
+    SetPilotPasswordIn(folder_, QStringLiteral("Admin"), kAdministratorPassword);
+    EXPECT_EQ(WindowsOf(ModalsOpenedBy([&] { ASSERT_TRUE(Main({folder_})); })), QStringList{"frmNewPilot"});
+    ASSERT_TRUE(list().isVisible());
+    EXPECT_TRUE(listedNames().isEmpty());
+
+    // Enter on the empty list: the new pilot window without a log-in, and the pilot joins the list.
+    CreatePilotInNewPilotWindow(QStringLiteral("Gus"));
+    int16_t enter = 13;
+    list().grdPilotSum->grid()->KeyPress(enter);
+
+    EXPECT_EQ(listedNames(), QStringList{QStringLiteral("Gus")});
+    EXPECT_TRUE(list().isVisible());
+    EXPECT_FALSE(MainWindow()->isVisible());
+    EXPECT_TRUE(Program().CurrentPilotName.isEmpty());
+}
+
+TEST_F(WindowCommandsTest, FileNewOfThePilotListAsksTheAdministratorAndAddsThePilotToTheList) {
+    writePilot(QStringLiteral("Fay"), {});
+    ASSERT_TRUE(Main({folder_}));
+    ASSERT_TRUE(list().mnuNew_Lst->isEnabled());
+
+    CreatePilotInNewPilotWindow(QStringLiteral("Gus"));
+    list().mnuNew_Lst->trigger();
+    EXPECT_EQ(listedNames(), (QStringList{QStringLiteral("Fay"), QStringLiteral("Gus")}));
+    EXPECT_FALSE(MainWindow()->isVisible());
+
+    SetPilotPasswordIn(folder_, QStringLiteral("Admin"), kAdministratorPassword);
+    EXPECT_EQ(WindowsOf(ModalsOpenedBy([&] { list().mnuNew_Lst->trigger(); })),
+              (QStringList{"frmSecurity", "frmNewPilot"}));
+}
+
+TEST_F(WindowCommandsTest, NewFromTheMainWindowStoresTheDayThenOpensTheNewPilotAndItsSetup) {
+    startWithPilotOpen();
+
+    expectStoppedByAnInvalidDay(form().mnuNew);
+
+    QString setupTab;
+    CreatePilotInNewPilotWindow(QStringLiteral("Gus"), &setupTab);
+    form().mnuNew->trigger();
+    EXPECT_EQ(Program().CurrentPilotName, QStringLiteral("Gus"));
+    EXPECT_EQ(setupTab, QStringLiteral("Logbook"));
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_FALSE(list().isVisible());
+    EXPECT_EQ(fixture::get32(record(dayFile(), 1), 3 * 4), 930);
+
+    // The toolbar's New does the same.
+    CreatePilotInNewPilotWindow(QStringLiteral("Hal"), &setupTab);
+    form().ToolbarButton(QStringLiteral("New"))->trigger();
+    EXPECT_EQ(Program().CurrentPilotName, QStringLiteral("Hal"));
+    EXPECT_FALSE(list().isVisible());
+}
+
+TEST_F(WindowCommandsTest, ThePilotListsAdministrativeWindowsOpenOnlyAfterTheAdministratorsLogIn) {
+    writePilot(QStringLiteral("Fay"), {});
+    SetPilotPasswordIn(folder_, QStringLiteral("Admin"), kAdministratorPassword);
+    ASSERT_TRUE(Main({folder_}));
+    struct Case {
+        QAction* command;
+        QString window;
+        bool ownedByTheList;
+    };
+    const std::vector<Case> cases = {
+        {list().mnuEditAircraft, QStringLiteral("frmAircraft"), false},
+        {list().mnuEditSummaryColumns, QStringLiteral("frmSummaryItemSetup"), true},
+        {list().mnuEditOptions, QStringLiteral("frmGlobalOptions"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window.toStdString());
+        // Summary Columns is hidden in this edition; its command still runs.
+        EXPECT_TRUE(c.command->isEnabled() || !c.command->isVisible());
+        const std::vector<ModalSeen> seen = ModalsOpenedBy([&] { c.command->trigger(); });
+        ASSERT_EQ(WindowsOf(seen), (QStringList{QStringLiteral("frmSecurity"), c.window}));
+        EXPECT_EQ(seen[1].owner, c.ownedByTheList ? static_cast<QWidget*>(&list()) : nullptr);
+    }
+
+    // A refused log-in opens nothing.
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowsOf(ModalsOpenedBy([&] { c.command->trigger(); }, false)), QStringList{"frmSecurity"});
+}
+
+TEST_F(WindowCommandsTest, TheAircraftListOfThePilotListSavesIntoTheStore) {
+    writePilot(QStringLiteral("Fay"), {});
+    ASSERT_TRUE(Main({folder_}));
+    const int16_t before = OrvDatabase().Aircraft()->Count();
+
+    WhenModalShown<frmAircraft>([](frmAircraft* window) {
+        window->AddAircraftRow();
+        Lattix& grid = *window->grdAircraft->grid();
+        Row row = grid.Rows().Item(VariantValue(grid.RowCount()));
+        row.Cell(1).setText(QStringLiteral("B206"));
+        row.Cell(2).setText(QStringLiteral("VH-NEW"));
+        window->cmdOK->click();
+    });
+    list().mnuEditAircraft->trigger();
+
+    EXPECT_EQ(OrvDatabase().Aircraft()->Count(), before + 1);
+    EXPECT_TRUE(OrvDatabase().Aircraft()->Exists(QStringLiteral("VH-NEW")));
+}
+
+TEST_F(WindowCommandsTest, TheMainWindowsAircraftListNeedsTheAdministratorAndAStoredDay) {
+    startWithPilotOpen();
+    Program().AdministratorPasswordUsed = true;
+
+    expectStoppedByAnInvalidDay(form().mnuAircraft);
+    const std::vector<ModalSeen> seen = ModalsOpenedBy([&] { form().mnuAircraft->trigger(); });
+    ASSERT_EQ(WindowsOf(seen), QStringList{QStringLiteral("frmAircraft")});
+    EXPECT_EQ(seen[0].owner, MainWindow());
+    // The window is back on the pilot after the list closed.
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_EQ(Program().CurrentPilotName, QStringLiteral("Fay"));
+}
+
+TEST_F(WindowCommandsTest, OpenFromTheMenuTheToolbarAndTheNamePanelAsksForAPilotFileAndOpensIt) {
+    writePilot(QStringLiteral("Gus"), {});
+    writePilot(QStringLiteral("Hal"), {});
+    startWithPilotOpen();
+    struct Case {
+        QString how;
+        std::function<void()> run;
+        QString pilot;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("menu"), [this] { form().mnuOpen->trigger(); }, QStringLiteral("Gus")},
+        {QStringLiteral("toolbar"), [this] { form().ToolbarButton(QStringLiteral("Open"))->trigger(); },
+         QStringLiteral("Hal")},
+        {QStringLiteral("name panel"),
+         [this] {
+             QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                               Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(form().pnlPilotName, &click);
+         },
+         QStringLiteral("Fay")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how.toStdString());
+        form().mnuDayHours_Click();
+        prompts_.files.clear();
+        prompts_.messages.clear();
+        // The shown day is stored first: an invalid one stops the command before the file dialog.
+        enterAnInvalidDay();
+        c.run();
+        EXPECT_TRUE(prompts_.files.empty());
+        EXPECT_TRUE(invalidEntryShown());
+        enterDuty(QStringLiteral("0800"), QStringLiteral("0930"));
+
+        prompts_.answerFile(folder_ + c.pilot + QStringLiteral(".60D"));
+        c.run();
+        ASSERT_EQ(prompts_.files.size(), 1u);
+        EXPECT_EQ(prompts_.files[0].title, QStringLiteral("Open"));
+        EXPECT_EQ(Program().CurrentPilotName, c.pilot);
+        EXPECT_EQ(form().pnlPilotName->text(), QStringLiteral("Pilot:  ") + c.pilot);
+    }
+}
+
+TEST_F(WindowCommandsTest, SaveAsCopiesTheOpenPilotAndOpensTheCopy) {
+    startWithPilotOpen();
+    enterDuty(QStringLiteral("0800"), QStringLiteral("0930"));
+
+    prompts_.answerInput(QStringLiteral("Fay Copy"));
+    form().mnuSave_As->trigger();
+
+    EXPECT_EQ(Program().CurrentPilotName, QStringLiteral("Fay Copy"));
+    EXPECT_TRUE(QFile::exists(folder_ + QStringLiteral("Fay Copy.60D")));
+    // The copy carries the day stored before it was made.
+    EXPECT_EQ(fixture::get32(record(dayFile(QStringLiteral("Fay Copy")), 1), 3 * 4), 930);
+}
+
+TEST_F(WindowCommandsTest, PrinterSetupOpensThePrintDialogWithoutStoringTheDay) {
+    startWithPilotOpen();
+    int dialogs = 0;
+    SetPrintDialogResponder([&](QPrinter&, const PrintDialogOptions&, int&) {
+        ++dialogs;
+        return false;
+    });
+    enterAnInvalidDay();
+
+    form().mnuFilePrinterSetup->trigger();
+
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(prompts_.messages.empty());
+}
+
+TEST_F(WindowCommandsTest, SetupOpensThePilotsSetupAfterTheDayIsStored) {
+    startWithPilotOpen();
+    expectStoppedByAnInvalidDay(form().mnuSetup);
+    QString tab;
+    WhenModalShown<frmSetup>([&tab](frmSetup* setup) {
+        tab = setup->SSTabSetup->tabText(setup->SSTabSetup->currentIndex());
+        setup->cmdCancel->click();
+    });
+    form().mnuSetup->trigger();
+    EXPECT_EQ(tab, QStringLiteral("Logbook"));
+}
+
+TEST_F(WindowCommandsTest, HelpAndSearchForHelpOfBothWindowsOpenTheProgramsHelpFile) {
+    startWithPilotOpen();
+    provideHelpFile();
+    EXPECT_EQ(form().mnuContents->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(list().mnuContents_Lst->shortcut(), QKeySequence(Qt::Key_F1));
+
+    for (QAction* command : {form().mnuContents, form().mnuSearchforHelp, list().mnuContents_Lst,
+                             list().mnuSearchfor_Lst}) {
+        SCOPED_TRACE(command->text().toStdString());
+        helpOpened_.clear();
+        command->trigger();
+        EXPECT_EQ(helpOpened_, QStringList{helpFile_});
+    }
+}
+
+TEST_F(WindowCommandsTest, CommandsOfWindowsNotBuiltYetAreShownDisabled) {
+    startWithPilotOpen();
+    for (QAction* command : {form().mnuPastExperience, form().mnuSummaryOfExperience, form().mnuArchive,
+                             form().mnuLogbookPopupPrint, form().ToolbarButton(QStringLiteral("Print")),
+                             list().mnuArchive}) {
+        SCOPED_TRACE(command->objectName().toStdString());
+        EXPECT_FALSE(command->isEnabled());
+    }
+    for (QAction* report : form().mnuReport) EXPECT_FALSE(report->isEnabled());
+    for (QAction* command : {form().mnuNew, form().mnuOpen, form().mnuSave_As, form().mnuFilePrinterSetup,
+                             form().mnuSetup, form().mnuAircraft, form().mnuContents, form().mnuSearchforHelp,
+                             list().mnuNew_Lst, list().mnuEditAircraft, list().mnuEditOptions,
+                             list().mnuContents_Lst, list().mnuSearchfor_Lst}) {
+        SCOPED_TRACE(command->text().toStdString());
+        EXPECT_TRUE(command->isEnabled());
+    }
+}
