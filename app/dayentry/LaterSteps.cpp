@@ -3,29 +3,13 @@
 #include "Pilot.h"
 #include "frmMain.h"
 
-// The flight-time split window comes later.
-void FillAircraftCombo(QComboBox*, const PilotConfigRecord&) {}
-// The flight-time split window comes later.
-void ShowFlightSplit(QLineEdit*, QComboBox*) {}
-// The flight-time split window comes later.
-void StoreFlightSplit() {}
-
-// The late-nights window comes later.
-void FillLateNights(const DayRecordSet&, const PilotConfigRecord&, double) {}
-// The late-nights window comes later.
-void LateNightWarnings(const DayRecordSet&, const PilotConfigRecord&, double) {}
-// The late-nights window comes later.
-void ToggleLateNightsWindow() {}
-// The checks after storing a day come later.
-void PostSaveChecks(const ::Pilot&, double) {}
-// The earliest sign-on window comes later.
-void RefreshSignOnWindow(const ::Pilot&, double) {}
-// The earliest sign-on window comes later.
-void ToggleEarliestSignOn() {}
 // The check captains window comes later.
 void ToggleCheckCaptains(frmMain&) {}
-// The earliest sign-on, late-nights and check captains windows come later.
-void UnloadDayEntryToolWindows() {}
+// The check captains window comes later; the other two tool windows are unloaded.
+void UnloadDayEntryToolWindows() {
+    UnloadSignOnWindow();
+    UnloadLateNightsWindow();
+}
 
 // The logbook grid's editing comes later.
 QString LogbookCheckHoursValid(frmMain&, double) { return {}; }

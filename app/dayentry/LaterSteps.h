@@ -3,7 +3,11 @@
 // does nothing yet (or gives the answer that lets the day entry go on), so the
 // day entry calls them at the places where they belong.
 #include "DayRecordSet.h"
+#include "FlightSplit.h"
+#include "LateNights.h"
 #include "PilotConfig.h"
+#include "PostSaveChecks.h"
+#include "SignOn.h"
 
 #include <QString>
 
@@ -12,18 +16,7 @@ class QComboBox;
 class QLineEdit;
 class frmMain;
 
-// ---- Flight time split over aircraft
-void FillAircraftCombo(QComboBox* combo, const PilotConfigRecord& config);
-void ShowFlightSplit(QLineEdit* flightTimeBox, QComboBox* combo);
-void StoreFlightSplit();
-
-// ---- Late nights, checks after a store, earliest sign-on, check captains
-void FillLateNights(const DayRecordSet& days, const PilotConfigRecord& config, double date);
-void LateNightWarnings(const DayRecordSet& days, const PilotConfigRecord& config, double date);
-void ToggleLateNightsWindow();
-void PostSaveChecks(const ::Pilot& pilot, double date);
-void RefreshSignOnWindow(const ::Pilot& pilot, double date);
-void ToggleEarliestSignOn();
+// ---- Check captains
 void ToggleCheckCaptains(frmMain& form);
 // Unloads the earliest sign-on, late-nights and check captains windows.
 void UnloadDayEntryToolWindows();

@@ -87,6 +87,7 @@ void InstallMainWindowLinks() {
     links.ClosePilotDays = [] { ClosePilotDays(DayEntry().CurrentDays); };
     links.RefreshMainWindowForPilot = [] { RefreshMainWindowForPilot(); };
     links.SaveCurrentDay = [] { return SaveCurrentDay(); };
+    links.RefreshSignOnWindow = [] { RefreshSignOnWindow(RequireMainWindow().Pilot(), DayEntry().CurrentWorkDate); };
 }
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {

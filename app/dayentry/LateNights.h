@@ -1,0 +1,22 @@
+#pragma once
+// Late-night duties: duty periods that reach more than half an hour into the
+// pilot's late-night window (evening start to next-morning end, from the pilot's
+// configuration). Pilots under CAO 48 Dispensation Part V get warnings after a
+// stored day; the late-nights window shows the figures of the last date filled.
+#include "DayRecordSet.h"
+#include "PilotConfig.h"
+
+class frmLateNights;
+
+// After a store: the Part V limits on late nights, as information boxes.
+void LateNightWarnings(const DayRecordSet& days, const PilotConfigRecord& config, double date);
+// Writes the date's figures into the late-nights window, loading it hidden when needed.
+void FillLateNights(const DayRecordSet& days, const PilotConfigRecord& config, double date);
+// Shows the window for the working date, or unloads it when it is shown.
+void ToggleLateNightsWindow();
+
+// The loaded window, or null.
+frmLateNights* LateNightsWindow();
+// The window, loaded hidden when it is not loaded yet.
+frmLateNights& LoadLateNightsWindow();
+void UnloadLateNightsWindow();

@@ -1,0 +1,61 @@
+#include "SignOn.h"
+
+#include "DayEntry.h"
+#include "Pilot.h"
+#include "PilotDay.h"
+#include "PilotDays.h"
+#include "PilotSettings.h"
+#include "ProgramState.h"
+#include "ToolWindows.h"
+#include "frmMain.h"
+#include "frmSignOn.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+namespace {
+
+ToolWindowSlot<frmSignOn>& Slot() {
+    static ToolWindowSlot<frmSignOn> slot;
+    return slot;
+}
+
+}  // namespace
+
+frmSignOn* SignOnWindow() { return Slot().loaded(); }
+
+frmSignOn& LoadSignOnWindow() { return Slot().load(); }
+
+void UnloadSignOnWindow() { Slot().unload(); }
+
+void ToggleEarliestSignOn() {
+    frmSignOn& window = LoadSignOnWindow();
+    if (window.isVisible()) {
+        UnloadSignOnWindow();
+        return;
+    }
+    window.show();
+    frmMain& main = RequireMainWindow();
+    RefreshSignOnWindow(main.Pilot(), DayEntry().CurrentWorkDate);
+    main.activateWindow();
+}
+
+void RefreshSignOnWindow(const ::Pilot& objPilot, double dtDate) {
+    frmSignOn& window = LoadSignOnWindow();
+    if (!window.isVisible()) return;
+    PilotDay day = objPilot.Days().Item(dtDate);
+    const std::shared_ptr<PilotDayEarliestSignOn> earliest = day.EarliestSignOn();
+    earliest->setRestSubsequent2200To0600(window.chkFreeSubsequent2200To0600->isChecked());
+    earliest->setRestSubsequent36Hours(window.chkFreeSubsequent36Hours->isChecked());
+    earliest->setSubsequentDutyTourUnder6Hours(window.chkSubsequentDutyTourUnder6Hours->isChecked());
+    window.lblEarliestSO->setText(earliest->Value());
+    window.chkFreeSubsequent2200To0600->setEnabled(earliest->RestSubsequent2200To0600Valid());
+
+    const int16_t scheme = Program().CurrentPilotConfig.CAOSetup();
+    const bool restOf36Hours = scheme == dbCAO48DispensationPart4 ||
+                               (scheme == dbCAO48DispensationPart5 && !day.Hours().DutyIsSplit());
+    window.chkFreeSubsequent36Hours->setEnabled(restOf36Hours);
+    // Clearing the tick refreshes the window again, now without the assumption.
+    if (!restOf36Hours) window.chkFreeSubsequent36Hours->setChecked(false);
+    window.RefreshSetup();
+}
