@@ -35,6 +35,11 @@ QString ComparablePath(const QString& folder) {
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
+// "Admin.60C" holds the administrator's password, so no pilot's files may take that name.
+bool IsAdministratorName(const QString& name) {
+    return name.trimmed().compare(QStringLiteral("Admin"), Qt::CaseInsensitive) == 0;
+}
+
 bool IsVersion5File(const QString& fileName) {
     return fileName.endsWith(QStringLiteral(".50d"), Qt::CaseInsensitive);
 }
@@ -166,6 +171,10 @@ void OpenPilotFile(QWidget* /*owner*/) {
         ShowError(QStringLiteral("Not a valid filename: ") + fileName);
         return;
     }
+    if (IsAdministratorName(pilotName)) {
+        ShowError(QStringLiteral("Admin is a reserved pilot name."));
+        return;
+    }
     ProgramState& program = Program();
     const bool outside = ComparablePath(sourceFolder) != ComparablePath(DataFolder());
     if (outside) {
@@ -209,8 +218,7 @@ void SavePilotAs() {
                         mbOKOnly | mbExclamation, QStringLiteral("Error"));
             continue;
         }
-        // "Admin.60C" holds the administrator's password; a copy must never land on it.
-        if (name.trimmed().compare(QStringLiteral("Admin"), Qt::CaseInsensitive) == 0) {
+        if (IsAdministratorName(name)) {
             ShowMessage(QStringLiteral("Admin is a reserved pilot name, please try again"), mbOKOnly | mbExclamation,
                         QStringLiteral("Error"));
             continue;

@@ -1,8 +1,14 @@
 // The program started in-process on a temporary data folder: which window comes
 // up, what start-up sets, and that the shutdown unloads everything exactly once.
 #include "StartupFixture.h"
+#include "GridHelpers.h"
+#include "LattixWidget.h"
+#include "Pilot.h"
+#include "WindowHelpers.h"
 #include "frmNewPilot.h"
+#include "frmSecurity.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 TEST_F(StartupTest, StartsOnAFolderWithThePilotListAndEndsCleanlyWhenItCloses) {
@@ -37,6 +43,51 @@ TEST_F(StartupTest, APilotNamedOnTheCommandLineOpensInTheMainWindow) {
     closeAndExpectTheProgramEnded(MainWindow());
 }
 
+namespace {
+// Answers the next password window with the text, or cancels it when the text is empty.
+void AnswerNextLogIn(const QString& password) {
+    WhenModalShown<frmSecurity>([password](frmSecurity* window) {
+        if (password.isEmpty()) {
+            window->cmdCancel->click();
+            return;
+        }
+        window->txt[1]->setText(password);
+        window->cmdOK->click();
+    });
+}
+}  // namespace
+
+TEST_F(StartupTest, APilotWithAPasswordOpensOnlyBehindItsOwnOrTheAdministratorsPassword) {
+    writePilot(QStringLiteral("Fay"), {});
+    writePilot(QStringLiteral("Gus"), {});
+    SetPilotPasswordIn(folder_, QStringLiteral("Fay"), QStringLiteral("Secret"));
+    SetPilotPasswordIn(folder_, QStringLiteral("Gus"), QStringLiteral("Other"));
+    SetPilotPasswordIn(folder_, QStringLiteral("Admin"), QStringLiteral("Boss"));
+
+    // A cancelled log-in leaves the pilot closed and the pilot list up.
+    AnswerNextLogIn(QString());
+    ASSERT_TRUE(Main({folder_ + QStringLiteral("Fay")}));
+    EXPECT_TRUE(PilotListWindow()->isVisible());
+    EXPECT_FALSE(MainWindow()->isVisible());
+    EXPECT_TRUE(Program().CurrentPilotName.isEmpty());
+
+    frmPilotSum& list = *PilotListWindow();
+    SelectGridCell(*list.grdPilotSum->grid(), 1, 1);
+    AnswerNextLogIn(QStringLiteral("Secret"));
+    list.OpenSelectedPilot();
+    EXPECT_EQ(Program().CurrentPilotName, QStringLiteral("Fay"));
+    EXPECT_FALSE(Program().AdministratorPasswordUsed);
+    EXPECT_TRUE(MainWindow()->isVisible());
+    EXPECT_FALSE(list.isVisible());
+
+    // The administrator's password opens another pilot and is remembered as used.
+    AnswerNextLogIn(QStringLiteral("boss"));
+    ASSERT_TRUE(OpenPilot(folder_ + QStringLiteral("Gus"), QStringLiteral("Gus"), false));
+    EXPECT_EQ(Program().CurrentPilotName, QStringLiteral("Gus"));
+    EXPECT_TRUE(Program().AdministratorPasswordUsed);
+    EXPECT_TRUE(prompts_.messages.empty());
+}
+
 TEST_F(StartupTest, AnExistingBackupFolderSettingIsNeverChanged) {
     writePilot(QStringLiteral("Fay"), {});
     OrvDatabase().OpenDatabase(folder_);
@@ -50,17 +101,23 @@ TEST_F(StartupTest, AnExistingBackupFolderSettingIsNeverChanged) {
     EXPECT_FALSE(QDir(folder_ + QStringLiteral("PilotBackups")).exists());
 }
 
-TEST_F(StartupTest, FileExitEndsWithoutTheBackupStep) {
+TEST_F(StartupTest, FileExitKeepsTheWindowSizeAndEndsWithoutTheBackupStep) {
     writePilot(QStringLiteral("Fay"), {});
     ASSERT_TRUE(Main({folder_}));
 
     // The process is not ended under the tests: a quit left pending would end the next event loop at once.
     bool ended = false;
     PilotListWindow()->ExitProcess = [&ended] { ended = true; };
+    const QString placement = QStringLiteral("FormSizePositions\\frmPilotSum");
+    DeleteSetting(placement);
+    PilotListWindow()->resize(PilotListWindow()->width() + 30, PilotListWindow()->height());
     PilotListWindow()->ExitProgram();
 
     EXPECT_TRUE(ended);
     EXPECT_FALSE(OptionLists().BackupStepDone);
+    // The window stays open, yet its size is kept for the next start.
+    EXPECT_EQ(GetSetting(placement, QStringLiteral("Width")),
+              QString::number(PilotListWindow()->width() * kTwipsPerPixel));
 }
 
 TEST_F(StartupTest, AFolderWithoutPilotsStartsOnAnEmptyPilotListOnceTheNewPilotIsDeclined) {

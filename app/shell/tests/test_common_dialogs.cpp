@@ -1,6 +1,8 @@
 #include "PilotWindowFixture.h"
 #include "Aircraft.h"
+#include "AircraftRecord.h"
 #include "CommonDialogs.h"
+#include "Pilot.h"
 
 #include <QDir>
 
@@ -77,6 +79,35 @@ TEST_F(CommonDialogsTest, OpeningAPilotFromAnotherFolderCopiesItsFilesAndMergesI
                      .filter(QStringLiteral(".import")).size());
 }
 
+TEST_F(CommonDialogsTest, AnAircraftTableThatCannotTakeTheOtherFoldersAircraftIsReported) {
+    writeOtherFolder();
+    // A data folder whose aircraft table already holds every id there is.
+    QByteArray full;
+    for (int id = 1; id <= 32767; ++id) {
+        AircraftRecord record;
+        record.AircraftID = static_cast<int16_t>(id);
+        record.Registration = QStringLiteral("R%1").arg(id, 5, 10, QLatin1Char('0'));
+        record.TheType = QStringLiteral("C172");
+        full.append(record.encode());
+    }
+    QFile table(folder_ + QStringLiteral("Aircraft.dat"));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    table.write(full);
+    table.close();
+    openStore(QStringLiteral("Smith"));
+
+    prompts_.answerFile(other_ + QStringLiteral("Jones.60D"));
+    OpenPilotFile(nullptr);
+
+    ASSERT_EQ(messageTitles(), (QStringList{QStringLiteral("Copying"), QStringLiteral("Error")}));
+    EXPECT_TRUE(prompts_.messages[1].text.startsWith(QStringLiteral("The aircraft of ") + other_ +
+                                                     QStringLiteral(" could not be added: ")));
+    EXPECT_EQ(fileBytes(QStringLiteral("Aircraft.dat")), full);
+    EXPECT_FALSE(OrvDatabase().Aircraft()->Exists(QStringLiteral("VH-OTR")));
+    // The pilot was copied in whole, so it is still opened.
+    EXPECT_EQ(opened, QStringList{QStringLiteral("Jones")});
+}
+
 TEST_F(CommonDialogsTest, AFolderThatDiffersOnlyInLetterCaseIsAnotherFolder) {
     const QString upper = dir_.path() + QStringLiteral("/Data/");
     const QString lower = dir_.path() + QStringLiteral("/data/");
@@ -151,6 +182,24 @@ TEST_F(CommonDialogsTest, RefusesToReplaceTheOpenPilotAndToOpenAVersion5File) {
     EXPECT_TRUE(opened.isEmpty());
 }
 
+TEST_F(CommonDialogsTest, AnAdminFileFromAnotherFolderIsRefusedAndTheAdministratorsPasswordKept) {
+    writePilot(other_, QStringLiteral("Admin"));
+    SetPilotPasswordIn(folder_, QStringLiteral("Admin"), QStringLiteral("Boss"));
+    openStore(QStringLiteral("Smith"));
+    const QByteArray administrator = fileBytes(QStringLiteral("Admin.60C"));
+
+    prompts_.answerFile(other_ + QStringLiteral("admin.60D"));
+    QFile::rename(other_ + QStringLiteral("Admin.60D"), other_ + QStringLiteral("admin.60D"));
+    OpenPilotFile(nullptr);
+
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].text, QStringLiteral("Admin is a reserved pilot name."));
+    EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(fileBytes(QStringLiteral("Admin.60C")), administrator);
+    EXPECT_FALSE(exists(QStringLiteral("admin.60D")));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
 TEST_F(CommonDialogsTest, SaveAsCopiesThePilotUnderTheFirstTwentyCharactersAndOpensTheCopy) {
     openStore(QStringLiteral("Smith"));
     prompts_.answerInput(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"));
@@ -195,6 +244,20 @@ TEST_F(CommonDialogsTest, SaveAsRefusesEachBadNameWithItsMessage) {
     EXPECT_EQ(prompts_.messages[0].text, QStringLiteral("Pilot already exists."));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(exists(QStringLiteral("Admin.60C")));
+}
+
+TEST_F(CommonDialogsTest, SaveAsOfAPilotWithoutALogbookCopiesTheFilesItHasAndOpensTheCopy) {
+    openStore(QStringLiteral("Smith"));
+    ASSERT_TRUE(QFile::remove(folder_ + QStringLiteral("Smith.60L")));
+    prompts_.answerInput(QStringLiteral("Copy"));
+    SavePilotAs();
+    for (const char* extension : {".60D", ".60R", ".60C", ".60A"}) {
+        EXPECT_TRUE(exists(QStringLiteral("Copy") + extension)) << extension;
+        EXPECT_EQ(fileBytes(QStringLiteral("Copy") + extension), fileBytes(QStringLiteral("Smith") + extension))
+            << extension;
+    }
+    EXPECT_EQ(opened, QStringList{QStringLiteral("Copy")});
+    EXPECT_TRUE(prompts_.messages.empty());
 }
 
 TEST_F(CommonDialogsTest, AFailedSaveAsRemovesItsCopiesAndReopensTheCurrentPilot) {

@@ -248,6 +248,26 @@ TEST_F(PilotListTest, ADeleteAnsweredNoOrWithoutASelectionChangesNothing) {
     EXPECT_EQ(names(*window), (QStringList{"Alpha", "Bravo"}));
 }
 
+TEST_F(PilotListTest, ADeleteThatCannotCompleteIsReportedAsCancelledAndKeepsTheRow) {
+    writePilots({"Alpha", "Bravo"});
+    auto window = loadWindow();
+    select(*window, 2);
+    // Options that cannot be read make the store's reload after the delete fail.
+    ASSERT_TRUE(QFile::remove(folder_ + QStringLiteral("GlobalOptions.dat")));
+    ASSERT_TRUE(QDir(folder_).mkdir(QStringLiteral("GlobalOptions.dat")));
+    prompts_.answerMessage(answerYes);
+
+    window->DeleteCommand();
+
+    ASSERT_EQ(prompts_.messages.size(), 3u);
+    EXPECT_EQ(prompts_.messages[1].text, QStringLiteral("Error Deleting: Bravo"));
+    EXPECT_EQ(prompts_.messages[1].title, QStringLiteral("Error"));
+    EXPECT_EQ(prompts_.messages[1].icon(), mbCritical);
+    EXPECT_EQ(prompts_.messages[2].text, QStringLiteral("Operation: Delete Pilot was cancelled."));
+    EXPECT_EQ(prompts_.messages[2].title, QStringLiteral("Procedure cancelled"));
+    EXPECT_EQ(names(*window), (QStringList{"Alpha", "Bravo"}));
+}
+
 TEST_F(PilotListTest, AnEmptyStoreOffersTheNewPilotWindowAndTheDeleteKeyAsksNothing) {
     // With an administrator password set, no log-in comes before the new pilot window.
     SetPilotPasswordIn(folder_, QStringLiteral("Admin"), QStringLiteral("Boss"));
