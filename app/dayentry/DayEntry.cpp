@@ -6,6 +6,7 @@
 #include "DayValidation.h"
 #include "DayWindows.h"
 #include "LaterSteps.h"
+#include "LogbookGrid.h"
 #include "LattixHandles.h"
 #include "LattixWidget.h"
 #include "OrvDatabase.h"

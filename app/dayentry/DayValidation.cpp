@@ -5,6 +5,7 @@
 #include "DayEntry.h"
 #include "DayStore.h"
 #include "LaterSteps.h"
+#include "LogbookGrid.h"
 #include "OrvTime.h"
 #include "Pilot.h"
 #include "Prompts.h"

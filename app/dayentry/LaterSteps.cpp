@@ -11,27 +11,6 @@ void UnloadDayEntryToolWindows() {
     UnloadLateNightsWindow();
 }
 
-// The logbook grid's editing comes later.
-QString LogbookCheckHoursValid(frmMain&, double) { return {}; }
-// The logbook grid's save comes later.
-bool LogbookSave(frmMain& form, const ::Pilot&) { return form.GridEdited(); }
-// The logbook grid's display comes later.
-void LogbookRefresh(frmMain&) {}
-// The logbook grid's display comes later.
-void LogbookLoadPilot(frmMain&, const QString&) {}
-// The logbook grid's display comes later.
-bool LogbookDisplayMonthIfDifferent(frmMain&, double) { return false; }
-// The logbook grid's display comes later.
-void LogbookHighlightDayRows(frmMain&, double) {}
-// The logbook grid's display comes later.
-void LogbookSelectDateCell(frmMain&, double) {}
-// The logbook grid's editing comes later.
-void LogbookUndoDelete(frmMain&) {}
-// The logbook grid's editing comes later.
-void LogbookAddEntry(frmMain&) {}
-// The logbook grid's editing comes later.
-void LogbookDeleteEntry(frmMain&) {}
-
 // The automatic backup window comes later.
 void RunAutomaticBackup(const QString&, const QString&) {}
 // The all-pilots currency window comes later.

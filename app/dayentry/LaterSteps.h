@@ -21,21 +21,6 @@ void ToggleCheckCaptains(frmMain& form);
 // Unloads the earliest sign-on, late-nights and check captains windows.
 void UnloadDayEntryToolWindows();
 
-// ---- The logbook grid
-// Empty, or the message about a logbook day total over 24 hours.
-QString LogbookCheckHoursValid(frmMain& form, double date);
-// Saves the grid's edited rows; True whenever the grid was edited.
-bool LogbookSave(frmMain& form, const ::Pilot& pilot);
-void LogbookRefresh(frmMain& form);
-// The grid's part of binding the window to a pilot: column widths per pilot and the month's rows.
-void LogbookLoadPilot(frmMain& form, const QString& pilotName);
-bool LogbookDisplayMonthIfDifferent(frmMain& form, double date);
-void LogbookHighlightDayRows(frmMain& form, double date);
-void LogbookSelectDateCell(frmMain& form, double date);
-void LogbookUndoDelete(frmMain& form);
-void LogbookAddEntry(frmMain& form);
-void LogbookDeleteEntry(frmMain& form);
-
 // ---- Start-up and shutdown, the pilot list (Shutdown.cpp)
 void EndProgram();
 // The pilot list shown modeless.

@@ -8,6 +8,7 @@
 #include "DayStore.h"
 #include "LaterSteps.h"
 #include "LattixWidget.h"
+#include "LogbookGrid.h"
 #include "OptionLists.h"
 #include "OrvDatabase.h"
 #include "PilotConfig.h"
@@ -111,6 +112,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     tabMain->addTab(buildLogbookPage(), QStringLiteral("Logbook"));
     layout->addWidget(tabMain, 1);
     setCentralWidget(central);
+    logbook_ = std::make_unique<LogbookGrid>(*this);
 
     // The page changes by a click or by code (a refused entry shows its page): the focus follows.
     connect(tabMain, &QTabWidget::currentChanged, this, [this](int) { RunCommand([this] { SetControlFocus(); }); });
@@ -393,14 +395,11 @@ QWidget* frmMain::buildLogbookPage() {
 
 void frmMain::disableCommandsOfLaterWindows() {
     // Their windows come with later work: shown as the layout says, but not yet usable.
-    for (QAction* command : {mnuArchive, mnuPastExperience, mnuSummaryOfExperience,
-                             mnuLogbookPopupAddEntry, mnuLogbookPopupDeleteEntry, mnuLogbookPopupPrint})
+    for (QAction* command : {mnuArchive, mnuPastExperience, mnuSummaryOfExperience, mnuLogbookPopupPrint})
         command->setEnabled(false);
     for (QAction* report : mnuReport) report->setEnabled(false);
     for (const char* key : {"Print", "AircraftCheck"}) ToolbarButton(Key(key))->setEnabled(false);
     printDropDown_->setEnabled(false);
-    cmdLogbookAdd->setEnabled(false);
-    cmdLogbookDelete->setEnabled(false);
 }
 
 // ---- Public members

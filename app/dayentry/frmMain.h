@@ -18,6 +18,7 @@
 class Aircraft;
 class FormRestore;
 class LattixWidget;
+class LogbookGrid;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -61,6 +62,8 @@ public:
     // Binds the window to a pilot: placement and recent-entry lists per pilot, the
     // logbook, and the archive command by the administrator's password.
     void LoadPilot(const QString& strPilotName, double dtDate);
+    // The logbook grid's state and handlers (LogbookGrid.h).
+    LogbookGrid& Logbook() { return *logbook_; }
 
     // ---- Common commands
 
@@ -262,6 +265,7 @@ private:
     bool gridEdited_ = false;
     std::array<int16_t, 4> duties_{};
     std::shared_ptr<Aircraft> quickEntryAircraft_;
+    std::unique_ptr<LogbookGrid> logbook_;
     FormRestore* formRestore_ = nullptr;
     QMap<QString, QAction*> toolbarButtons_;
     QToolButton* printButton_ = nullptr;

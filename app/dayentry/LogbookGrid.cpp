@@ -1,0 +1,333 @@
+#include "LogbookGrid.h"
+
+#include "CheckedInt.h"
+#include "CollectionEx.h"
+#include "CommandGuard.h"
+#include "Constants.h"
+#include "DateSerial.h"
+#include "DayEntry.h"
+#include "GridHelpers.h"
+#include "LattixHandles.h"
+#include "LattixWidget.h"
+#include "OptionLists.h"
+#include "OrvDatabase.h"
+#include "PilotLogbook.h"
+#include "PilotSettings.h"
+#include "RegistryList.h"
+#include "VbFormat.h"
+#include "frmMain.h"
+
+#include <QEvent>
+#include <QTabWidget>
+#include <cmath>
+
+namespace {
+
+constexpr int kLogbookTab = 1;
+
+QString Hours(float value, const QString& format = QStringLiteral("0.0")) { return FormatNumber(value, format); }
+
+std::shared_ptr<CollectionEx> ListOf(const RankedRegistryList* ranked) {
+    auto list = std::make_shared<CollectionEx>();
+    if (!ranked) return list;
+    const int16_t count = ranked->Count();
+    for (int16_t i = 1; i <= count; ++i) list->Add(VariantValue(ranked->Item(i)));
+    return list;
+}
+
+}  // namespace
+
+const std::array<int16_t, 8>& LogbookSingleEngineCells() {
+    static const std::array<int16_t, 8> columns = {10, 11, 12, 13, 14, 15, 16, 17};
+    return columns;
+}
+
+const std::array<int16_t, 8>& LogbookMultiEngineCells() {
+    static const std::array<int16_t, 8> columns = {18, 19, 20, 21, 22, 23, 24, 25};
+    return columns;
+}
+
+QString LogbookRowTag(double date, int16_t index) {
+    return QString::number(RealToInt32(date)) + u'_' + QString::number(index);
+}
+
+bool LogbookRowTagData(const QString& strTag, double& dtDate, int16_t& intIndex) {
+    dtDate = 0;
+    intIndex = 0;
+    const qsizetype split = strTag.indexOf(u'_');
+    if (split < 0) return false;
+    bool dateOk = false, indexOk = false;
+    const int date = QStringView(strTag).left(split).toInt(&dateOk);
+    const int index = QStringView(strTag).mid(split + 1).toInt(&indexOk);
+    if (!dateOk || !indexOk || index < 0 || index > INT16_MAX) return false;
+    dtDate = date;
+    intIndex = static_cast<int16_t>(index);
+    return true;
+}
+
+// ---- The window's members
+
+LogbookGrid::LogbookGrid(frmMain& form) : form_(form) {
+    form_.grdLogbook->grid()->setEventSink(this);
+    form_.grdLogbook->installEventFilter(this);
+}
+
+LogbookGrid::~LogbookGrid() {
+    if (form_.grdLogbook) {
+        form_.grdLogbook->removeEventFilter(this);
+        form_.grdLogbook->grid()->setEventSink(nullptr);
+    }
+}
+
+Lattix& LogbookGrid::grid() const { return *form_.grdLogbook->grid(); }
+
+void LogbookGrid::LoadPilot(const QString& pilotName) {
+    headersRestore_ = std::make_unique<HeadersRestore>();
+    headersRestore_->Initialize(form_.grdLogbook, QStringLiteral("Orv"), pilotName);
+    LogbookRefresh();
+}
+
+void LogbookGrid::LogbookRefresh() {
+    int16_t row = 0, column = 0;
+    LogbookCellPosition(grid().SelectedCell(), row, column);
+    const double workDate = DayEntry().CurrentWorkDate;
+    LogbookRememberMonth(workDate);
+    LogbookDisplayMonth(form_.Pilot(), workDate);
+    LogbookHighlightDayRows(workDate);
+    LogbookRestoreSelection(row, column, workDate);
+}
+
+bool LogbookGrid::LogbookDisplayMonthIfDifferent(double dtDate) {
+    const QDate date = DateFromSerial(dtDate);
+    if (date.month() == shownMonth_ && date.year() == shownYear_) return false;
+    LogbookRememberMonth(DayEntry().CurrentWorkDate);
+    LogbookDisplayMonth(form_.Pilot(), dtDate);
+    return true;
+}
+
+void LogbookGrid::LogbookDisplayMonth(const Pilot& objPilot, double dtWorkDate) {
+    LogbookBuildHeaders(objPilot);
+    FillChoiceLists();
+    const QDate month = DateFromSerial(dtWorkDate);
+    const std::shared_ptr<PilotLogbook> logbook = objPilot.Logbook();
+    Lattix& lattix = grid();
+    // One repaint for the whole month rather than one per row.
+    lattix.setReDraw(false);
+    for (int day = 1; day <= month.daysInMonth(); ++day) {
+        const PilotLogbookDay logbookDay = logbook->Item(DateSerialFromParts(month.year(), month.month(), day));
+        const int16_t count = logbookDay.Count();
+        for (int16_t j = 1; j <= count; ++j) {
+            PilotLogbookEntry entry = logbookDay.Item(j);
+            LogbookAddRow(entry, false, false);
+        }
+    }
+    lattix.setReDraw(true);
+    lattix.Refresh();
+    form_.setGridEdited(false);
+}
+
+void LogbookGrid::FillChoiceLists() {
+    registrations_ = std::make_shared<CollectionEx>();
+    const std::shared_ptr<AircraftSet> aircraft = OrvDatabase().Aircraft();
+    const int16_t count = aircraft->Count();
+    for (int16_t i = 1; i <= count; ++i) registrations_->Add(VariantValue(aircraft->Item(OrvVariant(i)).Registration()));
+    pilotsInCommand_ = ListOf(form_.PilotInCommandList.get());
+    otherCrew_ = ListOf(form_.OtherPilotOrCrewList.get());
+    details_ = ListOf(form_.DetailsList.get());
+}
+
+void LogbookGrid::LogbookBuildHeaders(const Pilot& pilot) {
+    Headers root = grid().Headers();
+    root.Clear();
+    root.Add(0, {}, QStringLiteral("Date"), 60, lxAlignCenter);
+    Header aircraft = root.Add(0, {}, QStringLiteral("Aircraft"), 100, lxAlignCenter);
+    aircraft.Children().Add(0, {}, QStringLiteral("Type"), 50, lxAlignCenter);
+    aircraft.Children().Add(0, {}, QStringLiteral("Reg."), 50, lxAlignCenter);
+    root.Add(0, {}, QStringLiteral("Pilot In Command"), 60, lxAlignCenter);
+    root.Add(0, {}, QStringLiteral("Other Pilot or Crew"), 60, lxAlignCenter);
+    root.Add(0, {}, QStringLiteral("Details"), 175, lxAlignCenter);
+    Header specialist = root.Add(0, {}, QStringLiteral("Specialist/Instructor"), 100, lxAlignCenter);
+    const PilotSettings settings = pilot.Settings();
+    const int16_t instructors = OrvDatabase().Constants().MaxInstructor();
+    for (int16_t i = 1; i <= instructors; ++i)
+        specialist.Children().Add(0, {}, settings.InstructorTitle(i), 50, lxAlignLeft);
+    AddEngineHoursHeaders(root);
+    Header instrument = root.Add(0, {}, QStringLiteral("Instrument"), 100, lxAlignCenter);
+    instrument.Children().Add(0, {}, QStringLiteral("Flight"), 50, lxAlignCenter);
+    instrument.Children().Add(0, {}, QStringLiteral("Ground"), 50, lxAlignCenter);
+    if (headersRestore_) headersRestore_->Restore();
+}
+
+void LogbookGrid::LogbookAddRow(PilotLogbookEntry& entry, bool bNewRow, bool repaint) {
+    Lattix& lattix = grid();
+    const Constants constants = OrvDatabase().Constants();
+    lattix.setReDraw(false);
+    const ::Row row = lattix.AddRow(0, {});
+    const int32_t id = row.RowIdOf();
+    lattix.SetRowTag(id, LogbookRowTag(entry.TheDate(), bNewRow ? int16_t(0) : entry.Index()));
+
+    lattix.SetCellText(id, LogbookColumn::Date, FormatDate(entry.TheDate(), QStringLiteral("short date")));
+    if (bNewRow) lattix.SetCellBackColor(id, LogbookColumn::Date, kLogbookNewRowColour);
+
+    auto combo = [&](int16_t column, const QString& text, int16_t maxLength, const std::shared_ptr<CollectionEx>& list) {
+        lattix.SetCellText(id, column, text);
+        lattix.SetCellEditType(id, column, lxComboBox);
+        lattix.SetCellMaxLength(id, column, maxLength);
+        lattix.SetCellList(id, column, list ? list : std::make_shared<CollectionEx>());
+    };
+    const ::Aircraft aircraft = entry.Aircraft();
+    combo(LogbookColumn::Registration, aircraft.Registration(), constants.AircraftRegistrationLength(), registrations_);
+    lattix.SetCellText(id, LogbookColumn::Type, aircraft.TheType());
+    LogbookSetEngineCells(lattix.RowIndexOfId(id), aircraft.Engines());
+
+    const QString pilotInCommand = entry.PilotInCommand();
+    combo(LogbookColumn::PilotInCommand, pilotInCommand.isEmpty() ? QStringLiteral("Self") : pilotInCommand,
+          constants.PilotInCommandLength(), pilotsInCommand_);
+    combo(LogbookColumn::OtherPilotOrCrew, entry.OtherPilotOrCrew(), constants.OtherPilotOrCrewLength(), otherCrew_);
+    combo(LogbookColumn::Details, entry.Details(), constants.DetailsLength(), details_);
+
+    auto hoursCell = [&](int16_t column, const QString& text) {
+        lattix.SetCellEditType(id, column, lxEdit);
+        lattix.SetCellAlignment(id, column, lxAlignRight);
+        lattix.SetCellMaxLength(id, column, 4);
+        lattix.SetCellText(id, column, text);
+    };
+    for (int16_t column = LogbookColumn::FirstInstructor; column <= LogbookColumn::LastInstructor; ++column) {
+        const auto kind = static_cast<int16_t>(column - 6);
+        hoursCell(column, Hours(entry.Instructor(kind), HoursColumnFormat(kind)));
+    }
+
+    const std::array<float, 8> engineHours = {entry.ICUS().Day,    entry.ICUS().Night,    entry.Dual().Day,
+                                              entry.Dual().Night,  entry.Command().Day,   entry.Command().Night,
+                                              entry.CoPilot().Day, entry.CoPilot().Night};
+    const auto& columns = aircraft.Engines() != 0 ? LogbookMultiEngineCells() : LogbookSingleEngineCells();
+    for (size_t p = 0; p < columns.size(); ++p) lattix.SetCellText(id, columns[p], Hours(engineHours[p]));
+
+    hoursCell(LogbookColumn::InstrumentFlight, Hours(entry.InstrumentFlight()));
+    hoursCell(LogbookColumn::InstrumentGround, Hours(entry.InstrumentGround()));
+
+    if (!repaint) return;
+    lattix.setReDraw(true);
+    lattix.Refresh();
+}
+
+void LogbookGrid::LogbookSetEngineCells(int16_t rowIndex, int32_t engines) {
+    Lattix& lattix = grid();
+    const int32_t id = lattix.RowIdAt(rowIndex);
+    const auto& editable = engines != 0 ? LogbookMultiEngineCells() : LogbookSingleEngineCells();
+    const auto& locked = engines != 0 ? LogbookSingleEngineCells() : LogbookMultiEngineCells();
+    for (size_t p = 0; p < editable.size(); ++p) {
+        lattix.SetCellEditType(id, editable[p], lxEdit);
+        lattix.SetCellAlignment(id, editable[p], lxAlignRight);
+        lattix.SetCellMaxLength(id, editable[p], 4);
+        // Positions 1, 3, 5, 7 are day columns, the others night columns.
+        lattix.SetCellBackColor(id, editable[p], p % 2 == 0 ? kLogbookDefaultColour : kLogbookNewRowColour);
+    }
+    for (int16_t column : locked) {
+        lattix.SetCellBackColor(id, column, kLogbookLockedColour);
+        lattix.SetCellEditType(id, column, lxLabel);
+    }
+}
+
+void LogbookGrid::LogbookHighlightDayRows(double dtDate) {
+    Lattix& lattix = grid();
+    lattix.setReDraw(false);
+    lattix.ClearHighlightedRows();
+    const int16_t count = lattix.RowCount();
+    bool metDate = false;
+    for (int16_t i = 1; i <= count; ++i) {
+        const RowKey key = RowKeyAt(i);
+        if (key.index == 0) continue;
+        if (key.date == std::floor(dtDate)) {
+            lattix.SetRowHighlighted(lattix.RowIdAt(i), true);
+            metDate = true;
+        } else if (metDate) {
+            break;  // rows stand in date order
+        }
+    }
+    lattix.setReDraw(true);
+    lattix.Refresh();
+}
+
+void LogbookGrid::LogbookSelectDateCell(double dtDate) {
+    Lattix& lattix = grid();
+    const int16_t count = lattix.RowCount();
+    for (int16_t i = 1; i <= count; ++i) {
+        const RowKey key = RowKeyAt(i);
+        if (key.date == std::floor(dtDate) && key.index == 1) {
+            LogbookSelectCell(i, LogbookColumn::Registration);
+            return;
+        }
+    }
+    lattix.setSelectedCell(std::nullopt);
+}
+
+void LogbookGrid::LogbookRestoreSelection(int16_t row, int16_t column, double date) {
+    if (row == 0) {
+        LogbookSelectDateCell(date);
+        return;
+    }
+    if (row > grid().RowCount()) {
+        grid().setSelectedCell(std::nullopt);
+        return;
+    }
+    if (RowKeyAt(row).date == std::floor(date)) LogbookSelectCell(row, column);
+    else LogbookSelectDateCell(date);
+}
+
+void LogbookGrid::LogbookRememberMonth(double date) {
+    const QDate d = DateFromSerial(date);
+    shownMonth_ = static_cast<int16_t>(d.month());
+    shownYear_ = static_cast<int16_t>(d.year());
+}
+
+void LogbookGrid::LogbookSelectCell(int16_t row, int16_t column) { SelectGridCell(grid(), row, column); }
+
+void LogbookGrid::LogbookCellPosition(const std::optional<Cell>& cell, int16_t& row, int16_t& column) const {
+    if (!cell) {
+        row = 0;
+        column = LogbookColumn::Registration;
+        return;
+    }
+    row = cell->ParentRow().Index();
+    column = cell->ParentHeader().Column();
+}
+
+LogbookGrid::RowKey LogbookGrid::RowKeyAt(int16_t rowIndex) const {
+    const Lattix& lattix = grid();
+    RowKey key;
+    LogbookRowTagData(lattix.GetRowTag(lattix.RowIdAt(rowIndex)), key.date, key.index);
+    return key;
+}
+
+int16_t LogbookGrid::FindRowByTag(const QString& tag) const {
+    const Lattix& lattix = grid();
+    const int16_t count = lattix.RowCount();
+    for (int16_t i = 1; i <= count; ++i)
+        if (lattix.GetRowTag(lattix.RowIdAt(i)) == tag) return i;
+    return 0;
+}
+
+void LogbookGrid::HeaderResizeFinished(const Header& header) {
+    if (headersRestore_) headersRestore_->HeaderResizeFinished(header);
+}
+
+bool LogbookGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == form_.grdLogbook && event->type() == QEvent::FocusIn) {
+        RunCommand([this] {
+            form_.tabMain->setCurrentIndex(kLogbookTab);
+            if (!grid().SelectedCell()) LogbookSelectDateCell(DayEntry().CurrentWorkDate);
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- The day entry's calls
+
+void LogbookLoadPilot(frmMain& form, const QString& pilotName) { form.Logbook().LoadPilot(pilotName); }
+void LogbookRefresh(frmMain& form) { form.Logbook().LogbookRefresh(); }
+bool LogbookDisplayMonthIfDifferent(frmMain& form, double date) {
+    return form.Logbook().LogbookDisplayMonthIfDifferent(date);
+}
+void LogbookHighlightDayRows(frmMain& form, double date) { form.Logbook().LogbookHighlightDayRows(date); }
+void LogbookSelectDateCell(frmMain& form, double date) { form.Logbook().LogbookSelectDateCell(date); }

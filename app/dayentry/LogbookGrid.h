@@ -1,0 +1,167 @@
+#pragma once
+// The main window's logbook grid: one calendar month of the open pilot's logbook
+// as an editing copy. Each row carries the tag "<day serial>_<entry index>" (index
+// 0 while its entry is unsaved); rows stand in date order, then entry order, with
+// rows added since the last rebuild at the end. Edits reach the data library when
+// the shown day is stored (LogbookSave); a deleted saved entry leaves it at once.
+#include "Lattix.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class Aircraft;
+class CollectionEx;
+class HeadersRestore;
+class Pilot;
+class PilotLogbookEntry;
+class frmMain;
+
+// Column numbers of the grid.
+namespace LogbookColumn {
+constexpr int16_t Date = 1;
+constexpr int16_t Type = 2;
+constexpr int16_t Registration = 3;
+constexpr int16_t PilotInCommand = 4;
+constexpr int16_t OtherPilotOrCrew = 5;
+constexpr int16_t Details = 6;
+constexpr int16_t FirstInstructor = 7;
+constexpr int16_t LastInstructor = 9;
+constexpr int16_t InstrumentFlight = 26;
+constexpr int16_t InstrumentGround = 27;
+constexpr int16_t Count = 27;
+}  // namespace LogbookColumn
+
+// Back colours of the grid's cells (blue-green-red); -1 is the grid's default.
+constexpr int32_t kLogbookNewRowColour = 0xFFF8DF;
+constexpr int32_t kLogbookLockedColour = 0xF2F2F2;
+constexpr int32_t kLogbookDefaultColour = -1;
+
+// The eight hours columns of each engine group: ICUS, Dual, Command and Co-Pilot,
+// each day then night.
+const std::array<int16_t, 8>& LogbookSingleEngineCells();
+const std::array<int16_t, 8>& LogbookMultiEngineCells();
+
+QString LogbookRowTag(double date, int16_t index);
+// Splits a row tag; False (date and index 0) for a text that is no tag.
+bool LogbookRowTagData(const QString& strTag, double& dtDate, int16_t& intIndex);
+
+// The window's logbook state and the grid's event handlers.
+class LogbookGrid : public QObject, private LattixEvents {
+public:
+    explicit LogbookGrid(frmMain& form);
+    ~LogbookGrid() override;
+
+    // ---- Display
+    // Column widths per pilot, then the working date's month.
+    void LoadPilot(const QString& pilotName);
+    // Rebuilds the working date's month, highlights the working date, keeps the selection.
+    void LogbookRefresh();
+    // Rebuilds only for another month or year; True when it rebuilt.
+    bool LogbookDisplayMonthIfDifferent(double dtDate);
+    void LogbookHighlightDayRows(double dtDate);
+    void LogbookDisplayMonth(const Pilot& objPilot, double dtWorkDate);
+    // Selects the Reg. cell of the date's first saved entry, or clears the selection.
+    void LogbookSelectDateCell(double dtDate);
+    int16_t LogbookShownMonth() const { return shownMonth_; }
+    int16_t LogbookShownYear() const { return shownYear_; }
+
+    // ---- Editing
+    // The Add button: a new row for the working date (asking first on a day whose
+    // Day Hours figures have no logbook rows yet).
+    void AddEntry();
+    // Delete button, pop-up and Delete key: the selected row, after confirmation.
+    void LogbookDeleteEntry();
+    // Edit > Undo on the logbook page: the last deleted row back as a new row.
+    void LogbookUndoDelete();
+    // Empty, or the message naming the first day total over 24 hours (whole tenths).
+    QString LogbookCheckHoursValid(double dtDate) const;
+    // The working date's logbook totals into the Day Hours boxes.
+    void LogbookShowDayTotals(double date);
+    // The aircraft a new row starts with: the pilot's last chosen one while it exists, else the first.
+    ::Aircraft LogbookAircraftLastUsed() const;
+    void LogbookSaveAircraftLastUsed(const ::Aircraft& aircraft) const;
+    // The right-button menu at a point of the grid's client area.
+    void ShowPopupMenu(int32_t x, int32_t y);
+
+    // ---- Save
+    // Writes every row to the pilot's logbook in one batch; True when the grid was
+    // edited or held a new row.
+    bool LogbookSave();
+
+private:
+    Lattix& grid() const;
+    void LogbookAddRow(PilotLogbookEntry& entry, bool bNewRow, bool repaint = true);
+    void LogbookBuildHeaders(const Pilot& pilot);
+    void LogbookSetEngineCells(int16_t rowIndex, int32_t engines);
+    void LogbookRestoreSelection(int16_t row, int16_t column, double date);
+    void LogbookRememberMonth(double date);
+    void LogbookSelectCell(int16_t row, int16_t column);
+    void LogbookCellPosition(const std::optional<Cell>& cell, int16_t& row, int16_t& column) const;
+    // The date and entry index of a row's tag (0, 0 when the row has no tag).
+    struct RowKey {
+        double date = 0;
+        int16_t index = 0;
+    };
+    RowKey RowKeyAt(int16_t rowIndex) const;
+    // The position of the row with that tag; 0 when none.
+    int16_t FindRowByTag(const QString& tag) const;
+    // The lists the combo cells of rows built from now on offer.
+    void FillChoiceLists();
+
+    bool LogbookConfirmDelete();
+    QStringList LogbookRowSnapshot(int16_t rowIndex) const;
+    void LogbookRenumberRowTags(double date, int16_t index);
+    bool LogbookGoToRowDate(double date);
+    void LogbookMoveEngineHours(int16_t rowIndex, int32_t engines);
+    // The edit checks of AfterEdit; False cancels the edit.
+    bool CheckEditedCell(int16_t row, int16_t column, QString& newString);
+    bool CheckRegistration(int16_t row, QString& newString);
+    // The engine configuration the row's Reg. cell names; nothing when it names no aircraft.
+    std::optional<int32_t> RowEngines(int16_t rowIndex) const;
+
+    // LattixEvents
+    void BeforeEdit(const Cell& cell, bool& Cancel) override;
+    void AfterEdit(const Cell& cell, QString& NewString, bool& Cancel) override;
+    void CellGotFocus(const Cell& cell) override;
+    void CellLostFocus(const Cell& cell) override;
+    void KeyPress(int16_t& KeyAscii) override;
+    void KeyUp(int16_t& KeyCode, int16_t& Shift) override;
+    void MouseUp(int16_t& Button, int16_t& Shift, float& x, float& y) override;
+    void HeaderResizeFinished(const Header& header) override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    frmMain& form_;
+    int16_t shownMonth_ = 0;
+    int16_t shownYear_ = 0;
+    std::unique_ptr<HeadersRestore> headersRestore_;
+    // The 27 cell texts of the last deleted row and its date.
+    std::optional<QStringList> undoRow_;
+    double undoDate_ = 0;
+    int16_t lastCellRow_ = 0;
+    int16_t lastCellColumn_ = 0;
+    int32_t lastCellRowId_ = 0;
+    bool cellFocusBusy_ = false;
+    std::shared_ptr<CollectionEx> registrations_;
+    std::shared_ptr<CollectionEx> pilotsInCommand_;
+    std::shared_ptr<CollectionEx> otherCrew_;
+    std::shared_ptr<CollectionEx> details_;
+};
+
+// ---- The window's logbook members, as the day entry calls them
+void LogbookLoadPilot(frmMain& form, const QString& pilotName);
+void LogbookRefresh(frmMain& form);
+bool LogbookDisplayMonthIfDifferent(frmMain& form, double date);
+void LogbookHighlightDayRows(frmMain& form, double date);
+void LogbookSelectDateCell(frmMain& form, double date);
+QString LogbookCheckHoursValid(frmMain& form, double date);
+// Saves every row to the window's own pilot (the argument is not read).
+bool LogbookSave(frmMain& form, const ::Pilot& pilot);
+void LogbookAddEntry(frmMain& form);
+void LogbookDeleteEntry(frmMain& form);
+void LogbookUndoDelete(frmMain& form);

@@ -1,0 +1,86 @@
+// Writing the logbook grid back: every row becomes its logbook entry, new rows
+// become entries of their date in grid order, and the whole batch is written to
+// the pilot's logbook file at once.
+#include "LogbookGrid.h"
+
+#include "DayEntry.h"
+#include "LattixWidget.h"
+#include "OrvDatabase.h"
+#include "PilotLogbook.h"
+#include "VbFormat.h"
+#include "frmMain.h"
+
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+float CellHours(const Lattix& grid, int32_t rowId, int16_t column) {
+    return static_cast<float>(Val(grid.GetCellText(rowId, column)));
+}
+
+}  // namespace
+
+bool LogbookGrid::LogbookSave() {
+    bool result = form_.GridEdited();
+    Lattix& lattix = grid();
+    const std::shared_ptr<PilotLogbook> logbook = form_.Pilot().Logbook();
+    const std::shared_ptr<AircraftSet> table = OrvDatabase().Aircraft();
+    const int16_t count = lattix.RowCount();
+
+    struct RowEntry {
+        int32_t rowId;
+        bool isNew;
+        PilotLogbookEntry entry;
+    };
+    std::vector<RowEntry> rows;
+    rows.reserve(static_cast<size_t>(count));
+    for (int16_t i = 1; i <= count; ++i) {
+        const int32_t id = lattix.RowIdAt(i);
+        double date = 0;
+        int16_t index = 0;
+        LogbookRowTagData(lattix.GetRowTag(id), date, index);
+        if (index == 0) result = true;
+        const PilotLogbookDay day = logbook->Item(date);
+        PilotLogbookEntry entry = index != 0 ? day.Item(index) : day.Add();
+        entry.setTheDate(date);
+        const ::Aircraft aircraft =
+            table->Item(OrvVariant::fromString(lattix.GetCellText(id, LogbookColumn::Registration)));
+        entry.setAircraft(aircraft);
+        entry.setPilotInCommand(lattix.GetCellText(id, LogbookColumn::PilotInCommand));
+        entry.setOtherPilotOrCrew(lattix.GetCellText(id, LogbookColumn::OtherPilotOrCrew));
+        entry.setDetails(lattix.GetCellText(id, LogbookColumn::Details));
+        for (int16_t column = LogbookColumn::FirstInstructor; column <= LogbookColumn::LastInstructor; ++column)
+            entry.setInstructor(static_cast<int16_t>(column - 6), CellHours(lattix, id, column));
+        const auto& columns = aircraft.Engines() != 0 ? LogbookMultiEngineCells() : LogbookSingleEngineCells();
+        HoursDayNight* hours[] = {&entry.ICUS(), &entry.Dual(), &entry.Command(), &entry.CoPilot()};
+        for (size_t k = 0; k < 4; ++k) {
+            hours[k]->Day = CellHours(lattix, id, columns[2 * k]);
+            hours[k]->Night = CellHours(lattix, id, columns[2 * k + 1]);
+        }
+        entry.setInstrumentFlight(CellHours(lattix, id, LogbookColumn::InstrumentFlight));
+        entry.setInstrumentGround(CellHours(lattix, id, LogbookColumn::InstrumentGround));
+        rows.push_back({id, index == 0, std::move(entry)});
+    }
+
+    // One write of the logbook file for the whole grid; new entries learn their index.
+    std::vector<PilotLogbookEntry*> batch;
+    batch.reserve(rows.size());
+    for (RowEntry& row : rows) batch.push_back(&row.entry);
+    logbook->SaveEntries(batch);
+
+    DayEntryState& state = DayEntry();
+    std::unordered_set<double> reloaded;
+    for (const RowEntry& row : rows) {
+        if (row.isNew) {
+            lattix.SetCellBackColor(row.rowId, LogbookColumn::Date, kLogbookDefaultColour);
+            lattix.SetRowTag(row.rowId, LogbookRowTag(row.entry.TheDate(), row.entry.Index()));
+        }
+        // The library rewrote the date's day record: the window's copy reads it back.
+        if (reloaded.insert(row.entry.TheDate()).second) ReloadDayRecord(state.CurrentDays, row.entry.TheDate());
+    }
+    form_.setGridEdited(false);
+    return result;
+}
+
+bool LogbookSave(frmMain& form, const ::Pilot& /*pilot*/) { return form.Logbook().LogbookSave(); }

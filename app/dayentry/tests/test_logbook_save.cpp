@@ -1,0 +1,126 @@
+// Storing the shown day writes the logbook grid back: every row into its entry,
+// new rows as the next entries of their date in grid order, and the day figures
+// the library recomputes from them.
+#include "LogbookFixture.h"
+
+#include "PilotLogbook.h"
+
+class LogbookSaveTest : public LogbookTest {};
+
+TEST_F(LogbookSaveTest, StoringTheDayWritesEveryRowToTheLogbookByteForByte) {
+    openLogbook({EntryRow{.date = kMar12, .index = 1, .aircraft = 2, .commandDay = 2.0f, .commandNight = 0.5f},
+                 EntryRow{.date = kMar12, .index = 2, .aircraft = 1, .dualDay = 1.0f},
+                 EntryRow{.date = kMar03, .index = 1, .aircraft = 3, .commandDay = 1.5f, .pilotInCommand = "Capt Reid"}});
+    // Rows: 1 the 3rd, 2 and 3 the 12th.
+    enterCombo(3, 4, "F/O Lane");
+    enterCombo(3, 5, "Cadet Moss");
+    enter(3, 12, "1.5");
+    enter(3, 7, "0.4");
+    enter(2, 26, "1.1");
+    form().cmdLogbookAdd->click();  // row 4: VH-ONE, a new entry of the 12th
+    enterCombo(4, 6, "YBBN-YSSY");
+    enter(4, 14, "2");
+    enter(4, 27, "0.3");
+
+    ASSERT_TRUE(GoToNextDay());
+    const QByteArray file = logbookFile();
+    ASSERT_EQ(file.size(), 4 * 314);
+    // An empty pilot in command was shown as "Self" and is stored so.
+    EXPECT_EQ(entryRecord(file, 1), EntryBytes({.date = kMar12,
+                                                .index = 1,
+                                                .aircraft = 2,
+                                                .commandDay = 2.0f,
+                                                .commandNight = 0.5f,
+                                                .instrumentFlight = 1.1f,
+                                                .pilotInCommand = "Self"}));
+    EXPECT_EQ(entryRecord(file, 2), EntryBytes({.date = kMar12,
+                                                .index = 2,
+                                                .aircraft = 1,
+                                                .dualDay = 1.5f,
+                                                .instructor1 = 0.4f,
+                                                .pilotInCommand = "F/O Lane",
+                                                .otherPilotOrCrew = "Cadet Moss"}));
+    EXPECT_EQ(entryRecord(file, 3), EntryBytes({.date = kMar03,
+                                                .index = 1,
+                                                .aircraft = 3,
+                                                .commandDay = 1.5f,
+                                                .pilotInCommand = "Capt Reid"}));
+    EXPECT_EQ(entryRecord(file, 4), EntryBytes({.date = kMar12,
+                                                .index = 3,
+                                                .aircraft = 1,
+                                                .commandDay = 2.0f,
+                                                .instrumentGround = 0.3f,
+                                                .pilotInCommand = "Self",
+                                                .details = "YBBN-YSSY"}));
+
+    // The 12th's day figures are the sums of its entries.
+    const DayRecord day = storedDay(kMar12);
+    EXPECT_EQ(day.field(dayFieldFlightTime), 60);
+    EXPECT_EQ(day.field(dayFieldNightFlightTime), 5);
+    EXPECT_EQ(day.field(dayFieldInstrumentFlightTime), 11);
+    EXPECT_EQ(day.extension(dayExtInstrumentGround), 3);
+    EXPECT_FALSE(form().GridEdited());
+    EXPECT_EQ(workDate(), kMar13);
+    EXPECT_EQ(tags(), QStringList({tag(kMar03, 1), tag(kMar12, 1), tag(kMar12, 2), tag(kMar12, 3)}));
+    EXPECT_EQ(cell(4, 1).BackColor(), -1);
+}
+
+TEST_F(LogbookSaveTest, NewRowsOfADateBecomeItsNextEntriesInGridOrder) {
+    openLogbook({EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.0f},
+                 EntryRow{.date = kMar12, .index = 2, .aircraft = 1, .commandDay = 1.1f}});
+    form().cmdLogbookAdd->click();
+    enter(3, 14, "3");
+    form().cmdLogbookAdd->click();
+    enter(4, 14, "4");
+    ASSERT_TRUE(form().Logbook().LogbookSave());
+    EXPECT_EQ(tags(), QStringList({tag(kMar12, 1), tag(kMar12, 2), tag(kMar12, 3), tag(kMar12, 4)}));
+    const std::shared_ptr<PilotLogbook> logbook = form().Pilot().Logbook();
+    EXPECT_FLOAT_EQ(logbook->Item(kMar12).Item(3).Command().Day, 3.0f);
+    EXPECT_FLOAT_EQ(logbook->Item(kMar12).Item(4).Command().Day, 4.0f);
+    // The window's own day records read back what the library wrote.
+    const DayRecordSet& days = DayEntry().CurrentDays;
+    EXPECT_EQ(days.Day(FindDayIndex(days, kMar12)).field(dayFieldFlightTime), 91);
+}
+
+TEST_F(LogbookSaveTest, ARowMovedToAMultiEngineAircraftWritesItsHoursFromTheMultiEngineColumns) {
+    openLogbook({EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .dualDay = 1.0f, .coPilotNight = 0.2f,
+                          .pilotInCommand = "Capt Reid"}});
+    enterCombo(1, 3, "VH-TWO");
+    ASSERT_EQ(text(1, 20), "1.0");
+    ASSERT_TRUE(SaveCurrentDay());
+    EXPECT_EQ(entryRecord(logbookFile(), 1), EntryBytes({.date = kMar12,
+                                                         .index = 1,
+                                                         .aircraft = 2,
+                                                         .dualDay = 1.0f,
+                                                         .coPilotNight = 0.2f,
+                                                         .pilotInCommand = "Capt Reid"}));
+}
+
+TEST_F(LogbookSaveTest, TheSaveTellsWhetherTheGridWasEditedOrHeldANewRow) {
+    openLogbook({EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.0f, .pilotInCommand = "Capt Reid"}});
+    const QByteArray before = logbookFile();
+    EXPECT_FALSE(form().Logbook().LogbookSave());
+    EXPECT_EQ(logbookFile(), before);
+
+    // A started edit counts even when nothing changed.
+    form().setGridEdited(true);
+    EXPECT_TRUE(form().Logbook().LogbookSave());
+    EXPECT_FALSE(form().GridEdited());
+    EXPECT_EQ(logbookFile(), before);
+
+    form().cmdLogbookAdd->click();
+    form().setGridEdited(false);
+    EXPECT_TRUE(form().Logbook().LogbookSave());
+    EXPECT_EQ(logbookFile().size(), 2 * 314);
+}
+
+TEST_F(LogbookSaveTest, ARowNamingNoAircraftStopsTheSaveBeforeAnythingIsWritten) {
+    openLogbook({EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.0f, .pilotInCommand = "Capt Reid"}});
+    const QByteArray before = logbookFile();
+    form().cmdLogbookAdd->click();
+    enter(2, 14, "2");
+    cell(1, 3).setText(QStringLiteral("VH-GONE"));
+    EXPECT_NE(RaisedBy([&] { form().Logbook().LogbookSave(); }).number(), 0);
+    EXPECT_EQ(logbookFile(), before);
+    EXPECT_TRUE(form().GridEdited());
+}

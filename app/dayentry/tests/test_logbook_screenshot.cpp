@@ -1,0 +1,54 @@
+// The main window's logbook page as a person sees it on a real X display: a month
+// of flights on single- and multi-engined aircraft, the working date's rows
+// highlighted and a new row being added, saved as "logbook_month.png" in the build
+// folder (ORV_SCREENSHOT_DIR) for a look.
+#include "LogbookFixture.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+class LogbookScreenshotTest : public LogbookTest {};
+
+TEST_F(LogbookScreenshotTest, AMonthOfFlightsOnTheLogbookPage) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X display; ctest runs this under xvfb-run";
+
+    const char* routes[] = {"YBBN-YBCG", "YBCG-YBBN", "YBBN-YSSY", "YSSY-YBBN", "YBBN-YROM", "YROM-YBBN"};
+    const char* captains[] = {"", "Capt Reid", "Capt Okafor", ""};
+    std::vector<EntryRow> entries;
+    for (int day = 1; day <= 28; day += 3) {
+        for (int16_t index = 1; index <= (day % 2 ? 2 : 1); ++index) {
+            EntryRow entry;
+            entry.date = Serial(2024, 3, day);
+            entry.index = index;
+            entry.aircraft = static_cast<int16_t>((day / 3 + index) % 3 + 1);
+            entry.commandDay = 1.0f + 0.1f * static_cast<float>(day % 7);
+            entry.commandNight = day % 4 == 0 ? 0.6f : 0.0f;
+            entry.instrumentFlight = index == 2 ? 0.4f : 0.0f;
+            entry.pilotInCommand = captains[day % 4];
+            entry.otherPilotOrCrew = index == 1 ? "F/O Lane" : "";
+            entry.details = routes[(day + index) % 6];
+            entries.push_back(entry);
+        }
+    }
+    entries.push_back(EntryRow{.date = kMar12, .index = 1, .aircraft = 2, .commandDay = 2.3f, .commandNight = 0.8f,
+                               .instrumentFlight = 0.9f, .pilotInCommand = "Capt Reid", .details = "YBBN-YBTL"});
+    openLogbook(entries, {}, [](PilotConfigRecord& config) {
+        config.setInstructorTitle(1, QStringLiteral("Check"));
+        config.setInstructorTitle(2, QStringLiteral("Training"));
+        config.setInstructorTitle(3, QStringLiteral("Line"));
+    });
+    form().setGeometry(20, 20, 1200, 640);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    QTest::qWait(300);
+    form().cmdLogbookAdd->click();
+    enter(rowCount(), 14, "1.4");
+    QTest::qWait(200);
+
+    const QImage shot = form().screen()->grabWindow(form().winId()).toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString folder = qEnvironmentVariable("ORV_SCREENSHOT_DIR", QDir::currentPath());
+    const QString path = QDir(folder).filePath(QStringLiteral("logbook_month.png"));
+    ASSERT_TRUE(shot.save(path)) << path.toStdString();
+}
