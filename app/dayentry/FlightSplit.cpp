@@ -47,9 +47,10 @@ void SelectComboEntry(QComboBox* combo, int index) {
     else emit combo->currentIndexChanged(index);
 }
 
+// A disabled box keeps the greyed text of any disabled box.
 void SetTextColour(QLineEdit* box, const QColor& colour) {
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Text, colour);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) palette.setColor(group, QPalette::Text, colour);
     box->setPalette(palette);
 }
 
@@ -88,6 +89,12 @@ void FillAircraftCombo(QComboBox* combo, const PilotConfigRecord& config) {
             QString name = FlightSplitAircraftName(position, config);
             if (position == config.DefaultAircraft()) name = u'*' + TrimChar(name, QStringLiteral(" "));
             combo->setItemText(position, name);
+        }
+        // The box already holds the shown day's total: the split may still be an
+        // earlier day's, whose sum must not replace it (a later store would keep it).
+        if (State().shownPosition == 0) {
+            combo->setCurrentIndex(0);
+            return;
         }
     }
     SelectComboEntry(combo, 0);

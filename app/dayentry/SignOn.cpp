@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -55,7 +56,12 @@ void RefreshSignOnWindow(const ::Pilot& objPilot, double dtDate) {
     const bool restOf36Hours = scheme == dbCAO48DispensationPart4 ||
                                (scheme == dbCAO48DispensationPart5 && !day.Hours().DutyIsSplit());
     window.chkFreeSubsequent36Hours->setEnabled(restOf36Hours);
-    // Clearing the tick refreshes the window again, now without the assumption.
-    if (!restOf36Hours) window.chkFreeSubsequent36Hours->setChecked(false);
+    if (!restOf36Hours && window.chkFreeSubsequent36Hours->isChecked()) {
+        // The box's own handler would refresh for the working date, which a move has not replaced yet.
+        const QSignalBlocker quiet(window.chkFreeSubsequent36Hours);
+        window.chkFreeSubsequent36Hours->setChecked(false);
+        RefreshSignOnWindow(objPilot, dtDate);
+        return;
+    }
     window.RefreshSetup();
 }

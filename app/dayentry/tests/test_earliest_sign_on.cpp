@@ -196,6 +196,20 @@ TEST_F(EarliestSignOnTest, KnownAnswersShowTheAssumptionsArePassedOn) {
     EXPECT_EQ(window().lblEarliestSO->text(), Tomorrow("0300"));
 }
 
+TEST_F(EarliestSignOnTest, AMoveThatClearsTheRestOf36HoursShowsTheNewDatesValue) {
+    // Under Part V the rest of 36 hours may be assumed after a single duty, not after a split one.
+    openWindowShown({{-1, 600, 1000, 1400, 1900, 50}, {0, 800, 1700, 0, 0, 60}}, dbCAO48DispensationPart5);
+    tick(false, false, true);
+    ASSERT_TRUE(window().chkFreeSubsequent36Hours->isChecked());
+    const QString singleDutyValue = window().lblEarliestSO->text();
+
+    ASSERT_TRUE(GoToPreviousDay());
+    EXPECT_FALSE(window().chkFreeSubsequent36Hours->isChecked());
+    EXPECT_FALSE(window().chkFreeSubsequent36Hours->isEnabled());
+    EXPECT_EQ(window().lblEarliestSO->text(), libraryValue(false, false, false));
+    EXPECT_NE(window().lblEarliestSO->text(), singleDutyValue);
+}
+
 TEST_F(EarliestSignOnTest, ALastSignOffInTheNightDisablesTheNightAssumption) {
     openWindowShown({{0, 1400, 2330}});
     EXPECT_FALSE(window().chkFreeSubsequent2200To0600->isEnabled());

@@ -39,7 +39,8 @@ protected:
     QComboBox* combo() { return form().cmbAircraft; }
     QLineEdit* box() { return form().mskEntry[5]; }
     void choose(int position) { combo()->setCurrentIndex(position); }
-    QColor textColour() { return box()->palette().color(QPalette::Text); }
+    QColor textColour() { return box()->palette().color(QPalette::Active, QPalette::Text); }
+    QColor disabledTextColour() { return box()->palette().color(QPalette::Disabled, QPalette::Text); }
 };
 
 TEST_F(FlightSplitTest, TheComboListsTotalTheThreeAircraftAndOtherWithTheDefaultMarked) {
@@ -56,10 +57,13 @@ TEST_F(FlightSplitTest, TheComboListsTotalTheThreeAircraftAndOtherWithTheDefault
 TEST_F(FlightSplitTest, SharesTypedPerAircraftAddUpToTheTotal) {
     openFay();
     EXPECT_DOUBLE_EQ(FlightSplitHours(1), 2.0);
+    const QColor greyed = disabledTextColour();
 
     choose(2);
     EXPECT_EQ(box()->text(), "00.0");
     EXPECT_EQ(textColour(), QColor(0xFF, 0x00, 0xFF));
+    // The start-up layout disables the box: it keeps the greyed look whatever it shows.
+    EXPECT_EQ(disabledTextColour(), greyed);
     type(box(), "0.5");
     choose(1);
     EXPECT_EQ(box()->text(), "02.0");
@@ -133,6 +137,21 @@ TEST_F(FlightSplitTest, EvenAMoveWithoutStoringShowsTheTotalAgain) {
     EXPECT_EQ(combo()->currentIndex(), 0);
     EXPECT_EQ(box()->text(), "02.0");
     EXPECT_EQ(textColour(), QColor(Qt::black));
+}
+
+TEST_F(FlightSplitTest, RefillingTheComboAsTheSetupDoesKeepsTheShownDaysFlightTime) {
+    // 11 March 1.4 hours, 12 March 2.0: leaving the 12th leaves its 2.0 in the split.
+    writePilot("Fay", {Day(kMar12 - 1, {{dayFieldFlightTime, 14}}), Day(kMar12, {{dayFieldFlightTime, 20}})});
+    openWindow("Fay");
+    ResetFlightSplit(0);
+    ASSERT_TRUE(GoToPreviousDay());
+    ASSERT_EQ(box()->text(), "01.4");
+
+    RefreshMainWindowForPilot();
+    EXPECT_EQ(box()->text(), "01.4");
+    EXPECT_EQ(combo()->currentIndex(), 0);
+    ASSERT_TRUE(SaveCurrentDay());
+    EXPECT_EQ(fixture::get32(record(dayFile(), 1), 1 * 4), 14);
 }
 
 TEST_F(FlightSplitTest, AnAircraftNameComesFromTheSetupOrItsPosition) {
