@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <vector>
@@ -79,6 +80,8 @@ frmAircraft::frmAircraft(QWidget* owner) : QDialog(owner) {
     Lattix& grid = *grdAircraft->grid();
     grid.setFont(tahoma);
     grid.setEventSink(this);
+    // The grid keeps every key it is sent, so Esc would never reach Cancel.
+    grdAircraft->installEventFilter(this);
 
     connect(cmdAdd, &QPushButton::clicked, this, [this] { RunCommand([this] { AddAircraftRow(); }); });
     connect(mnuAddAircraft, &QAction::triggered, this, [this] { RunCommand([this] { AddAircraftRow(); }); });
@@ -288,8 +291,9 @@ Aircraft frmAircraft::SaveAircraftRows() {
         aircraft.Save();
         last = aircraft;
     }
-    // A new aircraft learns its id only from the table.
-    if (!rows.empty() && last.AircraftID() == 0) last = table->Item(OrvVariant::fromString(last.Registration()));
+    // A new aircraft is appended last, and only the table's copy knows its id and the
+    // registration as stored (cut to its field, in the file's character set).
+    if (!rows.empty() && last.AircraftID() == 0) last = table->Item(OrvVariant::fromInteger(table->Count()));
     return last;
 }
 
@@ -325,6 +329,15 @@ void frmAircraft::closeEvent(QCloseEvent* event) {
 void frmAircraft::reject() {
     cancelled_ = true;
     close();
+}
+
+bool frmAircraft::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grdAircraft && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmAircraft::showEvent(QShowEvent* event) {

@@ -8,6 +8,8 @@
 #include "PilotLogbook.h"
 #include "frmAircraft.h"
 
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -238,6 +240,28 @@ TEST_F(AircraftListTest, TheCloseBoxSavesLikeOkAndCancelSavesNothing) {
     EXPECT_EQ(storedTable()[2], QStringLiteral("VH-CCC B200 1 1"));
 }
 
+TEST_F(AircraftListTest, EscOnTheGridCancelsButEscInAnOpenCellOnlyDropsTheEdit) {
+    auto window = openWindow();
+    cell(*window, 3, 1).setText(QStringLiteral("B200"));
+    ASSERT_TRUE(grid(*window).StartEdit(cell(*window, 1, 1)));
+    QWidget* box = window->grdAircraft->editors().TextEditor();
+    ASSERT_NE(box, nullptr);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &escape);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(grid(*window).StartEdit(cell(*window, 1, 3)));
+    QComboBox* list = window->grdAircraft->editors().ComboEditor();
+    ASSERT_NE(list, nullptr);
+    QCoreApplication::sendEvent(list->focusWidget() ? list->focusWidget() : list, &escape);
+    EXPECT_TRUE(window->isVisible());
+
+    QCoreApplication::sendEvent(window->grdAircraft, &escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(storedTable()[2], QStringLiteral("VH-CCC BE20 1 1"));
+}
+
 TEST_F(AircraftListTest, AnAfterEditMovesTheSelectionOneColumnRight) {
     auto window = openWindow();
     ASSERT_TRUE(grid(*window).StartEdit(cell(*window, 2, 1)));
@@ -330,6 +354,10 @@ TEST_F(AircraftListTest, ARightClickOffersDeleteInThePopupMenuOnlyOverACell) {
     EXPECT_TRUE(window->mnuPopup->isVisible());
     EXPECT_FALSE(window->mnuDeleteAircraft->isEnabled());
     window->mnuPopup->hide();
+    window->mnuAddAircraft->trigger();
+    ASSERT_EQ(grid(*window).Rows().Count(), 4);
+    EXPECT_EQ(rowTexts(*window, 4), (QStringList{"", "", "Piston Engine", "Single Engine"}));
+    EXPECT_EQ(selected(*window), std::make_pair(int16_t(4), int16_t(1)));
     window->reject();
 }
 
@@ -364,6 +392,28 @@ TEST_F(AircraftListTest, QuickEntryLeavesOnlyTheNewRowEditableAndHandsBackTheSav
     EXPECT_EQ(storedTable().last(), QStringLiteral("VH-QQQ PA28 0 0"));
 }
 
+TEST_F(AircraftListTest, QuickEntryHandsBackTheRegistrationAsTheTableStoresIt) {
+    // Cut to the field's 20 characters; a letter outside the file's character set.
+    const std::pair<QString, QString> cases[] = {{QStringLiteral("VH-ABCDEFGHIJKLMNOPQRS"), QStringLiteral("VH-ABCDEFGHIJKLMNOPQ")},
+                                                 {QStringLiteral("SP-\u0141AB"), QStringLiteral("SP-?AB")}};
+    int16_t expectedCount = 3;
+    for (const auto& [typed, stored] : cases) {
+        WhenModalShown<frmAircraft>([](frmAircraft* window) {
+            ::Rows rows = window->grdAircraft->grid()->Rows();
+            rows.Item(VariantValue(rows.Count())).Cell(1).setText(QStringLiteral("PA28"));
+            window->cmdOK->click();
+            // A refused close must not leave the test waiting on the window.
+            if (window->isVisible()) window->reject();
+        });
+        const std::optional<Aircraft> saved = QuickEntryAircraft(nullptr, typed);
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front().text.toStdString();
+        ASSERT_TRUE(saved.has_value()) << typed.toStdString();
+        EXPECT_EQ(saved->Registration(), stored);
+        EXPECT_EQ(saved->AircraftID(), ++expectedCount);
+        EXPECT_EQ(storedTable().size(), expectedCount);
+    }
+}
+
 TEST_F(AircraftListTest, QuickEntryCancelledHandsBackNothingAndSavesNothing) {
     const QStringList before = storedTable();
     WhenModalShown<frmAircraft>([](frmAircraft* window) {
@@ -382,7 +432,7 @@ TEST_F(AircraftListTest, QuickEntryCancelledHandsBackNothingAndSavesNothing) {
     EXPECT_EQ(saved->Registration(), QStringLiteral("VH-QQQ"));
 }
 
-TEST_F(AircraftListTest, ColumnWidthsComeFromTheSettingsStoreAndAResizeIsKept) {
+TEST_F(AircraftListTest, ColumnWidthsComeFromTheSettingsStoreAndResizesAndPlacementAreKept) {
     SaveSetting(QStringLiteral("HeaderWidths\\grdAircraft"), QStringLiteral("2"), QStringLiteral("140"));
     auto window = openWindow();
     Headers columns = *grid(*window).Headers().Columns();
@@ -393,4 +443,5 @@ TEST_F(AircraftListTest, ColumnWidthsComeFromTheSettingsStoreAndAResizeIsKept) {
     grid(*window).eventSink()->HeaderResizeFinished(engines);
     EXPECT_EQ(GetSetting(QStringLiteral("HeaderWidths\\grdAircraft"), QStringLiteral("4")), QStringLiteral("60"));
     window->reject();
+    EXPECT_FALSE(GetSetting(QStringLiteral("FormSizePositions\\frmAircraft"), QStringLiteral("Width")).isEmpty());
 }
