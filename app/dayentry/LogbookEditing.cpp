@@ -74,6 +74,8 @@ void LogbookGrid::AddEntry() {
         entry.Command().Night = hours.NightFlightTime();
     }
 
+    // The new row offers the lists as they stand now, with texts ranked and aircraft created since the rebuild.
+    FillChoiceLists();
     LogbookAddRow(entry, true);
     grid().setSelectedCell(grid().Rows().Item(VariantValue(grid().RowCount())).Cell(LogbookColumn::Registration));
     form_.grdLogbook->setFocus();
@@ -153,6 +155,7 @@ void LogbookGrid::LogbookUndoDelete() {
     if (!undoRow_) return;
     if (!form_.EndEditAndSaveDay()) return;
     PilotLogbookEntry entry = form_.Pilot().Logbook()->Item(undoDate_).Add();
+    FillChoiceLists();
     LogbookAddRow(entry, true);
     Lattix& lattix = grid();
     const int16_t last = lattix.RowCount();

@@ -11,6 +11,7 @@
 #include "LattixWidget.h"
 #include "OptionLists.h"
 #include "OrvDatabase.h"
+#include "OrvError.h"
 #include "PilotLogbook.h"
 #include "PilotSettings.h"
 #include "RegistryList.h"
@@ -33,6 +34,17 @@ std::shared_ptr<CollectionEx> ListOf(const RankedRegistryList* ranked) {
     const int16_t count = ranked->Count();
     for (int16_t i = 1; i <= count; ++i) list->Add(VariantValue(ranked->Item(i)));
     return list;
+}
+
+// The entry's aircraft; a blank one when the table no longer holds it, so the month
+// still shows and the row waits for a registration.
+::Aircraft EntryAircraft(const PilotLogbookEntry& entry) {
+    try {
+        return entry.Aircraft();
+    } catch (const OrvError& error) {
+        if (error.number() != RuntimeError::SubscriptOutOfRange) throw;
+        return ::Aircraft();
+    }
 }
 
 }  // namespace
@@ -175,7 +187,7 @@ void LogbookGrid::LogbookAddRow(PilotLogbookEntry& entry, bool bNewRow, bool rep
         lattix.SetCellMaxLength(id, column, maxLength);
         lattix.SetCellList(id, column, list ? list : std::make_shared<CollectionEx>());
     };
-    const ::Aircraft aircraft = entry.Aircraft();
+    const ::Aircraft aircraft = EntryAircraft(entry);
     combo(LogbookColumn::Registration, aircraft.Registration(), constants.AircraftRegistrationLength(), registrations_);
     lattix.SetCellText(id, LogbookColumn::Type, aircraft.TheType());
     LogbookSetEngineCells(lattix.RowIndexOfId(id), aircraft.Engines());

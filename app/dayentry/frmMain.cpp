@@ -292,8 +292,10 @@ void frmMain::buildMenus() {
     mnuLogbookPopupDeleteEntry =
         addMenuItem(mnuLogbookPopup, Key("mnuLogbookPopupDeleteEntry"), QStringLiteral("Delete Entry"), {}, nullptr);
     onTrigger(mnuLogbookPopupDeleteEntry, plain([this] { LogbookDeleteEntry(*this); }));
+    mnuLogbookPopup->addSeparator();
     mnuLogbookPopupPrint = addMenuItem(mnuLogbookPopup, Key("mnuLogbookPopupPrint"), QStringLiteral("Print"), {}, nullptr);
     onTrigger(mnuLogbookPopupPrint, saved([this] { PrintCurrentTabReport(); }));
+    mnuLogbookPopup->addSeparator();
     mnuLogbookPopupRefresh = addMenuItem(mnuLogbookPopup, Key("mnuLogbookPopupRefresh"), QStringLiteral("Refresh"), {}, nullptr);
     onTrigger(mnuLogbookPopupRefresh, plain([this] { EndEditAndSaveDay(); }));
 }

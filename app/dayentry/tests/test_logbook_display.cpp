@@ -135,6 +135,15 @@ TEST_F(LogbookDisplayTest, TheWorkingDatesSavedRowsAreHighlightedAndItsFirstEntr
     EXPECT_FALSE(cell(4, 1).Highlighted());
     form().Logbook().LogbookSelectDateCell(kMar03);
     EXPECT_EQ(selected(), "1,3");
+
+    // A date whose only row is new has nothing to highlight or select.
+    ASSERT_TRUE(GoToDate(DayEntry().CurrentWorkDate, kMar13, true));
+    form().cmdLogbookAdd->click();
+    ASSERT_EQ(row(rowCount()).Tag(), tag(kMar13, 0));
+    form().Logbook().LogbookHighlightDayRows(kMar13);
+    EXPECT_FALSE(cell(rowCount(), 1).Highlighted());
+    form().Logbook().LogbookSelectDateCell(kMar13);
+    EXPECT_EQ(selected(), "none");
 }
 
 TEST_F(LogbookDisplayTest, MovingWithinTheMonthMovesTheHighlightAndAnotherMonthRebuilds) {
@@ -158,6 +167,26 @@ TEST_F(LogbookDisplayTest, AMonthWithoutEntriesShowsTheHeadersAndSelectsNothing)
     EXPECT_EQ(rowCount(), 0);
     EXPECT_EQ(grid().Headers().Columns()->Count(), 27);
     EXPECT_EQ(selected(), "none");
+}
+
+TEST_F(LogbookDisplayTest, AnEntryWhoseAircraftLeftTheTableShowsBlankAircraftCellsUntilOneIsChosen) {
+    // Entry 1 names aircraft 9, which the table does not hold.
+    openLogbook({EntryRow{.date = kMar12, .index = 1, .aircraft = 9, .dualDay = 1.0f, .pilotInCommand = "Capt Reid"},
+                 EntryRow{.date = kMar12, .index = 2, .aircraft = 2, .commandDay = 2.0f}});
+    ASSERT_EQ(Program().CurrentPilotName, "Fay");
+    ASSERT_EQ(tags(), QStringList({tag(kMar12, 1), tag(kMar12, 2)}));
+    EXPECT_EQ(text(1, 2), "");
+    EXPECT_EQ(text(1, 3), "");
+    EXPECT_EQ(text(1, 4), "Capt Reid");
+    EXPECT_EQ(text(1, 12), "1.0");
+    EXPECT_EQ(text(2, 3), "VH-TWO");
+    EXPECT_TRUE(prompts_.messages.empty());
+
+    enterCombo(1, 3, "VH-SIX");
+    EXPECT_EQ(text(1, 2), "PA28");
+    ASSERT_TRUE(SaveCurrentDay());
+    EXPECT_EQ(entryRecord(logbookFile(), 1),
+              EntryBytes({.date = kMar12, .index = 1, .aircraft = 3, .dualDay = 1.0f, .pilotInCommand = "Capt Reid"}));
 }
 
 TEST_F(LogbookDisplayTest, ARefreshKeepsTheSelectedCellOfTheWorkingDate) {

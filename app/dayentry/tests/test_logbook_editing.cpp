@@ -157,7 +157,14 @@ TEST_F(LogbookEditingTest, TextColumnsAreRankedInTheirListsButARegistrationIsNot
     ASSERT_EQ(form().DetailsList->Count(), 1);
     EXPECT_EQ(form().DetailsList->Item(1), "YBBN-YSSY");
 
-    // The lists reach the rows at the next rebuild.
+    // A row added now offers them; the rows built before do not.
+    form().cmdLogbookAdd->click();
+    ASSERT_EQ(cell(5, 4).List().Count(), 1);
+    EXPECT_EQ(cell(5, 4).List().Item(1), "Capt Reid");
+    EXPECT_EQ(cell(5, 6).List().Item(1), "YBBN-YSSY");
+    EXPECT_EQ(cell(1, 4).List().Count(), 0);
+
+    // The lists reach the other rows at the next rebuild.
     form().Logbook().LogbookRefresh();
     ASSERT_EQ(cell(1, 4).List().Count(), 1);
     EXPECT_EQ(cell(1, 4).List().Item(1), "Capt Reid");
@@ -215,6 +222,9 @@ TEST_F(LogbookEditingTest, AnUnknownRegistrationIsOfferedForQuickEntryAndTheSave
     const ::CellList list = cell(3, 3).List();
     EXPECT_EQ(list.Item(list.Count()), "VH-NEX");
     EXPECT_EQ(cell(4, 3).List().Count(), 3);  // other rows learn it at the next rebuild
+    form().cmdLogbookAdd->click();
+    ASSERT_EQ(cell(rowCount(), 3).List().Count(), 4);  // a row added now offers it
+    EXPECT_EQ(text(rowCount(), 3), "VH-NEX");
 
     // Cancelled in the window: the cell keeps its text.
     prompts_.answerMessage(answerYes);
@@ -337,6 +347,10 @@ TEST_F(LogbookEditingTest, CtrlDShowsTheDayHoursPageAndTheRightButtonThePopUpMen
     EXPECT_EQ(focus(), form().mskEntry[0]);
 
     form().mnuLogbook_Click();
+    QStringList items;
+    for (const QAction* action : form().mnuLogbookPopup->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(items, QStringList({"Add Entry", "Delete Entry", "-", "Print", "-", "Refresh"}));
     click(2, 5, Qt::RightButton);
     EXPECT_TRUE(form().mnuLogbookPopup->isVisible());
     EXPECT_TRUE(form().mnuLogbookPopupDeleteEntry->isEnabled());

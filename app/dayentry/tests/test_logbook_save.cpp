@@ -124,3 +124,38 @@ TEST_F(LogbookSaveTest, ARowNamingNoAircraftStopsTheSaveBeforeAnythingIsWritten)
     EXPECT_EQ(logbookFile(), before);
     EXPECT_TRUE(form().GridEdited());
 }
+
+TEST_F(LogbookSaveTest, AnEntryDeletedAndRestoredByUndoIsStoredAsTheDatesNextEntry) {
+    const EntryRow first{.date = kMar12, .index = 1, .aircraft = 2, .commandDay = 2.0f, .pilotInCommand = "Capt Reid"};
+    const EntryRow second{.date = kMar12, .index = 2, .aircraft = 1, .dualDay = 1.0f, .instrumentGround = 0.3f,
+                          .pilotInCommand = "Capt Reid", .details = "YBBN-YSSY"};
+    const EntryRow third{.date = kMar12, .index = 3, .aircraft = 3, .commandDay = 0.8f, .pilotInCommand = "Capt Reid"};
+    openLogbook({first, second, third});
+    click(2, 5);
+    prompts_.answerMessage(answerYes);
+    form().cmdLogbookDelete->click();
+    form().mnuUndo->trigger();
+    ASSERT_EQ(tags(), QStringList({tag(kMar12, 1), tag(kMar12, 2), tag(kMar12, 0)}));
+    ASSERT_TRUE(SaveCurrentDay());
+
+    // The third entry moved up to index 2; the restored one follows it as entry 3.
+    EntryRow moved = third;
+    moved.index = 2;
+    EntryRow restored = second;
+    restored.index = 3;
+    EXPECT_EQ(logbookFile(), EntryBytes(first) + EntryBytes(moved) + EntryBytes(restored));
+    EXPECT_EQ(storedDay(kMar12).field(dayFieldFlightTime), 38);
+    EXPECT_EQ(tags(), QStringList({tag(kMar12, 1), tag(kMar12, 2), tag(kMar12, 3)}));
+}
+
+TEST_F(LogbookSaveTest, ClosingTheWindowDuringAnEditStoresTheTypedHours) {
+    openLogbook({EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.0f, .pilotInCommand = "Capt Reid"}});
+    selectByClick(1, 14);
+    key(Qt::Key_Return);
+    typeText("2.5");
+    form().close();
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_EQ(entryRecord(logbookFile(), 1),
+              EntryBytes({.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 2.5f, .pilotInCommand = "Capt Reid"}));
+    EXPECT_EQ(storedDay(kMar12).field(dayFieldFlightTime), 25);
+}
