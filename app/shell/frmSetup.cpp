@@ -293,7 +293,9 @@ void frmSetup::BuildWindow() {
     chkAllPilots = new QCheckBox(QStringLiteral("Apply this setup to all pilots/crew members"), this);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    // No button answers Enter: a key meant for a text box must not close the window.
     cmdOK->setAutoDefault(false);
+    cmdCancel->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(chkAllPilots);
     buttons->addStretch();
@@ -366,10 +368,14 @@ void frmSetup::LoadWindow() {
 }
 
 void frmSetup::ShowRecord(const PilotConfigRecord& record) {
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 1; i <= 5; ++i) {
         mskMaxFlightHours[i]->setText(PadLeft(record.MaxFlightHours(i), kFlightMaskWidths[i], QStringLiteral("0")));
-    for (int i = 1; i <= 4; ++i)
+        loadedFlightLimits_[i] = {record.MaxFlightHours(i), mskMaxFlightHours[i]->text()};
+    }
+    for (int i = 1; i <= 4; ++i) {
         mskMaxDutyHours[i]->setText(PadLeft(record.MaxDutyHours(i), kDutyMaskWidths[i], QStringLiteral("0")));
+        loadedDutyLimits_[i] = {record.MaxDutyHours(i), mskMaxDutyHours[i]->text()};
+    }
     SetConsecutive(!record.UsesNonConsecutive());
     (record.FlightTimeDays() == 28 ? opt28Day : opt30Day)->setChecked(true);
     if (record.FlightRules() == dbVisualFlightRules) optVFR->setChecked(true);
@@ -503,6 +509,11 @@ void frmSetup::DefaultGPSNames() {
         txtGPS1->setText(gpsUnit1);
 }
 
+// A limit too wide or negative for its mask is shown cut; a box left as shown keeps the loaded value.
+int16_t frmSetup::LimitFromBox(const QString& text, const LoadedLimit& loaded) {
+    return text == loaded.shownText ? loaded.value : WholeNumberOf(text);
+}
+
 void frmSetup::StoreFields(PilotConfigRecord& record) {
     // The aircraft working copy and the starting grand total.
     StoreAircraftEntry(shownAircraft_);
@@ -517,8 +528,10 @@ void frmSetup::StoreFields(PilotConfigRecord& record) {
     record.setStartingTotalFlightHours(Val(txtTotalFlightHrs->text()));
     record.setStartingTotalDate(SerialFromDate(dtpFlightTotalDate->date()));
 
-    for (int i = 1; i <= 5; ++i) record.setMaxFlightHours(i, WholeNumberOf(mskMaxFlightHours[i]->text()));
-    for (int i = 1; i <= 4; ++i) record.setMaxDutyHours(i, WholeNumberOf(mskMaxDutyHours[i]->text()));
+    for (int i = 1; i <= 5; ++i)
+        record.setMaxFlightHours(i, LimitFromBox(mskMaxFlightHours[i]->text(), loadedFlightLimits_[i]));
+    for (int i = 1; i <= 4; ++i)
+        record.setMaxDutyHours(i, LimitFromBox(mskMaxDutyHours[i]->text(), loadedDutyLimits_[i]));
     record.setUsesNonConsecutive(optNonConsecutive->isChecked());
     record.setNonConsecutiveDate(SerialFromDate(dtpNonConsective->date()));
     record.setFlightTimeDays(opt28Day->isChecked() ? 28 : 30);

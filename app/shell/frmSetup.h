@@ -120,6 +120,14 @@ private:
     // Values the lists cannot show are kept as loaded.
     int32_t loadedDutyCalculationMethod_ = 0;
     int16_t loadedCAOSetup_ = 0;
+    // An hour limit as loaded and as its box showed it (1-based).
+    struct LoadedLimit {
+        int16_t value = 0;
+        QString shownText;
+    };
+    std::array<LoadedLimit, 5> loadedDutyLimits_{};
+    std::array<LoadedLimit, 6> loadedFlightLimits_{};
+    static int16_t LimitFromBox(const QString& text, const LoadedLimit& loaded);
     bool selectingAircraft_ = false;
 };
 

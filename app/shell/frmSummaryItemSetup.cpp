@@ -56,6 +56,9 @@ frmSummaryItemSetup::frmSummaryItemSetup(QWidget* owner) : QDialog(owner) {
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setGeometry(TwipsRect(4560, 5400, 1095, 375));
 
+    // No button answers Enter: it would move a row or close the window unasked.
+    for (QPushButton* button : {cmdShiftDown, cmdShiftUp, cmdOK, cmdCancel}) button->setAutoDefault(false);
+
     Lattix& grid = *grdSummaryItemsSetup->grid();
     grid.setFont(tahoma);
     grid.setDateFormat(QStringLiteral("dd/MM/yy"));

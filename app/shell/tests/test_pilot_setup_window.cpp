@@ -320,4 +320,40 @@ TEST_F(PilotSetupWindowTest, ApplyingToAllPilotsAsksFirstAndCopiesOnlyTheSharedF
     EXPECT_FALSE(exists(QStringLiteral("Admin.60C")));
 }
 
+TEST_F(PilotSetupWindowTest, EnterInATextBoxNeitherClosesTheWindowNorDropsTheEdits) {
+    writePilot(QStringLiteral("Smith"));
+    openStore(QStringLiteral("Smith"));
+    WhenModalShown<frmSetup>([](frmSetup* window) {
+        window->SSTabSetup->setCurrentIndex(0);
+        window->txtDetails[1]->setText(QStringLiteral("J. Smith"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->txtDetails[1], &enter);
+        EXPECT_TRUE(window->isVisible());
+        window->cmdOK->click();
+    });
+    ShowPilotSetup(OrvDatabase().Pilots().Item(OrvVariant::fromString(QStringLiteral("Smith"))));
+    EXPECT_EQ(OrvDatabase().Pilots().Item(OrvVariant::fromString(QStringLiteral("Smith"))).Details().FullName(),
+              QStringLiteral("J. Smith"));
+}
+
+TEST_F(PilotSetupWindowTest, AnHourLimitItsBoxCannotShowIsKeptUnlessTheBoxIsEdited) {
+    const auto limits = [](PilotConfigRecord& r) {
+        r.setMaxFlightHours(1, 100);  // the 7-day box holds two digits
+        r.setMaxFlightHours(2, -5);
+        r.setMaxDutyHours(1, 250);
+    };
+    auto window = openSetup(limits);
+    ASSERT_TRUE(window->SavePilotSetup());
+    EXPECT_EQ(storedRecord().MaxFlightHours(1), 100);
+    EXPECT_EQ(storedRecord().MaxFlightHours(2), -5);
+    EXPECT_EQ(storedRecord().MaxDutyHours(1), 250);
+
+    window = openSetup(limits);
+    window->mskMaxFlightHours[1]->setText(QStringLiteral("45"));
+    ASSERT_TRUE(window->SavePilotSetup());
+    EXPECT_EQ(storedRecord().MaxFlightHours(1), 45);
+    EXPECT_EQ(storedRecord().MaxFlightHours(2), -5);
+}
+
 }  // namespace
+

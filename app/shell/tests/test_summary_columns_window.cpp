@@ -4,6 +4,7 @@
 #include "frmSummaryItemSetup.h"
 
 #include <QPushButton>
+#include <QKeyEvent>
 
 namespace {
 
@@ -112,6 +113,41 @@ TEST_F(SummaryColumnsWindowTest, HeaderClicksSortByNameAndEveryClickFlipsTheNext
     QStringList descending = ascending;
     std::reverse(descending.begin(), descending.end());
     EXPECT_EQ(names(window), descending);
+}
+
+TEST_F(SummaryColumnsWindowTest, OkAfterSortingByNameMakesTheAlphabeticalOrderTheDisplayOrder) {
+    QStringList sorted;
+    WhenModalShown<frmSummaryItemSetup>([&](frmSummaryItemSetup* window) {
+        window->HeaderClick(grid(*window).Headers().Item(VariantValue(static_cast<int16_t>(1))));
+        sorted = shownOrder(*window);
+        window->cmdOK->click();
+    });
+    const QStringList before = storedOrder();
+    ShowSummaryItemSetup(nullptr);
+    EXPECT_NE(sorted, before);
+    EXPECT_EQ(storedOrder(), sorted);
+}
+
+TEST_F(SummaryColumnsWindowTest, OkWithoutChangesLeavesTheTableAsItWas) {
+    const QStringList before = storedOrder();
+    const QByteArray file = fileBytes(QStringLiteral("GlobalOptions.dat"));
+    WhenModalShown<frmSummaryItemSetup>([](frmSummaryItemSetup* window) { window->cmdOK->click(); });
+    ShowSummaryItemSetup(nullptr);
+    EXPECT_EQ(storedOrder(), before);
+    EXPECT_EQ(fileBytes(QStringLiteral("GlobalOptions.dat")), file);
+}
+
+TEST_F(SummaryColumnsWindowTest, EnterMovesNoRowAndClosesNothing) {
+    WhenModalShown<frmSummaryItemSetup>([](frmSummaryItemSetup* window) {
+        const QStringList before = names(*window);
+        grid(*window).setSelectedCell(row(*window, 2).Cell(1));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        EXPECT_EQ(names(*window), before);
+        EXPECT_TRUE(window->isVisible());
+        window->cmdCancel->click();
+    });
+    ShowSummaryItemSetup(nullptr);
 }
 
 }  // namespace
