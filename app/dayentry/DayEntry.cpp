@@ -102,6 +102,10 @@ bool OpenPilot(const QString& path, const QString& pilotName, bool bAlreadyLogge
     SetLastEntryDate(GetPilotLastEntryDate(pilotName));
     RequireMainWindow().LoadPilot(program.CurrentPilotName, state.CurrentWorkDate);
     RefreshMainWindowForPilot();
+    // Should the redisplay be refused, the boxes must hold this pilot's day, never the former pilot's entry.
+    ShowStoredWorkDay();
+    ShowDayRemarks(GetDayRemarks(state.CurrentDays, state.CurrentWorkDate));
+    state.DayChanged = false;
     RedisplayWorkDate();
     return true;
 }

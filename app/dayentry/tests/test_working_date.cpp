@@ -1,6 +1,6 @@
 // Opening a pilot and moving the working date: which date a pilot opens on, the
 // date commands of the window, the picker, and what happens when files fail.
-#include "DayEntryFixture.h"
+#include "LogbookFixture.h"
 
 #include "GlobalOptions.h"
 #include "LattixHandles.h"
@@ -14,7 +14,6 @@
 
 namespace {
 const double kMar10 = Serial(2024, 3, 10);
-const double kMar12 = Serial(2024, 3, 12);
 const double kMar14 = Serial(2024, 3, 14);
 
 void DoubleClick(QWidget* widget) {
@@ -266,4 +265,29 @@ TEST_F(WorkingDateTest, AnEditedLogbookAloneCountsAsAStoredDay) {
     ASSERT_TRUE(GoToNextDay());
     EXPECT_EQ(GetPilotLastEntryDate("Fay"), kMar12);
     EXPECT_EQ(dayFile(), before);
+}
+
+TEST_F(WorkingDateTest, APilotOpenedOnAnInvalidDayNeverTakesTheFormerPilotsEntry) {
+    writePilot("Fay", {Day(kMar12, {{dayFieldDuty1On, 800}, {dayFieldDuty1Off, 1200}, {dayFieldDutyTime, 40}})});
+    writeRemarks("Fay", kMar12, "Fay's sortie");
+    writePilot("Gus", {Day(kMar14)});
+    fixture::writeFile(folder_ + "Aircraft.dat", AircraftBytes({1, "VH-ONE", "C172", 0}));
+    // A stored logbook day over 24 hours fails the check of the day Gus opens on.
+    fixture::writeFile(folder_ + "Gus.60L", EntryBytes({.date = kMar14, .index = 1, .aircraft = 1, .commandDay = 25.0f}));
+    openWindow("Fay");
+
+    ASSERT_TRUE(OpenPilot(folder_ + "Gus", "Gus", true));
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].title, "Logbook");
+    EXPECT_EQ(workDate(), kMar14);
+    EXPECT_EQ(form().mskEntry[0]->text(), "0000");
+    EXPECT_EQ(form().txtRemarks->text(), "");
+
+    // Once the logbook day is put right, storing Gus's day writes nothing of Fay's.
+    form().grdLogbook->grid()->Rows().Item(VariantValue(int16_t{1})).Cell(14).setText("2.0");
+    form().setGridEdited(true);
+    ASSERT_TRUE(GoToNextDay());
+    EXPECT_EQ(fixture::get32(record(dayFile("Gus"), 1), 2 * 4), 0);
+    EXPECT_EQ(fixture::get32(record(dayFile("Gus"), 1), 3 * 4), 0);
+    EXPECT_EQ(remarksFile("Gus"), QByteArray());
 }
