@@ -181,16 +181,17 @@ QWidget* frmMain::buildDayHoursPage() {
         grid->addWidget(lblName[13], 0, 2);
         grid->addWidget(mskEntry[7], 1, 1);
         grid->addWidget(lblTotal[14], 1, 2);
-        grid->addWidget(NewTitle(fraNightFlight, QStringLiteral("90 Day")), 0, 4);
-        grid->addWidget(NewTitle(fraNightFlight, QStringLiteral("Due")), 0, 5);
-        grid->addWidget(NewTitle(fraNightFlight, QStringLiteral("Required")), 0, 6);
+        // Each count box stands beside its caption, before its totals.
+        grid->addWidget(NewTitle(fraNightFlight, QStringLiteral("90 Day")), 0, 5);
+        grid->addWidget(NewTitle(fraNightFlight, QStringLiteral("Due")), 0, 6);
+        grid->addWidget(NewTitle(fraNightFlight, QStringLiteral("Required")), 0, 7);
         grid->addWidget(new QLabel(QStringLiteral("Takeoffs:"), fraNightFlight), 1, 3);
         grid->addWidget(new QLabel(QStringLiteral("Landings:"), fraNightFlight), 2, 3);
-        grid->addWidget(mskEntry[8], 1, 7);
-        grid->addWidget(mskEntry[9], 2, 7);
+        grid->addWidget(mskEntry[8], 1, 4);
+        grid->addWidget(mskEntry[9], 2, 4);
         for (int i = 0; i < 3; ++i) {
-            grid->addWidget(lblTotal[static_cast<size_t>(15 + i)], 1, 4 + i);
-            grid->addWidget(lblTotal[static_cast<size_t>(18 + i)], 2, 4 + i);
+            grid->addWidget(lblTotal[static_cast<size_t>(15 + i)], 1, 5 + i);
+            grid->addWidget(lblTotal[static_cast<size_t>(18 + i)], 2, 5 + i);
         }
         QCheckBox* proficiency = NewTick(fraNightFlight, QStringLiteral("chkNightProficiency"), QStringLiteral("Night Proficiency"));
         grid->addWidget(proficiency, 2, 1, 1, 2);

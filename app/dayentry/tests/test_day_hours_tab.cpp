@@ -65,6 +65,21 @@ TEST_F(DayHoursTabTest, ADutyTimeReachesDutiesWhenTheFocusMovesOn) {
     EXPECT_EQ(form().mskEntry[2]->text(), "0000");
 }
 
+TEST_F(DayHoursTabTest, EnteringABoxSelectsItsWholeText) {
+    open(2);
+    frmMain& f = form();
+    const std::pair<QLineEdit*, const char*> boxes[] = {
+        {f.mskEntry[0], "0730"}, {f.mskEntry[3], "1815"}, {f.mskEntry[8], "02"}, {f.mskSectorsDay, "03"},
+        {f.txtRemarks, "Ferry flight"}};
+    for (const auto& [box, text] : boxes) {
+        type(box, QString::fromLatin1(text));
+        box->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), box) << text;
+        EXPECT_EQ(box->selectedText(), text);
+    }
+}
+
 TEST_F(DayHoursTabTest, DutiesOutsideTwoPeriodsAndTwoSidesAreARangeError) {
     open();
     const std::pair<int, int> outside[] = {{0, 1}, {3, 1}, {1, 0}, {1, 3}};

@@ -1,14 +1,12 @@
 // The checks a shown day must pass before the date moves: each message with its
 // title, the page or box it takes the user to, and nothing stored or moved.
-#include "DayEntryFixture.h"
+#include "LogbookFixture.h"
 
 #include "DayValidation.h"
 
 #include <QDateEdit>
 
 namespace {
-const double kMar12 = Serial(2024, 3, 12);
-
 DutyTimes Periods(int16_t on1, int16_t off1, int16_t on2 = 0, int16_t off2 = 0) {
     DutyTimes times{};
     times[0] = {on1, off1};
@@ -36,6 +34,8 @@ TEST(DutyTimePeriods, AreFilledInOrderInTwentyFourHourFormAndDoNotOverlap) {
         {"one period", Periods(800, 1200), {}, {}, 0, 0},
         {"a second period after a first from midnight", Periods(0, 800, 900, 1000), {}, {}, 0, 0},
         {"a last period past midnight", Periods(600, 1000, 2200, 200), {}, {}, 0, 0},
+        // 0000 to 0800 is filled but not full, so the period before it is the one that ends after midnight.
+        {"a night duty then a period from midnight", Periods(2200, 500, 0, 800), {}, {}, 0, 0},
         {"0000 accepted", Periods(1800, 0), {}, {}, 0, 0},
         {"the second without the first", Periods(0, 0, 1300, 1400), order, duty, 2, 1},
         {"a first of 0000 to 0000 is empty", Periods(0, 0, 900, 1000), order, duty, 2, 1},
@@ -214,4 +214,25 @@ TEST_F(DayValidationTest, RedisplayWithAnInvalidEntryLeavesTheWindowAsItIs) {
     EXPECT_EQ(form().mskEntry[1]->text(), "1260");
     EXPECT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(workDate(), kMar12);
+}
+
+class DayValidationLogbookTest : public LogbookTest {};
+
+TEST_F(DayValidationLogbookTest, ALogbookDayOverTwentyFourHoursIsReportedBeforeTheDutyTimes) {
+    openLogbook({EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 20.0f},
+                 EntryRow{.date = kMar12, .index = 2, .aircraft = 1, .commandDay = 4.0f}});
+    enter(2, 15, "0.1");
+    const QString dayTotal = form().Logbook().LogbookCheckHoursValid(kMar12);
+    ASSERT_FALSE(dayTotal.isEmpty());
+    const QByteArray before = dayFile();
+    typeDuty(1, "2400", "0600");
+    prompts_.messages.clear();
+
+    EXPECT_FALSE(GoToNextDay());
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].text, dayTotal);
+    EXPECT_EQ(prompts_.messages[0].title, "Logbook");
+    EXPECT_EQ(prompts_.messages[0].style, mbOKOnly | mbCritical);
+    EXPECT_EQ(workDate(), kMar12);
+    EXPECT_EQ(dayFile(), before);
 }
