@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <exception>
 
@@ -28,6 +29,12 @@ void ReportMissingFolder(const QString& folder) {
                     QStringLiteral("Please check the folder name is correct and you have permissions to read and "
                                    "write files to this folder and then try again."),
                 mbExclamation, kEditionName);
+}
+
+// A folder whose names cannot be read would open as a store without pilots.
+bool FolderCanBeListed(const QString& folder) {
+    const QFileInfo info(folder);
+    return info.isReadable() && info.isExecutable();
 }
 
 }  // namespace
@@ -63,7 +70,7 @@ bool Main(const QStringList& arguments) {
     const QString dataFolder = choice.DataFolder;
     SetDataFolder(dataFolder);
 
-    if (!DirectoryExists(dataFolder)) {
+    if (!DirectoryExists(dataFolder) || !FolderCanBeListed(dataFolder)) {
         HideAboutWindow();
         ReportMissingFolder(dataFolder);
         return false;
@@ -90,6 +97,8 @@ bool Main(const QStringList& arguments) {
         auto* pilotList = new frmPilotSum;
         pilotList->EndProgram = [] { EndProgram(); };
         pilotList->ExitProcess = [] { QCoreApplication::exit(0); };
+        // Released, the hidden main window writes its placement and lists.
+        pilotList->SaveOtherWindowSettings = [] { delete MainWindow(); };
         InstallPilotListLinks(pilotList);
         SetPilotListWindow(pilotList);
 

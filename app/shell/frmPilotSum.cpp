@@ -29,9 +29,11 @@
 
 #include <QCloseEvent>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QSet>
 #include <QStatusBar>
 #include <cstdlib>
 
@@ -59,6 +61,14 @@ std::shared_ptr<ImageList> PilotIcons() {
 
 SummaryItemSetup LastEntryItem() {
     return OrvDatabase().SummaryItemSetups().Item(OrvVariant::fromLong(kLastEntryItem), 1);
+}
+
+// True when another pilot's day file carries the name in other letters: files found
+// by the name ignoring case could then be that pilot's.
+bool NameClashesInLetterCase(const QString& name) {
+    for (const QString& other : ListPilotNames(DataFolder()))
+        if (other != name && other.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
 // A menu command that never lets an error leave the event handler.
@@ -277,7 +287,14 @@ void frmPilotSum::LoadPilotList(const CrewGroup& group, double /*date*/) {
     BuildPilotListHeaders();
     grid.Rows().Clear();
     const CrewGroupMembers members = group.Members();
-    for (const Pilot& pilot : members.Enumerator()) AddPilotRow(pilot.Name());
+    // Row keys ignore letter case, so a second spelling of a name is listed without a key.
+    QSet<QString> keyedNames;
+    for (const Pilot& pilot : members.Enumerator()) {
+        const QString name = pilot.Name();
+        const bool keyed = !keyedNames.contains(name.toCaseFolded());
+        keyedNames.insert(name.toCaseFolded());
+        AddPilotRow(name, keyed);
+    }
     grid.setReDraw(true);
     grid.Refresh();
     if (OrvDatabase().Pilots().Count() == 0) {
@@ -288,8 +305,8 @@ void frmPilotSum::LoadPilotList(const CrewGroup& group, double /*date*/) {
     }
 }
 
-void frmPilotSum::AddPilotRow(const QString& name) {
-    Row row = grdPilotSum->grid()->Rows().Add(0, QStringLiteral("_") + name);
+void frmPilotSum::AddPilotRow(const QString& name, bool keyed) {
+    Row row = grdPilotSum->grid()->Rows().Add(0, keyed ? QStringLiteral("_") + name : QString());
     Cell cell = row.Cell(kNameColumn);
     cell.setBold(true);
     cell.setText(name);
@@ -405,6 +422,15 @@ void frmPilotSum::RenameEdited(const Cell& cell, QString& newText, bool& cancel)
         cancel = true;
         return;
     }
+    if (NameClashesInLetterCase(oldName)) {
+        ShowMessage(QStringLiteral("The files of ") + oldName +
+                        QStringLiteral(" cannot be told apart from those of a pilot whose name differs only in "
+                                       "letter case.") +
+                        u'\r' + QStringLiteral("Please delete one of them first."),
+                    mbCritical, QStringLiteral("Rename"));
+        cancel = true;
+        return;
+    }
     const QString problem = ValidateNewPilotName(DataFolder(), newText);
     if (!problem.isEmpty()) {
         ShowMessage(problem + u'\r' + QStringLiteral("Please try again."), mbCritical, QStringLiteral("Rename"));
@@ -436,8 +462,11 @@ void frmPilotSum::DeleteSelectedPilot() {
     // a file that was never there is no failure, and the first failure stops the delete.
     bool deleted = true;
     try {
+        const bool clash = NameClashesInLetterCase(name);
         for (int16_t kind = pfkDays; kind <= pfkAircraftTypes && deleted; ++kind) {
             const QString path = ResolvePilotFilePath(DataFolder(), name, kind);
+            // Beside a pilot of the same name in other letters, only files spelled exactly as this name are its own.
+            if (clash && QFileInfo(path).completeBaseName() != name) continue;
             if (FileExists(path) && !DeleteFileIfExists(path)) deleted = false;
         }
         if (deleted) OrvDatabase().Refresh();
@@ -466,6 +495,7 @@ void frmPilotSum::ExitProgram() {
     if (WindowLinks().ClosePilotDays) WindowLinks().ClosePilotDays();
     // The placement and widths are kept even though no window closes.
     restore_->Save();
+    if (SaveOtherWindowSettings) SaveOtherWindowSettings();
     if (ExitProcess) {
         ExitProcess();
     } else {

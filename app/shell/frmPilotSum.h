@@ -65,6 +65,8 @@ public:
     std::function<void()> ShowMainWindow;
     std::function<void()> EndProgram;
     std::function<void()> ExitProcess;
+    // Run by File > Exit before the process ends: the other windows write the settings they keep.
+    std::function<void()> SaveOtherWindowSettings;
 
     // The date the list was loaded on (a whole day serial).
     double WorkDate() const;
@@ -91,7 +93,7 @@ private:
     void buildMenus();
     void BuildPilotListHeaders();
     void LoadPilotList(const CrewGroup& group, double date);
-    void AddPilotRow(const QString& name);
+    void AddPilotRow(const QString& name, bool keyed);
     int16_t GetSelectedRowIndex();
     void DeleteSelectedPilot();
     void TickCrewGroup(const CrewGroup& group);

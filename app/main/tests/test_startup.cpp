@@ -4,12 +4,15 @@
 #include "GridHelpers.h"
 #include "LattixWidget.h"
 #include "Pilot.h"
+#include "RegistryList.h"
 #include "WindowHelpers.h"
 #include "frmNewPilot.h"
 #include "frmSecurity.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <unistd.h>
 
 TEST_F(StartupTest, StartsOnAFolderWithThePilotListAndEndsCleanlyWhenItCloses) {
     writePilot(QStringLiteral("Fay"), {});
@@ -118,6 +121,37 @@ TEST_F(StartupTest, FileExitKeepsTheWindowSizeAndEndsWithoutTheBackupStep) {
     // The window stays open, yet its size is kept for the next start.
     EXPECT_EQ(GetSetting(placement, QStringLiteral("Width")),
               QString::number(PilotListWindow()->width() * kTwipsPerPixel));
+}
+
+TEST_F(StartupTest, FileExitAfterAPilotWasClosedKeepsThatPilotsLists) {
+    writePilot(QStringLiteral("Fay"), {});
+    ASSERT_TRUE(Main({folder_ + QStringLiteral("Fay")}));
+    MainWindow()->DetailsList->RankItem(QStringLiteral("YSSY-YMML"));
+    MainWindow()->ShowPilotList();
+    ASSERT_TRUE(PilotListWindow()->isVisible());
+    PilotListWindow()->ExitProcess = [] {};
+
+    PilotListWindow()->ExitProgram();
+
+    const QString firstDetail = GetSetting(QStringLiteral("Lists\\Fay\\Details"), QStringLiteral("1"));
+    EXPECT_TRUE(firstDetail.endsWith(QStringLiteral("_YSSY-YMML"))) << firstDetail.toStdString();
+    EXPECT_FALSE(OptionLists().BackupStepDone);
+}
+
+TEST_F(StartupTest, AFolderWhoseNamesCannotBeReadEndsWithTheFolderMessage) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every folder";
+    writePilot(QStringLiteral("Fay"), {});
+    ASSERT_TRUE(QFile::setPermissions(folder_, QFileDevice::WriteOwner));
+
+    const bool started = Main({folder_});
+    QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    EXPECT_FALSE(started);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_TRUE(prompts_.messages[0].text.startsWith(QStringLiteral("The folder '") + folder_ +
+                                                      QStringLiteral("' does not exist or you do not permission")));
+    EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Tallowby"));
+    EXPECT_EQ(PilotListWindow(), nullptr);
 }
 
 TEST_F(StartupTest, AFolderWithoutPilotsStartsOnAnEmptyPilotListOnceTheNewPilotIsDeclined) {

@@ -92,6 +92,62 @@ TEST_F(PilotListTest, LoadListsThePilotsOfTheGroupInTheStoreOrderWithTheGroupCap
     EXPECT_TRUE(window->mnuCrewGroup.at(0)->isChecked());
 }
 
+// Jones with all his files, and a day file of "jones": the store holds that one, unusable, after him.
+class NamesInOtherLetterCaseTest : public PilotListTest {
+protected:
+    void SetUp() override {
+        PilotListTest::SetUp();
+        writePilots({QStringLiteral("Alpha"), QStringLiteral("Jones"), QStringLiteral("Zulu")});
+        QFile days(folder_ + QStringLiteral("jones.60D"));
+        ASSERT_TRUE(days.open(QIODevice::WriteOnly));
+        days.write(fileBytes(QStringLiteral("Jones.60D")));
+        days.close();
+        openStore();
+    }
+    const QStringList jonesFiles{"Jones.60D", "Jones.60R", "Jones.60C", "Jones.60L", "Jones.60A"};
+};
+
+TEST_F(NamesInOtherLetterCaseTest, BothSpellingsAreListedWithTheOthers) {
+    auto window = loadWindow();
+
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(names(*window), (QStringList{"Alpha", "Jones", "jones", "Zulu"}));
+    EXPECT_EQ(grid(*window).Rows().Item(VariantValue(int16_t(4))).Key(), QStringLiteral("_Zulu"));
+}
+
+TEST_F(NamesInOtherLetterCaseTest, DeletingOneSpellingLeavesTheOtherPilotsFiles) {
+    QList<QByteArray> before;
+    for (const QString& file : jonesFiles) before << fileBytes(file);
+    ASSERT_FALSE(before[2].isEmpty());
+    auto window = loadWindow();
+    select(*window, 3);
+    prompts_.answerMessage(answerYes);
+
+    window->DeleteCommand();
+
+    ASSERT_EQ(messageTexts(), QStringList{QStringLiteral("Are you sure you want to delete: jones?")});
+    EXPECT_FALSE(exists(QStringLiteral("jones.60D")));
+    for (qsizetype i = 0; i < jonesFiles.size(); ++i)
+        EXPECT_EQ(fileBytes(jonesFiles[i]), before[i]) << jonesFiles[i].toStdString();
+    EXPECT_EQ(names(*window), (QStringList{"Alpha", "Jones", "Zulu"}));
+}
+
+TEST_F(NamesInOtherLetterCaseTest, NeitherSpellingCanBeRenamedWhileBothExist) {
+    auto window = loadWindow();
+    for (int16_t row : {2, 3}) {
+        prompts_.messages.clear();
+        select(*window, row);
+        renameSelectedTo(*window, QStringLiteral("Brown"));
+        ASSERT_EQ(prompts_.messages.size(), 1u);
+        EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Rename"));
+        EXPECT_FALSE(exists(QStringLiteral("Brown.60D")));
+        EXPECT_FALSE(exists(QStringLiteral("Brown.60C")));
+    }
+    for (const QString& file : jonesFiles) EXPECT_TRUE(exists(file)) << file.toStdString();
+    EXPECT_TRUE(exists(QStringLiteral("jones.60D")));
+    EXPECT_EQ(names(*window), (QStringList{"Alpha", "Jones", "jones", "Zulu"}));
+}
+
 TEST_F(PilotListTest, HeaderClicksSortAlternatelyAndAReloadKeepsTheLastOrderInMind) {
     writePilots({QStringLiteral("bravo"), QStringLiteral("Alpha"), QStringLiteral("Charlie")});
     auto window = loadWindow();
