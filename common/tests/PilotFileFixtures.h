@@ -3,6 +3,7 @@
 // written out here, not taken from the production codecs), and a temporary data
 // folder with a pinned clock.
 #include "DateSerial.h"
+#include "FixtureFiles.h"
 #include "PilotFiles.h"
 
 #include <QByteArray>
@@ -64,17 +65,6 @@ inline QByteArray remarksRecordBytes(double date, const char* remarks) {
     putDouble(bytes, 0, date);
     putText(bytes, 8, 80, remarks);
     return bytes;
-}
-
-inline QByteArray readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-}
-inline void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(bytes);
 }
 
 inline double serial(int year, int month, int day) { return SerialFromDate(QDate(year, month, day)); }

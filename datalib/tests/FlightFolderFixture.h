@@ -1,9 +1,10 @@
 #pragma once
 // A data folder with an aircraft table and pilots' logbooks, written by the test at
-// the literal offsets of "Aircraft.dat" (46 bytes) and ".60L" (314 bytes), so the
-// tests never rely on the codecs they exercise.
+// the literal offsets of "Aircraft.dat" and ".60L", so the tests never rely on the
+// codecs they exercise.
 #include "DataFolderFixture.h"
 #include "DayRecord.h"
+#include "LogbookRecordBytes.h"
 #include "RecordFixture.h"
 
 #include <QByteArray>
@@ -12,61 +13,6 @@
 #include <cstring>
 #include <utility>
 #include <vector>
-
-struct AircraftRow {
-    int16_t id = 0;
-    const char* registration = "";
-    const char* type = "";
-    int16_t engines = 0;
-    int16_t engineType = 0;
-};
-
-inline QByteArray AircraftBytes(const AircraftRow& a) {
-    QByteArray b(46, '\0');
-    fixture::le16(b, 0, a.id);
-    fixture::text(b, 2, 20, a.registration);
-    fixture::text(b, 22, 20, a.type);
-    fixture::le16(b, 42, a.engines);
-    fixture::le16(b, 44, a.engineType);
-    return b;
-}
-
-struct EntryRow {
-    double date = 0;
-    int16_t index = 1;
-    int16_t aircraft = 1;
-    float icusDay = 0, icusNight = 0;
-    float dualDay = 0, dualNight = 0;
-    float commandDay = 0, commandNight = 0;
-    float coPilotDay = 0, coPilotNight = 0;
-    float instrumentFlight = 0, instrumentGround = 0;
-    float instructor1 = 0;
-    const char* pilotInCommand = "";
-    const char* otherPilotOrCrew = "";
-    const char* details = "";
-};
-
-inline QByteArray EntryBytes(const EntryRow& e) {
-    QByteArray b(314, '\0');
-    fixture::f64(b, 0, e.date);
-    fixture::le16(b, 8, e.index);
-    fixture::le16(b, 10, e.aircraft);
-    fixture::text(b, 12, 30, e.pilotInCommand);
-    fixture::text(b, 42, 40, e.otherPilotOrCrew);
-    fixture::text(b, 82, 100, e.details);
-    fixture::f32(b, 182, e.instructor1);
-    fixture::f32(b, 194, e.icusDay);
-    fixture::f32(b, 198, e.icusNight);
-    fixture::f32(b, 202, e.dualDay);
-    fixture::f32(b, 206, e.dualNight);
-    fixture::f32(b, 210, e.commandDay);
-    fixture::f32(b, 214, e.commandNight);
-    fixture::f32(b, 218, e.coPilotDay);
-    fixture::f32(b, 222, e.coPilotNight);
-    fixture::f32(b, 226, e.instrumentFlight);
-    fixture::f32(b, 230, e.instrumentGround);
-    return b;
-}
 
 class FlightFolderTest : public DataFolderTest {
 protected:

@@ -1,6 +1,8 @@
 #pragma once
 // Fixture bytes for the record tests, written field by field at the literal
 // offsets of the file layouts, so a test never relies on the codec it checks.
+#include "FixtureFiles.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -42,15 +44,6 @@ inline void text(QByteArray& b, int off, int width, const char* s) {
 }
 inline void fill(QByteArray& b, int off, int width, char c) {
     for (int i = 0; i < width; ++i) b[off + i] = c;
-}
-
-inline QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-inline void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
 }
 
 }  // namespace fixture

@@ -9,6 +9,7 @@
 #include "LattixHandles.h"
 #include "LattixWidget.h"
 #include "LogbookGrid.h"
+#include "LogbookRecordBytes.h"
 #include "SettingsStore.h"
 #include "VbFormat.h"
 
@@ -19,59 +20,6 @@
 #include <QTimer>
 #include <cstring>
 #include <functional>
-
-// A record of "Aircraft.dat" (46 bytes) and of ".60L" (314 bytes), at their literal offsets.
-struct AircraftRow {
-    int16_t id = 0;
-    const char* registration = "";
-    const char* type = "";
-    int16_t engines = 0;
-};
-
-inline QByteArray AircraftBytes(const AircraftRow& a) {
-    QByteArray b(46, '\0');
-    fixture::put16(b, 0, a.id);
-    fixture::putText(b, 2, 20, a.registration);
-    fixture::putText(b, 22, 20, a.type);
-    fixture::put16(b, 42, a.engines);
-    return b;
-}
-
-struct EntryRow {
-    double date = 0;
-    int16_t index = 1;
-    int16_t aircraft = 1;
-    float icusDay = 0, icusNight = 0;
-    float dualDay = 0, dualNight = 0;
-    float commandDay = 0, commandNight = 0;
-    float coPilotDay = 0, coPilotNight = 0;
-    float instrumentFlight = 0, instrumentGround = 0;
-    float instructor1 = 0;
-    const char* pilotInCommand = "";
-    const char* otherPilotOrCrew = "";
-    const char* details = "";
-};
-
-inline void PutFloat(QByteArray& b, int offset, float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, 4);
-    fixture::put32(b, offset, static_cast<int32_t>(bits));
-}
-
-inline QByteArray EntryBytes(const EntryRow& e) {
-    QByteArray b(314, '\0');
-    fixture::putDouble(b, 0, e.date);
-    fixture::put16(b, 8, e.index);
-    fixture::put16(b, 10, e.aircraft);
-    fixture::putText(b, 12, 30, e.pilotInCommand);
-    fixture::putText(b, 42, 40, e.otherPilotOrCrew);
-    fixture::putText(b, 82, 100, e.details);
-    PutFloat(b, 182, e.instructor1);
-    const float hours[] = {e.icusDay,    e.icusNight,   e.dualDay,          e.dualNight,       e.commandDay, e.commandNight,
-                           e.coPilotDay, e.coPilotNight, e.instrumentFlight, e.instrumentGround};
-    for (int i = 0; i < 10; ++i) PutFloat(b, 194 + 4 * i, hours[i]);
-    return b;
-}
 
 inline const double kMar03 = Serial(2024, 3, 3);
 inline const double kMar12 = Serial(2024, 3, 12);
