@@ -32,10 +32,10 @@ ToolRun RunTool(const QString& program, const QStringList& arguments, int timeou
 
 ToolRun RunSample(const QStringList& arguments) { return RunTool(QStringLiteral(ORV_SAMPLE_PATH), arguments); }
 
-ToolRun RunInspect(const QStringList& arguments) { return RunTool(QStringLiteral(ORV_INSPECT_PATH), arguments); }
+ToolRun RunFigures(const QStringList& arguments) { return RunTool(QStringLiteral(ORV_FIGURES_PATH), arguments); }
 
-QJsonObject InspectPilot(const QString& folder, const QString& pilot, const QString& isoDate) {
-    const ToolRun run = RunInspect({QStringLiteral("--data"), folder, QStringLiteral("--pilot"), pilot,
+QJsonObject FiguresOfPilot(const QString& folder, const QString& pilot, const QString& isoDate) {
+    const ToolRun run = RunFigures({QStringLiteral("--data"), folder, QStringLiteral("--pilot"), pilot,
                                     QStringLiteral("--date"), isoDate});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     QJsonParseError error;

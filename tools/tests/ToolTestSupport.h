@@ -21,10 +21,10 @@ struct ToolRun {
 // Runs the program with a pinned C locale and time zone; fails the test on a time-out.
 ToolRun RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 300000);
 ToolRun RunSample(const QStringList& arguments);
-ToolRun RunInspect(const QStringList& arguments);
+ToolRun RunFigures(const QStringList& arguments);
 
-// orv-inspect's document for one pilot and date; fails the test when the run does.
-QJsonObject InspectPilot(const QString& folder, const QString& pilot, const QString& isoDate);
+// orv-figures's document for one pilot and date; fails the test when the run does.
+QJsonObject FiguresOfPilot(const QString& folder, const QString& pilot, const QString& isoDate);
 
 // Every file of a folder copied into another (created when missing).
 void CopyFolder(const QString& from, const QString& to);

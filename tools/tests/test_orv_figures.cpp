@@ -1,4 +1,4 @@
-// orv-inspect prints what the data library computes; these tests work the same
+// orv-figures prints what the data library computes; these tests work the same
 // figures out from the raw files orv-sample wrote and compare, on dates picked at
 // window edges, after-midnight duties, late nights, split duties and days off.
 #include "ToolTestSupport.h"
@@ -282,7 +282,7 @@ void ExpectSameValue(const QJsonValue& actual, const QJsonValue& expected, const
 
 // ---- The folder and the dates looked at
 
-class InspectedFolder : public ::testing::Test {
+class FiguresOfFolder : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new QTemporaryDir;
@@ -306,11 +306,11 @@ protected:
     static const std::vector<RawPilot>& pilots() { return *pilots_; }
 
     // What the tool prints for the pilot on the date, run once per pair.
-    static const QJsonObject& inspect(const RawPilot& pilot, int date) {
+    static const QJsonObject& figuresOf(const RawPilot& pilot, int date) {
         const auto key = std::make_pair(pilot.name, date);
         auto found = outputs_->find(key);
         if (found == outputs_->end())
-            found = outputs_->emplace(key, InspectPilot(working(), pilot.name, IsoDateOf(date))).first;
+            found = outputs_->emplace(key, FiguresOfPilot(working(), pilot.name, IsoDateOf(date))).first;
         return found->second;
     }
 
@@ -349,9 +349,9 @@ protected:
     static std::map<std::pair<QString, int>, QJsonObject>* outputs_;
 };
 
-QTemporaryDir* InspectedFolder::dir_ = nullptr;
-std::vector<RawPilot>* InspectedFolder::pilots_ = nullptr;
-std::map<std::pair<QString, int>, QJsonObject>* InspectedFolder::outputs_ = nullptr;
+QTemporaryDir* FiguresOfFolder::dir_ = nullptr;
+std::vector<RawPilot>* FiguresOfFolder::pilots_ = nullptr;
+std::map<std::pair<QString, int>, QJsonObject>* FiguresOfFolder::outputs_ = nullptr;
 
 std::string Where(const RawPilot& p, const std::string& what, int date) {
     return p.name.toStdString() + " on " + IsoDateOf(date).toStdString() + " (" + what + ")";
@@ -359,7 +359,7 @@ std::string Where(const RawPilot& p, const std::string& what, int date) {
 
 }  // namespace
 
-TEST_F(InspectedFolder, theDatesLookedAtCoverEveryKindOfDay) {
+TEST_F(FiguresOfFolder, theDatesLookedAtCoverEveryKindOfDay) {
     std::set<std::string> kinds;
     for (const RawPilot& p : pilots())
         for (const auto& [what, date] : datesOf(p)) kinds.insert(what);
@@ -368,16 +368,16 @@ TEST_F(InspectedFolder, theDatesLookedAtCoverEveryKindOfDay) {
 
 // Every duty time the library stored while the sample was written follows from
 // the day's periods, the previous day's after midnight and the pilot's method.
-TEST_F(InspectedFolder, everyStoredDutyTimeFollowsFromTheDayAndThePreviousDay) {
+TEST_F(FiguresOfFolder, everyStoredDutyTimeFollowsFromTheDayAndThePreviousDay) {
     for (const RawPilot& p : pilots())
         for (const auto& [date, day] : p.days)
             EXPECT_EQ(day.field[7], DutyTenths(p, date)) << Where(p, p.config.dutyMethod().toStdString(), date);
 }
 
-TEST_F(InspectedFolder, theDayIsTheStoredRecordOfTheDateWithItsRemarks) {
+TEST_F(FiguresOfFolder, theDayIsTheStoredRecordOfTheDateWithItsRemarks) {
     for (const RawPilot& p : pilots()) {
         for (const auto& [what, date] : datesOf(p)) {
-            const QJsonObject day = inspect(p, date).value(QStringLiteral("day")).toObject();
+            const QJsonObject day = figuresOf(p, date).value(QStringLiteral("day")).toObject();
             const RawDay raw = p.day(date);
             const std::string where = Where(p, what, date);
             EXPECT_EQ(day.value(QStringLiteral("date")).toString(), IsoDateOf(date)) << where;
@@ -397,10 +397,10 @@ TEST_F(InspectedFolder, theDayIsTheStoredRecordOfTheDateWithItsRemarks) {
     }
 }
 
-TEST_F(InspectedFolder, summaryValuesAreTheWindowTotalsOfTheDayRecords) {
+TEST_F(FiguresOfFolder, summaryValuesAreTheWindowTotalsOfTheDayRecords) {
     for (const RawPilot& p : pilots()) {
         for (const auto& [what, date] : datesOf(p)) {
-            const QJsonObject output = inspect(p, date);
+            const QJsonObject output = figuresOf(p, date);
             const QJsonArray summary = output.value(QStringLiteral("summary")).toArray();
             ASSERT_EQ(summary.size(), 30) << Where(p, what, date);
             std::set<std::pair<int, int>> items;
@@ -424,11 +424,11 @@ TEST_F(InspectedFolder, summaryValuesAreTheWindowTotalsOfTheDayRecords) {
     }
 }
 
-TEST_F(InspectedFolder, theEarliestSignOnTextAgreesWithItsDayAndTime) {
+TEST_F(FiguresOfFolder, theEarliestSignOnTextAgreesWithItsDayAndTime) {
     const QLocale english = QLocale::c();
     for (const RawPilot& p : pilots()) {
         for (const auto& [what, date] : datesOf(p)) {
-            const QJsonObject signOn = inspect(p, date).value(QStringLiteral("earliest_sign_on")).toObject();
+            const QJsonObject signOn = figuresOf(p, date).value(QStringLiteral("earliest_sign_on")).toObject();
             const std::string where = Where(p, what, date);
             if (!signOn.value(QStringLiteral("defined")).toBool()) {
                 EXPECT_EQ(signOn.value(QStringLiteral("text")).toString(), QString()) << where;
@@ -446,12 +446,12 @@ TEST_F(InspectedFolder, theEarliestSignOnTextAgreesWithItsDayAndTime) {
     }
 }
 
-TEST_F(InspectedFolder, theEarliestSignOnOfStandardPilotsFollowsTheRestAndFreeNightRules) {
+TEST_F(FiguresOfFolder, theEarliestSignOnOfStandardPilotsFollowsTheRestAndFreeNightRules) {
     int checked = 0;
     for (const RawPilot& p : pilots()) {
         if (p.config.caoSetup() != 0) continue;
         for (const auto& [what, date] : datesOf(p)) {
-            const QJsonObject signOn = inspect(p, date).value(QStringLiteral("earliest_sign_on")).toObject();
+            const QJsonObject signOn = figuresOf(p, date).value(QStringLiteral("earliest_sign_on")).toObject();
             const SignOn expected = ExpectedStandardSignOn(p, date);
             const std::string where = Where(p, what, date);
             ASSERT_EQ(signOn.value(QStringLiteral("defined")).toBool(), expected.defined) << where;
@@ -464,7 +464,7 @@ TEST_F(InspectedFolder, theEarliestSignOnOfStandardPilotsFollowsTheRestAndFreeNi
     EXPECT_GT(checked, 10);
 }
 
-TEST_F(InspectedFolder, logbookAndExperienceAddUpTheLogbookFileAndTheBroughtForwardHours) {
+TEST_F(FiguresOfFolder, logbookAndExperienceAddUpTheLogbookFileAndTheBroughtForwardHours) {
     for (const RawPilot& p : pilots()) {
         const double reference = p.config.pastExperienceReferenceDate();
         double broughtForward = 0, broughtForwardCoPilot = 0;
@@ -478,7 +478,7 @@ TEST_F(InspectedFolder, logbookAndExperienceAddUpTheLogbookFileAndTheBroughtForw
             }
         }
         for (const auto& [what, date] : datesOf(p)) {
-            const QJsonObject output = inspect(p, date);
+            const QJsonObject output = figuresOf(p, date);
             const std::string where = Where(p, what, date);
             int entries = 0;
             double onDate = 0, total = broughtForward, coPilot = broughtForwardCoPilot;
@@ -507,10 +507,10 @@ TEST_F(InspectedFolder, logbookAndExperienceAddUpTheLogbookFileAndTheBroughtForw
     }
 }
 
-TEST_F(InspectedFolder, currencyChecksAreDueAsTheirStoredExpiriesSay) {
+TEST_F(FiguresOfFolder, currencyChecksAreDueAsTheirStoredExpiriesSay) {
     for (const RawPilot& p : pilots()) {
         for (const int date : {DateSerialOf(kEnd) - 30, DateSerialOf(kEnd)}) {
-            const QJsonArray checks = inspect(p, date).value(QStringLiteral("currency")).toArray();
+            const QJsonArray checks = figuresOf(p, date).value(QStringLiteral("currency")).toArray();
             int row = 1;
             for (; row <= 50 && !p.config.currencyCell(row, 1).isEmpty(); ++row) {
                 ASSERT_LT(row - 1, checks.size()) << p.name.toStdString();
@@ -536,8 +536,8 @@ TEST_F(InspectedFolder, currencyChecksAreDueAsTheirStoredExpiriesSay) {
     }
 }
 
-TEST_F(InspectedFolder, withoutAPilotEveryPilotIsListedInNameOrder) {
-    const ToolRun run = RunInspect({QStringLiteral("--data"), working(), QStringLiteral("--date"), kEnd});
+TEST_F(FiguresOfFolder, withoutAPilotEveryPilotIsListedInNameOrder) {
+    const ToolRun run = RunFigures({QStringLiteral("--data"), working(), QStringLiteral("--date"), kEnd});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QJsonArray listed = QJsonDocument::fromJson(run.out).object().value(QStringLiteral("pilots")).toArray();
     QStringList names;
@@ -546,10 +546,10 @@ TEST_F(InspectedFolder, withoutAPilotEveryPilotIsListedInNameOrder) {
     std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(names, expected);
     // Each one as the one-pilot run shows it, whatever the letter case the name is given in.
-    EXPECT_EQ(listed.first().toObject(), InspectPilot(working(), names.first().toUpper(), kEnd));
+    EXPECT_EQ(listed.first().toObject(), FiguresOfPilot(working(), names.first().toUpper(), kEnd));
 }
 
-TEST_F(InspectedFolder, anUnknownPilotOrDateGivesExitCodeTwoAndAFolderThatCannotBeOpenedOne) {
+TEST_F(FiguresOfFolder, anUnknownPilotOrDateGivesExitCodeTwoAndAFolderThatCannotBeOpenedOne) {
     const QString pilot = pilots().front().name;
     struct Case {
         const char* what;
@@ -572,12 +572,12 @@ TEST_F(InspectedFolder, anUnknownPilotOrDateGivesExitCodeTwoAndAFolderThatCannot
          "cannot open the data folder"},
     };
     for (const Case& c : cases) {
-        const ToolRun run = RunInspect(c.arguments);
+        const ToolRun run = RunFigures(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.what;
         EXPECT_TRUE(run.err.contains(c.message)) << c.what << ": " << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << c.what;
     }
-    const ToolRun help = RunInspect({QStringLiteral("--help")});
+    const ToolRun help = RunFigures({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.startsWith("Usage: orv-inspect"));
+    EXPECT_TRUE(help.out.startsWith("Usage: orv-figures"));
 }

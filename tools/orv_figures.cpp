@@ -1,4 +1,4 @@
-// orv-inspect: opens a data folder through the data library and prints, as one
+// orv-figures: opens a data folder through the data library and prints, as one
 // JSON document, what it computes for each pilot on one date.
 #include "DateSerial.h"
 #include "JsonWriter.h"
@@ -17,10 +17,10 @@
 
 namespace {
 
-const char* const kTool = "orv-inspect";
+const char* const kTool = "orv-figures";
 
 const char* const kUsage =
-    "Usage: orv-inspect --data FOLDER [--pilot NAME] --date YYYY-MM-DD\n"
+    "Usage: orv-figures --data FOLDER [--pilot NAME] --date YYYY-MM-DD\n"
     "\n"
     "Opens FOLDER as the programs do (the library may bring old files up to date, so\n"
     "work on a copy) and prints one JSON document: for every pilot, or the one named,\n"
