@@ -395,9 +395,6 @@ void SaveLogbookEntries(const QString& pilotName, const std::vector<PilotLogbook
 
     LogbookSavePlan plan(pilot);
     for (PilotLogbookEntry* entry : entries) plan.add(entry);
-    std::vector<std::pair<double, DayFigures>> days;
-    days.reserve(plan.touchedDates.size());
-    for (double date : plan.touchedDates) days.emplace_back(date, plan.draft.figuresOn(date));
 
     if (const std::optional<int> p = plan.draft.onlyChangedPosition()) {
         // One record changed: it alone is written, the rest of the file untouched.
@@ -416,7 +413,7 @@ void SaveLogbookEntries(const QString& pilotName, const std::vector<PilotLogbook
         entry->setStoredKey(found->second);
     }
     UpdateDaysOrReload(pilot, [&] {
-        for (const auto& [date, figures] : days) SaveDayFigures(pilot.Name, date, figures);
+        for (double date : plan.touchedDates) SaveDayFigures(pilot.Name, date, plan.draft.figuresOn(date));
     });
     if (plan.draft.removesAny())
         ReplaceCachedRecords(pilot, plan.draft.records());

@@ -22,6 +22,7 @@
 #include "VbFormat.h"
 #include "WindowHelpers.h"
 #include "frmMain.h"
+#include "frmSignOn.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -175,8 +176,7 @@ void RefreshMainWindowForPilot() {
     ShowSummaryTitles();
     ShowRemainingTotalsVisibility();
     FillAircraftCombo(form.cmbAircraft, config);
-    form.mnuSetup->setVisible(OrvDatabase().Options().AllowCrewToModifySetupOptions() ||
-                              Program().AdministratorPasswordUsed);
+    form.mnuSetup->setVisible(SetupChangeAllowed());
     RefreshSectorsFrame();
 }
 

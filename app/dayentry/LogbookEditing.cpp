@@ -77,7 +77,7 @@ void LogbookGrid::AddEntry() {
     // The new row offers the lists as they stand now, with texts ranked and aircraft created since the rebuild.
     FillChoiceLists();
     LogbookAddRow(entry, true);
-    grid().setSelectedCell(grid().Rows().Item(VariantValue(grid().RowCount())).Cell(LogbookColumn::Registration));
+    LogbookSelectCell(grid().RowCount(), LogbookColumn::Registration);
     form_.grdLogbook->setFocus();
     form_.setGridEdited(true);
 }
@@ -165,7 +165,7 @@ void LogbookGrid::LogbookUndoDelete() {
         lattix.SetCellText(id, static_cast<int16_t>(i + 1), texts[i]);
     if (const std::optional<int32_t> engines = RowEngines(last)) LogbookSetEngineCells(last, *engines);
     LogbookShowDayTotals(undoDate_);
-    lattix.setSelectedCell(lattix.Rows().Item(VariantValue(last)).Cell(LogbookColumn::Date));
+    LogbookSelectCell(last, LogbookColumn::Date);
     undoRow_.reset();
     form_.setGridEdited(true);
 }

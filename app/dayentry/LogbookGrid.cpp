@@ -36,6 +36,13 @@ std::shared_ptr<CollectionEx> ListOf(const RankedRegistryList* ranked) {
     return list;
 }
 
+// An hours cell: typed into, right-aligned, four characters at most.
+void MakeHoursCell(Lattix& lattix, int32_t rowId, int16_t column) {
+    lattix.SetCellEditType(rowId, column, lxEdit);
+    lattix.SetCellAlignment(rowId, column, lxAlignRight);
+    lattix.SetCellMaxLength(rowId, column, 4);
+}
+
 // The entry's aircraft; a blank one when the table no longer holds it, so the month
 // still shows and the row waits for a registration.
 ::Aircraft EntryAircraft(const PilotLogbookEntry& entry) {
@@ -199,9 +206,7 @@ void LogbookGrid::LogbookAddRow(PilotLogbookEntry& entry, bool bNewRow, bool rep
     combo(LogbookColumn::Details, entry.Details(), constants.DetailsLength(), details_);
 
     auto hoursCell = [&](int16_t column, const QString& text) {
-        lattix.SetCellEditType(id, column, lxEdit);
-        lattix.SetCellAlignment(id, column, lxAlignRight);
-        lattix.SetCellMaxLength(id, column, 4);
+        MakeHoursCell(lattix, id, column);
         lattix.SetCellText(id, column, text);
     };
     for (int16_t column = LogbookColumn::FirstInstructor; column <= LogbookColumn::LastInstructor; ++column) {
@@ -229,9 +234,7 @@ void LogbookGrid::LogbookSetEngineCells(int16_t rowIndex, int32_t engines) {
     const auto& editable = engines != 0 ? LogbookMultiEngineCells() : LogbookSingleEngineCells();
     const auto& locked = engines != 0 ? LogbookSingleEngineCells() : LogbookMultiEngineCells();
     for (size_t p = 0; p < editable.size(); ++p) {
-        lattix.SetCellEditType(id, editable[p], lxEdit);
-        lattix.SetCellAlignment(id, editable[p], lxAlignRight);
-        lattix.SetCellMaxLength(id, editable[p], 4);
+        MakeHoursCell(lattix, id, editable[p]);
         // Positions 1, 3, 5, 7 are day columns, the others night columns.
         lattix.SetCellBackColor(id, editable[p], p % 2 == 0 ? kLogbookDefaultColour : kLogbookNewRowColour);
     }

@@ -37,9 +37,7 @@ bool LogbookGrid::LogbookSave() {
     rows.reserve(static_cast<size_t>(count));
     for (int16_t i = 1; i <= count; ++i) {
         const int32_t id = lattix.RowIdAt(i);
-        double date = 0;
-        int16_t index = 0;
-        LogbookRowTagData(lattix.GetRowTag(id), date, index);
+        const auto [date, index] = RowKeyAt(i);
         if (index == 0) result = true;
         const PilotLogbookDay day = logbook->Item(date);
         PilotLogbookEntry entry = index != 0 ? day.Item(index) : day.Add();

@@ -36,9 +36,12 @@ void ToggleEarliestSignOn() {
         return;
     }
     window.show();
-    frmMain& main = RequireMainWindow();
-    RefreshSignOnWindow(main.Pilot(), DayEntry().CurrentWorkDate);
-    main.activateWindow();
+    RefreshSignOnWindowForWorkingDate();
+    RequireMainWindow().activateWindow();
+}
+
+void RefreshSignOnWindowForWorkingDate() {
+    RefreshSignOnWindow(RequireMainWindow().Pilot(), DayEntry().CurrentWorkDate);
 }
 
 void RefreshSignOnWindow(const ::Pilot& objPilot, double dtDate) {

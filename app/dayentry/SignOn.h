@@ -9,6 +9,8 @@ void ToggleEarliestSignOn();
 // Shows the pilot's earliest sign-on after the date with the window's assumptions;
 // only while the window is visible (the first call loads it hidden).
 void RefreshSignOnWindow(const ::Pilot& objPilot, double dtDate);
+// The same for the main window's pilot and working date.
+void RefreshSignOnWindowForWorkingDate();
 
 // The loaded window, or null.
 frmSignOn* SignOnWindow();

@@ -88,7 +88,7 @@ void InstallMainWindowLinks() {
     links.ClosePilotDays = [] { ClosePilotDays(DayEntry().CurrentDays); };
     links.RefreshMainWindowForPilot = [] { RefreshMainWindowForPilot(); };
     links.SaveCurrentDay = [] { return SaveCurrentDay(); };
-    links.RefreshSignOnWindow = [] { RefreshSignOnWindow(RequireMainWindow().Pilot(), DayEntry().CurrentWorkDate); };
+    links.RefreshSignOnWindow = [] { RefreshSignOnWindowForWorkingDate(); };
 }
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {

@@ -10,7 +10,6 @@
 #include "ToolWindows.h"
 #include "WindowHelpers.h"
 #include "WindowPlacement.h"
-#include "frmMain.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -29,8 +28,6 @@ QCheckBox* NewAssumptionBox(QWidget* parent, const char* name, const QString& ca
     box->setLayoutDirection(Qt::RightToLeft);
     return box;
 }
-
-void RefreshForWorkingDate() { RefreshSignOnWindow(RequireMainWindow().Pilot(), DayEntry().CurrentWorkDate); }
 
 }  // namespace
 
@@ -72,7 +69,7 @@ frmSignOn::frmSignOn(QWidget* parent)
     for (QCheckBox* box : {chkFreeSubsequent2200To0600, chkFreeSubsequent36Hours, chkSubsequentDutyTourUnder6Hours}) {
         layout->addWidget(box, 0, Qt::AlignRight);
         // A tick set or cleared by code counts as a click too.
-        connect(box, &QCheckBox::toggled, this, [] { RunCommand(RefreshForWorkingDate); });
+        connect(box, &QCheckBox::toggled, this, [] { RunCommand(RefreshSignOnWindowForWorkingDate); });
     }
 
     auto* resultRow = new QHBoxLayout;
@@ -141,5 +138,5 @@ void frmSignOn::mnuItem_Click(int index) {
     LoadPilotConfig(program.CurrentPilotName, program.CurrentPilotConfig);
     // The data library works the value out from its own copy of the configuration.
     RefreshCopiesOfPilotConfig(program.CurrentPilotName);
-    RefreshForWorkingDate();
+    RefreshSignOnWindowForWorkingDate();
 }
