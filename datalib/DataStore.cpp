@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "CheckedInt.h"
 #include "GlobalOptions.h"
+#include "LogbookSaveMarker.h"
 #include "PilotAircraftTypeTable.h"
 #include "PilotDay.h"
 #include "PilotFiles.h"
@@ -152,6 +153,8 @@ void OpenDataStore(const QString& folder) {
                 MarkUnusable(entry, QStringLiteral("its name differs only in letter case from pilot ") + other);
             } else {
                 LoadPilotEntry(entry.Name, entry);
+                const QString cutShort = RepairCutShortLogbookSaveAtOpen(entry);
+                if (!cutShort.isEmpty()) store.LoadProblems << PilotProblemText(entry.Name, cutShort);
             }
             if (!entry.Usable) store.LoadProblems << PilotProblemText(entry.Name, entry.Problem);
         }
@@ -194,6 +197,7 @@ void ReloadPilot(const QString& name) {
     PilotTableEntry fresh;
     LoadPilotEntry(entry.Name, fresh);
     entry = std::move(fresh);
+    RepairCutShortLogbookSaveAtOpen(entry);
 }
 
 void AddPilotEntry(const QString& name) {

@@ -5,6 +5,7 @@
 #include "CheckedInt.h"
 #include "DateSerial.h"
 #include "PilotConfig.h"
+#include "PilotWriteLock.h"
 #include "RecordFile.h"
 #include "RecordHelpers.h"
 #include "TextHelpers.h"
@@ -162,6 +163,7 @@ void SavePilotAircraftType(PilotFileCache<PilotAircraftTypeRecord>& cache, const
     const PilotAircraftTypeRecord record =
         NewRecordFor(append ? PilotAircraftTypeRecord::decode(QByteArray()) : cache.at(p), values);
     // The file first: a failed write leaves the cache as the file is.
+    const PilotWriteLock lock(cache.FilePath);
     RecordFile file(cache.FilePath, kPilotAircraftTypeRecordSize);
     file.write(p, record.encode());
     file.close();

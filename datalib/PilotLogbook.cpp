@@ -3,11 +3,14 @@
 #include "AppErrors.h"
 #include "CheckedInt.h"
 #include "DateSerial.h"
+#include "LogbookSaveMarker.h"
 #include "PilotHours.h"
+#include "PilotWriteLock.h"
 #include "RecordFile.h"
 #include "RecordHelpers.h"
 #include "VbFormat.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 #include <cmath>
@@ -134,11 +137,44 @@ void RemoveAndRenumber(std::vector<LogbookEntryRecord>& records, int16_t positio
         if (record.TheDate == removed.TheDate && record.EntryIndex > removed.EntryIndex) --record.EntryIndex;
 }
 
-void WriteLogbookRecords(const QString& path, const std::vector<LogbookEntryRecord>& records) {
+QByteArray EncodeLogbookRecords(const std::vector<LogbookEntryRecord>& records) {
     QByteArray contents;
     contents.reserve(static_cast<qsizetype>(records.size()) * kLogbookEntryRecordSize);
     for (const LogbookEntryRecord& record : records) contents.append(record.encode());
-    ReplaceFileContents(path, contents);
+    return contents;
+}
+
+LogbookWrite WholeLogbookWrite(QByteArray contents) {
+    const int64_t size = contents.size();
+    return LogbookWrite{0, std::move(contents), size};
+}
+
+LogbookWrite OneRecordWrite(const QString& path, int position, QByteArray record) {
+    const int64_t offset = static_cast<int64_t>(position - 1) * kLogbookEntryRecordSize;
+    const int64_t size = std::max<int64_t>(QFileInfo(path).size(), offset + record.size());
+    return LogbookWrite{offset, std::move(record), size};
+}
+
+// A whole rewrite replaces the file through a temporary one; one record is written in its place.
+void WriteLogbook(const QString& path, const LogbookWrite& write) {
+    if (write.offset == 0 && write.bytes.size() == write.fileSize) {
+        ReplaceFileContents(path, write.bytes);
+        return;
+    }
+    RecordFile file(path, kLogbookEntryRecordSize);
+    file.write(static_cast<int32_t>(write.offset / kLogbookEntryRecordSize) + 1, write.bytes);
+    file.close();
+}
+
+// The logbook write and the day figures it decides: under the pilot's lock, after
+// any save cut short before is finished, and between the marker's write and removal.
+template <typename UpdateDays>
+void WriteLogbookThenDays(PilotTableEntry& pilot, const LogbookWrite& write, const std::vector<double>& dates,
+                          UpdateDays updateDays) {
+    const LogbookSaveMarker marker(pilot, write, dates);
+    WriteLogbook(pilot.Logbook.FilePath, write);
+    UpdateDaysOrReload(pilot, updateDays);
+    marker.remove();
 }
 
 void ReplaceCachedRecords(PilotTableEntry& pilot, std::vector<LogbookEntryRecord>&& records) {
@@ -393,26 +429,27 @@ void SaveLogbookEntries(const QString& pilotName, const std::vector<PilotLogbook
         RequireLogbookDate(entry->TheDate());
     }
 
+    const PilotWriteLock lock(pilot.filePath(pfkDays));
+    FinishCutShortLogbookSave(pilot);
     LogbookSavePlan plan(pilot);
     for (PilotLogbookEntry* entry : entries) plan.add(entry);
 
+    LogbookWrite write;
     if (const std::optional<int> p = plan.draft.onlyChangedPosition()) {
         // One record changed: it alone is written, the rest of the file untouched.
-        RecordFile file(pilot.Logbook.FilePath, kLogbookEntryRecordSize);
-        file.write(*p, plan.draft.at(*p).encode());
-        file.close();
+        write = OneRecordWrite(pilot.Logbook.FilePath, *p, plan.draft.at(*p).encode());
     } else {
         QByteArray stored;
         if (!ReadWholeFile(pilot.Logbook.FilePath, stored)) stored.clear();
-        ReplaceFileContents(pilot.Logbook.FilePath, plan.draft.contents(stored));
+        write = WholeLogbookWrite(plan.draft.contents(stored));
     }
-    for (PilotLogbookEntry* entry : entries) {
-        const auto found = plan.newKeys.find(entry);
-        if (found == plan.newKeys.end()) continue;
-        entry->setIndex(found->second.index);
-        entry->setStoredKey(found->second);
-    }
-    UpdateDaysOrReload(pilot, [&] {
+    WriteLogbookThenDays(pilot, write, plan.touchedDates, [&] {
+        for (PilotLogbookEntry* entry : entries) {
+            const auto found = plan.newKeys.find(entry);
+            if (found == plan.newKeys.end()) continue;
+            entry->setIndex(found->second.index);
+            entry->setStoredKey(found->second);
+        }
         for (double date : plan.touchedDates) SaveDayFigures(pilot.Name, date, plan.draft.figuresOn(date));
     });
     if (plan.draft.removesAny())
@@ -427,13 +464,28 @@ bool DeleteLogbookEntry(const PilotLogbookEntry& entry) {
     const int16_t p = key ? FindLogbookEntryOnDate(pilot, key->date, key->index) : 0;
     if (p == 0) return false;
     RequireWritablePilot(pilot);
+    const PilotWriteLock lock(pilot.filePath(pfkDays));
+    FinishCutShortLogbookSave(pilot);
     const double date = pilot.Logbook.at(p).TheDate;
     std::vector<LogbookEntryRecord> records = CachedRecords(pilot.Logbook);
     RemoveAndRenumber(records, p);
-    WriteLogbookRecords(pilot.Logbook.FilePath, records);
-    UpdateDaysOrReload(pilot, [&] { SaveDayFigures(pilot.Name, date, FiguresOnDate(records, date)); });
+    WriteLogbookThenDays(pilot, WholeLogbookWrite(EncodeLogbookRecords(records)), {date},
+                         [&] { SaveDayFigures(pilot.Name, date, FiguresOnDate(records, date)); });
     ReplaceCachedRecords(pilot, std::move(records));
     return true;
+}
+
+void SaveDayFiguresFromLogbook(PilotTableEntry& pilot, const std::vector<double>& dates) {
+    for (double date : dates) {
+        std::vector<const LogbookEntryRecord*> entries;
+        for (int16_t p : LogbookPositionsOnDate(pilot, date)) entries.push_back(&pilot.Logbook.at(p));
+        try {
+            SaveDayFigures(pilot.Name, date, SumDayFigures(std::move(entries)));
+        } catch (const OrvError& error) {
+            // A day that refuses its figures keeps its record, as after the save itself.
+            if (error.number() != AppError::InvalidArgument) throw;
+        }
+    }
 }
 
 void IntegrateLogbookAircraftIds(const QString& pilotName) {
@@ -455,6 +507,9 @@ void IntegrateLogbookAircraftIds(const QString& pilotName) {
     }
     if (!changed) return;
     RequireWritablePilot(pilot);
-    WriteLogbookRecords(pilot.Logbook.FilePath, records);
+    const PilotWriteLock lock(pilot.filePath(pfkDays));
+    // A rewrite would hide what an earlier save cut short had written.
+    FinishCutShortLogbookSave(pilot);
+    ReplaceFileContents(pilot.Logbook.FilePath, EncodeLogbookRecords(records));
     ReplaceCachedRecords(pilot, std::move(records));
 }

@@ -78,6 +78,9 @@ void SaveLogbookEntry(PilotLogbookEntry& entry);
 // The saves of the entries, in order, as one change of the pilot's ".60L".
 void SaveLogbookEntries(const QString& pilotName, const std::vector<PilotLogbookEntry*>& entries);
 bool DeleteLogbookEntry(const PilotLogbookEntry& entry);
+// Writes each date's day figures as the sums of its logbook entries, as a save
+// does; a date whose figures the day refuses keeps its record.
+void SaveDayFiguresFromLogbook(PilotTableEntry& pilot, const std::vector<double>& dates);
 // Renumbers the pilot's logbook aircraft through the store's AircraftIdMap: each
 // entry takes the new id of the first pair naming its old one. The file is
 // rewritten whole when anything changed.

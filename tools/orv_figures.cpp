@@ -2,6 +2,7 @@
 // JSON document, what it computes for each pilot on one date.
 #include "DateSerial.h"
 #include "JsonWriter.h"
+#include "LogbookSaveMarker.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "Pilot.h"
@@ -219,6 +220,7 @@ int main(int argc, char** argv) {
 
     const QString folder = options->values.value(QStringLiteral("data"));
     OrvDatabase database;
+    SetCutShortSaveRepair(false);  // a save cut short is reported, never finished by a tool that reads
     try {
         database.OpenDatabase(folder);
     } catch (const OrvError& failure) {

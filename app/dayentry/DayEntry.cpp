@@ -14,6 +14,7 @@
 #include "PilotFileWarnings.h"
 #include "PilotFiles.h"
 #include "PilotSummaryTotals.h"
+#include "PilotWriteLock.h"
 #include "ProgramState.h"
 #include "Prompts.h"
 #include "frmSecurity.h"  // Security.h needs the whole dialog class
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -213,6 +215,8 @@ bool GoToDate(double& workDate, double newDate, bool bStore) {
 
     bool stored = false;
     if (bStore) {
+        // One writer of the pilot's files from the first store to the last.
+        std::optional<PilotWriteLock> lock(std::in_place, state.CurrentDays.DayFile.path());
         StoreDayRemarks(state.CurrentDays, workDate);
         pilot.Days().Item(newDate).Refresh();
         stored = StoreDay(state.CurrentDays, workDate, config) || state.DayChanged;
@@ -228,6 +232,7 @@ bool GoToDate(double& workDate, double newDate, bool bStore) {
             LogbookRefresh(form);
             stored = true;
         }
+        lock.reset();  // the warnings below wait for the user, another program need not
         if (stored) {
             if (workDate > GetPilotLastEntryDate(pilotName)) SetLastEntryDate(workDate);
             if (!config.CorrowanExemptionX()) {

@@ -7,6 +7,7 @@
 #include "OrvError.h"
 #include "PilotConfig.h"
 #include "PilotFiles.h"
+#include "PilotWriteLock.h"
 
 #include <algorithm>
 #include <numeric>
@@ -224,6 +225,7 @@ int16_t FindDayIndex(const DayRecordSet& set, double date) {
 
 void SaveDayRecord(const DayRecord& record, DayRecordSet& set, const QString& pilotName) {
     requireValidDate(record);
+    const PilotWriteLock lock(set.DayFile.path());
     takeInAppendedRecords(set);
     const int n = set.findIndex(record.date());
     if (n == 0) {
@@ -237,6 +239,7 @@ void SaveDayRecord(const DayRecord& record, DayRecordSet& set, const QString& pi
 
 int16_t AppendDayRecord(const DayRecord& record, DayRecordSet& set) {
     requireValidDate(record);
+    const PilotWriteLock lock(set.DayFile.path());
     takeInAppendedRecords(set);
     return appendToFile(record, set);
 }
@@ -261,6 +264,7 @@ int16_t FindRemarksRecord(const RecordFile& remarksFile, double date) {
 }
 
 void SaveDayRemarks(RecordFile& remarksFile, const DayRemarksRecord& record) {
+    const PilotWriteLock lock(remarksFile.path());
     const int n = FindRemarksRecord(remarksFile, record.RemarksDate());
     if (n > 0) {
         remarksFile.write(n, record.toBytes());
@@ -283,6 +287,7 @@ void UpgradePilotFiles(const QString& pilotName, DayRecordSet& set) {
     LoadPilotConfigIn(folder, pilotName, config, second);
     const int16_t version = config.ConfigVersion();
     if (version >= 6) return;
+    const PilotWriteLock lock(set.DayFile.path());
     if (version <= 1) config.setLateNightDutyStartTime(HhmmOfTimeValue(config.OldLateNightDutyStart()));
     if (version <= 2) config.setLateNightDutyEndTime(530);
     // Each record is written back in its own place, so a damaged file with a date

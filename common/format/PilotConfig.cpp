@@ -8,6 +8,7 @@
 #include "Encrypt.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
+#include "PilotWriteLock.h"
 #include "RecordFile.h"
 #include "TextHelpers.h"
 #include "VbFormat.h"
@@ -392,6 +393,7 @@ QString dataFolderOrRaise() {
 }
 
 void writeSlot(const QString& path, int32_t recordNumber, const QByteArray& bytes) {
+    const PilotWriteLock lock(path);
     RecordFile file(path, kPilotConfigRecordSize);
     file.write(recordNumber, zeroPadded(bytes, kPilotConfigRecordSize));
 }
@@ -440,6 +442,7 @@ void SavePilotConfig(const QString& pilotName, const PilotConfigRecord& record) 
 void SavePilotConfigRecordsIn(const QString& folder, const QString& pilotName, const PilotConfigRecord& record,
                               const PilotConfigSecondRecord& second) {
     const QString path = configPath(folder, pilotName);
+    const PilotWriteLock lock(path);
     writeSlot(path, 1, record.toBytes());
     writeSlot(path, 2, second.toBytes());
 }
@@ -450,6 +453,7 @@ void SavePilotConfigRecords(const QString& pilotName, const PilotConfigRecord& r
 }
 
 void SetPilotLastEntryDate(const QString& pilotName, double date) {
+    const PilotWriteLock lock(configPath(dataFolderOrRaise(), pilotName));
     PilotConfigRecord record;
     LoadPilotConfig(pilotName, record);
     record.setLastEntryDate(date);

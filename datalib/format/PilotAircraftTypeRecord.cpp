@@ -1,6 +1,7 @@
 #include "PilotAircraftTypeRecord.h"
 
 #include "ByteCodec.h"
+#include "PilotWriteLock.h"
 #include "RecordHelpers.h"
 
 namespace L = PilotAircraftTypeLayout;
@@ -95,6 +96,7 @@ void WritePilotAircraftTypesFile(const PilotFileCache<PilotAircraftTypeRecord>& 
     QByteArray contents;
     contents.reserve(cache.Count * kPilotAircraftTypeRecordSize);
     for (int n = 1; n <= cache.Count; ++n) contents.append(cache.at(n).encode());
+    const PilotWriteLock lock(cache.FilePath);
     ReplaceFileContents(cache.FilePath, contents);
 }
 

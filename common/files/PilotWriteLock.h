@@ -1,0 +1,51 @@
+#pragma once
+// One writer per pilot at a time. A PilotWriteLock is held from its construction
+// to its destruction over every write sequence of a pilot's files, so two programs
+// on one folder never interleave their count-then-write steps. Within a process the
+// lock is taken once per pilot and counted, so nested sequences (a date move that
+// saves a day, whose save writes a record) share it.
+//
+// The lock is a byte range past any record of the pilot's day file (".60D"),
+// taken through a handle of its own: local file systems honour it, network shares
+// only where their byte-range locks work. A file system that cannot lock at all
+// lets the write go ahead unlocked, as before.
+#include <QString>
+
+class PilotWriteLock {
+public:
+    enum class Wait {
+        // Waits up to PilotWriteLockWait() for another program's lock, then raises.
+        Bounded,
+        // Takes the lock only when it is free now (held() tells); a day file that
+    // cannot be opened for writing still raises.
+        No,
+    };
+
+    // The lock of the pilot one of whose files is pilotFilePath (folder + name +
+    // any of the pilot's extensions). A pilot without a day file yet has nothing to
+    // share and holds nothing. A lock another program keeps past the wait raises
+    // error 70 "The files of pilot NAME are being written by another program."; a
+    // day file that cannot be opened for writing raises the "cannot be written"
+    // error of RaiseNotWritable.
+    explicit PilotWriteLock(const QString& pilotFilePath, Wait wait = Wait::Bounded);
+    ~PilotWriteLock();
+    PilotWriteLock(const PilotWriteLock&) = delete;
+    PilotWriteLock& operator=(const PilotWriteLock&) = delete;
+
+    // True when this process holds the pilot's lock through this guard.
+    bool held() const { return held_; }
+
+private:
+    QString key_;
+    bool held_ = false;
+};
+
+// How long a write waits for another program's lock (5 s unless set).
+int PilotWriteLockWaitMs();
+void SetPilotWriteLockWaitMs(int milliseconds);
+
+// Raises the error of a write to path refused with errno err: for a refused
+// access, "The data folder FOLDER cannot be written." when the folder is the
+// cause, else "The file PATH cannot be written."; any other failure raises the
+// runtime's file error.
+[[noreturn]] void RaiseNotWritable(const QString& path, int err);
