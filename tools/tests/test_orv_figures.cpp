@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
@@ -580,4 +581,28 @@ TEST_F(FiguresOfFolder, anUnknownPilotOrDateGivesExitCodeTwoAndAFolderThatCannot
     const ToolRun help = RunFigures({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.startsWith("Usage: orv-figures"));
+}
+
+TEST_F(FiguresOfFolder, aLogbookSaveCutShortIsReportedAndLeftForTheProgramToFinish) {
+    QTemporaryDir copy;
+    CopyFolder(working(), copy.path());
+    const QString pilot = pilots().front().name;
+    const QString marker = copy.path() + QLatin1Char('/') + pilot + QStringLiteral(".60L-saving");
+    QFile file(marker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("cut short\n");
+    file.close();
+    // The tool may bring old files up to date; the day figures and the marker it leaves alone.
+    const auto daysAndMarker = [&] {
+        const std::map<QString, QByteArray> all = FolderBytes(copy.path());
+        return std::make_pair(all.at(pilot + QStringLiteral(".60D")), all.at(pilot + QStringLiteral(".60L-saving")));
+    };
+    const auto before = daysAndMarker();
+
+    const ToolRun run = RunFigures({QStringLiteral("--data"), copy.path(), QStringLiteral("--pilot"), pilot,
+                                    QStringLiteral("--date"), kEnd});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.err.contains(("warning: Pilot " + pilot + ": a logbook save was cut short").toUtf8()))
+        << run.err.toStdString();
+    EXPECT_TRUE(daysAndMarker() == before);
 }
