@@ -39,7 +39,7 @@ inline FolderState ReadFolderState(const QString& folder) {
 }
 
 inline void RestoreFolderState(const QString& folder, const FolderState& state) {
-    for (const auto& [name, bytes] : ReadFolderState(folder)) QFile::remove(folder + name);
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) QFile::remove(folder + name);
     for (const auto& [name, bytes] : state) fixture::writeFile(folder + name, bytes);
 }
 

@@ -41,6 +41,19 @@ TEST_F(FullDiskTest, AFileSizeLimitFailsEverySaveAndLeavesEveryFileAsItWas) {
     }
 }
 
+TEST_F(FullDiskTest, OpeningAFolderThatNeedsNothingWritesNothingSoAFullDiskStillOpens) {
+    const FolderState before = ReadFolderState(folder_);
+    const SaveKind open = AllSaveKinds()[0];
+    ASSERT_TRUE(open.isTheOpen);
+    const ChildReport report = RunInChild([&] {
+        LimitFileSize(kSizeLimit);
+        return ChildReport{MakeSave(open, folder_), {}};
+    });
+    EXPECT_EQ(report.outcome, "ok");
+    const FolderState after = ReadFolderState(folder_);
+    EXPECT_TRUE(after == before) << StateDifference(after, before);
+}
+
 TEST_F(FullDiskTest, ARecordCutShortByAFullDiskIsTakenBackAndTheFileReadsAsBefore) {
     const FolderState before = ReadFolderState(folder_);
     const int64_t aircraftBytes = before.at("Aircraft.dat").size();

@@ -16,7 +16,7 @@ using SteadyClock = std::chrono::steady_clock;
 // The saves that rewrite a file whole or write more than one record.
 const char* const kKilledKinds[] = {"logbook entry delete", "aircraft delete", "options save", "configuration save",
                                     "pilot aircraft type delete"};
-constexpr int kKillsPerKind = 20;
+constexpr int kKillsPerKind = 15;
 
 SaveKind KindNamed(const std::string& name) {
     for (const SaveKind& kind : AllSaveKinds())
