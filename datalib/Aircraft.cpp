@@ -25,7 +25,7 @@ AircraftRecord AsStored(const AircraftRecord& record) { return AircraftRecord::d
 std::vector<AircraftRecord> ReadForeignAircraftFile(const QString& path) {
     if (!QFileInfo(path).isFile()) return {};
     const RecordFile file(path, kAircraftRecordSize, RecordFile::Mode::ReadOnly);
-    return DecodeWholeRecords<AircraftRecord>(file.readAll(), kAircraftRecordSize);
+    return DecodeWholeRecords<AircraftRecord>(file.readWholeRecords(INT16_MAX), kAircraftRecordSize);
 }
 
 }  // namespace

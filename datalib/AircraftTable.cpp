@@ -13,7 +13,7 @@ AircraftTable LoadAircraftFile(const QString& path, int16_t idForFirstRecord) {
     AircraftTable table;
     table.FilePath = path;
     RecordFile file(path, kAircraftRecordSize);
-    const QByteArray contents = file.readAll();
+    const QByteArray contents = file.readWholeRecords(INT16_MAX);
     const int16_t count = WholeRecordCount(contents.size(), kAircraftRecordSize);
     if (count == 0) {
         // A table is never empty: an empty file gets a first aircraft.

@@ -2,6 +2,7 @@
 
 #include "AppErrors.h"
 #include "CheckedInt.h"
+#include "FileRewrite.h"
 #include "GlobalOptions.h"
 #include "LogbookSaveMarker.h"
 #include "PilotAircraftTypeTable.h"
@@ -131,6 +132,7 @@ void OpenDataStore(const QString& folder) {
         DataStore& store = *holder;
         if (folder.trimmed().isEmpty() || !QFileInfo(store.DataDirectory).isDir())
             throw OrvError(RuntimeError::PathNotFound, RuntimeErrorText(RuntimeError::PathNotFound), folder);
+        RemoveStaleRewrites(store.DataDirectory);
         store.OptionsRecord = ReadGlobalOptionsFile(store.DataDirectory);
         CompleteSummaryItemTable(store.OptionsRecord, store.DataDirectory);
         store.Aircraft = LoadAircraftFile(AircraftFilePath(store.DataDirectory));

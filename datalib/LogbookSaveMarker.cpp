@@ -96,7 +96,7 @@ void SyncFolderOf(const QString& path) {
 void WriteSynced(const QString& path, const QByteArray& bytes) {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) RaiseNotWritable(path, errno);
+    if (fd < 0) RaiseFileWriteError(path, errno);
     qsizetype done = 0;
     int err = 0;
     while (done < bytes.size() && err == 0) {
@@ -108,13 +108,13 @@ void WriteSynced(const QString& path, const QByteArray& bytes) {
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err != 0) {
         ::unlink(native.constData());
-        RaiseNotWritable(path, err);
+        RaiseFileWriteError(path, err);
     }
     SyncFolderOf(path);
 }
 
 void RemoveMarkerFile(const QString& path) {
-    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) RaiseNotWritable(path, errno);
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) RaiseFileWriteError(path, errno);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "DataStore.h"
 #include "Encrypt.h"
+#include "NewFileRollback.h"
 #include "PilotAircraftType.h"
 #include "PilotCurrencyCheck.h"
 #include "PilotDays.h"
@@ -109,13 +110,18 @@ void SavePilot(const Pilot& pilot) {
     const QString folder = GetDataDirectory();
     const QString name = pilot.Name();
     const bool loaded = PilotExists(name);
-    if (loaded) RequireWritablePilot(PilotEntry(name));
-    SetPilotPasswordIn(folder, loaded ? PilotEntry(name).Name : name, pilot.Password());
     if (loaded) {
+        RequireWritablePilot(PilotEntry(name));
+        SetPilotPasswordIn(folder, PilotEntry(name).Name, pilot.Password());
         ReloadPilotConfig(name);
         return;
     }
-    // A new pilot: its day file with one blank record for today and an empty remarks file.
+    // A new pilot whose files cannot all be made leaves none of them.
+    QStringList files;
+    for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) files << ResolvePilotFilePath(folder, name, kind);
+    NewFileRollback made(files);
+    SetPilotPasswordIn(folder, name, pilot.Password());
+    // Its day file with one blank record for today and an empty remarks file.
     DayRecordSet days;
     const bool opened = OpenPilotDays(folder + name, days);
     ClosePilotDays(days);
@@ -123,4 +129,14 @@ void SavePilot(const Pilot& pilot) {
         throw OrvError(RuntimeError::PathFileAccess, RuntimeErrorText(RuntimeError::PathFileAccess),
                        ResolvePilotFilePath(folder, name, pfkDays));
     AddPilotEntry(name);
+    const PilotTableEntry& entry = PilotEntry(name);
+    if (entry.Usable) {
+        made.keep();
+        return;
+    }
+    const QString problem = entry.Problem;
+    made.rollBack();
+    LoadDataStore();
+    RaiseAppError(AppError::General,
+                  QStringLiteral("The files of pilot ") + name + QStringLiteral(" could not be created: ") + problem);
 }

@@ -128,7 +128,7 @@ int16_t LongestSummaryWindow(const QString& pilotName) {
 
 void LoadDayRemarks(const QString& filePath, PilotFileCache<DayRemarksRecord>& cache) {
     const RecordFile file(filePath, kDayRemarksRecordSize);
-    std::vector<DayRemarksRecord> records = WholeRecordsOf<DayRemarksRecord>(file.readAll(), kDayRemarksRecordSize);
+    std::vector<DayRemarksRecord> records = WholeRecordsOf<DayRemarksRecord>(file.readWholeRecords(INT16_MAX), kDayRemarksRecordSize);
     cache.FilePath = filePath;
     cache.Count = static_cast<int16_t>(records.size());
     cache.Records = std::move(records);

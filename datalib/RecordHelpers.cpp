@@ -3,21 +3,9 @@
 #include "CheckedInt.h"
 #include "RecordFile.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <cerrno>
-
 QString JoinDataPath(const QString& folder, const QString& fileName) {
     if (folder.isEmpty() || folder.endsWith(QLatin1Char('/'))) return folder + fileName;
     return folder + QLatin1Char('/') + fileName;
-}
-
-void ReplaceFileContents(const QString& path, const QByteArray& contents) {
-    errno = 0;
-    if (WriteWholeFileAtomically(path, contents)) return;
-    const int err = errno;
-    if (!QFileInfo(path).absoluteDir().exists()) RaiseFileError(ENOENT);
-    RaiseFileError(err != 0 ? err : EIO);
 }
 
 int16_t WholeRecordCount(long long fileLength, int recordSize) { return ToInt16(fileLength / recordSize); }

@@ -11,9 +11,6 @@
 
 // The folder joined with a file name by "/" (a folder already ending in "/" gets none).
 QString JoinDataPath(const QString& folder, const QString& fileName);
-// Replaces the file whole through a temporary file in its folder; a failure
-// raises the runtime's file error and leaves the file as it was.
-void ReplaceFileContents(const QString& path, const QByteArray& contents);
 // The number of whole records of a file as a 16-bit count (error 6 beyond 32,767).
 int16_t WholeRecordCount(long long fileLength, int recordSize);
 // A stored text without blanks and NULs at either end (a never-assigned field is NULs).

@@ -267,6 +267,7 @@ void DefaultSummaryItemTable(SummaryItemRows& rows) {
 }
 
 void CompleteSummaryItemTable(GlobalOptionsRecord& options, const QString& dataDirectory) {
+    const QByteArray before = options.encode();
     SummaryItemRows& rows = options.SummaryItems;
     if (SummaryItemRowCount(rows) == 0) DefaultSummaryItemTable(rows);
     const EnumMatrix& kinds = SummaryItemTypeDescriptions();
@@ -286,7 +287,8 @@ void CompleteSummaryItemTable(GlobalOptionsRecord& options, const QString& dataD
             }
         }
     }
-    WriteGlobalOptionsFile(dataDirectory, options);
+    // An open that changed nothing writes nothing, so it never fails for want of space.
+    if (options.encode() != before) WriteGlobalOptionsFile(dataDirectory, options);
 }
 
 SummaryItemSetup GetSummaryItemSetup(const QString& pilotName, int32_t kind, int16_t index,

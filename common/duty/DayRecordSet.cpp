@@ -4,6 +4,7 @@
 #include "ByteCodec.h"
 #include "CheckedInt.h"
 #include "DateSerial.h"
+#include "NewFileRollback.h"
 #include "OrvError.h"
 #include "PilotConfig.h"
 #include "PilotFiles.h"
@@ -170,10 +171,13 @@ void SetDayReloadHook(DayReloadHook hook) { reloadHook() = std::move(hook); }
 
 bool OpenPilotDays(const QString& path, DayRecordSet& set) {
     set.PilotPath = path;
+    // A new pilot's day files that cannot both be made whole are not left behind.
+    NewFileRollback made({ResolvePilotFilePath(path, pfkDays), ResolvePilotFilePath(path, pfkDayRemarks)});
     if (!OpenDayFiles(set, path)) return false;
     if (!LoadDayRecords(set)) return false;
     if (!ValidateDayDates(set)) return false;
     UpgradePilotFiles(GetFileNameFromPath(path), set);
+    made.keep();
     return true;
 }
 

@@ -112,7 +112,7 @@ PilotWriteLock::PilotWriteLock(const QString& pilotFilePath, Wait wait) {
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT) return;
-        RaiseNotWritable(dayPath, err);
+        RaiseFileWriteError(dayPath, err);
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
@@ -171,13 +171,3 @@ int PilotWriteLockWaitMs() { return waitMs().load(); }
 
 void SetPilotWriteLockWaitMs(int milliseconds) { waitMs().store(std::max(0, milliseconds)); }
 
-void RaiseNotWritable(const QString& path, int err) {
-    if (err != EACCES && err != EPERM && err != EROFS) RaiseFileError(err);
-    QString folder = GetFolderFromPath(path);
-    const bool folderIsCause =
-        err == EROFS || ::access(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(), W_OK) != 0;
-    while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
-    const QString text = folderIsCause ? QStringLiteral("The data folder %1 cannot be written.").arg(folder)
-                                       : QStringLiteral("The file %1 cannot be written.").arg(path);
-    throw OrvError(RuntimeError::PermissionDenied, text);
-}

@@ -26,7 +26,7 @@ public:
     // share and holds nothing. A lock another program keeps past the wait raises
     // error 70 "The files of pilot NAME are being written by another program."; a
     // day file that cannot be opened for writing raises the "cannot be written"
-    // error of RaiseNotWritable.
+    // error of RaiseFileWriteError.
     explicit PilotWriteLock(const QString& pilotFilePath, Wait wait = Wait::Bounded);
     ~PilotWriteLock();
     PilotWriteLock(const PilotWriteLock&) = delete;
@@ -44,8 +44,3 @@ private:
 int PilotWriteLockWaitMs();
 void SetPilotWriteLockWaitMs(int milliseconds);
 
-// Raises the error of a write to path refused with errno err: for a refused
-// access, "The data folder FOLDER cannot be written." when the folder is the
-// cause, else "The file PATH cannot be written."; any other failure raises the
-// runtime's file error.
-[[noreturn]] void RaiseNotWritable(const QString& path, int err);

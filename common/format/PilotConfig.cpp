@@ -392,10 +392,12 @@ QString dataFolderOrRaise() {
     return folder;
 }
 
-void writeSlot(const QString& path, int32_t recordNumber, const QByteArray& bytes) {
+// Records from the first on, in one rewrite: a failed or killed save leaves the old file whole.
+void writeLeadingRecords(const QString& path, std::initializer_list<QByteArray> records) {
     const PilotWriteLock lock(path);
-    RecordFile file(path, kPilotConfigRecordSize);
-    file.write(recordNumber, zeroPadded(bytes, kPilotConfigRecordSize));
+    QByteArray head;
+    for (const QByteArray& record : records) head += zeroPadded(record, kPilotConfigRecordSize);
+    ReplaceFileHeadContents(path, head);
 }
 }  // namespace
 
@@ -432,7 +434,7 @@ void LoadPilotConfig(const QString& pilotName, PilotConfigRecord& record) {
 }
 
 void SavePilotConfigIn(const QString& folder, const QString& pilotName, const PilotConfigRecord& record) {
-    writeSlot(configPath(folder, pilotName), 1, record.toBytes());
+    writeLeadingRecords(configPath(folder, pilotName), {record.toBytes()});
 }
 
 void SavePilotConfig(const QString& pilotName, const PilotConfigRecord& record) {
@@ -441,10 +443,7 @@ void SavePilotConfig(const QString& pilotName, const PilotConfigRecord& record) 
 
 void SavePilotConfigRecordsIn(const QString& folder, const QString& pilotName, const PilotConfigRecord& record,
                               const PilotConfigSecondRecord& second) {
-    const QString path = configPath(folder, pilotName);
-    const PilotWriteLock lock(path);
-    writeSlot(path, 1, record.toBytes());
-    writeSlot(path, 2, second.toBytes());
+    writeLeadingRecords(configPath(folder, pilotName), {record.toBytes(), second.toBytes()});
 }
 
 void SavePilotConfigRecords(const QString& pilotName, const PilotConfigRecord& record,

@@ -1,10 +1,10 @@
 #include "RecordFile.h"
 
+#include "FileRewrite.h"
 #include "OrvError.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -19,7 +19,8 @@ int32_t FileErrorNumber(int err) {
     case EPERM:
     case EROFS: return RuntimeError::PermissionDenied;
     case ENOSPC:
-    case EDQUOT: return RuntimeError::DiskFull;
+    case EDQUOT:
+    case EFBIG: return RuntimeError::DiskFull;
     case ENOMEM: return RuntimeError::OutOfMemory;
     case EEXIST: return RuntimeError::FileAlreadyExists;
     default: return RuntimeError::PathFileAccess;
@@ -27,6 +28,17 @@ int32_t FileErrorNumber(int err) {
 }
 
 void RaiseFileError(int err) { RaiseRuntimeError(FileErrorNumber(err)); }
+
+void RaiseFileWriteError(const QString& path, int err) {
+    if (err == EACCES || err == EPERM || err == EROFS) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (err == EROFS || ::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+            throw OrvError(RuntimeError::PermissionDenied,
+                           QStringLiteral("The folder ") + folder + QStringLiteral(" cannot be written."));
+        throw OrvError(RuntimeError::PermissionDenied, QStringLiteral("The file ") + path + QStringLiteral(" cannot be written."));
+    }
+    RaiseFileError(err);
+}
 
 RecordFile::~RecordFile() { close(); }
 
@@ -52,7 +64,10 @@ void RecordFile::open(const QString& path, int recordSize, Mode mode) {
     const QByteArray native = QFile::encodeName(path);
     const int flags = mode == Mode::ReadOnly ? O_RDONLY : (O_RDWR | O_CREAT);
     const int fd = ::open(native.constData(), flags | O_CLOEXEC, 0644);
-    if (fd < 0) RaiseFileError(errno);
+    if (fd < 0) {
+        if (mode == Mode::ReadOnly) RaiseFileError(errno);
+        RaiseFileWriteError(path, errno);
+    }
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
@@ -102,14 +117,21 @@ void RecordFile::write(int32_t recordNumber, const QByteArray& record) {
     if (fd_ < 0) RaiseRuntimeError(RuntimeError::BadFileNameOrNumber);
     if (recordNumber < 1 || record.size() != recordSize_) RaiseRuntimeError(RuntimeError::BadFileNameOrNumber);
     const off_t offset = static_cast<off_t>(recordNumber - 1) * recordSize_;
+    const int64_t lengthBefore = length();
     qsizetype done = 0;
     while (done < recordSize_) {
         const ssize_t n = ::pwrite(fd_, record.constData() + done, recordSize_ - done, offset + done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            RaiseFileError(errno);
+        if (n > 0) {
+            done += n;
+            continue;
         }
-        done += n;
+        if (n < 0 && errno == EINTR) continue;
+        const int err = n < 0 ? errno : EIO;
+        // Cut back what the failed write added; the write's own error is the one reported.
+        if (offset + recordSize_ > lengthBefore && length() > lengthBefore) {
+            [[maybe_unused]] const int cut = ::ftruncate(fd_, lengthBefore);
+        }
+        RaiseFileWriteError(path_, err);
     }
 }
 
@@ -149,6 +171,14 @@ QByteArray RecordFile::readAll() const {
     return contents;
 }
 
+QByteArray RecordFile::readWholeRecords(int32_t maxCount) const {
+    const int64_t count = length() / recordSize_;
+    if (count > maxCount) RaiseRuntimeError(RuntimeError::Overflow);
+    QByteArray contents;
+    if (count > 0) readRecords(1, static_cast<int32_t>(count), contents);
+    return contents;
+}
+
 void RecordFile::truncate(int64_t length) {
     if (fd_ < 0) RaiseRuntimeError(RuntimeError::BadFileNameOrNumber);
     if (::ftruncate(fd_, length) != 0) RaiseFileError(errno);
@@ -158,20 +188,17 @@ void RecordFile::flush() {
     if (fd_ >= 0) ::fsync(fd_);
 }
 
+void ReplaceFileContents(const QString& path, const QByteArray& contents) {
+    if (!WriteWholeFileAtomically(path, contents)) RaiseFileWriteError(path, errno);
+}
+
+void ReplaceFileHeadContents(const QString& path, const QByteArray& head) {
+    if (!ReplaceFileHead(path, head)) RaiseFileWriteError(path, errno);
+}
+
 bool ReadWholeFile(const QString& path, QByteArray& contents) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     contents = file.readAll();
     return file.error() == QFileDevice::NoError;
-}
-
-bool WriteWholeFileAtomically(const QString& path, const QByteArray& contents) {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(contents) != contents.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }

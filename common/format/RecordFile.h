@@ -32,12 +32,17 @@ public:
 
     // requires: recordNumber >= 1.
     QByteArray read(int32_t recordNumber) const;
+    // Writes the whole record or raises; a failed write that grew the file cuts it
+    // back, so no part of a record is left behind.
     void write(int32_t recordNumber, const QByteArray& record);
     // Records first .. first + count - 1 into a caller's buffer (reused between
     // calls); bytes past the end of the file read as zeros.
     void readRecords(int32_t first, int32_t count, QByteArray& into) const;
     // Every byte of the file in one call.
     QByteArray readAll() const;
+    // Every whole record, read no further; more than maxCount raise error 6 before
+    // anything is read, so an oversized file costs nothing.
+    QByteArray readWholeRecords(int32_t maxCount) const;
     void truncate(int64_t length);
     void flush();
 
@@ -51,8 +56,14 @@ private:
 int32_t FileErrorNumber(int err);
 [[noreturn]] void RaiseFileError(int err);
 
+// A failure to create or write path: as RaiseFileError, except that a refused
+// access names what cannot be written: the folder when it is the cause, else the file.
+[[noreturn]] void RaiseFileWriteError(const QString& path, int err);
+
+// Whole-file rewrites (FileRewrite.h) that raise the file error on failure and
+// leave the file as it was.
+void ReplaceFileContents(const QString& path, const QByteArray& contents);
+void ReplaceFileHeadContents(const QString& path, const QByteArray& head);
+
 // Reads a whole file; false when it cannot be read.
 bool ReadWholeFile(const QString& path, QByteArray& contents);
-// Writes a file whole through a temporary file in the same folder renamed over
-// the original, so a failed write never leaves a half-written file.
-bool WriteWholeFileAtomically(const QString& path, const QByteArray& contents);

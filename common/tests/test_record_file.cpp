@@ -1,3 +1,4 @@
+#include "FileRewrite.h"
 #include "OrvError.h"
 #include "RecordFile.h"
 

@@ -1,29 +1,8 @@
 #include "PilotFileWarnings.h"
 
+#include "FileRewrite.h"
 #include "PilotFiles.h"
 #include "Prompts.h"
-
-#include <QFile>
-#include <QSaveFile>
-
-namespace {
-bool copyThroughTemporaryFile(const QString& source, const QString& target) {
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly)) return false;
-    QSaveFile output(target);
-    output.setDirectWriteFallback(false);
-    if (!output.open(QIODevice::WriteOnly)) return false;
-    constexpr qint64 kChunk = 1 << 20;
-    while (!input.atEnd()) {
-        const QByteArray chunk = input.read(kChunk);
-        if (input.error() != QFileDevice::NoError || output.write(chunk) != chunk.size()) {
-            output.cancelWriting();
-            return false;
-        }
-    }
-    return output.commit();
-}
-}  // namespace
 
 bool DirectoryExistsOrWarn(const QString& path) {
     if (DirectoryExists(path)) return true;
@@ -33,7 +12,7 @@ bool DirectoryExistsOrWarn(const QString& path) {
 }
 
 bool CopyFileWithWarning(const QString& source, const QString& target) {
-    if (copyThroughTemporaryFile(source, target)) return true;
+    if (CopyFileAtomically(source, target)) return true;
     ShowMessage(QStringLiteral("Error copying file: ") + source + QStringLiteral(" to destination: ") + target +
                     QStringLiteral("."),
                 mbExclamation, QStringLiteral("Copying Error"));

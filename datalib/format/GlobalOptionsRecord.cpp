@@ -70,15 +70,6 @@ GlobalOptionsRecord ReadGlobalOptionsFile(const QString& dataDirectory) {
 }
 
 void WriteGlobalOptionsFile(const QString& dataDirectory, const GlobalOptionsRecord& record) {
-    const QString path = GlobalOptionsFilePath(dataDirectory);
-    QByteArray contents;
-    {
-        // Opening read-write creates a missing file and reports a missing folder.
-        RecordFile file(path, kGlobalOptionsRecordSize);
-        contents = file.readAll();
-    }
-    const QByteArray encoded = record.encode();
-    if (contents.size() < encoded.size()) contents.resize(encoded.size());
-    contents.replace(0, encoded.size(), encoded);
-    ReplaceFileContents(path, contents);
+    // Bytes past the record stay as they are.
+    ReplaceFileHeadContents(GlobalOptionsFilePath(dataDirectory), record.encode());
 }

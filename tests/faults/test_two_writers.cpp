@@ -186,7 +186,7 @@ TEST_F(TwoWritersTest, AFolderThatCannotBeWrittenIsNamedAsSuchNotAsBusy) {
     EXPECT_EQ(faults::WaitChild(child), 0);
     ::chmod(QFile::encodeName(dir_.path()), 0755);
 
-    const QString folderText = QStringLiteral("The data folder %1 cannot be written.").arg(dir_.path());
+    const QString folderText = QStringLiteral("The folder %1 cannot be written.").arg(dir_.path());
     EXPECT_EQ(QString::fromUtf8(answers), folderText + '\n' + folderText + '\n');
     EXPECT_EQ(readBytes("Anna.60L"), logbook);
     EXPECT_EQ(readBytes("Anna.60D"), days);

@@ -1,0 +1,211 @@
+#include "FileRewrite.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kTemporaryMark[] = ".orv-rewrite-";
+constexpr int kRandomLength = 6;
+constexpr qsizetype kNameMax = 255;
+
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+QByteArray nameOf(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
+
+QByteArray randomText() {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray text(kRandomLength, '\0');
+    for (char& c : text) c = kLetters[QRandomGenerator::system()->bounded(static_cast<int>(sizeof kLetters - 1))];
+    return text;
+}
+
+// Hidden, so no listing of pilot files sees it; the target's name is cut so the
+// whole name stays within the file system's limit.
+QByteArray temporaryPathFor(const QByteArray& target) {
+    const qsizetype room = kNameMax - 1 - static_cast<qsizetype>(sizeof kTemporaryMark - 1) - kRandomLength;
+    const QByteArray folder = folderOf(target);
+    return folder + '/' + '.' + nameOf(target).left(room) + kTemporaryMark + randomText();
+}
+
+bool isTemporaryName(const QByteArray& name) {
+    if (!name.startsWith('.')) return false;
+    const qsizetype mark = name.size() - kRandomLength - static_cast<qsizetype>(sizeof kTemporaryMark - 1);
+    if (mark < 1 || name.mid(mark, sizeof kTemporaryMark - 1) != kTemporaryMark) return false;
+    for (qsizetype i = name.size() - kRandomLength; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+bool writeFully(int fd, const char* data, int64_t size) {
+    int64_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, static_cast<size_t>(size - done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// Makes the rename itself last; a folder that cannot be synced has still renamed.
+void syncFolder(const QByteArray& folder) {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+FileRewrite::FileRewrite(const QString& target) : target_(QFile::encodeName(target)) {
+    struct stat existing {};
+    const bool exists = ::stat(target_.constData(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) {
+        fail(EISDIR);
+        return;
+    }
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temporary_ = temporaryPathFor(target_);
+        fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        temporary_.clear();
+        fail(errno);
+        return;
+    }
+    // A lock on a second open of its own marks the file as alive to RemoveStaleRewrites.
+    lockFd_ = ::open(temporary_.constData(), O_RDONLY | O_CLOEXEC);
+    if (lockFd_ >= 0) ::flock(lockFd_, LOCK_EX | LOCK_NB);
+    if (exists && ::fchmod(fd_, existing.st_mode & 07777) != 0) fail(errno);
+}
+
+FileRewrite::~FileRewrite() {
+    if (!committed_) discard();
+}
+
+bool FileRewrite::fail(int err) {
+    if (error_ == 0) error_ = err != 0 ? err : EIO;
+    errno = error_;
+    return false;
+}
+
+void FileRewrite::discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.isEmpty()) ::unlink(temporary_.constData());
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
+}
+
+bool FileRewrite::append(const char* data, int64_t size) {
+    if (error_ != 0) return fail(error_);
+    return writeFully(fd_, data, size) || fail(errno);
+}
+
+bool FileRewrite::appendFrom(int sourceFd, int64_t offset) {
+    if (error_ != 0) return fail(error_);
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::pread(sourceFd, buffer.data(), static_cast<size_t>(buffer.size()), offset);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno);
+        }
+        if (n == 0) return true;
+        if (!writeFully(fd_, buffer.constData(), n)) return fail(errno);
+        offset += n;
+    }
+}
+
+bool FileRewrite::commit() {
+    if (error_ != 0) return fail(error_);
+    if (::fsync(fd_) != 0) return fail(errno);
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) return fail(errno);
+    if (::rename(temporary_.constData(), target_.constData()) != 0) return fail(errno);
+    committed_ = true;
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
+    syncFolder(folderOf(target_));
+    return true;
+}
+
+bool WriteWholeFileAtomically(const QString& path, const QByteArray& contents) {
+    FileRewrite rewrite(path);
+    return rewrite.append(contents) && rewrite.commit();
+}
+
+bool ReplaceFileHead(const QString& path, const QByteArray& head) {
+    FileRewrite rewrite(path);
+    if (!rewrite.append(head)) return false;
+    const int old = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (old < 0 && errno != ENOENT) return false;
+    if (old >= 0) {
+        const bool copied = rewrite.appendFrom(old, head.size());
+        const int err = errno;
+        ::close(old);
+        errno = err;
+        if (!copied) return false;
+    }
+    return rewrite.commit();
+}
+
+bool CopyFileAtomically(const QString& source, const QString& target) {
+    const int input = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (input < 0) return false;
+    struct stat st {};
+    if (::fstat(input, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(input);
+        errno = err;
+        return false;
+    }
+    FileRewrite rewrite(target);
+    const bool done = rewrite.appendFrom(input, 0) && rewrite.commit();
+    const int err = errno;
+    ::close(input);
+    errno = err;
+    return done;
+}
+
+bool IsRewriteTemporaryName(const QString& fileName) { return isTemporaryName(QFile::encodeName(fileName)); }
+
+void RemoveStaleRewrites(const QString& folder) {
+    const QByteArray native = QFile::encodeName(folder);
+    DIR* dir = ::opendir(native.isEmpty() ? "." : native.constData());
+    if (!dir) return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!isTemporaryName(name)) continue;
+        const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // Only a regular file no running rewrite holds.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(dirFd, name.constData(), 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Whole-file rewrites. The new contents go to a temporary file beside the target,
+// written to the end, synced and closed (every result checked), and only then
+// renamed over the target: a full disk or a killed process leaves the old file
+// whole. On failure the temporary file is removed and errno holds the cause.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+class FileRewrite {
+public:
+    // Creates the temporary file; ok() tells whether that worked.
+    explicit FileRewrite(const QString& target);
+    // Removes the temporary file unless commit() succeeded.
+    ~FileRewrite();
+    FileRewrite(const FileRewrite&) = delete;
+    FileRewrite& operator=(const FileRewrite&) = delete;
+
+    bool ok() const { return error_ == 0; }
+    // errno of the first failure, 0 while none.
+    int error() const { return error_; }
+
+    bool append(const char* data, int64_t size);
+    bool append(const QByteArray& bytes) { return append(bytes.constData(), bytes.size()); }
+    // Appends the bytes of an open file from offset to its end.
+    bool appendFrom(int sourceFd, int64_t offset);
+    // Syncs, closes and renames over the target; false (errno set) on any failure.
+    bool commit();
+
+private:
+    bool fail(int err);
+    void discard();
+
+    QByteArray target_;
+    QByteArray temporary_;
+    int fd_ = -1;
+    int lockFd_ = -1;
+    int error_ = 0;
+    bool committed_ = false;
+};
+
+// The file's contents replaced whole.
+bool WriteWholeFileAtomically(const QString& path, const QByteArray& contents);
+// The file's first head.size() bytes replaced and the rest kept as it is (a
+// missing or shorter file becomes head alone).
+bool ReplaceFileHead(const QString& path, const QByteArray& head);
+// A copy of source over target, whole or not at all.
+bool CopyFileAtomically(const QString& source, const QString& target);
+
+// Whether a file name is one of a rewrite's temporary files.
+bool IsRewriteTemporaryName(const QString& fileName);
+// Removes the temporary files that a rewrite killed part-way left in the folder;
+// a rewrite still running keeps its own.
+void RemoveStaleRewrites(const QString& folder);

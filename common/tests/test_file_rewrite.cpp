@@ -1,0 +1,72 @@
+#include "FileRewrite.h"
+#include "FixtureFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+class FileRewriteTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QStringList entries() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QTemporaryDir dir_;
+};
+
+TEST_F(FileRewriteTest, AHeadIsReplacedAndTheBytesPastItKept) {
+    fixture::writeFile(path("o.dat"), "0123456789");
+    ASSERT_TRUE(ReplaceFileHead(path("o.dat"), "abc"));
+    EXPECT_EQ(fixture::readFile(path("o.dat")), QByteArray("abc3456789"));
+    ASSERT_TRUE(ReplaceFileHead(path("o.dat"), "ABCDEFGHIJKL"));
+    EXPECT_EQ(fixture::readFile(path("o.dat")), QByteArray("ABCDEFGHIJKL"));
+    ASSERT_TRUE(ReplaceFileHead(path("new.dat"), "xy"));
+    EXPECT_EQ(fixture::readFile(path("new.dat")), QByteArray("xy"));
+    EXPECT_EQ(entries(), QStringList({"new.dat", "o.dat"}));
+}
+
+TEST_F(FileRewriteTest, ARewriteKeepsTheFilesPermissions) {
+    fixture::writeFile(path("p.dat"), "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path("p.dat")).constData(), 0600), 0);
+    ASSERT_TRUE(WriteWholeFileAtomically(path("p.dat"), "new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("p.dat")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(FileRewriteTest, ATargetWithTheLongestNameStillGetsATemporaryFile) {
+    const QString name = QString(251, u'n') + QStringLiteral(".60L");
+    ASSERT_TRUE(WriteWholeFileAtomically(path(name), "one"));
+    ASSERT_TRUE(WriteWholeFileAtomically(path(name), "two"));
+    EXPECT_EQ(fixture::readFile(path(name)), QByteArray("two"));
+    EXPECT_EQ(entries(), QStringList({name}));
+}
+
+TEST_F(FileRewriteTest, AFailedRewriteOrCopyLeavesNothingBehind) {
+    fixture::writeFile(path("keep.dat"), "kept");
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
+    EXPECT_FALSE(WriteWholeFileAtomically(path("folder"), "x"));
+    EXPECT_FALSE(WriteWholeFileAtomically(path("missing/f.dat"), "x"));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_FALSE(CopyFileAtomically(path("absent.dat"), path("keep.dat")));
+    {
+        FileRewrite abandoned(path("keep.dat"));
+        ASSERT_TRUE(abandoned.append("never committed"));
+    }
+    EXPECT_EQ(fixture::readFile(path("keep.dat")), QByteArray("kept"));
+    EXPECT_EQ(entries(), QStringList({"keep.dat"}));
+    ASSERT_TRUE(CopyFileAtomically(path("keep.dat"), path("copy.dat")));
+    EXPECT_EQ(fixture::readFile(path("copy.dat")), QByteArray("kept"));
+}
+
+TEST_F(FileRewriteTest, TemporaryNamesAreToldApartFromPilotFiles) {
+    EXPECT_TRUE(IsRewriteTemporaryName(".Anna.60L.orv-rewrite-a1B2c3"));
+    EXPECT_FALSE(IsRewriteTemporaryName("Anna.60L.orv-rewrite-a1B2c3"));
+    EXPECT_FALSE(IsRewriteTemporaryName(".Anna.60L.orv-rewrite-a1B2"));
+    EXPECT_FALSE(IsRewriteTemporaryName(".Anna.60L"));
+    EXPECT_FALSE(IsRewriteTemporaryName("Anna.60L"));
+}
+
+}  // namespace

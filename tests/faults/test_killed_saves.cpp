@@ -1,0 +1,124 @@
+// A save killed at a random moment leaves every file whole: each holds its state
+// from before the save or from after it, never a mix or a cut-short file, and the
+// next open reads the folder and removes the temporary file a killed rewrite left.
+#include "SaveFaults.h"
+
+#include <chrono>
+#include <optional>
+#include <random>
+#include <set>
+#include <thread>
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// The saves that rewrite a file whole or write more than one record.
+const char* const kKilledKinds[] = {"logbook entry delete", "aircraft delete", "options save", "configuration save",
+                                    "pilot aircraft type delete"};
+constexpr int kKillsPerKind = 15;
+
+SaveKind KindNamed(const std::string& name) {
+    for (const SaveKind& kind : AllSaveKinds())
+        if (name == kind.name) return kind;
+    return {};
+}
+
+// Runs the save in a child that says when its open is done; kills it after delay
+// from then (never, when delay is negative). Answers the time from ready to exit.
+SteadyClock::duration SaveAndKill(const SaveKind& kind, const QString& folder, SteadyClock::duration delay) {
+    int ready[2];
+    if (::pipe(ready) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        OrvDatabase db;
+        db.OpenDatabase(folder);
+        const char byte = 1;
+        if (::write(ready[1], &byte, 1) != 1) ::_exit(2);
+        const QString outcome = Attempt([&] { kind.save(db, folder); });
+        ::_exit(outcome == QStringLiteral("ok") ? 0 : 1);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool opened = ::read(ready[0], &byte, 1) == 1;
+    const SteadyClock::time_point start = SteadyClock::now();
+    ::close(ready[0]);
+    if (opened && delay >= SteadyClock::duration::zero()) {
+        std::this_thread::sleep_for(delay);
+        ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(opened);
+    if (delay < SteadyClock::duration::zero()) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return SteadyClock::now() - start;
+}
+
+// The files that hold neither their old nor their new bytes (a missing file is a state too).
+std::string FilesInNeitherState(const FolderState& left, const FolderState& before, const FolderState& after) {
+    std::set<QString> names;
+    for (const FolderState* state : {&left, &before, &after})
+        for (const auto& [name, bytes] : *state) names.insert(name);
+    const auto bytesIn = [](const FolderState& state, const QString& name) -> std::optional<QByteArray> {
+        const auto found = state.find(name);
+        if (found == state.end()) return std::nullopt;
+        return found->second;
+    };
+    std::string text;
+    for (const QString& name : names) {
+        const auto now = bytesIn(left, name);
+        if (now != bytesIn(before, name) && now != bytesIn(after, name))
+            text += name.toStdString() + " (" + std::to_string(now ? now->size() : -1) + " bytes) ";
+    }
+    return text;
+}
+
+class KilledSaveTest : public OperatorFolderTest {};
+
+TEST_F(KilledSaveTest, EveryFileHoldsItsOldOrNewStateWholeAndTheNextOpenReadsIt) {
+    std::mt19937 random(20240315);
+    const FolderState before = ReadFolderState(folder_);
+    for (const char* name : kKilledKinds) {
+        SCOPED_TRACE(name);
+        const SaveKind kind = KindNamed(name);
+        ASSERT_TRUE(kind.save);
+        const FolderState completed = stateAfterSave(kind);
+        ASSERT_FALSE(completed == before);
+        SteadyClock::duration longest{};
+        for (int n = 0; n < 3; ++n) {
+            longest = std::max(longest, SaveAndKill(kind, folder_, SteadyClock::duration(-1)));
+            RestoreFolderState(folder_, before);
+        }
+        std::uniform_int_distribution<int64_t> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(longest).count());
+        for (int kill = 0; kill < kKillsPerKind; ++kill) {
+            SaveAndKill(kind, folder_, std::chrono::microseconds(moment(random)));
+            const FolderState left = WithoutTemporaryFiles(ReadFolderState(folder_));
+            EXPECT_EQ(FilesInNeitherState(left, before, completed), "") << "kill " << kill;
+            // The next open reads every file and clears the killed rewrite's temporary file.
+            EXPECT_EQ(Attempt([&] { open(); }), "ok");
+            EXPECT_TRUE(db_.LoadProblems().isEmpty());
+            EXPECT_TRUE(ReadFolderState(folder_) == left) << StateDifference(ReadFolderState(folder_), left);
+            RestoreFolderState(folder_, before);
+        }
+    }
+}
+
+TEST_F(KilledSaveTest, TheNextOpenRemovesAStaleTemporaryFileAndKeepsALiveOne) {
+    fixture::writeFile(path(".Aircraft.dat.orv-rewrite-Ab12Cd"), QByteArray(100, 'x'));
+    fixture::writeFile(path(".Anna.60L.orv-rewrite-Zz9900"), QByteArray(10, 'y'));
+    {
+        // A rewrite still running in this process keeps its temporary file.
+        FileRewrite running(path("Anna.60C"));
+        ASSERT_TRUE(running.ok());
+        open();
+        const FolderState during = ReadFolderState(folder_);
+        int temporary = 0;
+        for (const auto& [name, bytes] : during) temporary += IsRewriteTemporaryName(name) ? 1 : 0;
+        EXPECT_EQ(temporary, 1);
+        EXPECT_FALSE(during.count(".Aircraft.dat.orv-rewrite-Ab12Cd"));
+    }
+    EXPECT_TRUE(ReadFolderState(folder_) == WithoutTemporaryFiles(ReadFolderState(folder_)));
+}
+
+}  // namespace
