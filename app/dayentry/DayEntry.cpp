@@ -29,7 +29,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -45,15 +44,6 @@ void ShowOpeningError(const QString& path) {
 void ReopenCurrentPilotDays() {
     const QString& current = Program().CurrentPilotName;
     if (!current.isEmpty()) OpenPilotDays(PilotPath(current), DayEntry().CurrentDays);
-}
-
-// Hours in a box as minutes; a value too large for a float stays out of range.
-float MinutesOf(const QLineEdit* box1, const QLineEdit* box2 = nullptr) {
-    double hours = BoxValue(box1);
-    if (box2) hours += BoxValue(box2);
-    const double minutes = hours * 60;
-    if (!std::isfinite(minutes) || std::fabs(minutes) > FLT_MAX) return std::copysign(INFINITY, minutes);
-    return static_cast<float>(minutes);
 }
 
 bool IsWholeDayTag(const QString& tag, double date) {
@@ -104,8 +94,7 @@ bool OpenPilot(const QString& path, const QString& pilotName, bool bAlreadyLogge
     RequireMainWindow().LoadPilot(program.CurrentPilotName, state.CurrentWorkDate);
     RefreshMainWindowForPilot();
     // Should the redisplay be refused, the boxes must hold this pilot's day, never the former pilot's entry.
-    ShowStoredWorkDay();
-    ShowDayRemarks(GetDayRemarks(state.CurrentDays, state.CurrentWorkDate));
+    ShowStoredWorkDay(GetDayRemarks(state.CurrentDays, state.CurrentWorkDate));
     state.DayChanged = false;
     RedisplayWorkDate();
     return true;
@@ -209,18 +198,24 @@ bool GoToDate(double& workDate, double newDate, bool bStore) {
     StoreFlightSplit();
     form.StoreDuties();
     form.grdLogbook->grid()->EndEdit();
-    if (!ValidateDay(form.Pilot())) return false;
+    const DayHoursFigures figures = form.readDayHours();
+    const std::optional<DayRefusal> refusal = ValidateDayFigures(
+        figures, form.Logbook().LogbookDayHoursTenths(workDate), form.Pilot().Settings().CrewGroup().TheType());
+    if (refusal) {
+        form.showRefusal(*refusal);
+        return false;
+    }
 
     bool stored = false;
     if (bStore) {
-        StoreDayRemarks(state.CurrentDays, workDate);
+        StoreDayRemarks(state.CurrentDays, workDate, figures.Remarks);
         pilot.Days().Item(newDate).Refresh();
-        stored = StoreDay(state.CurrentDays, workDate, config) || state.DayChanged;
+        stored = StoreDay(state.CurrentDays, workDate, config, figures) || state.DayChanged;
         if (stored) {
             const PilotDay day = pilot.Days().Item(workDate);
             day.Hours().Refresh();
             PilotHours hours = day.Hours();
-            StoreSectors(hours);
+            StoreSectors(hours, figures);
             ReadBackDayRecord(workDate);
         }
         if (form.GridEdited()) {
@@ -238,8 +233,8 @@ bool GoToDate(double& workDate, double newDate, bool bStore) {
         }
     }
 
-    ShowDayRemarks(GetDayRemarks(state.CurrentDays, newDate));
-    ShowDayAndTotals(pilotName, GetPilotSummaryLine(pilotName, state.CurrentDays, newDate));
+    ShowDayAndTotals(pilotName, GetPilotSummaryLine(pilotName, state.CurrentDays, newDate),
+                     GetDayRemarks(state.CurrentDays, newDate));
     RefreshSignOnWindow(form.Pilot(), newDate);
     if (!stored) FillLateNights(state.CurrentDays, config, newDate);
     ShowConsecutiveDays(newDate, config);
@@ -297,32 +292,6 @@ void ShowTodayPanel() {
 void HideMainWindow() {
     UnloadDayEntryToolWindows();
     RequireMainWindow().hide();
-}
-
-DayEntryMinutes GetDayEntryMinutes() {
-    const frmMain& form = RequireMainWindow();
-    DayEntryMinutes minutes;
-    minutes.FlightMinutes = MinutesOf(form.mskEntry[5]);
-    minutes.NightMinutes = MinutesOf(form.mskEntry[7]);
-    minutes.InstrumentMinutes = MinutesOf(form.mskEntry[6], form.mskInstrumentGround);
-    minutes.GroundMinutes = MinutesOf(form.mskInstrumentGround);
-    minutes.Sectors = RealToInt16(BoxValue(form.mskSectorsDay));
-    return minutes;
-}
-
-DutyTimes GetWindowDuties() {
-    const frmMain& form = RequireMainWindow();
-    DutyTimes times{};
-    for (int period = 1; period <= 2; ++period)
-        for (int side = 1; side <= 2; ++side)
-            times[static_cast<size_t>(period - 1)][static_cast<size_t>(side - 1)] = form.Duties(period, side);
-    return times;
-}
-
-bool AnyApproachTicked() {
-    for (const QCheckBox* box : RequireMainWindow().chkInstr)
-        if (box->isChecked()) return true;
-    return false;
 }
 
 LogbookDayTotals GetLogbookDayTotals(double date) {

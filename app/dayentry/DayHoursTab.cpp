@@ -1,8 +1,10 @@
 // The "Day Hours" page of the main window: its boxes, labels and ticks, the duty
 // times behind the four duty boxes, and the handlers with their automatic ticks.
+#include "CheckedInt.h"
 #include "CommandGuard.h"
 #include "DayEntry.h"
 #include "DayStore.h"
+#include "TextHelpers.h"
 #include "Prompts.h"
 #include "VbFormat.h"
 #include "frmMain.h"
@@ -432,4 +434,92 @@ bool frmMain::ValidateNightVisionGogglesHours() {
     }
     mskNightVisionGogglesHours->setText(FormatNumber(hours, QStringLiteral("00.0")));
     return true;
+}
+
+// ---- The page as data
+
+DayHoursFigures frmMain::readDayHours() const {
+    auto hours = [this](EntryBox box) { return BoxValue(entryBox(box)); };
+    DayHoursFigures figures;
+    for (int period = 1; period <= 2; ++period)
+        for (int side = 1; side <= 2; ++side)
+            figures.Duties[static_cast<size_t>(period - 1)][static_cast<size_t>(side - 1)] = Duties(period, side);
+    figures.FlightHours = hours(EntryBox::Flight);
+    figures.InstrumentFlightHours = hours(EntryBox::InstrumentFlight);
+    figures.InstrumentGroundHours = BoxValue(mskInstrumentGround);
+    figures.NightFlightHours = hours(EntryBox::NightFlight);
+    figures.NightTakeOffs = hours(EntryBox::NightTakeOffs);
+    figures.NightLandings = hours(EntryBox::NightLandings);
+    figures.Sectors = BoxValue(mskSectorsDay);
+    for (size_t tick = 0; tick < chkInstr.size(); ++tick) figures.Approaches[tick] = chkInstr[tick]->isChecked();
+    figures.InstrumentFlightCheck = chkIFCheck->isChecked();
+    figures.Remarks = txtRemarks->text();
+    return figures;
+}
+
+void frmMain::showDayHours(const DayHoursFigures& figures, double dutyHours) {
+    DayEntryState& state = DayEntry();
+    state.FillingWindow = true;
+    // The flag must never stay set, or the page's handlers would stop marking changes.
+    struct FillingGuard {
+        DayEntryState& state;
+        ~FillingGuard() { state.FillingWindow = false; }
+    } guard{state};
+
+    setTotal(0, FormatOneDecimal(dutyHours));
+    for (int period = 1; period <= 2; ++period)
+        for (int side = 1; side <= 2; ++side)
+            setDuties(period, side, figures.Duties[static_cast<size_t>(period - 1)][static_cast<size_t>(side - 1)]);
+    setSelectedDuty(1);
+
+    const QString hoursPattern = QStringLiteral("00.0");
+    auto count = [](double value) { return FormatNumber(static_cast<long long>(std::llround(value)), QStringLiteral("00")); };
+    entryBox(EntryBox::Flight)->setText(FormatNumber(figures.FlightHours, hoursPattern));
+    entryBox(EntryBox::InstrumentFlight)->setText(FormatNumber(figures.InstrumentFlightHours, hoursPattern));
+    mskInstrumentGround->setText(FormatNumber(figures.InstrumentGroundHours, hoursPattern));
+    entryBox(EntryBox::NightFlight)->setText(FormatNumber(figures.NightFlightHours, hoursPattern));
+    entryBox(EntryBox::NightTakeOffs)->setText(count(figures.NightTakeOffs));
+    entryBox(EntryBox::NightLandings)->setText(count(figures.NightLandings));
+    for (size_t tick = 0; tick < chkInstr.size(); ++tick) chkInstr[tick]->setChecked(figures.Approaches[tick]);
+    chkIFCheck->setChecked(figures.InstrumentFlightCheck);
+    mskSectorsDay->setText(count(figures.Sectors));
+    txtRemarks->setText(figures.Remarks);
+}
+
+void frmMain::showLogbookDayTotals(const LogbookDayTotals& totals) {
+    // Typed as by the user: the boxes' change handlers run.
+    const QString format = QStringLiteral("00.0");
+    entryBox(EntryBox::Flight)->setText(FormatNumber(totals.LogbookFlightHours, format));
+    entryBox(EntryBox::NightFlight)->setText(FormatNumber(totals.NightHours, format));
+    entryBox(EntryBox::InstrumentFlight)->setText(FormatNumber(totals.InstrumentFlightHours, format));
+    mskInstrumentGround->setText(FormatNumber(totals.InstrumentGroundHours, format));
+}
+
+void frmMain::showRefusal(const DayRefusal& refusal) {
+    ShowMessage(refusal.Text, mbOKOnly | mbCritical, refusal.Title);
+    if (refusal.Page != RefusalPage::None) tabMain->setCurrentIndex(static_cast<int>(refusal.Page));
+    // A box that can take the focus gets it; one that cannot is passed over.
+    auto focusBox = [](QLineEdit* box) {
+        if (box->isVisible() && box->isEnabled()) box->setFocus();
+    };
+    switch (refusal.Focus) {
+    case RefusalFocus::None: break;
+    case RefusalFocus::DutyBox: {
+        setSelectedDuty(RoundHalfUp(refusal.DutyPeriod / 2.0));
+        const int index = refusal.DutyPeriod % 2 == 1 ? refusal.DutySide - 1 : refusal.DutySide + 1;
+        QLineEdit* box = mskEntry[static_cast<size_t>(index)];
+        box->setSelection(0, static_cast<int>(box->text().size()));
+        focusBox(box);
+        break;
+    }
+    case RefusalFocus::InstrumentGround: focusBox(mskInstrumentGround); break;
+    case RefusalFocus::NightTakeOffs: focusBox(entryBox(EntryBox::NightTakeOffs)); break;
+    case RefusalFocus::NightLandings: focusBox(entryBox(EntryBox::NightLandings)); break;
+    case RefusalFocus::Sectors: focusBox(mskSectorsDay); break;
+    }
+}
+
+void frmMain::setTotal(int k, const QString& text) {
+    lblTotal[static_cast<size_t>(k)]->setText(text);
+    lblTotal_Change(k);
 }

@@ -19,6 +19,7 @@ class CollectionEx;
 class HeadersRestore;
 class Pilot;
 class PilotLogbookEntry;
+struct LogbookDayTenths;
 class frmMain;
 
 // Column numbers of the grid.
@@ -80,6 +81,8 @@ public:
     void LogbookUndoDelete();
     // Empty, or the message naming the first day total over 24 hours (whole tenths).
     QString LogbookCheckHoursValid(double dtDate) const;
+    // The date's day, night and instrument hours over the grid's rows, in whole tenths.
+    LogbookDayTenths LogbookDayHoursTenths(double dtDate) const;
     // The working date's logbook totals into the Day Hours boxes.
     void LogbookShowDayTotals(double date);
     // The aircraft a new row starts with: the pilot's last chosen one while it exists, else the first.
@@ -159,7 +162,6 @@ void LogbookRefresh(frmMain& form);
 bool LogbookDisplayMonthIfDifferent(frmMain& form, double date);
 void LogbookHighlightDayRows(frmMain& form, double date);
 void LogbookSelectDateCell(frmMain& form, double date);
-QString LogbookCheckHoursValid(frmMain& form, double date);
 // Saves every row to the window's own pilot (the argument is not read).
 bool LogbookSave(frmMain& form, const ::Pilot& pilot);
 void LogbookAddEntry(frmMain& form);

@@ -572,7 +572,7 @@ void frmMain::mnuLogbook_Click() {
 
 void frmMain::mnuUndo_Click() {
     if (tabMain->currentIndex() == kLogbookTab) LogbookUndoDelete(*this);
-    else ShowStoredWorkDay();
+    else ShowStoredWorkDay(readDayHours().Remarks);
 }
 
 void frmMain::mnuLogbookClearRegistryLists_Click() {

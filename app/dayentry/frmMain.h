@@ -4,6 +4,7 @@
 // duty, flight, night, instrument and recency figures) and "Logbook" (the month's
 // flights in a Lattix grid). Nearly every command first stores the shown day
 // (EndEditAndSaveDay) and stops when the entry is refused.
+#include "DayHoursFigures.h"
 #include "Pilot.h"
 
 #include <QMainWindow>
@@ -19,6 +20,7 @@ class Aircraft;
 class FormRestore;
 class LattixWidget;
 class LogbookGrid;
+struct LogbookDayTotals;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -106,6 +108,20 @@ public:
     void ShowDuties();
     void ShowInstrumentTime();
     void ShowDutyLabels();
+
+    // ---- The page as data (DayHoursTab.cpp)
+
+    // What the page's boxes and ticks hold; the duty times as StoreDuties last copied them.
+    DayHoursFigures readDayHours() const;
+    // Writes the figures into the page, the change handlers standing aside, and the
+    // day's duty hours beside the duty times.
+    void showDayHours(const DayHoursFigures& figures, double dutyHours);
+    // The logbook's day totals into the four hours boxes, as typed (their handlers run).
+    void showLogbookDayTotals(const LogbookDayTotals& totals);
+    // A refused day: its message, then its page and the box to correct.
+    void showRefusal(const DayRefusal& refusal);
+    // Total label k and its colour by sign.
+    void setTotal(int k, const QString& text);
 
     // ---- Controls (named as on the window)
 
@@ -260,6 +276,7 @@ private:
     void mskEntry_Change(int index);
     void chkInstr_Click(int index);
     void chkNightVisionGogglesCapabilityCheckFlight_Click();
+    QLineEdit* entryBox(EntryBox box) const { return mskEntry[static_cast<size_t>(EntryBoxIndex(box))]; }
 
     ::Pilot pilot_;
     bool gridEdited_ = false;

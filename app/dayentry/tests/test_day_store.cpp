@@ -2,6 +2,7 @@
 // page, the next day's duty time, the remarks, the sectors, and what is left alone.
 #include "DayEntryFixture.h"
 
+#include "DayHoursRecord.h"
 #include "DayStore.h"
 #include "DayValidation.h"
 #include "DayWindows.h"
@@ -253,6 +254,8 @@ TEST_F(DayStoreTest, HoursAreStoredInTenthsWithHalvesToEvenAndTextReadsAsItsLead
                                                      {"abc", 0},  {"", 0},     {" 1.5", 15}};
     for (const auto& [text, tenths] : cases) {
         type(form().mskEntry[5], text);
-        EXPECT_EQ(BuildDayRecordFromWindow().field(dayFieldFlightTime), tenths) << text;
+        const DayRecord built = BuildDayRecord(form().readDayHours(), DayRecord::blank(kMar12), kMar12, {},
+                                               Program().CurrentPilotConfig);
+        EXPECT_EQ(built.field(dayFieldFlightTime), tenths) << text;
     }
 }
