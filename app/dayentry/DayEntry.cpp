@@ -2,10 +2,16 @@
 
 #include "CheckedInt.h"
 #include "DateSerial.h"
-#include "DayStore.h"
+#include "DaySave.h"
 #include "DayValidation.h"
 #include "DayWindows.h"
-#include "LaterSteps.h"
+#include "FeatureWindowLinks.h"
+#include "FlightSplit.h"
+#include "LateNights.h"
+#include "PostSaveChecks.h"
+#include "Shutdown.h"
+#include "SignOn.h"
+#include "ToolWindows.h"
 #include "LogbookGrid.h"
 #include "LattixHandles.h"
 #include "LattixWidget.h"
@@ -158,25 +164,23 @@ bool CreatePilot(QString& pilotName, const QString& crewGroupName, double startD
 void RefreshMainWindowForPilot() {
     frmMain& form = RequireMainWindow();
     const PilotConfigRecord& config = Program().CurrentPilotConfig;
-    ShowPilotPanel(form.Pilot());
-    ShowGpsCaptions(config);
-    ShowConsecutiveDayLabels(config.UsesNonConsecutive());
-    ShowSecondGpsBoxes(config.GPSUnits() == 2);
-    ShowSummaryTitles();
-    ShowRemainingTotalsVisibility();
-    FillAircraftCombo(form.cmbAircraft, config);
-    form.mnuSetup->setVisible(SetupChangeAllowed());
+    const SummaryItemSetups items = CurrentPilot().Settings().SummaryItemSetups();
+    form.ShowPilotPanel(form.Pilot());
+    form.ShowGpsCaptions(config);
+    form.ShowConsecutiveDayLabels(config.UsesNonConsecutive());
+    form.ShowSecondGpsBoxes(config.GPSUnits() == 2);
+    form.ShowSummaryTitles(items, config.GPSUnits());
+    form.ShowRemainingTotalsVisibility(items);
+    form.FillAircraftCombo(config);
+    form.ShowSetupCommand(SetupChangeAllowed());
     RefreshSectorsFrame();
 }
 
 void RefreshSectorsFrame() {
     frmMain& form = RequireMainWindow();
-    form.lblSectorsTotalTitle1->setText(
-        CurrentPilot().Settings().SummaryItemSetups().ItemFromEnum(dbSummaryItemSectors, 1).Title());
     const bool partFour = Program().CurrentPilotConfig.CAOSetup() == dbCAO48DispensationPart4;
-    form.fraSectors->setEnabled(partFour);
-    form.mskSectorsDay->setEnabled(partFour);
-    form.lblSectorsTotal1->setEnabled(partFour);
+    form.ShowSectorsFrame(CurrentPilot().Settings().SummaryItemSetups().ItemFromEnum(dbSummaryItemSectors, 1).Title(),
+                          partFour);
 }
 
 bool GoToDate(double& workDate, double newDate, bool bStore) {
@@ -195,9 +199,9 @@ bool GoToDate(double& workDate, double newDate, bool bStore) {
     const ::Pilot pilot = CurrentPilot();
     pilot.Refresh();
 
-    StoreFlightSplit();
+    form.StoreFlightSplit();
     form.StoreDuties();
-    form.grdLogbook->grid()->EndEdit();
+    form.EndGridEdit();
     const DayHoursFigures figures = form.readDayHours();
     const std::optional<DayRefusal> refusal = ValidateDayFigures(
         figures, form.Logbook().LogbookDayHoursTenths(workDate), form.Pilot().Settings().CrewGroup().TheType());
@@ -237,7 +241,7 @@ bool GoToDate(double& workDate, double newDate, bool bStore) {
                      GetDayRemarks(state.CurrentDays, newDate));
     RefreshSignOnWindow(form.Pilot(), newDate);
     if (!stored) FillLateNights(state.CurrentDays, config, newDate);
-    ShowConsecutiveDays(newDate, config);
+    form.ShowConsecutiveDays(newDate, config);
     ShowWorkDateInPicker(newDate);
     ShowTodayPanel();
     workDate = newDate;
@@ -278,16 +282,9 @@ bool GoToToday() {
     return GoToDate(state.CurrentWorkDate, Clock::todaySerial(), true);
 }
 
-void ShowWorkDateInPicker(double date) {
-    frmMain& form = RequireMainWindow();
-    const QSignalBlocker quiet(form.dtpWorkingDate);
-    form.dtpWorkingDate->setDate(DateFromSerial(date));
-}
+void ShowWorkDateInPicker(double date) { RequireMainWindow().ShowWorkDateInPicker(date); }
 
-void ShowTodayPanel() {
-    RequireMainWindow().pnlDateToday->setText(QStringLiteral("Today: ") +
-                                              FormatDate(Clock::todaySerial(), QStringLiteral("short date")));
-}
+void ShowTodayPanel() { RequireMainWindow().ShowTodayPanel(); }
 
 void HideMainWindow() {
     UnloadDayEntryToolWindows();
@@ -301,7 +298,7 @@ LogbookDayTotals GetLogbookDayTotals(double date) {
     constexpr std::array<int16_t, 3> kSpecialistColumns = {7, 8, 9};
 
     LogbookDayTotals totals;
-    ::Rows rows = RequireMainWindow().grdLogbook->grid()->Rows();
+    ::Rows rows = RequireMainWindow().Logbook().grid().Rows();
     const int16_t count = rows.Count();
     for (int16_t i = 1; i <= count; ++i) {
         const ::Row row = rows.Item(VariantValue(i));

@@ -79,7 +79,7 @@ void LogbookGrid::AddEntry() {
     FillChoiceLists();
     LogbookAddRow(entry, true);
     LogbookSelectCell(grid().RowCount(), LogbookColumn::Registration);
-    form_.grdLogbook->setFocus();
+    gridWidget_->setFocus();
     form_.setGridEdited(true);
 }
 
@@ -129,7 +129,7 @@ bool LogbookGrid::LogbookConfirmDelete() {
     lattix.RemoveRow(VariantValue(a));
     LogbookShowDayTotals(date);
     LogbookRestoreSelection(r, c, DayEntry().CurrentWorkDate);
-    form_.grdLogbook->setFocus();
+    gridWidget_->setFocus();
     return true;
 }
 
@@ -391,8 +391,7 @@ void LogbookGrid::MouseUp(int16_t& Button, int16_t& /*Shift*/, float& x, float& 
 }
 
 void LogbookGrid::ShowPopupMenu(int32_t x, int32_t y) {
-    form_.mnuLogbookPopupDeleteEntry->setEnabled(grid().HitTest(x, y).has_value());
-    form_.mnuLogbookPopup->popup(form_.grdLogbook->mapToGlobal(QPoint(x, y)));
+    form_.ShowLogbookPopup(gridWidget_->mapToGlobal(QPoint(x, y)), grid().HitTest(x, y).has_value());
 }
 
 // ---- The day entry's calls

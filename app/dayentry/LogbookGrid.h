@@ -7,6 +7,7 @@
 #include "Lattix.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -17,6 +18,7 @@
 class Aircraft;
 class CollectionEx;
 class HeadersRestore;
+class LattixWidget;
 class Pilot;
 class PilotLogbookEntry;
 struct LogbookDayTenths;
@@ -54,7 +56,8 @@ bool LogbookRowTagData(const QString& strTag, double& dtDate, int16_t& intIndex)
 // The window's logbook state and the grid's event handlers.
 class LogbookGrid : public QObject, private LattixEvents {
 public:
-    explicit LogbookGrid(frmMain& form);
+    // gridWidget: the window's grid, whose events this object handles.
+    LogbookGrid(frmMain& form, LattixWidget* gridWidget);
     ~LogbookGrid() override;
 
     // ---- Display
@@ -96,8 +99,9 @@ public:
     // edited or held a new row.
     bool LogbookSave();
 
-private:
     Lattix& grid() const;
+
+private:
     void LogbookAddRow(PilotLogbookEntry& entry, bool bNewRow, bool repaint = true);
     void LogbookBuildHeaders(const Pilot& pilot);
     void LogbookSetEngineCells(int16_t rowIndex, int32_t engines);
@@ -140,6 +144,7 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     frmMain& form_;
+    QPointer<LattixWidget> gridWidget_;
     int16_t shownMonth_ = 0;
     int16_t shownYear_ = 0;
     std::unique_ptr<HeadersRestore> headersRestore_;

@@ -6,6 +6,9 @@
 // (EndEditAndSaveDay) and stops when the entry is refused.
 #include "DayHoursFigures.h"
 #include "Pilot.h"
+#include "PilotConfig.h"
+#include "PilotSummaryTotals.h"
+#include "SummaryItemSetups.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -123,7 +126,55 @@ public:
     // Total label k and its colour by sign.
     void setTotal(int k, const QString& text);
 
-    // ---- Controls (named as on the window)
+    // The toolbar button of a key ("New", "Open" … "Right"), or null.
+    QAction* ToolbarButton(const QString& key) const { return toolbarButtons_.value(key); }
+    QToolButton* PrintButton() const { return printButton_; }
+    QMenu* PrintDropDown() const { return printDropDown_; }
+
+    // File > Reports, one entry per pilot report.
+    const QList<QAction*>& ReportMenuItems() const { return mnuReport; }
+
+    // ---- What the day entry shows (DayHoursTab.cpp, frmMain.cpp)
+
+    void ShowWorkDateInPicker(double date);
+    void ShowTodayPanel();
+    // The "Last Entry" panel.
+    void ShowLastEntry(double date);
+    void ShowPilotPanel(const ::Pilot& pilot);
+    void ShowSummaryTotals(const ::Pilot& pilot, const PilotSummaryTotals& totals);
+    void ShowConsecutiveDays(double date, const PilotConfigRecord& config);
+    void ShowGpsCaptions(const PilotConfigRecord& config);
+    void ShowConsecutiveDayLabels(bool usesNonConsecutive);
+    void ShowSecondGpsBoxes(bool visible);
+    void ShowSummaryTitles(const SummaryItemSetups& items, int gpsUnits);
+    void ShowRemainingTotalsVisibility(const SummaryItemSetups& items);
+    // The sectors frame's title, enabled under the Part IV scheme only.
+    void ShowSectorsFrame(const QString& title, bool enabled);
+    void ShowSetupCommand(bool visible);
+    // The aircraft combo for the pilot's configured aircraft (FlightSplit.h).
+    void FillAircraftCombo(const PilotConfigRecord& config);
+    // Before a day is stored: the flight-time box holds the day's total (FlightSplit.h).
+    void StoreFlightSplit();
+    // Ends the logbook grid's in-place edit.
+    void EndGridEdit();
+    // The logbook page with the grid focused as its own focus handling does.
+    void ShowLogbookPage();
+    // The grid's right-click menu at a global point; Delete Entry enabled as given.
+    void ShowLogbookPopup(const QPoint& globalPoint, bool canDelete);
+    // The start-up layout of the edition Tallowby.
+    void ApplyEditionLayout();
+
+    // The recent grid texts of the open pilot (made by LoadPilot).
+    std::unique_ptr<RankedRegistryList> DetailsList;
+    std::unique_ptr<RankedRegistryList> PilotInCommandList;
+    std::unique_ptr<RankedRegistryList> OtherPilotOrCrewList;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // ---- Controls (named as on the window; each is also its objectName)
 
     QToolBar* Toolbar = nullptr;
     QLabel* lblWorkingDate = nullptr;
@@ -135,11 +186,6 @@ public:
     LattixWidget* grdLogbook = nullptr;
     QPushButton* cmdLogbookAdd = nullptr;
     QPushButton* cmdLogbookDelete = nullptr;
-
-    // The toolbar button of a key ("New", "Open" … "Right"), or null.
-    QAction* ToolbarButton(const QString& key) const { return toolbarButtons_.value(key); }
-    QToolButton* PrintButton() const { return printButton_; }
-    QMenu* PrintDropDown() const { return printDropDown_; }
 
     QMenu* mnuFile = nullptr;
     QAction* mnuNew = nullptr;
@@ -247,17 +293,11 @@ public:
     QLabel* lblRemarks = nullptr;
     QLineEdit* txtRemarks = nullptr;
 
-    // The recent grid texts of the open pilot (made by LoadPilot).
-    std::unique_ptr<RankedRegistryList> DetailsList;
-    std::unique_ptr<RankedRegistryList> PilotInCommandList;
-    std::unique_ptr<RankedRegistryList> OtherPilotOrCrewList;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void Form_Load();
+    void nameUnnamedControls();
+    // File > Reports and the toolbar's Print drop-down, one entry per pilot report.
+    void FillReportsMenu();
+    void TickVorWithIls(int index);
     void buildMenus();
     void buildToolbar();
     void buildDateRow(QWidget* parent);
@@ -276,7 +316,7 @@ private:
     void mskEntry_Change(int index);
     void chkInstr_Click(int index);
     void chkNightVisionGogglesCapabilityCheckFlight_Click();
-    QLineEdit* entryBox(EntryBox box) const { return mskEntry[static_cast<size_t>(EntryBoxIndex(box))]; }
+    QLineEdit* entryBox(EntryBox box) const;
 
     ::Pilot pilot_;
     bool gridEdited_ = false;
@@ -297,9 +337,9 @@ frmMain& RequireMainWindow();
 // Lets the shell's pilot windows open and create pilots and store the shown day.
 void InstallMainWindowLinks();
 
-// The start-up layout of the edition Tallowby.
+// The start-up layout of the edition Tallowby (of the loaded main window).
 void ApplyEditionLayout();
+// The value of an entry box: the number its text starts with, 0 when none.
+double BoxValue(const QLineEdit* box);
 // Back colour &HE0E0E0 and disabled.
 void GreyEntryBox(QLineEdit* box);
-// File > Reports and the toolbar's Print drop-down, one entry per pilot report.
-void FillReportsMenu();
