@@ -2,10 +2,16 @@
 
 #include "CheckedInt.h"
 #include "DateSerial.h"
-#include "DayStore.h"
+#include "DaySave.h"
 #include "DayValidation.h"
 #include "DayWindows.h"
-#include "LaterSteps.h"
+#include "FeatureWindowLinks.h"
+#include "FlightSplit.h"
+#include "LateNights.h"
+#include "PostSaveChecks.h"
+#include "Shutdown.h"
+#include "SignOn.h"
+#include "ToolWindows.h"
 #include "LogbookGrid.h"
 #include "LattixHandles.h"
 #include "LattixWidget.h"
@@ -30,7 +36,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <cfloat>
 #include <cmath>
 #include <optional>
 
@@ -47,15 +52,6 @@ void ShowOpeningError(const QString& path) {
 void ReopenCurrentPilotDays() {
     const QString& current = Program().CurrentPilotName;
     if (!current.isEmpty()) OpenPilotDays(PilotPath(current), DayEntry().CurrentDays);
-}
-
-// Hours in a box as minutes; a value too large for a float stays out of range.
-float MinutesOf(const QLineEdit* box1, const QLineEdit* box2 = nullptr) {
-    double hours = BoxValue(box1);
-    if (box2) hours += BoxValue(box2);
-    const double minutes = hours * 60;
-    if (!std::isfinite(minutes) || std::fabs(minutes) > FLT_MAX) return std::copysign(INFINITY, minutes);
-    return static_cast<float>(minutes);
 }
 
 bool IsWholeDayTag(const QString& tag, double date) {
@@ -106,8 +102,7 @@ bool OpenPilot(const QString& path, const QString& pilotName, bool bAlreadyLogge
     RequireMainWindow().LoadPilot(program.CurrentPilotName, state.CurrentWorkDate);
     RefreshMainWindowForPilot();
     // Should the redisplay be refused, the boxes must hold this pilot's day, never the former pilot's entry.
-    ShowStoredWorkDay();
-    ShowDayRemarks(GetDayRemarks(state.CurrentDays, state.CurrentWorkDate));
+    ShowStoredWorkDay(GetDayRemarks(state.CurrentDays, state.CurrentWorkDate));
     state.DayChanged = false;
     RedisplayWorkDate();
     return true;
@@ -171,25 +166,23 @@ bool CreatePilot(QString& pilotName, const QString& crewGroupName, double startD
 void RefreshMainWindowForPilot() {
     frmMain& form = RequireMainWindow();
     const PilotConfigRecord& config = Program().CurrentPilotConfig;
-    ShowPilotPanel(form.Pilot());
-    ShowGpsCaptions(config);
-    ShowConsecutiveDayLabels(config.UsesNonConsecutive());
-    ShowSecondGpsBoxes(config.GPSUnits() == 2);
-    ShowSummaryTitles();
-    ShowRemainingTotalsVisibility();
-    FillAircraftCombo(form.cmbAircraft, config);
-    form.mnuSetup->setVisible(SetupChangeAllowed());
+    const SummaryItemSetups items = CurrentPilot().Settings().SummaryItemSetups();
+    form.ShowPilotPanel(form.Pilot());
+    form.ShowGpsCaptions(config);
+    form.ShowConsecutiveDayLabels(config.UsesNonConsecutive());
+    form.ShowSecondGpsBoxes(config.GPSUnits() == 2);
+    form.ShowSummaryTitles(items, config.GPSUnits());
+    form.ShowRemainingTotalsVisibility(items);
+    form.FillAircraftCombo(config);
+    form.ShowSetupCommand(SetupChangeAllowed());
     RefreshSectorsFrame();
 }
 
 void RefreshSectorsFrame() {
     frmMain& form = RequireMainWindow();
-    form.lblSectorsTotalTitle1->setText(
-        CurrentPilot().Settings().SummaryItemSetups().ItemFromEnum(dbSummaryItemSectors, 1).Title());
     const bool partFour = Program().CurrentPilotConfig.CAOSetup() == dbCAO48DispensationPart4;
-    form.fraSectors->setEnabled(partFour);
-    form.mskSectorsDay->setEnabled(partFour);
-    form.lblSectorsTotal1->setEnabled(partFour);
+    form.ShowSectorsFrame(CurrentPilot().Settings().SummaryItemSetups().ItemFromEnum(dbSummaryItemSectors, 1).Title(),
+                          partFour);
 }
 
 bool GoToDate(double& workDate, double newDate, bool bStore) {
@@ -208,23 +201,29 @@ bool GoToDate(double& workDate, double newDate, bool bStore) {
     const ::Pilot pilot = CurrentPilot();
     pilot.Refresh();
 
-    StoreFlightSplit();
+    form.StoreFlightSplit();
     form.StoreDuties();
-    form.grdLogbook->grid()->EndEdit();
-    if (!ValidateDay(form.Pilot())) return false;
+    form.EndGridEdit();
+    const DayHoursFigures figures = form.readDayHours();
+    const std::optional<DayRefusal> refusal = ValidateDayFigures(
+        figures, form.Logbook().LogbookDayHoursTenths(workDate), form.Pilot().Settings().CrewGroup().TheType());
+    if (refusal) {
+        form.showRefusal(*refusal);
+        return false;
+    }
 
     bool stored = false;
     if (bStore) {
         // One writer of the pilot's files from the first store to the last.
         std::optional<PilotWriteLock> lock(std::in_place, state.CurrentDays.DayFile.path());
-        StoreDayRemarks(state.CurrentDays, workDate);
+        StoreDayRemarks(state.CurrentDays, workDate, figures.Remarks);
         pilot.Days().Item(newDate).Refresh();
-        stored = StoreDay(state.CurrentDays, workDate, config) || state.DayChanged;
+        stored = StoreDay(state.CurrentDays, workDate, config, figures) || state.DayChanged;
         if (stored) {
             const PilotDay day = pilot.Days().Item(workDate);
             day.Hours().Refresh();
             PilotHours hours = day.Hours();
-            StoreSectors(hours);
+            StoreSectors(hours, figures);
             ReadBackDayRecord(workDate);
         }
         if (form.GridEdited()) {
@@ -243,11 +242,11 @@ bool GoToDate(double& workDate, double newDate, bool bStore) {
         }
     }
 
-    ShowDayRemarks(GetDayRemarks(state.CurrentDays, newDate));
-    ShowDayAndTotals(pilotName, GetPilotSummaryLine(pilotName, state.CurrentDays, newDate));
+    ShowDayAndTotals(pilotName, GetPilotSummaryLine(pilotName, state.CurrentDays, newDate),
+                     GetDayRemarks(state.CurrentDays, newDate));
     RefreshSignOnWindow(form.Pilot(), newDate);
     if (!stored) FillLateNights(state.CurrentDays, config, newDate);
-    ShowConsecutiveDays(newDate, config);
+    form.ShowConsecutiveDays(newDate, config);
     ShowWorkDateInPicker(newDate);
     ShowTodayPanel();
     workDate = newDate;
@@ -288,46 +287,13 @@ bool GoToToday() {
     return GoToDate(state.CurrentWorkDate, Clock::todaySerial(), true);
 }
 
-void ShowWorkDateInPicker(double date) {
-    frmMain& form = RequireMainWindow();
-    const QSignalBlocker quiet(form.dtpWorkingDate);
-    form.dtpWorkingDate->setDate(DateFromSerial(date));
-}
+void ShowWorkDateInPicker(double date) { RequireMainWindow().ShowWorkDateInPicker(date); }
 
-void ShowTodayPanel() {
-    RequireMainWindow().pnlDateToday->setText(QStringLiteral("Today: ") +
-                                              FormatDate(Clock::todaySerial(), QStringLiteral("short date")));
-}
+void ShowTodayPanel() { RequireMainWindow().ShowTodayPanel(); }
 
 void HideMainWindow() {
     UnloadDayEntryToolWindows();
     RequireMainWindow().hide();
-}
-
-DayEntryMinutes GetDayEntryMinutes() {
-    const frmMain& form = RequireMainWindow();
-    DayEntryMinutes minutes;
-    minutes.FlightMinutes = MinutesOf(form.mskEntry[5]);
-    minutes.NightMinutes = MinutesOf(form.mskEntry[7]);
-    minutes.InstrumentMinutes = MinutesOf(form.mskEntry[6], form.mskInstrumentGround);
-    minutes.GroundMinutes = MinutesOf(form.mskInstrumentGround);
-    minutes.Sectors = RealToInt16(BoxValue(form.mskSectorsDay));
-    return minutes;
-}
-
-DutyTimes GetWindowDuties() {
-    const frmMain& form = RequireMainWindow();
-    DutyTimes times{};
-    for (int period = 1; period <= 2; ++period)
-        for (int side = 1; side <= 2; ++side)
-            times[static_cast<size_t>(period - 1)][static_cast<size_t>(side - 1)] = form.Duties(period, side);
-    return times;
-}
-
-bool AnyApproachTicked() {
-    for (const QCheckBox* box : RequireMainWindow().chkInstr)
-        if (box->isChecked()) return true;
-    return false;
 }
 
 LogbookDayTotals GetLogbookDayTotals(double date) {
@@ -337,7 +303,7 @@ LogbookDayTotals GetLogbookDayTotals(double date) {
     constexpr std::array<int16_t, 3> kSpecialistColumns = {7, 8, 9};
 
     LogbookDayTotals totals;
-    ::Rows rows = RequireMainWindow().grdLogbook->grid()->Rows();
+    ::Rows rows = RequireMainWindow().Logbook().grid().Rows();
     const int16_t count = rows.Count();
     for (int16_t i = 1; i <= count; ++i) {
         const ::Row row = rows.Item(VariantValue(i));

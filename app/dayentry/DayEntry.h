@@ -26,15 +26,6 @@ struct DayEntryState {
 };
 DayEntryState& DayEntry();
 
-// The shown entry's times in minutes.
-struct DayEntryMinutes {
-    float FlightMinutes = 0;
-    float NightMinutes = 0;
-    float InstrumentMinutes = 0;  // instrument flight plus ground
-    float GroundMinutes = 0;
-    int16_t Sectors = 0;
-};
-
 // Hours over the logbook grid rows of one date.
 struct LogbookDayTotals {
     float LogbookFlightHours = 0;
@@ -69,9 +60,6 @@ void ShowWorkDateInPicker(double date);
 void ShowTodayPanel();
 void HideMainWindow();
 
-DayEntryMinutes GetDayEntryMinutes();
-DutyTimes GetWindowDuties();
-bool AnyApproachTicked();
 LogbookDayTotals GetLogbookDayTotals(double date);
 bool IsFillingWindow();
 

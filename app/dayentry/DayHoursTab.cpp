@@ -1,8 +1,15 @@
 // The "Day Hours" page of the main window: its boxes, labels and ticks, the duty
 // times behind the four duty boxes, and the handlers with their automatic ticks.
+#include "CheckedInt.h"
 #include "CommandGuard.h"
+#include "Constants.h"
+#include "DayWindows.h"
+#include "OptionLists.h"
+#include "SummaryItemSetup.h"
+#include "WindowHelpers.h"
 #include "DayEntry.h"
-#include "DayStore.h"
+#include "DaySave.h"
+#include "TextHelpers.h"
 #include "Prompts.h"
 #include "VbFormat.h"
 #include "frmMain.h"
@@ -79,6 +86,14 @@ QCheckBox* NewTick(QWidget* parent, const QString& name, const QString& caption)
 }
 
 QString Indexed(const char* name, int index) { return QString::fromLatin1(name) + u'(' + QString::number(index) + u')'; }
+
+
+QString SummaryPositionText(int k, double value) {
+    if (k <= 14) return FormatOneDecimal(value / 10);
+    if (k == 16 || k == 19) return FormatOrNA(static_cast<int32_t>(value));
+    if (k >= 21) return FormatCountOrNow(static_cast<long long>(value));
+    return QString::number(static_cast<int32_t>(value));
+}
 
 }  // namespace
 
@@ -203,6 +218,7 @@ QWidget* frmMain::buildDayHoursPage() {
         auto* grid = new QGridLayout(fraSectors);
         mskSectorsDay = NewMaskBox(fraSectors, QStringLiteral("mskSectorsDay"), Mask::TwoDigits);
         lblSectorsTotalTitle1 = NewTitle(fraSectors, QString());
+        lblSectorsTotalTitle1->setObjectName(QStringLiteral("lblSectorsTotalTitle1"));
         lblSectorsTotal1 = NewTotal(fraSectors, QStringLiteral("lblSectorsTotal1"));
         grid->addWidget(NewTitle(fraSectors, QStringLiteral("Day")), 0, 0);
         grid->addWidget(lblSectorsTotalTitle1, 0, 1);
@@ -341,6 +357,8 @@ QWidget* frmMain::buildDayHoursPage() {
     layout->addWidget(fraVkPreferableRecencyRequirements);
     layout->addWidget(fraVkNightVisionGoggles);
     layout->addStretch(1);
+    for (size_t k = 0; k < lblName.size(); ++k)
+        if (lblName[k]) lblName[k]->setObjectName(Indexed("lblName", static_cast<int>(k)));
     return page;
 }
 
@@ -433,3 +451,193 @@ bool frmMain::ValidateNightVisionGogglesHours() {
     mskNightVisionGogglesHours->setText(FormatNumber(hours, QStringLiteral("00.0")));
     return true;
 }
+
+double BoxValue(const QLineEdit* box) { return Val(box->text()); }
+
+// ---- The page as data
+
+DayHoursFigures frmMain::readDayHours() const {
+    auto hours = [this](EntryBox box) { return BoxValue(entryBox(box)); };
+    DayHoursFigures figures;
+    for (int period = 1; period <= 2; ++period)
+        for (int side = 1; side <= 2; ++side)
+            figures.Duties[static_cast<size_t>(period - 1)][static_cast<size_t>(side - 1)] = Duties(period, side);
+    figures.FlightHours = hours(EntryBox::Flight);
+    figures.InstrumentFlightHours = hours(EntryBox::InstrumentFlight);
+    figures.InstrumentGroundHours = BoxValue(mskInstrumentGround);
+    figures.NightFlightHours = hours(EntryBox::NightFlight);
+    figures.NightTakeOffs = hours(EntryBox::NightTakeOffs);
+    figures.NightLandings = hours(EntryBox::NightLandings);
+    figures.Sectors = BoxValue(mskSectorsDay);
+    for (size_t tick = 0; tick < chkInstr.size(); ++tick) figures.Approaches[tick] = chkInstr[tick]->isChecked();
+    figures.InstrumentFlightCheck = chkIFCheck->isChecked();
+    figures.Remarks = txtRemarks->text();
+    return figures;
+}
+
+void frmMain::showDayHours(const DayHoursFigures& figures, double dutyHours) {
+    DayEntryState& state = DayEntry();
+    state.FillingWindow = true;
+    // The flag must never stay set, or the page's handlers would stop marking changes.
+    struct FillingGuard {
+        DayEntryState& state;
+        ~FillingGuard() { state.FillingWindow = false; }
+    } guard{state};
+
+    setTotal(0, FormatOneDecimal(dutyHours));
+    for (int period = 1; period <= 2; ++period)
+        for (int side = 1; side <= 2; ++side)
+            setDuties(period, side, figures.Duties[static_cast<size_t>(period - 1)][static_cast<size_t>(side - 1)]);
+    setSelectedDuty(1);
+
+    const QString hoursPattern = QStringLiteral("00.0");
+    auto count = [](double value) { return FormatNumber(static_cast<long long>(std::llround(value)), QStringLiteral("00")); };
+    entryBox(EntryBox::Flight)->setText(FormatNumber(figures.FlightHours, hoursPattern));
+    entryBox(EntryBox::InstrumentFlight)->setText(FormatNumber(figures.InstrumentFlightHours, hoursPattern));
+    mskInstrumentGround->setText(FormatNumber(figures.InstrumentGroundHours, hoursPattern));
+    entryBox(EntryBox::NightFlight)->setText(FormatNumber(figures.NightFlightHours, hoursPattern));
+    entryBox(EntryBox::NightTakeOffs)->setText(count(figures.NightTakeOffs));
+    entryBox(EntryBox::NightLandings)->setText(count(figures.NightLandings));
+    for (size_t tick = 0; tick < chkInstr.size(); ++tick) chkInstr[tick]->setChecked(figures.Approaches[tick]);
+    chkIFCheck->setChecked(figures.InstrumentFlightCheck);
+    mskSectorsDay->setText(count(figures.Sectors));
+    txtRemarks->setText(figures.Remarks);
+}
+
+void frmMain::showLogbookDayTotals(const LogbookDayTotals& totals) {
+    // Typed as by the user: the boxes' change handlers run.
+    const QString format = QStringLiteral("00.0");
+    entryBox(EntryBox::Flight)->setText(FormatNumber(totals.LogbookFlightHours, format));
+    entryBox(EntryBox::NightFlight)->setText(FormatNumber(totals.NightHours, format));
+    entryBox(EntryBox::InstrumentFlight)->setText(FormatNumber(totals.InstrumentFlightHours, format));
+    mskInstrumentGround->setText(FormatNumber(totals.InstrumentGroundHours, format));
+}
+
+void frmMain::showRefusal(const DayRefusal& refusal) {
+    ShowMessage(refusal.Text, mbOKOnly | mbCritical, refusal.Title);
+    if (refusal.Page != RefusalPage::None) tabMain->setCurrentIndex(static_cast<int>(refusal.Page));
+    // A box that can take the focus gets it; one that cannot is passed over.
+    auto focusBox = [](QLineEdit* box) {
+        if (box->isVisible() && box->isEnabled()) box->setFocus();
+    };
+    switch (refusal.Focus) {
+    case RefusalFocus::None: break;
+    case RefusalFocus::DutyBox: {
+        setSelectedDuty(RoundHalfUp(refusal.DutyPeriod / 2.0));
+        const int index = refusal.DutyPeriod % 2 == 1 ? refusal.DutySide - 1 : refusal.DutySide + 1;
+        QLineEdit* box = mskEntry[static_cast<size_t>(index)];
+        box->setSelection(0, static_cast<int>(box->text().size()));
+        focusBox(box);
+        break;
+    }
+    case RefusalFocus::InstrumentGround: focusBox(mskInstrumentGround); break;
+    case RefusalFocus::NightTakeOffs: focusBox(entryBox(EntryBox::NightTakeOffs)); break;
+    case RefusalFocus::NightLandings: focusBox(entryBox(EntryBox::NightLandings)); break;
+    case RefusalFocus::Sectors: focusBox(mskSectorsDay); break;
+    }
+}
+
+void frmMain::setTotal(int k, const QString& text) {
+    lblTotal[static_cast<size_t>(k)]->setText(text);
+    lblTotal_Change(k);
+}
+
+// ---- Titles, totals and panels of the page
+
+void frmMain::ShowLastEntry(double date) {
+    pnlLastEntry->setText(QStringLiteral("Last Entry: ") + FormatDate(date, QStringLiteral("short date")));
+}
+
+void frmMain::ShowSummaryTotals(const ::Pilot& /*pilot*/, const PilotSummaryTotals& totals) {
+    for (int k = 1; k <= 27; ++k) setTotal(k, SummaryPositionText(k, totals.Position(k)));
+    setTotal(28, FormatOrDashes(static_cast<int32_t>(totals.Position(28))));
+    lblInstrumentGroundTotal->setText(FormatOneDecimal(totals.Position(40) / 10));
+    lblInstrumentTimeTotal->setText(FormatNumber(static_cast<float>(totals.Position(66)), QStringLiteral("0.0")));
+    lblSectorsTotal1->setText(QString::number(static_cast<int32_t>(totals.Position(61))));
+}
+
+void frmMain::ShowConsecutiveDays(double date, const PilotConfigRecord& config) {
+    const bool uses = config.UsesNonConsecutive();
+    const double start = config.NonConsecutiveDate();
+    lblConsecDay[0]->setText(u'#' + QString::number(ConsecutiveDayNumber(date, 7, uses, start)));
+    lblConsecDay[1]->setText(u'#' + QString::number(ConsecutiveDayNumber(date, 14, uses, start)));
+}
+
+
+void frmMain::ShowGpsCaptions(const PilotConfigRecord& config) {
+    chkInstr[4]->setText(TrimTrailingBlanks(config.GPSName(1)));
+    chkInstr[5]->setText(TrimTrailingBlanks(config.GPSName(2)));
+    AlignCheckBoxToCaption(chkInstr[4]);
+    AlignCheckBoxToCaption(chkInstr[5]);
+}
+
+void frmMain::ShowConsecutiveDayLabels(bool usesNonConsecutive) {
+    for (QLabel* label : lblConsecDay) label->setVisible(usesNonConsecutive);
+}
+
+void frmMain::ShowSecondGpsBoxes(bool visible) {
+    chkInstr[5]->setVisible(visible);
+    lblTotal[27]->setVisible(visible);
+    lblGPSnpa->setVisible(visible);
+    lblTotal[25]->setVisible(visible);
+}
+
+void frmMain::ShowSummaryTitles(const SummaryItemSetups& items, int gpsUnits) {
+    const Constants constants;
+    auto title = [&](int32_t kind, int16_t index) { return items.ItemFromEnum(kind, index).Title(); };
+
+    constexpr std::array<int, 2> kDutyTitles = {4, 5}, kDutyTotals = {1, 2};
+    for (int16_t i = 1; i <= constants.MaxDutyTotals(); ++i) {
+        QLabel* label = lblName[static_cast<size_t>(kDutyTitles[static_cast<size_t>(i - 1)])];
+        label->setText(title(dbSummaryItemDutyCompletedTime, i));
+        label->setVisible(true);
+        lblTotal[static_cast<size_t>(kDutyTotals[static_cast<size_t>(i - 1)])]->setVisible(true);
+    }
+    constexpr std::array<int, 4> kFlightTitles = {7, 8, 0, 9}, kFlightTotals = {5, 6, 7, 8};
+    for (int16_t i = 1; i <= constants.MaxFlightTotals(); ++i) {
+        QLabel* label = lblName[static_cast<size_t>(kFlightTitles[static_cast<size_t>(i - 1)])];
+        label->setText(title(dbSummaryItemFlightCompletedTime, i));
+        label->setVisible(true);
+        lblTotal[static_cast<size_t>(kFlightTotals[static_cast<size_t>(i - 1)])]->setVisible(true);
+    }
+    lblName[13]->setText(title(dbSummaryItemNightFlightTime, 1));
+    lblName[11]->setText(title(dbSummaryItemInstrumentGround, 1));
+    lblInstrumentFlightOrSimTotalLabel->setText(title(dbSummaryItemInstrumentFlightTime, 1));
+    lblInstrumentTimeTotalTitle->setText(title(dbSummaryItemInstrumentTime, 1));
+    lblName[35]->setText(title(dbSummaryItemInstrumentFlightCheck, 1));
+
+    const int maxGps = constants.MaxGPSApproaches();
+    chkInstr[4]->setVisible(gpsUnits != 0 && maxGps > 0);
+    lblTotal[26]->setVisible(gpsUnits != 0 && maxGps > 0);
+    chkInstr[5]->setVisible(gpsUnits > 1 && maxGps > 1);
+    lblTotal[27]->setVisible(gpsUnits > 1 && maxGps > 1);
+    lblGPSnpa->setVisible(gpsUnits > 1 && maxGps != 0);
+    lblTotal[25]->setVisible(gpsUnits > 1 && maxGps != 0);
+    for (int16_t i = 1; i <= constants.MaxInstrumentApproaches(); ++i) {
+        lblTotal[static_cast<size_t>(20 + i)]->setVisible(true);
+        chkInstr[static_cast<size_t>(i - 1)]->setVisible(true);
+    }
+}
+
+void frmMain::ShowRemainingTotalsVisibility(const SummaryItemSetups& items) {
+    const Constants constants;
+    for (int16_t i = 1; i <= constants.MaxDutyTotals(); ++i)
+        lblTotal[static_cast<size_t>(2 + i)]->setVisible(
+            items.ItemFromEnum(dbSummaryItemDutyRemainingTime, i).HourLimitSpecified());
+    for (int16_t i = 1; i <= constants.MaxFlightTotals(); ++i)
+        lblTotal[static_cast<size_t>(8 + i)]->setVisible(
+            items.ItemFromEnum(dbSummaryItemFlightRemainingTime, i).HourLimitSpecified());
+}
+
+void frmMain::TickVorWithIls(int index) {
+    if (index == 0 && chkInstr[0]->isChecked()) chkInstr[1]->setChecked(true);
+}
+
+void frmMain::ShowSectorsFrame(const QString& title, bool enabled) {
+    lblSectorsTotalTitle1->setText(title);
+    fraSectors->setEnabled(enabled);
+    mskSectorsDay->setEnabled(enabled);
+    lblSectorsTotal1->setEnabled(enabled);
+}
+
+QLineEdit* frmMain::entryBox(EntryBox box) const { return mskEntry[static_cast<size_t>(EntryBoxIndex(box))]; }

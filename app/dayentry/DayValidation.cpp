@@ -2,33 +2,19 @@
 
 #include "CheckedInt.h"
 #include "CrewGroups.h"
-#include "DayEntry.h"
-#include "DayStore.h"
-#include "LaterSteps.h"
-#include "LogbookGrid.h"
 #include "OrvTime.h"
-#include "Pilot.h"
 #include "Prompts.h"
 #include "TextHelpers.h"
-#include "frmMain.h"
+#include "VbFormat.h"
 
-#include <QLineEdit>
-#include <QTabWidget>
 #include <array>
+#include <cfloat>
+#include <cmath>
 
 namespace {
 
 const QString kInvalidEntry = QStringLiteral("Invalid Entry");
 constexpr float kMinutesInDay = 1440.0f;
-constexpr int kLogbookTab = 1;
-constexpr int kDayHoursTab = 0;
-
-void ShowCritical(const QString& text, const QString& title) { ShowMessage(text, mbOKOnly | mbCritical, title); }
-
-// A box that can take the focus gets it; one that cannot is passed over.
-void FocusBox(QLineEdit* box) {
-    if (box->isVisible() && box->isEnabled()) box->setFocus();
-}
 
 bool OutsideDay(float minutes) { return minutes < 0 || minutes > kMinutesInDay; }
 
@@ -36,81 +22,93 @@ int16_t TimeOf(const DutyTimes& times, int period, int side) {
     return times[static_cast<size_t>(period - 1)][static_cast<size_t>(side - 1)];
 }
 
+// Hours as minutes; a value too large for a float stays out of range.
+float MinutesOf(double hours) {
+    const double minutes = hours * 60;
+    if (!std::isfinite(minutes) || std::fabs(minutes) > FLT_MAX) return std::copysign(INFINITY, minutes);
+    return static_cast<float>(minutes);
+}
+
+DayRefusal Refusal(const QString& text, RefusalPage page, RefusalFocus focus = RefusalFocus::None) {
+    return DayRefusal{text, kInvalidEntry, page, focus, 0, 0};
+}
+
+DayRefusal DutyRefusal(const QString& text, const QString& title, int period, int side) {
+    return DayRefusal{text, title, RefusalPage::None, RefusalFocus::DutyBox, static_cast<int16_t>(period),
+                      static_cast<int16_t>(side)};
+}
+
 }  // namespace
 
-bool ValidateDay(const ::Pilot& pilot) {
-    frmMain& form = RequireMainWindow();
-    const QString dayTotalsText = LogbookCheckHoursValid(form, DayEntry().CurrentWorkDate);
-    if (!dayTotalsText.isEmpty()) {
-        ShowCritical(dayTotalsText, QStringLiteral("Logbook"));
-        return false;
+QString LogbookDayTotalsFault(const LogbookDayTenths& tenths) {
+    constexpr int64_t kDayLimit = 240;
+    const std::pair<int64_t, const char*> totals[] = {{tenths.Day, "The DAY hours total of "},
+                                                      {tenths.Night, "The NIGHT hours total of "},
+                                                      {tenths.Instrument, "The INSTRUMENT hours total of "},
+                                                      {tenths.Day + tenths.Night, "The FLIGHT hours total of "}};
+    for (const auto& [total, text] : totals) {
+        if (total <= kDayLimit) continue;
+        return QString::fromLatin1(text) + FormatNumber(static_cast<double>(total) / 10.0, QStringLiteral("0.0")) +
+               QStringLiteral(" hours for ") + FormatDate(tenths.Date, QStringLiteral("medium date")) +
+               QStringLiteral(" exceeds 24 hours");
     }
+    return {};
+}
+
+std::optional<DayRefusal> ValidateDayFigures(const DayHoursFigures& figures, const LogbookDayTenths& logbook,
+                                             int32_t crewGroupType) {
+    const QString dayTotalsText = LogbookDayTotalsFault(logbook);
+    if (!dayTotalsText.isEmpty()) return DayRefusal{dayTotalsText, QStringLiteral("Logbook")};
 
     // Every value is read once, before any check runs.
-    const int16_t sectors = RealToInt16(BoxValue(form.mskSectorsDay));
-    const DayEntryMinutes minutes = GetDayEntryMinutes();
-    const int16_t nightTakeOffs = RealToInt16(BoxValue(form.mskEntry[8]));
-    const int16_t nightLandings = RealToInt16(BoxValue(form.mskEntry[9]));
-    const DutyTimes duties = GetWindowDuties();
+    const int16_t sectors = RealToInt16(figures.Sectors);
+    const float flightMinutes = MinutesOf(figures.FlightHours);
+    const float nightMinutes = MinutesOf(figures.NightFlightHours);
+    // Instrument flight plus ground.
+    const float instrumentMinutes = MinutesOf(figures.InstrumentFlightHours + figures.InstrumentGroundHours);
+    const float groundMinutes = MinutesOf(figures.InstrumentGroundHours);
+    const int16_t nightTakeOffs = RealToInt16(figures.NightTakeOffs);
+    const int16_t nightLandings = RealToInt16(figures.NightLandings);
 
-    if (!ValidateDutyTimes(duties)) return false;
+    if (std::optional<DayRefusal> duty = TimePeriodsFault(figures.Duties, QStringLiteral("Duty"))) return duty;
 
-    auto refuse = [&](const QString& text, int tab) {
-        ShowCritical(text, kInvalidEntry);
-        if (tab >= 0) form.tabMain->setCurrentIndex(tab);
-        return false;
-    };
-    if (OutsideDay(minutes.FlightMinutes))
-        return refuse(QStringLiteral("The Flight Time can not be less than 0 or exceed 24 hours."), kLogbookTab);
-    if (OutsideDay(minutes.NightMinutes))
-        return refuse(QStringLiteral("The Night Flight Time can not be less than 0 or exceed 24 hours."), kLogbookTab);
-    if (OutsideDay(minutes.InstrumentMinutes))
-        return refuse(QStringLiteral("The Instrument Flight Time can not be less than 0 or exceed 24 hours."),
-                      kLogbookTab);
-    if (OutsideDay(minutes.GroundMinutes)) {
-        refuse(QStringLiteral("The Instrument Ground can not be less than 0 or exceed 24 hours."), kDayHoursTab);
-        FocusBox(form.mskInstrumentGround);
-        return false;
+    if (OutsideDay(flightMinutes))
+        return Refusal(QStringLiteral("The Flight Time can not be less than 0 or exceed 24 hours."), RefusalPage::Logbook);
+    if (OutsideDay(nightMinutes))
+        return Refusal(QStringLiteral("The Night Flight Time can not be less than 0 or exceed 24 hours."),
+                       RefusalPage::Logbook);
+    if (OutsideDay(instrumentMinutes))
+        return Refusal(QStringLiteral("The Instrument Flight Time can not be less than 0 or exceed 24 hours."),
+                       RefusalPage::Logbook);
+    if (OutsideDay(groundMinutes))
+        return Refusal(QStringLiteral("The Instrument Ground can not be less than 0 or exceed 24 hours."),
+                       RefusalPage::DayHours, RefusalFocus::InstrumentGround);
+    if (nightMinutes > flightMinutes)
+        return Refusal(QStringLiteral("The Night Flight exceeds the Flight Time."), RefusalPage::Logbook);
+    if (nightTakeOffs < 0)
+        return Refusal(QStringLiteral("The Night TakeOffs can not be negative."), RefusalPage::None,
+                       RefusalFocus::NightTakeOffs);
+    if (nightLandings < 0)
+        return Refusal(QStringLiteral("The Night Landings can not be negative."), RefusalPage::None,
+                       RefusalFocus::NightLandings);
+    if (flightMinutes == 0 && (nightTakeOffs > 0 || nightLandings > 0) && instrumentMinutes == 0)
+        return Refusal(QStringLiteral("Can not have a Night Takeoffs or Landings entry without a Flight or Instrument "
+                                      "Flight time, please enter a new Flight or Instrument Flight time."),
+                       RefusalPage::Logbook);
+    if (figures.AnyApproach() && flightMinutes == 0 && instrumentMinutes == 0) {
+        const bool crew = crewGroupType == dbCrewGroupCrew;
+        return Refusal(crew ? QStringLiteral("A Preferable Recency has been completed but no Flight Time entered.")
+                            : QStringLiteral("An Instrument Approach has been completed but no Flight or Instrument "
+                                             "Time entered."),
+                       RefusalPage::Logbook);
     }
-    if (minutes.NightMinutes > minutes.FlightMinutes)
-        return refuse(QStringLiteral("The Night Flight exceeds the Flight Time."), kLogbookTab);
-    if (nightTakeOffs < 0) {
-        refuse(QStringLiteral("The Night TakeOffs can not be negative."), -1);
-        FocusBox(form.mskEntry[8]);
-        return false;
-    }
-    if (nightLandings < 0) {
-        refuse(QStringLiteral("The Night Landings can not be negative."), -1);
-        FocusBox(form.mskEntry[9]);
-        return false;
-    }
-    if (minutes.FlightMinutes == 0 && (nightTakeOffs > 0 || nightLandings > 0) && minutes.InstrumentMinutes == 0)
-        return refuse(QStringLiteral("Can not have a Night Takeoffs or Landings entry without a Flight or Instrument "
-                                     "Flight time, please enter a new Flight or Instrument Flight time."),
-                      kLogbookTab);
-    if (AnyApproachTicked() && minutes.FlightMinutes == 0 && minutes.InstrumentMinutes == 0) {
-        const bool crew = pilot.Settings().CrewGroup().TheType() == dbCrewGroupCrew;
-        return refuse(crew ? QStringLiteral("A Preferable Recency has been completed but no Flight Time entered.")
-                           : QStringLiteral("An Instrument Approach has been completed but no Flight or Instrument "
-                                            "Time entered."),
-                      kLogbookTab);
-    }
-    if (sectors < 0) {
-        refuse(QStringLiteral("The number of sectors entered is invalid. Please check the value and try again."), -1);
-        FocusBox(form.mskSectorsDay);
-        return false;
-    }
-    return true;
+    if (sectors < 0)
+        return Refusal(QStringLiteral("The number of sectors entered is invalid. Please check the value and try again."),
+                       RefusalPage::None, RefusalFocus::Sectors);
+    return std::nullopt;
 }
 
-bool ValidateDutyTimes(const DutyTimes& duties) {
-    int16_t period = 0, side = 0;
-    const bool ok = CheckTimePeriods(duties, QStringLiteral("Duty"), period, side);
-    if (!ok) FocusDutyBox(period, side);
-    return ok;
-}
-
-bool CheckTimePeriods(const DutyTimes& times, const QString& label, int16_t& period, int16_t& side) {
+std::optional<DayRefusal> TimePeriodsFault(const DutyTimes& times, const QString& label) {
     constexpr int n = 2;
     // Empty for the order check: both times 0 or less; for the overlap check: both 0.
     auto emptyForOrder = [&](int p) { return TimeOf(times, p, 1) <= 0 && TimeOf(times, p, 2) <= 0; };
@@ -122,12 +120,10 @@ bool CheckTimePeriods(const DutyTimes& times, const QString& label, int16_t& per
         if (emptyForOrder(p)) {
             previousFilled = false;
         } else if (!previousFilled) {
-            ShowCritical(QStringLiteral("A ") + label + QStringLiteral(" time here must have an entry in the previous ie # ") +
-                             QString::number(p - 1),
-                         label + QStringLiteral(" Times"));
-            period = static_cast<int16_t>(p);
-            side = 1;
-            return false;
+            return DutyRefusal(QStringLiteral("A ") + label +
+                                   QStringLiteral(" time here must have an entry in the previous ie # ") +
+                                   QString::number(p - 1),
+                               label + QStringLiteral(" Times"), p, 1);
         } else {
             previousFilled = true;
         }
@@ -136,12 +132,9 @@ bool CheckTimePeriods(const DutyTimes& times, const QString& label, int16_t& per
     for (int p = 1; p <= n; ++p) {
         for (int s = 1; s <= 2; ++s) {
             if (IsValidHhmm(TimeOf(times, p, s))) continue;
-            ShowCritical(QStringLiteral("Invalid 24 hour format (if using 2400 set to 0000) for ") + label +
-                             QStringLiteral(" Time ") + QString::number(p) + u'.',
-                         kInvalidEntry);
-            period = static_cast<int16_t>(p);
-            side = static_cast<int16_t>(s);
-            return false;
+            return DutyRefusal(QStringLiteral("Invalid 24 hour format (if using 2400 set to 0000) for ") + label +
+                                   QStringLiteral(" Time ") + QString::number(p) + u'.',
+                               kInvalidEntry, p, s);
         }
     }
 
@@ -166,21 +159,19 @@ bool CheckTimePeriods(const DutyTimes& times, const QString& label, int16_t& per
             const bool clash = onF.InRange(onH, offH) || offF.InRange(onH, offH) ||
                                (onF.LessThan(onH) && offF.GreaterThan(offH));
             if (!clash) continue;
-            period = static_cast<int16_t>(std::max(f, h));
-            side = 1;
-            ShowCritical(label + QStringLiteral(" Time ") + QString::number(period) + QStringLiteral(" is invalid"),
-                         kInvalidEntry);
-            return false;
+            const int period = std::max(f, h);
+            return DutyRefusal(label + QStringLiteral(" Time ") + QString::number(period) + QStringLiteral(" is invalid"),
+                               kInvalidEntry, period, 1);
         }
     }
-    return true;
+    return std::nullopt;
 }
 
-void FocusDutyBox(int16_t period, int16_t side) {
-    frmMain& form = RequireMainWindow();
-    form.setSelectedDuty(RoundHalfUp(period / 2.0));
-    const int index = period % 2 == 1 ? side - 1 : side + 1;
-    QLineEdit* box = form.mskEntry[static_cast<size_t>(index)];
-    box->setSelection(0, static_cast<int>(box->text().size()));
-    FocusBox(box);
+bool CheckTimePeriods(const DutyTimes& times, const QString& label, int16_t& period, int16_t& side) {
+    const std::optional<DayRefusal> fault = TimePeriodsFault(times, label);
+    if (!fault) return true;
+    ShowMessage(fault->Text, mbOKOnly | mbCritical, fault->Title);
+    period = fault->DutyPeriod;
+    side = fault->DutySide;
+    return false;
 }

@@ -4,7 +4,6 @@
 #include "ProgramState.h"
 #include "TextHelpers.h"
 #include "VbFormat.h"
-#include "frmMain.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -118,15 +117,14 @@ void ShowFlightSplit(QLineEdit* flightTimeBox, QComboBox* combo) {
     state.shownPosition = position;
 }
 
-void StoreFlightSplit() {
-    frmMain& form = RequireMainWindow();
+void StoreFlightSplit(QLineEdit* flightTimeBox, QComboBox* combo) {
     FlightSplitState& state = State();
-    const double typed = Val(form.mskEntry[5]->text());
-    if (form.cmbAircraft->currentIndex() == 0 && HundredthsApart(typed, FlightSplitTotal()) > kToleranceHundredths) {
+    const double typed = Val(flightTimeBox->text());
+    if (combo->currentIndex() == 0 && HundredthsApart(typed, FlightSplitTotal()) > kToleranceHundredths) {
         state.total = typed;
         ResetFlightSplit(typed);
     } else {
-        SelectComboEntry(form.cmbAircraft, 0);
+        SelectComboEntry(combo, 0);
     }
     state.shownPosition = 0;
 }

@@ -29,5 +29,5 @@ void FillAircraftCombo(QComboBox* combo, const PilotConfigRecord& config);
 // The combo's click handling: the share typed into the box goes into the split,
 // and the box shows the total or the chosen aircraft's share.
 void ShowFlightSplit(QLineEdit* flightTimeBox, QComboBox* combo);
-// Before a day is stored: the main window's flight-time box holds the day's total.
-void StoreFlightSplit();
+// Before a day is stored: the flight-time box holds the day's total.
+void StoreFlightSplit(QLineEdit* flightTimeBox, QComboBox* combo);

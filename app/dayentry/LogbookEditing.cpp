@@ -7,6 +7,7 @@
 #include "CommandGuard.h"
 #include "DateSerial.h"
 #include "DayEntry.h"
+#include "DayValidation.h"
 #include "GridHelpers.h"
 #include "LattixHandles.h"
 #include "LattixWidget.h"
@@ -78,7 +79,7 @@ void LogbookGrid::AddEntry() {
     FillChoiceLists();
     LogbookAddRow(entry, true);
     LogbookSelectCell(grid().RowCount(), LogbookColumn::Registration);
-    form_.grdLogbook->setFocus();
+    gridWidget_->setFocus();
     form_.setGridEdited(true);
 }
 
@@ -128,7 +129,7 @@ bool LogbookGrid::LogbookConfirmDelete() {
     lattix.RemoveRow(VariantValue(a));
     LogbookShowDayTotals(date);
     LogbookRestoreSelection(r, c, DayEntry().CurrentWorkDate);
-    form_.grdLogbook->setFocus();
+    gridWidget_->setFocus();
     return true;
 }
 
@@ -175,17 +176,13 @@ void LogbookGrid::LogbookUndoDelete() {
 void LogbookGrid::LogbookShowDayTotals(double date) {
     // The boxes show the working date: another date's totals would be stored as its figures.
     if (std::floor(date) != std::floor(DayEntry().CurrentWorkDate)) return;
-    const LogbookDayTotals totals = GetLogbookDayTotals(date);
-    const QString format = QStringLiteral("00.0");
-    form_.mskEntry[5]->setText(FormatNumber(totals.LogbookFlightHours, format));
-    form_.mskEntry[7]->setText(FormatNumber(totals.NightHours, format));
-    form_.mskEntry[6]->setText(FormatNumber(totals.InstrumentFlightHours, format));
-    form_.mskInstrumentGround->setText(FormatNumber(totals.InstrumentGroundHours, format));
+    form_.showLogbookDayTotals(GetLogbookDayTotals(date));
 }
 
-QString LogbookGrid::LogbookCheckHoursValid(double dtDate) const {
+LogbookDayTenths LogbookGrid::LogbookDayHoursTenths(double dtDate) const {
     // Sums in whole tenths, as the hours are stored, so 0.1 + 20.2 + 3.7 is exactly 24.0.
-    int64_t day = 0, night = 0, instrument = 0;
+    LogbookDayTenths sums;
+    sums.Date = dtDate;
     const Lattix& lattix = grid();
     const int16_t count = lattix.RowCount();
     const int16_t columns = lattix.ColumnCount();
@@ -197,24 +194,17 @@ QString LogbookGrid::LogbookCheckHoursValid(double dtDate) const {
         };
         for (const auto* group : {&LogbookMultiEngineCells(), &LogbookSingleEngineCells()}) {
             for (size_t p = 0; p < group->size(); p += 2) {
-                day += tenths((*group)[p]);
-                night += tenths((*group)[p + 1]);
+                sums.Day += tenths((*group)[p]);
+                sums.Night += tenths((*group)[p + 1]);
             }
         }
-        instrument += tenths(LogbookColumn::InstrumentFlight) + tenths(LogbookColumn::InstrumentGround);
+        sums.Instrument += tenths(LogbookColumn::InstrumentFlight) + tenths(LogbookColumn::InstrumentGround);
     }
-    constexpr int64_t kDayLimit = 240;
-    const std::pair<int64_t, const char*> totals[] = {{day, "The DAY hours total of "},
-                                                      {night, "The NIGHT hours total of "},
-                                                      {instrument, "The INSTRUMENT hours total of "},
-                                                      {day + night, "The FLIGHT hours total of "}};
-    for (const auto& [total, text] : totals) {
-        if (total <= kDayLimit) continue;
-        return QString::fromLatin1(text) + FormatNumber(static_cast<double>(total) / 10.0, QStringLiteral("0.0")) +
-               QStringLiteral(" hours for ") + FormatDate(dtDate, QStringLiteral("medium date")) +
-               QStringLiteral(" exceeds 24 hours");
-    }
-    return {};
+    return sums;
+}
+
+QString LogbookGrid::LogbookCheckHoursValid(double dtDate) const {
+    return LogbookDayTotalsFault(LogbookDayHoursTenths(dtDate));
 }
 
 // ---- The end of an in-place edit
@@ -401,13 +391,11 @@ void LogbookGrid::MouseUp(int16_t& Button, int16_t& /*Shift*/, float& x, float& 
 }
 
 void LogbookGrid::ShowPopupMenu(int32_t x, int32_t y) {
-    form_.mnuLogbookPopupDeleteEntry->setEnabled(grid().HitTest(x, y).has_value());
-    form_.mnuLogbookPopup->popup(form_.grdLogbook->mapToGlobal(QPoint(x, y)));
+    form_.ShowLogbookPopup(gridWidget_->mapToGlobal(QPoint(x, y)), grid().HitTest(x, y).has_value());
 }
 
 // ---- The day entry's calls
 
-QString LogbookCheckHoursValid(frmMain& form, double date) { return form.Logbook().LogbookCheckHoursValid(date); }
 void LogbookAddEntry(frmMain& form) { form.Logbook().AddEntry(); }
 void LogbookDeleteEntry(frmMain& form) { form.Logbook().LogbookDeleteEntry(); }
 void LogbookUndoDelete(frmMain& form) { form.Logbook().LogbookUndoDelete(); }

@@ -86,23 +86,23 @@ bool LogbookRowTagData(const QString& strTag, double& dtDate, int16_t& intIndex)
 
 // ---- The window's members
 
-LogbookGrid::LogbookGrid(frmMain& form) : form_(form) {
-    form_.grdLogbook->grid()->setEventSink(this);
-    form_.grdLogbook->installEventFilter(this);
+LogbookGrid::LogbookGrid(frmMain& form, LattixWidget* gridWidget) : form_(form), gridWidget_(gridWidget) {
+    gridWidget_->grid()->setEventSink(this);
+    gridWidget_->installEventFilter(this);
 }
 
 LogbookGrid::~LogbookGrid() {
-    if (form_.grdLogbook) {
-        form_.grdLogbook->removeEventFilter(this);
-        form_.grdLogbook->grid()->setEventSink(nullptr);
+    if (gridWidget_) {
+        gridWidget_->removeEventFilter(this);
+        gridWidget_->grid()->setEventSink(nullptr);
     }
 }
 
-Lattix& LogbookGrid::grid() const { return *form_.grdLogbook->grid(); }
+Lattix& LogbookGrid::grid() const { return *gridWidget_->grid(); }
 
 void LogbookGrid::LoadPilot(const QString& pilotName) {
     headersRestore_ = std::make_unique<HeadersRestore>();
-    headersRestore_->Initialize(form_.grdLogbook, QStringLiteral("Orv"), pilotName);
+    headersRestore_->Initialize(gridWidget_, QStringLiteral("Orv"), pilotName);
     LogbookRefresh();
 }
 
@@ -328,9 +328,9 @@ void LogbookGrid::HeaderResizeFinished(const Header& header) {
 }
 
 bool LogbookGrid::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == form_.grdLogbook && event->type() == QEvent::FocusIn) {
+    if (watched == gridWidget_ && event->type() == QEvent::FocusIn) {
         RunCommand([this] {
-            form_.tabMain->setCurrentIndex(kLogbookTab);
+            form_.ShowLogbookPage();
             if (!grid().SelectedCell()) LogbookSelectDateCell(DayEntry().CurrentWorkDate);
         });
     }

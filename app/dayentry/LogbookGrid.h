@@ -7,6 +7,7 @@
 #include "Lattix.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -17,8 +18,10 @@
 class Aircraft;
 class CollectionEx;
 class HeadersRestore;
+class LattixWidget;
 class Pilot;
 class PilotLogbookEntry;
+struct LogbookDayTenths;
 class frmMain;
 
 // Column numbers of the grid.
@@ -53,7 +56,8 @@ bool LogbookRowTagData(const QString& strTag, double& dtDate, int16_t& intIndex)
 // The window's logbook state and the grid's event handlers.
 class LogbookGrid : public QObject, private LattixEvents {
 public:
-    explicit LogbookGrid(frmMain& form);
+    // gridWidget: the window's grid, whose events this object handles.
+    LogbookGrid(frmMain& form, LattixWidget* gridWidget);
     ~LogbookGrid() override;
 
     // ---- Display
@@ -80,6 +84,8 @@ public:
     void LogbookUndoDelete();
     // Empty, or the message naming the first day total over 24 hours (whole tenths).
     QString LogbookCheckHoursValid(double dtDate) const;
+    // The date's day, night and instrument hours over the grid's rows, in whole tenths.
+    LogbookDayTenths LogbookDayHoursTenths(double dtDate) const;
     // The working date's logbook totals into the Day Hours boxes.
     void LogbookShowDayTotals(double date);
     // The aircraft a new row starts with: the pilot's last chosen one while it exists, else the first.
@@ -93,8 +99,9 @@ public:
     // edited or held a new row.
     bool LogbookSave();
 
-private:
     Lattix& grid() const;
+
+private:
     void LogbookAddRow(PilotLogbookEntry& entry, bool bNewRow, bool repaint = true);
     void LogbookBuildHeaders(const Pilot& pilot);
     void LogbookSetEngineCells(int16_t rowIndex, int32_t engines);
@@ -137,6 +144,7 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     frmMain& form_;
+    QPointer<LattixWidget> gridWidget_;
     int16_t shownMonth_ = 0;
     int16_t shownYear_ = 0;
     std::unique_ptr<HeadersRestore> headersRestore_;
@@ -159,7 +167,6 @@ void LogbookRefresh(frmMain& form);
 bool LogbookDisplayMonthIfDifferent(frmMain& form, double date);
 void LogbookHighlightDayRows(frmMain& form, double date);
 void LogbookSelectDateCell(frmMain& form, double date);
-QString LogbookCheckHoursValid(frmMain& form, double date);
 // Saves every row to the window's own pilot (the argument is not read).
 bool LogbookSave(frmMain& form, const ::Pilot& pilot);
 void LogbookAddEntry(frmMain& form);

@@ -1,6 +1,7 @@
 #include "Shutdown.h"
 
 #include "DayEntry.h"
+#include "FeatureWindowLinks.h"
 #include "OptionLists.h"
 #include "OrvDatabase.h"
 #include "PilotFiles.h"

@@ -1,5 +1,9 @@
 #include "ToolWindows.h"
 
+#include "FeatureWindowLinks.h"
+#include "LateNights.h"
+#include "SignOn.h"
+
 #include <QLabel>
 #include <QPalette>
 
@@ -19,4 +23,10 @@ void StyleAsValueLabel(QLabel* label, Qt::Alignment alignment) {
     label->setPalette(palette);
     label->setAlignment(alignment | Qt::AlignVCenter);
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void UnloadDayEntryToolWindows() {
+    UnloadSignOnWindow();
+    UnloadLateNightsWindow();
+    if (const auto& unload = FeatureWindows().UnloadCheckCaptains) unload();
 }

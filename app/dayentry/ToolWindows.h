@@ -12,6 +12,8 @@ class QLabel;
 
 // The tool windows' font, 8.25 points.
 QFont ToolWindowFont(const QString& family = QStringLiteral("Tahoma"), bool bold = false, bool underline = false);
+// Unloads the earliest sign-on, late-nights and check captains windows.
+void UnloadDayEntryToolWindows();
 // A figure the window shows: white, single border, aligned as given.
 void StyleAsValueLabel(QLabel* label, Qt::Alignment alignment);
 

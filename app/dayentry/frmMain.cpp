@@ -5,8 +5,14 @@
 #include "CommonDialogs.h"
 #include "DateSerial.h"
 #include "DayEntry.h"
-#include "DayStore.h"
-#include "LaterSteps.h"
+#include "DaySave.h"
+#include "FeatureWindowLinks.h"
+#include "FlightSplit.h"
+#include "LateNights.h"
+#include "PostSaveChecks.h"
+#include "Shutdown.h"
+#include "SignOn.h"
+#include "ToolWindows.h"
 #include "LattixWidget.h"
 #include "LogbookGrid.h"
 #include "OptionLists.h"
@@ -112,12 +118,13 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     tabMain->addTab(buildLogbookPage(), QStringLiteral("Logbook"));
     layout->addWidget(tabMain, 1);
     setCentralWidget(central);
-    logbook_ = std::make_unique<LogbookGrid>(*this);
+    logbook_ = std::make_unique<LogbookGrid>(*this, grdLogbook);
 
     // The page changes by a click or by code (a refused entry shows its page): the focus follows.
     connect(tabMain, &QTabWidget::currentChanged, this, [this](int) { RunCommand([this] { SetControlFocus(); }); });
     connect(dtpWorkingDate, &QDateEdit::dateChanged, this, [this] { dtpWorkingDate_Change(); });
     connectDayHoursHandlers();
+    nameUnnamedControls();
 
     LoadedMainWindow() = this;
     InstallDayReloadHook();
@@ -160,6 +167,19 @@ void frmMain::Form_Load() {
     dtpWorkingDate->setDisplayFormat(GetShortDateFormat());
 }
 
+// Tests and the placement store find each control by its name on the window.
+void frmMain::nameUnnamedControls() {
+    const std::pair<QObject*, const char*> controls[] = {
+        {lblWorkingDate, "lblWorkingDate"}, {cmdLogbookAdd, "cmdLogbookAdd"}, {cmdLogbookDelete, "cmdLogbookDelete"},
+        {fraVkMandatoryRecencyRequirements, "fraVkMandatoryRecencyRequirements"},
+        {fraVkPreferableRecencyRequirements, "fraVkPreferableRecencyRequirements"},
+        {fraVkNightVisionGoggles, "fraVkNightVisionGoggles"}, {lblInstrumentFlightOrSimTotalLabel, "lblInstrumentFlightOrSimTotalLabel"},
+        {lblInstrumentTimeTotalTitle, "lblInstrumentTimeTotalTitle"}, {lblShiftType, "lblShiftType"},
+        {lblDutyNumber, "lblDutyNumber"}, {lblRemarks, "lblRemarks"}};
+    for (const auto& [control, name] : controls)
+        if (control && control->objectName().isEmpty()) control->setObjectName(Key(name));
+}
+
 // ---- Menus and toolbar
 
 QAction* frmMain::addMenuItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut,
@@ -185,6 +205,7 @@ void frmMain::buildMenus() {
     auto plain = [](auto command) { return [command] { RunCommand(command); }; };
 
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(Key("mnuFile"));
     mnuNew = addMenuItem(mnuFile, Key("mnuNew"), QStringLiteral("&New"), {}, nullptr);
     onTrigger(mnuNew, saved([this] {
                   if (AdminLogIn()) ShowNewPilot(this);
@@ -205,6 +226,7 @@ void frmMain::buildMenus() {
     mnuFileDataExport->setVisible(false);
     mnuFile->addSeparator();
     mnuReports = mnuFile->addMenu(QStringLiteral("Reports"));
+    mnuReports->setObjectName(Key("mnuReports"));
     mnuReports->menuAction()->setObjectName(Key("mnuReports"));
     mnuReport = {addMenuItem(mnuReports, Key("mnuReport"), QStringLiteral("Report"), {}, nullptr)};
     mnuFilePrinterSetup = addMenuItem(mnuFile, Key("mnuFilePrinterSetup"), QStringLiteral("Printer Setup"), {}, nullptr);
@@ -220,6 +242,7 @@ void frmMain::buildMenus() {
     onTrigger(mnuExit, [this] { close(); });
 
     mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuEdit->setObjectName(Key("mnuEdit"));
     mnuUndo = addMenuItem(mnuEdit, Key("mnuUndo"), QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
                           &frmMain::mnuUndo_Click);
     mnuLogbookSep1 = mnuEdit->addSeparator();
@@ -244,6 +267,7 @@ void frmMain::buildMenus() {
               }));
 
     mnuView = menuBar()->addMenu(QStringLiteral("&View"));
+    mnuView->setObjectName(Key("mnuView"));
     mnuNextRecord = addMenuItem(mnuView, Key("mnuNextRecord"), QStringLiteral("&Next Record"),
                                 QKeySequence(Qt::CTRL | Qt::Key_N), &frmMain::mnuNextRecord_Click);
     mnuPreviousRecord = addMenuItem(mnuView, Key("mnuPreviousRecord"), QStringLiteral("&Previous Record"),
@@ -278,6 +302,7 @@ void frmMain::buildMenus() {
     onTrigger(mnuRefresh, plain([this] { EndEditAndSaveDay(); }));
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp->setObjectName(Key("mnuHelp"));
     mnuContents = addMenuItem(mnuHelp, Key("mnuContents"), QStringLiteral("Contents"), QKeySequence(Qt::Key_F1), nullptr);
     onTrigger(mnuContents, plain([this] { ShowHelp(this, false); }));
     mnuSearchforHelp = addMenuItem(mnuHelp, Key("mnuSearchforHelp"), QStringLiteral("Search For Help On..."), {}, nullptr);
@@ -287,6 +312,7 @@ void frmMain::buildMenus() {
     onTrigger(mnuAboutorv, plain([] { ShowAboutWindow(); }));
 
     mnuLogbookPopup = new QMenu(QStringLiteral("mnuLogbookPopup"), this);
+    mnuLogbookPopup->setObjectName(Key("mnuLogbookPopup"));
     mnuLogbookPopupAddEntry = addMenuItem(mnuLogbookPopup, Key("mnuLogbookPopupAddEntry"), QStringLiteral("Add Entry"), {}, nullptr);
     onTrigger(mnuLogbookPopupAddEntry, plain([this] { LogbookAddEntry(*this); }));
     mnuLogbookPopupDeleteEntry =
@@ -429,7 +455,35 @@ void frmMain::ShowDuties() {
         mskEntry[static_cast<size_t>(box)]->setText(PadLeft(Duties(box / 2 + 1, box % 2 + 1), 4, QStringLiteral("0")));
 }
 
-void frmMain::cmbAircraft_Click() { ShowFlightSplit(mskEntry[5], cmbAircraft); }
+void frmMain::cmbAircraft_Click() { ShowFlightSplit(entryBox(EntryBox::Flight), cmbAircraft); }
+
+void frmMain::FillAircraftCombo(const PilotConfigRecord& config) { ::FillAircraftCombo(cmbAircraft, config); }
+
+void frmMain::StoreFlightSplit() { ::StoreFlightSplit(entryBox(EntryBox::Flight), cmbAircraft); }
+
+void frmMain::EndGridEdit() { grdLogbook->grid()->EndEdit(); }
+
+void frmMain::ShowWorkDateInPicker(double date) {
+    const QSignalBlocker quiet(dtpWorkingDate);
+    dtpWorkingDate->setDate(DateFromSerial(date));
+}
+
+void frmMain::ShowTodayPanel() {
+    pnlDateToday->setText(QStringLiteral("Today: ") + FormatDate(Clock::todaySerial(), QStringLiteral("short date")));
+}
+
+void frmMain::ShowPilotPanel(const ::Pilot& pilot) {
+    pnlPilotName->setText(pilot.Settings().CrewGroup().NameSingular() + QStringLiteral(":  ") + pilot.Name());
+}
+
+void frmMain::ShowSetupCommand(bool visible) { mnuSetup->setVisible(visible); }
+
+void frmMain::ShowLogbookPage() { tabMain->setCurrentIndex(kLogbookTab); }
+
+void frmMain::ShowLogbookPopup(const QPoint& globalPoint, bool canDelete) {
+    mnuLogbookPopupDeleteEntry->setEnabled(canDelete);
+    mnuLogbookPopup->popup(globalPoint);
+}
 
 void frmMain::pfrmAircraftQuickEntry_NewAircraft(const std::shared_ptr<Aircraft>& objAircraft) {
     quickEntryAircraft_ = objAircraft;
@@ -572,7 +626,7 @@ void frmMain::mnuLogbook_Click() {
 
 void frmMain::mnuUndo_Click() {
     if (tabMain->currentIndex() == kLogbookTab) LogbookUndoDelete(*this);
-    else ShowStoredWorkDay();
+    else ShowStoredWorkDay(readDayHours().Remarks);
 }
 
 void frmMain::mnuLogbookClearRegistryLists_Click() {
@@ -724,8 +778,8 @@ void GreyEntryBox(QLineEdit* box) {
     box->setEnabled(false);
 }
 
-void FillReportsMenu() {
-    frmMain& form = RequireMainWindow();
+void frmMain::FillReportsMenu() {
+    frmMain& form = *this;
     const EnumMatrix& reports = PilotReportList();
     form.mnuReport = FillMenuFromList(form.mnuReport.front(), reports);
     for (qsizetype i = 0; i < form.mnuReport.size(); ++i) {
@@ -748,12 +802,12 @@ void FillReportsMenu() {
     for (QAction* element : form.mnuReport) element->setEnabled(false);
 }
 
-void ApplyEditionLayout() {
-    frmMain& form = RequireMainWindow();
+void frmMain::ApplyEditionLayout() {
+    frmMain& form = *this;
     ExpandDutyPlaceholders(&form);
     form.setWindowTitle(kEditionName);
     FillReportsMenu();
-    for (QLineEdit* box : {form.mskEntry[5], form.mskEntry[7], form.mskEntry[6], form.mskInstrumentGround})
+    for (QLineEdit* box : {form.entryBox(EntryBox::Flight), form.entryBox(EntryBox::NightFlight), form.entryBox(EntryBox::InstrumentFlight), form.mskInstrumentGround})
         GreyEntryBox(box);
     form.cmbAircraft->setVisible(false);
     form.ToolbarButton(Key("AircraftCheck"))->setToolTip(QStringLiteral("Summary of Experience"));
@@ -766,3 +820,5 @@ void ApplyEditionLayout() {
     form.setWindowFlags(form.windowFlags() | Qt::WindowMaximizeButtonHint);
     for (QAction* item : {form.mnuDayHours, form.mnuLogbook, form.mnuLogbookSep1}) item->setVisible(false);
 }
+
+void ApplyEditionLayout() { RequireMainWindow().ApplyEditionLayout(); }

@@ -4,7 +4,11 @@
 // duty, flight, night, instrument and recency figures) and "Logbook" (the month's
 // flights in a Lattix grid). Nearly every command first stores the shown day
 // (EndEditAndSaveDay) and stops when the entry is refused.
+#include "DayHoursFigures.h"
 #include "Pilot.h"
+#include "PilotConfig.h"
+#include "PilotSummaryTotals.h"
+#include "SummaryItemSetups.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -19,6 +23,7 @@ class Aircraft;
 class FormRestore;
 class LattixWidget;
 class LogbookGrid;
+struct LogbookDayTotals;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -107,7 +112,69 @@ public:
     void ShowInstrumentTime();
     void ShowDutyLabels();
 
-    // ---- Controls (named as on the window)
+    // ---- The page as data (DayHoursTab.cpp)
+
+    // What the page's boxes and ticks hold; the duty times as StoreDuties last copied them.
+    DayHoursFigures readDayHours() const;
+    // Writes the figures into the page, the change handlers standing aside, and the
+    // day's duty hours beside the duty times.
+    void showDayHours(const DayHoursFigures& figures, double dutyHours);
+    // The logbook's day totals into the four hours boxes, as typed (their handlers run).
+    void showLogbookDayTotals(const LogbookDayTotals& totals);
+    // A refused day: its message, then its page and the box to correct.
+    void showRefusal(const DayRefusal& refusal);
+    // Total label k and its colour by sign.
+    void setTotal(int k, const QString& text);
+
+    // The toolbar button of a key ("New", "Open" … "Right"), or null.
+    QAction* ToolbarButton(const QString& key) const { return toolbarButtons_.value(key); }
+    QToolButton* PrintButton() const { return printButton_; }
+    QMenu* PrintDropDown() const { return printDropDown_; }
+
+    // File > Reports, one entry per pilot report.
+    const QList<QAction*>& ReportMenuItems() const { return mnuReport; }
+
+    // ---- What the day entry shows (DayHoursTab.cpp, frmMain.cpp)
+
+    void ShowWorkDateInPicker(double date);
+    void ShowTodayPanel();
+    // The "Last Entry" panel.
+    void ShowLastEntry(double date);
+    void ShowPilotPanel(const ::Pilot& pilot);
+    void ShowSummaryTotals(const ::Pilot& pilot, const PilotSummaryTotals& totals);
+    void ShowConsecutiveDays(double date, const PilotConfigRecord& config);
+    void ShowGpsCaptions(const PilotConfigRecord& config);
+    void ShowConsecutiveDayLabels(bool usesNonConsecutive);
+    void ShowSecondGpsBoxes(bool visible);
+    void ShowSummaryTitles(const SummaryItemSetups& items, int gpsUnits);
+    void ShowRemainingTotalsVisibility(const SummaryItemSetups& items);
+    // The sectors frame's title, enabled under the Part IV scheme only.
+    void ShowSectorsFrame(const QString& title, bool enabled);
+    void ShowSetupCommand(bool visible);
+    // The aircraft combo for the pilot's configured aircraft (FlightSplit.h).
+    void FillAircraftCombo(const PilotConfigRecord& config);
+    // Before a day is stored: the flight-time box holds the day's total (FlightSplit.h).
+    void StoreFlightSplit();
+    // Ends the logbook grid's in-place edit.
+    void EndGridEdit();
+    // The logbook page with the grid focused as its own focus handling does.
+    void ShowLogbookPage();
+    // The grid's right-click menu at a global point; Delete Entry enabled as given.
+    void ShowLogbookPopup(const QPoint& globalPoint, bool canDelete);
+    // The start-up layout of the edition Tallowby.
+    void ApplyEditionLayout();
+
+    // The recent grid texts of the open pilot (made by LoadPilot).
+    std::unique_ptr<RankedRegistryList> DetailsList;
+    std::unique_ptr<RankedRegistryList> PilotInCommandList;
+    std::unique_ptr<RankedRegistryList> OtherPilotOrCrewList;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // ---- Controls (named as on the window; each is also its objectName)
 
     QToolBar* Toolbar = nullptr;
     QLabel* lblWorkingDate = nullptr;
@@ -119,11 +186,6 @@ public:
     LattixWidget* grdLogbook = nullptr;
     QPushButton* cmdLogbookAdd = nullptr;
     QPushButton* cmdLogbookDelete = nullptr;
-
-    // The toolbar button of a key ("New", "Open" … "Right"), or null.
-    QAction* ToolbarButton(const QString& key) const { return toolbarButtons_.value(key); }
-    QToolButton* PrintButton() const { return printButton_; }
-    QMenu* PrintDropDown() const { return printDropDown_; }
 
     QMenu* mnuFile = nullptr;
     QAction* mnuNew = nullptr;
@@ -231,17 +293,11 @@ public:
     QLabel* lblRemarks = nullptr;
     QLineEdit* txtRemarks = nullptr;
 
-    // The recent grid texts of the open pilot (made by LoadPilot).
-    std::unique_ptr<RankedRegistryList> DetailsList;
-    std::unique_ptr<RankedRegistryList> PilotInCommandList;
-    std::unique_ptr<RankedRegistryList> OtherPilotOrCrewList;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void Form_Load();
+    void nameUnnamedControls();
+    // File > Reports and the toolbar's Print drop-down, one entry per pilot report.
+    void FillReportsMenu();
+    void TickVorWithIls(int index);
     void buildMenus();
     void buildToolbar();
     void buildDateRow(QWidget* parent);
@@ -260,6 +316,7 @@ private:
     void mskEntry_Change(int index);
     void chkInstr_Click(int index);
     void chkNightVisionGogglesCapabilityCheckFlight_Click();
+    QLineEdit* entryBox(EntryBox box) const;
 
     ::Pilot pilot_;
     bool gridEdited_ = false;
@@ -280,9 +337,9 @@ frmMain& RequireMainWindow();
 // Lets the shell's pilot windows open and create pilots and store the shown day.
 void InstallMainWindowLinks();
 
-// The start-up layout of the edition Tallowby.
+// The start-up layout of the edition Tallowby (of the loaded main window).
 void ApplyEditionLayout();
+// The value of an entry box: the number its text starts with, 0 when none.
+double BoxValue(const QLineEdit* box);
 // Back colour &HE0E0E0 and disabled.
 void GreyEntryBox(QLineEdit* box);
-// File > Reports and the toolbar's Print drop-down, one entry per pilot report.
-void FillReportsMenu();

@@ -3,6 +3,7 @@
 #include "CommandGuard.h"
 #include "CommandLine.h"
 #include "DayEntry.h"
+#include "FeatureWindowLinks.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "PilotFiles.h"

@@ -39,10 +39,11 @@ void BM_GoToDate(benchmark::State& state) {
         state.SkipWithError("the pilot did not open");
         return;
     }
+    QLineEdit* firstSignOff = window.findChild<QLineEdit*>(QStringLiteral("mskEntry(1)"));
     int n = 0;
     for (auto _ : state) {
         // Every other move stores a changed day.
-        if (state.range(0) != 0 && n % 2 == 0) window.mskEntry[1]->setText(n % 4 == 0 ? QStringLiteral("1700") : QStringLiteral("1800"));
+        if (state.range(0) != 0 && n % 2 == 0) firstSignOff->setText(n % 4 == 0 ? QStringLiteral("1700") : QStringLiteral("1800"));
         const bool moved = (n++ % 2 == 0) ? GoToNextDay() : GoToPreviousDay();
         benchmark::DoNotOptimize(moved);
     }

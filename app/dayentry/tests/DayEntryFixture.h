@@ -3,6 +3,7 @@
 // store, the real main window in its start-up layout with one pilot open on the
 // Day Hours page, and a pinned clock (today is Friday 15 March 2024). Message
 // boxes are answered by a script and recorded.
+#include "MainWindowControls.h"
 #include "DataFolderFixture.h"
 #include "DateSerial.h"
 #include "DayEntry.h"
@@ -92,8 +93,8 @@ protected:
     // The user types into a box (its change handlers run as for typing).
     static void type(QLineEdit* box, const QString& text) { box->setText(text); }
     void typeDuty(int period, const QString& on, const QString& off) {
-        type(form().mskEntry[static_cast<size_t>(2 * (period - 1))], on);
-        type(form().mskEntry[static_cast<size_t>(2 * (period - 1) + 1)], off);
+        type(EntryBoxOf(form(), static_cast<size_t>(2 * (period - 1))), on);
+        type(EntryBoxOf(form(), static_cast<size_t>(2 * (period - 1) + 1)), off);
     }
 
     QByteArray dayFile(const QString& name = QStringLiteral("Fay")) const { return fixture::readFile(folder_ + name + ".60D"); }

@@ -4,6 +4,7 @@
 // logbook written at the literal offsets of ".60L", working date 12 March 2024.
 // The grid is driven as a user would: keys to the widget holding the focus, mouse
 // clicks at a cell's centre.
+#include "MainWindowControls.h"
 #include "DayEntryFixture.h"
 #include "FlightSplit.h"
 #include "LattixHandles.h"
@@ -84,8 +85,8 @@ protected:
         prompts_.messages.clear();
     }
 
-    LattixWidget* gridWindow() { return form().grdLogbook; }
-    Lattix& grid() { return *form().grdLogbook->grid(); }
+    LattixWidget* gridWindow() { return ControlOf<LattixWidget>(form(), "grdLogbook"); }
+    Lattix& grid() { return *ControlOf<LattixWidget>(form(), "grdLogbook")->grid(); }
     int rowCount() { return grid().RowCount(); }
     ::Row row(int i) { return grid().Rows().Item(VariantValue(static_cast<int16_t>(i))); }
     ::Cell cell(int r, int c) { return row(r).Cell(static_cast<int16_t>(c)); }

@@ -1,5 +1,6 @@
 // The Day Hours page: its duty times, the automatic ticks and figures of its
 // handlers, and which changes mark the day as changed.
+#include "MainWindowControls.h"
 #include "DayEntryFixture.h"
 
 #include "OrvError.h"
@@ -34,43 +35,43 @@ TEST_F(DayHoursTabTest, FlightTimeFillsTwoSectorsOnlyWhenTheSectorsAreOpenAndEmp
     for (const Case& c : cases) {
         Program().CurrentPilotConfig.setCAOSetup(c.caoSetup);
         RefreshSectorsFrame();
-        type(form().mskEntry[5], "");
-        type(form().mskSectorsDay, c.sectors);
-        type(form().mskEntry[5], c.flight);
-        EXPECT_EQ(form().mskSectorsDay->text(), c.expected) << c.caoSetup << " " << c.sectors << " " << c.flight;
+        type(EntryBoxOf(form(), 5), "");
+        type(ControlOf<QLineEdit>(form(), "mskSectorsDay"), c.sectors);
+        type(EntryBoxOf(form(), 5), c.flight);
+        EXPECT_EQ(ControlOf<QLineEdit>(form(), "mskSectorsDay")->text(), c.expected) << c.caoSetup << " " << c.sectors << " " << c.flight;
     }
 }
 
 TEST_F(DayHoursTabTest, InstrumentTimeIsFlightOrSimulatorPlusGround) {
     open();
-    type(form().mskEntry[6], "2");
-    type(form().mskInstrumentGround, "0.5");
-    EXPECT_EQ(form().lblInstrumentTime->text(), "2.5");
-    type(form().mskEntry[6], "x");
-    EXPECT_EQ(form().lblInstrumentTime->text(), "0.5");
+    type(EntryBoxOf(form(), 6), "2");
+    type(ControlOf<QLineEdit>(form(), "mskInstrumentGround"), "0.5");
+    EXPECT_EQ(ControlOf<QLabel>(form(), "lblInstrumentTime")->text(), "2.5");
+    type(EntryBoxOf(form(), 6), "x");
+    EXPECT_EQ(ControlOf<QLabel>(form(), "lblInstrumentTime")->text(), "0.5");
 }
 
 TEST_F(DayHoursTabTest, ADutyTimeReachesDutiesWhenTheFocusMovesOn) {
     open();
-    form().mskEntry[0]->setFocus();
-    type(form().mskEntry[0], "0730");
+    EntryBoxOf(form(), 0)->setFocus();
+    type(EntryBoxOf(form(), 0), "0730");
     EXPECT_EQ(form().Duties(1, 1), 0);
-    form().mskEntry[1]->setFocus();
+    EntryBoxOf(form(), 1)->setFocus();
     EXPECT_EQ(form().Duties(1, 1), 730);
 
     form().setDuties(2, 2, 5);
     form().setSelectedDuty(7);
-    EXPECT_EQ(form().mskEntry[0]->text(), "0730");
-    EXPECT_EQ(form().mskEntry[3]->text(), "0005");
-    EXPECT_EQ(form().mskEntry[2]->text(), "0000");
+    EXPECT_EQ(EntryBoxOf(form(), 0)->text(), "0730");
+    EXPECT_EQ(EntryBoxOf(form(), 3)->text(), "0005");
+    EXPECT_EQ(EntryBoxOf(form(), 2)->text(), "0000");
 }
 
 TEST_F(DayHoursTabTest, EnteringABoxSelectsItsWholeText) {
     open(2);
     frmMain& f = form();
     const std::pair<QLineEdit*, const char*> boxes[] = {
-        {f.mskEntry[0], "0730"}, {f.mskEntry[3], "1815"}, {f.mskEntry[8], "02"}, {f.mskSectorsDay, "03"},
-        {f.txtRemarks, "Ferry flight"}};
+        {EntryBoxOf(f, 0), "0730"}, {EntryBoxOf(f, 3), "1815"}, {EntryBoxOf(f, 8), "02"}, {ControlOf<QLineEdit>(f, "mskSectorsDay"), "03"},
+        {ControlOf<QLineEdit>(f, "txtRemarks"), "Ferry flight"}};
     for (const auto& [box, text] : boxes) {
         type(box, QString::fromLatin1(text));
         box->setFocus();
@@ -96,14 +97,14 @@ TEST_F(DayHoursTabTest, DutiesOutsideTwoPeriodsAndTwoSidesAreARangeError) {
 
 TEST_F(DayHoursTabTest, GoggleHoursAboveTwentyFourAreRefused) {
     open();
-    type(form().mskNightVisionGogglesHours, "24");
+    type(ControlOf<QLineEdit>(form(), "mskNightVisionGogglesHours"), "24");
     EXPECT_TRUE(form().ValidateNightVisionGogglesHours());
-    EXPECT_EQ(form().mskNightVisionGogglesHours->text(), "24.0");
+    EXPECT_EQ(ControlOf<QLineEdit>(form(), "mskNightVisionGogglesHours")->text(), "24.0");
     EXPECT_TRUE(prompts_.messages.empty());
 
-    type(form().mskNightVisionGogglesHours, "24.1");
+    type(ControlOf<QLineEdit>(form(), "mskNightVisionGogglesHours"), "24.1");
     EXPECT_FALSE(form().ValidateNightVisionGogglesHours());
-    EXPECT_EQ(form().mskNightVisionGogglesHours->text(), "24.1");
+    EXPECT_EQ(ControlOf<QLineEdit>(form(), "mskNightVisionGogglesHours")->text(), "24.1");
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].text, "The Night Vision Goggles hours cannot exceed 24 hours");
     EXPECT_EQ(prompts_.messages[0].title, "ORV");
@@ -118,13 +119,13 @@ TEST_F(DayHoursTabTest, RecencyTicksBringTheirCompanionsAndMarkTheDay) {
     };
     frmMain& f = form();
     const Case cases[] = {
-        {f.chkILS, {f.chkLLZ, f.chkVOR}},
-        {f.chkLLZ, {f.chkILS, f.chkVOR}},
-        {f.chkEPIC, {f.chkRNAV}},
-        {f.chkTNL, {f.chkRNAV}},
-        {f.chkUNS, {f.chkRNAV}},
+        {ControlOf<QCheckBox>(f, "chkILS"), {ControlOf<QCheckBox>(f, "chkLLZ"), ControlOf<QCheckBox>(f, "chkVOR")}},
+        {ControlOf<QCheckBox>(f, "chkLLZ"), {ControlOf<QCheckBox>(f, "chkILS"), ControlOf<QCheckBox>(f, "chkVOR")}},
+        {ControlOf<QCheckBox>(f, "chkEPIC"), {ControlOf<QCheckBox>(f, "chkRNAV")}},
+        {ControlOf<QCheckBox>(f, "chkTNL"), {ControlOf<QCheckBox>(f, "chkRNAV")}},
+        {ControlOf<QCheckBox>(f, "chkUNS"), {ControlOf<QCheckBox>(f, "chkRNAV")}},
     };
-    const std::vector<QCheckBox*> all = {f.chkILS, f.chkLLZ, f.chkVOR, f.chkRNAV, f.chkEPIC, f.chkTNL, f.chkUNS};
+    const std::vector<QCheckBox*> all = {ControlOf<QCheckBox>(f, "chkILS"), ControlOf<QCheckBox>(f, "chkLLZ"), ControlOf<QCheckBox>(f, "chkVOR"), ControlOf<QCheckBox>(f, "chkRNAV"), ControlOf<QCheckBox>(f, "chkEPIC"), ControlOf<QCheckBox>(f, "chkTNL"), ControlOf<QCheckBox>(f, "chkUNS")};
     for (const Case& c : cases) {
         for (QCheckBox* box : all) box->setChecked(false);
         DayEntry().DayChanged = false;
@@ -136,29 +137,29 @@ TEST_F(DayHoursTabTest, RecencyTicksBringTheirCompanionsAndMarkTheDay) {
         EXPECT_TRUE(dayChanged());
     }
     // Unticking ticks or unticks nothing else.
-    f.chkILS->setChecked(true);
-    f.chkILS->setChecked(false);
-    EXPECT_TRUE(f.chkLLZ->isChecked());
+    ControlOf<QCheckBox>(f, "chkILS")->setChecked(true);
+    ControlOf<QCheckBox>(f, "chkILS")->setChecked(false);
+    EXPECT_TRUE(ControlOf<QCheckBox>(f, "chkLLZ")->isChecked());
 }
 
 TEST_F(DayHoursTabTest, CapabilityCheckFlightFillsThreeGoggleTakeOffsAndLandings) {
     open();
-    form().chkNightVisionGogglesCapabilityCheckFlight->setChecked(true);
-    EXPECT_EQ(form().mskNightVisionGogglesTakeoffs->text(), "03");
-    EXPECT_EQ(form().mskNightVisionGogglesLandings->text(), "03");
+    ControlOf<QCheckBox>(form(), "chkNightVisionGogglesCapabilityCheckFlight")->setChecked(true);
+    EXPECT_EQ(ControlOf<QLineEdit>(form(), "mskNightVisionGogglesTakeoffs")->text(), "03");
+    EXPECT_EQ(ControlOf<QLineEdit>(form(), "mskNightVisionGogglesLandings")->text(), "03");
     EXPECT_TRUE(dayChanged());
-    type(form().mskNightVisionGogglesTakeoffs, "01");
-    form().chkNightVisionGogglesCapabilityCheckFlight->setChecked(false);
-    EXPECT_EQ(form().mskNightVisionGogglesTakeoffs->text(), "01");
+    type(ControlOf<QLineEdit>(form(), "mskNightVisionGogglesTakeoffs"), "01");
+    ControlOf<QCheckBox>(form(), "chkNightVisionGogglesCapabilityCheckFlight")->setChecked(false);
+    EXPECT_EQ(ControlOf<QLineEdit>(form(), "mskNightVisionGogglesTakeoffs")->text(), "01");
 }
 
 TEST_F(DayHoursTabTest, TickingIlsTicksVorWithoutMarkingTheDay) {
     open();
-    form().chkInstr[0]->setChecked(true);
-    EXPECT_TRUE(form().chkInstr[1]->isChecked());
-    form().chkInstr[0]->setChecked(false);
-    EXPECT_TRUE(form().chkInstr[1]->isChecked());
-    form().chkInstr[2]->setChecked(true);
+    ApproachTickOf(form(), 0)->setChecked(true);
+    EXPECT_TRUE(ApproachTickOf(form(), 1)->isChecked());
+    ApproachTickOf(form(), 0)->setChecked(false);
+    EXPECT_TRUE(ApproachTickOf(form(), 1)->isChecked());
+    ApproachTickOf(form(), 2)->setChecked(true);
     EXPECT_FALSE(dayChanged());
 }
 
@@ -166,29 +167,29 @@ TEST_F(DayHoursTabTest, OnlyFiguresTheStoredRecordDoesNotCoverMarkTheDayChanged)
     open(2);
     frmMain& f = form();
     // Figures the record comparison finds changed by itself.
-    type(f.mskEntry[0], "0800");
-    type(f.mskEntry[8], "1");
-    type(f.txtRemarks, "Remark");
-    f.chkIFCheck->setChecked(true);
-    f.chkInstr[3]->setChecked(true);
+    type(EntryBoxOf(f, 0), "0800");
+    type(EntryBoxOf(f, 8), "1");
+    type(ControlOf<QLineEdit>(f, "txtRemarks"), "Remark");
+    ControlOf<QCheckBox>(f, "chkIFCheck")->setChecked(true);
+    ApproachTickOf(f, 3)->setChecked(true);
     EXPECT_FALSE(dayChanged());
 
     const std::vector<std::function<void()>> marking = {
-        [&] { type(f.mskSectorsDay, "01"); },
-        [&] { type(f.mskNightVisionGogglesHours, "1.0"); },
-        [&] { type(f.mskNightVisionGogglesTakeoffs, "1"); },
-        [&] { type(f.mskNightVisionGogglesLandings, "1"); },
-        [&] { f.chkAutoHover->setChecked(true); },
-        [&] { f.chkBAMBI->setChecked(true); },
-        [&] { f.chkDGA->setChecked(true); },
-        [&] { f.chkLandWinch->setChecked(true); },
-        [&] { f.chkNDB->setChecked(true); },
-        [&] { f.chkNightApp->setChecked(true); },
-        [&] { f.chkNightVisionGogglesNightWinch->setChecked(true); },
-        [&] { f.chkRNAV->setChecked(true); },
-        [&] { f.chkSPIFR->setChecked(true); },
-        [&] { f.chkVOR->setChecked(true); },
-        [&] { f.chkWaterWinch->setChecked(true); },
+        [&] { type(ControlOf<QLineEdit>(f, "mskSectorsDay"), "01"); },
+        [&] { type(ControlOf<QLineEdit>(f, "mskNightVisionGogglesHours"), "1.0"); },
+        [&] { type(ControlOf<QLineEdit>(f, "mskNightVisionGogglesTakeoffs"), "1"); },
+        [&] { type(ControlOf<QLineEdit>(f, "mskNightVisionGogglesLandings"), "1"); },
+        [&] { ControlOf<QCheckBox>(f, "chkAutoHover")->setChecked(true); },
+        [&] { ControlOf<QCheckBox>(f, "chkBAMBI")->setChecked(true); },
+        [&] { ControlOf<QCheckBox>(f, "chkDGA")->setChecked(true); },
+        [&] { ControlOf<QCheckBox>(f, "chkLandWinch")->setChecked(true); },
+        [&] { ControlOf<QCheckBox>(f, "chkNDB")->setChecked(true); },
+        [&] { ControlOf<QCheckBox>(f, "chkNightApp")->setChecked(true); },
+        [&] { ControlOf<QCheckBox>(f, "chkNightVisionGogglesNightWinch")->setChecked(true); },
+        [&] { ControlOf<QCheckBox>(f, "chkRNAV")->setChecked(true); },
+        [&] { ControlOf<QCheckBox>(f, "chkSPIFR")->setChecked(true); },
+        [&] { ControlOf<QCheckBox>(f, "chkVOR")->setChecked(true); },
+        [&] { ControlOf<QCheckBox>(f, "chkWaterWinch")->setChecked(true); },
     };
     for (size_t i = 0; i < marking.size(); ++i) {
         DayEntry().DayChanged = false;

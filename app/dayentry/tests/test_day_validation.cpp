@@ -1,5 +1,6 @@
 // The checks a shown day must pass before the date moves: each message with its
 // title, the page or box it takes the user to, and nothing stored or moved.
+#include "MainWindowControls.h"
 #include "LogbookFixture.h"
 
 #include "DayValidation.h"
@@ -81,7 +82,7 @@ protected:
         EXPECT_EQ(prompts_.messages[0].title, title);
         EXPECT_EQ(prompts_.messages[0].style, mbOKOnly | mbCritical);
         EXPECT_EQ(workDate(), kMar12);
-        EXPECT_EQ(form().dtpWorkingDate->date(), QDate(2024, 3, 12));
+        EXPECT_EQ(ControlOf<QDateEdit>(form(), "dtpWorkingDate")->date(), QDate(2024, 3, 12));
         EXPECT_EQ(dayFile(), before_);
         EXPECT_TRUE(remarksFile().isEmpty());
     }
@@ -94,19 +95,19 @@ protected:
 TEST_F(DayValidationTest, ADutyTimeFaultFocusesTheBoxItNames) {
     open();
     typeDuty(2, "1300", "1400");
-    type(form().txtRemarks, "kept off the file");
+    type(ControlOf<QLineEdit>(form(), "txtRemarks"), "kept off the file");
     expectRefused(QStringLiteral("A Duty time here must have an entry in the previous ie # 1"), QStringLiteral("Duty Times"));
-    EXPECT_EQ(focused(), form().mskEntry[2]);
-    EXPECT_EQ(form().mskEntry[2]->text(), "1300");
-    EXPECT_EQ(form().tabMain->currentIndex(), 0);
+    EXPECT_EQ(focused(), EntryBoxOf(form(), 2));
+    EXPECT_EQ(EntryBoxOf(form(), 2)->text(), "1300");
+    EXPECT_EQ(ControlOf<QTabWidget>(form(), "tabMain")->currentIndex(), 0);
 }
 
 TEST_F(DayValidationTest, TwentyFourHundredIsRefusedWithItsPeriodsSignOnFocused) {
     open();
     typeDuty(1, "2400", "0600");
     expectRefused(QStringLiteral("Invalid 24 hour format (if using 2400 set to 0000) for Duty Time 1."));
-    EXPECT_EQ(focused(), form().mskEntry[0]);
-    EXPECT_EQ(form().mskEntry[0]->selectedText(), "2400");
+    EXPECT_EQ(focused(), EntryBoxOf(form(), 0));
+    EXPECT_EQ(EntryBoxOf(form(), 0)->selectedText(), "2400");
 }
 
 TEST_F(DayValidationTest, HourFaultsShowTheLogbookPage) {
@@ -127,33 +128,33 @@ TEST_F(DayValidationTest, HourFaultsShowTheLogbookPage) {
     open();
     for (const Case& c : cases) {
         prompts_.messages.clear();
-        form().tabMain->setCurrentIndex(0);
-        type(form().mskEntry[5], c.flight);
-        type(form().mskEntry[7], c.night);
-        type(form().mskEntry[6], c.instrument);
-        type(form().mskInstrumentGround, c.ground);
+        ControlOf<QTabWidget>(form(), "tabMain")->setCurrentIndex(0);
+        type(EntryBoxOf(form(), 5), c.flight);
+        type(EntryBoxOf(form(), 7), c.night);
+        type(EntryBoxOf(form(), 6), c.instrument);
+        type(ControlOf<QLineEdit>(form(), "mskInstrumentGround"), c.ground);
         expectRefused(c.message);
-        EXPECT_EQ(form().tabMain->currentIndex(), 1) << c.message.toStdString();
+        EXPECT_EQ(ControlOf<QTabWidget>(form(), "tabMain")->currentIndex(), 1) << c.message.toStdString();
     }
 }
 
 TEST_F(DayValidationTest, TwentyFourHoursExactlyPass) {
     open();
-    type(form().mskEntry[5], "24.0");
-    type(form().mskEntry[7], "24");
-    type(form().mskEntry[6], "23.5");
-    type(form().mskInstrumentGround, "0.5");
+    type(EntryBoxOf(form(), 5), "24.0");
+    type(EntryBoxOf(form(), 7), "24");
+    type(EntryBoxOf(form(), 6), "23.5");
+    type(ControlOf<QLineEdit>(form(), "mskInstrumentGround"), "0.5");
     EXPECT_TRUE(GoToNextDay());
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
 TEST_F(DayValidationTest, NegativeInstrumentGroundShowsTheDayHoursPage) {
     open();
-    type(form().mskEntry[6], "2");
-    type(form().mskInstrumentGround, "-1");
-    form().tabMain->setCurrentIndex(1);
+    type(EntryBoxOf(form(), 6), "2");
+    type(ControlOf<QLineEdit>(form(), "mskInstrumentGround"), "-1");
+    ControlOf<QTabWidget>(form(), "tabMain")->setCurrentIndex(1);
     expectRefused(QStringLiteral("The Instrument Ground can not be less than 0 or exceed 24 hours."));
-    EXPECT_EQ(form().tabMain->currentIndex(), 0);
+    EXPECT_EQ(ControlOf<QTabWidget>(form(), "tabMain")->currentIndex(), 0);
 }
 
 TEST_F(DayValidationTest, NegativeCountsFocusTheirBoxes) {
@@ -163,47 +164,47 @@ TEST_F(DayValidationTest, NegativeCountsFocusTheirBoxes) {
         QString message;
     };
     const Case cases[] = {
-        {form().mskEntry[8], QStringLiteral("The Night TakeOffs can not be negative.")},
-        {form().mskEntry[9], QStringLiteral("The Night Landings can not be negative.")},
-        {form().mskSectorsDay, QStringLiteral("The number of sectors entered is invalid. Please check the value and try again.")},
+        {EntryBoxOf(form(), 8), QStringLiteral("The Night TakeOffs can not be negative.")},
+        {EntryBoxOf(form(), 9), QStringLiteral("The Night Landings can not be negative.")},
+        {ControlOf<QLineEdit>(form(), "mskSectorsDay"), QStringLiteral("The number of sectors entered is invalid. Please check the value and try again.")},
     };
-    type(form().mskEntry[5], "1");
+    type(EntryBoxOf(form(), 5), "1");
     for (const Case& c : cases) {
         prompts_.messages.clear();
-        form().txtRemarks->setFocus();
+        ControlOf<QLineEdit>(form(), "txtRemarks")->setFocus();
         type(c.box, "-1");
         expectRefused(c.message);
         EXPECT_EQ(focused(), c.box) << c.message.toStdString();
-        EXPECT_EQ(form().tabMain->currentIndex(), 0);
+        EXPECT_EQ(ControlOf<QTabWidget>(form(), "tabMain")->currentIndex(), 0);
         type(c.box, "0");
     }
 }
 
 TEST_F(DayValidationTest, NightTakeOffsNeedFlightOrInstrumentTimeGroundIncluded) {
     open();
-    type(form().mskEntry[8], "1");
+    type(EntryBoxOf(form(), 8), "1");
     expectRefused(QStringLiteral("Can not have a Night Takeoffs or Landings entry without a Flight or Instrument Flight "
                                  "time, please enter a new Flight or Instrument Flight time."));
-    EXPECT_EQ(form().tabMain->currentIndex(), 1);
+    EXPECT_EQ(ControlOf<QTabWidget>(form(), "tabMain")->currentIndex(), 1);
 
     prompts_.messages.clear();
-    type(form().mskInstrumentGround, "0.5");
+    type(ControlOf<QLineEdit>(form(), "mskInstrumentGround"), "0.5");
     EXPECT_TRUE(GoToNextDay());
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
 TEST_F(DayValidationTest, AnApproachWithoutFlightTimeIsRefused) {
     open();
-    form().chkInstr[4]->setChecked(true);
+    ApproachTickOf(form(), 4)->setChecked(true);
     expectRefused(QStringLiteral("An Instrument Approach has been completed but no Flight or Instrument Time entered."));
-    EXPECT_EQ(form().tabMain->currentIndex(), 1);
+    EXPECT_EQ(ControlOf<QTabWidget>(form(), "tabMain")->currentIndex(), 1);
 }
 
 TEST_F(DayValidationTest, TheFirstFaultInOrderIsTheOneReported) {
     open();
     typeDuty(1, "2400", "0600");
-    type(form().mskEntry[5], "30");
-    type(form().mskEntry[8], "-1");
+    type(EntryBoxOf(form(), 5), "30");
+    type(EntryBoxOf(form(), 8), "-1");
     expectRefused(QStringLiteral("Invalid 24 hour format (if using 2400 set to 0000) for Duty Time 1."));
 }
 
@@ -211,7 +212,7 @@ TEST_F(DayValidationTest, RedisplayWithAnInvalidEntryLeavesTheWindowAsItIs) {
     open();
     typeDuty(1, "0800", "1260");
     EXPECT_FALSE(RedisplayWorkDate());
-    EXPECT_EQ(form().mskEntry[1]->text(), "1260");
+    EXPECT_EQ(EntryBoxOf(form(), 1)->text(), "1260");
     EXPECT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(workDate(), kMar12);
 }

@@ -2,6 +2,7 @@
 // command, showing the data library's answer for the working date under the
 // three rest assumptions, enabling them by the pilot's scheme, and switching the
 // scheme for users who may change a setup.
+#include "MainWindowControls.h"
 #include "DayEntryFixture.h"
 #include "SignOnFixture.h"
 
@@ -103,7 +104,7 @@ TEST_F(EarliestSignOnTest, TheFirstMoveLoadsTheWindowHiddenAndItsCommandTogglesI
     form().Toolbar_ButtonClick("EarliestSignOn");
     EXPECT_EQ(SignOnWindow(), nullptr);
 
-    form().mnuSignOn->trigger();
+    ControlOf<QAction>(form(), "mnuSignOn")->trigger();
     ASSERT_NE(SignOnWindow(), nullptr);
     EXPECT_TRUE(window().isVisible());
 }
@@ -220,7 +221,7 @@ TEST_F(EarliestSignOnTest, ALastSignOffInTheNightDisablesTheNightAssumption) {
 TEST_F(EarliestSignOnTest, ChoosingASchemeStoresItAndTheValueFollowsAtOnce) {
     openWindowShown(kSplitDuty);
     EXPECT_EQ(window().lblEarliestSO->text(), Tomorrow("1900"));
-    EXPECT_FALSE(form().fraSectors->isEnabled());
+    EXPECT_FALSE(ControlOf<QGroupBox>(form(), "fraSectors")->isEnabled());
 
     window().cmdEditSetup->click();
     EXPECT_TRUE(window().mnuSetup->isVisible());
@@ -234,7 +235,7 @@ TEST_F(EarliestSignOnTest, ChoosingASchemeStoresItAndTheValueFollowsAtOnce) {
     EXPECT_EQ(Program().CurrentPilotConfig.CAOSetup(), dbCAO48DispensationPart4);
     EXPECT_EQ(CurrentPilot().Settings().CAOSetup(), dbCAO48DispensationPart4);
     EXPECT_EQ(window().lblEarliestSO->text(), Tomorrow("0800"));
-    EXPECT_TRUE(form().fraSectors->isEnabled());
+    EXPECT_TRUE(ControlOf<QGroupBox>(form(), "fraSectors")->isEnabled());
 }
 
 TEST_F(EarliestSignOnTest, OnlyAUserWhoMayChangeSetupsCanChangeTheScheme) {

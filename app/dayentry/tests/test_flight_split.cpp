@@ -2,6 +2,7 @@
 // entries, moving between the total and the aircraft's shares, the tolerance
 // within which a typed total counts as unchanged, and the total going back into
 // the flight-time box before every store.
+#include "MainWindowControls.h"
 #include "DayEntryFixture.h"
 
 #include "FlightSplit.h"
@@ -33,11 +34,11 @@ protected:
         openWindow("Fay");
         // The split the run left behind gives way to this day's: all of it on the default aircraft.
         ResetFlightSplit(0);
-        StoreFlightSplit();
+        form().StoreFlightSplit();
     }
 
-    QComboBox* combo() { return form().cmbAircraft; }
-    QLineEdit* box() { return form().mskEntry[5]; }
+    QComboBox* combo() { return ControlOf<QComboBox>(form(), "cmbAircraft"); }
+    QLineEdit* box() { return EntryBoxOf(form(), 5); }
     void choose(int position) { combo()->setCurrentIndex(position); }
     QColor textColour() { return box()->palette().color(QPalette::Active, QPalette::Text); }
     QColor disabledTextColour() { return box()->palette().color(QPalette::Disabled, QPalette::Text); }
@@ -102,9 +103,9 @@ TEST_P(FlightSplitToleranceTest, ATotalWithinTheToleranceKeepsTheSplit) {
     openFay();
     SetFlightSplitHours(1, 1.5);
     SetFlightSplitHours(2, 0.5);
-    StoreFlightSplit();
+    form().StoreFlightSplit();
     type(box(), c.typed);
-    if (c.byStore) StoreFlightSplit();
+    if (c.byStore) form().StoreFlightSplit();
     else choose(1);
     EXPECT_EQ(box()->text(), c.boxAfter);
     EXPECT_DOUBLE_EQ(FlightSplitHours(1), c.splitReplaced ? Val(c.typed) : 1.5);

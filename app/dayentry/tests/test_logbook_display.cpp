@@ -1,5 +1,6 @@
 // The logbook page shows the working date's month: its rows, headers, colours,
 // the working date's highlight and selection, and when it is rebuilt.
+#include "MainWindowControls.h"
 #include "LogbookFixture.h"
 
 #include "PilotLogbook.h"
@@ -35,7 +36,7 @@ class LogbookDisplayTest : public LogbookTest {};
 TEST_F(LogbookDisplayTest, TheMonthShowsOneRowPerEntryInDateThenEntryOrder) {
     openLogbook(MarchEntries());
     ASSERT_EQ(tags(), QStringList({tag(kMar03, 1), tag(kMar12, 1), tag(kMar12, 2)}));
-    EXPECT_EQ(form().tabMain->currentIndex(), 1);
+    EXPECT_EQ(ControlOf<QTabWidget>(form(), "tabMain")->currentIndex(), 1);
 
     // Entry 1 of the 3rd: an empty pilot in command reads "Self".
     EXPECT_EQ(text(1, 1), ShortDate(kMar03));
@@ -129,7 +130,7 @@ TEST_F(LogbookDisplayTest, TheWorkingDatesSavedRowsAreHighlightedAndItsFirstEntr
     EXPECT_EQ(selected(), "2,3");
 
     // A new row of the date is neither highlighted nor chosen by the date's selection.
-    form().cmdLogbookAdd->click();
+    ControlOf<QPushButton>(form(), "cmdLogbookAdd")->click();
     ASSERT_EQ(rowCount(), 4);
     form().Logbook().LogbookHighlightDayRows(kMar12);
     EXPECT_FALSE(cell(4, 1).Highlighted());
@@ -138,7 +139,7 @@ TEST_F(LogbookDisplayTest, TheWorkingDatesSavedRowsAreHighlightedAndItsFirstEntr
 
     // A date whose only row is new has nothing to highlight or select.
     ASSERT_TRUE(GoToDate(DayEntry().CurrentWorkDate, kMar13, true));
-    form().cmdLogbookAdd->click();
+    ControlOf<QPushButton>(form(), "cmdLogbookAdd")->click();
     ASSERT_EQ(row(rowCount()).Tag(), tag(kMar13, 0));
     form().Logbook().LogbookHighlightDayRows(kMar13);
     EXPECT_FALSE(cell(rowCount(), 1).Highlighted());

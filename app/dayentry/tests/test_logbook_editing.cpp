@@ -2,6 +2,7 @@
 // column with its checks, skipping the other engine group, deleting, undoing, the
 // day totals, the 24-hour check, ranked lists, following a row's date and the
 // quick entry of a new aircraft.
+#include "MainWindowControls.h"
 #include "LogbookFixture.h"
 
 #include "PilotLogbook.h"
@@ -30,7 +31,7 @@ class LogbookEditingTest : public LogbookTest {};
 TEST_F(LogbookEditingTest, AddAppendsANewRowOnTheLastUsedAircraftAndSelectsItsRegistration) {
     openLogbook(Entries());
     SaveSetting("Options\\Fay", kAircraftLastUsed, "VH-SIX");
-    form().cmdLogbookAdd->click();
+    ControlOf<QPushButton>(form(), "cmdLogbookAdd")->click();
     ASSERT_EQ(rowCount(), 5);
     EXPECT_EQ(row(5).Tag(), tag(kMar12, 0));
     EXPECT_EQ(cell(5, 1).BackColor(), 0xFFF8DF);
@@ -45,7 +46,7 @@ TEST_F(LogbookEditingTest, AddAppendsANewRowOnTheLastUsedAircraftAndSelectsItsRe
 
     // A stored registration that no longer exists falls back to the first aircraft.
     SaveSetting("Options\\Fay", kAircraftLastUsed, "VH-GONE");
-    form().mnuLogbookPopupAddEntry->trigger();
+    ControlOf<QAction>(form(), "mnuLogbookPopupAddEntry")->trigger();
     EXPECT_EQ(text(6, 3), "VH-ONE");
 }
 
@@ -59,7 +60,7 @@ TEST_F(LogbookEditingTest, AddOnADayWithDayHoursButNoLogbookRowsAsksAndCopiesThe
     prompts_.messages.clear();
 
     prompts_.answerMessage(answerNo);
-    form().cmdLogbookAdd->click();
+    ControlOf<QPushButton>(form(), "cmdLogbookAdd")->click();
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].text,
               "An entry already exists in the 'Day Hours' tab for 13-Mar-24.\r\nOverwriting an existing entry may "
@@ -70,7 +71,7 @@ TEST_F(LogbookEditingTest, AddOnADayWithDayHoursButNoLogbookRowsAsksAndCopiesThe
 
     prompts_.messages.clear();
     prompts_.answerMessage(answerYes);
-    form().cmdLogbookAdd->click();
+    ControlOf<QPushButton>(form(), "cmdLogbookAdd")->click();
     ASSERT_EQ(prompts_.messages.size(), 2u);
     EXPECT_EQ(prompts_.messages[1].text, "The existing Flight time, Night time and Instrument time values have been "
                                          "copied into the new logbook entry.");
@@ -83,7 +84,7 @@ TEST_F(LogbookEditingTest, AddOnADayWithDayHoursButNoLogbookRowsAsksAndCopiesThe
 
     // The day now has logbook hours: a second row asks nothing and copies nothing.
     prompts_.messages.clear();
-    form().cmdLogbookAdd->click();
+    ControlOf<QPushButton>(form(), "cmdLogbookAdd")->click();
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_EQ(text(6, 14), "0.0");
 }
@@ -112,12 +113,12 @@ TEST_F(LogbookEditingTest, HoursCellsTakeNumbersFrom0To24AndTheDayTotalsFollow) 
         }
     }
     // 2.0 + 0.5 on entry 1, 2.0 on entry 2, 0.8 on entry 3.
-    EXPECT_EQ(form().mskEntry[5]->text(), "05.3");
-    EXPECT_EQ(form().mskEntry[7]->text(), "00.5");
+    EXPECT_EQ(EntryBoxOf(form(), 5)->text(), "05.3");
+    EXPECT_EQ(EntryBoxOf(form(), 7)->text(), "00.5");
     enter(2, 26, "1.2");
     enter(3, 27, "0.4");
-    EXPECT_EQ(form().mskEntry[6]->text(), "01.2");
-    EXPECT_EQ(form().mskInstrumentGround->text(), "00.4");
+    EXPECT_EQ(EntryBoxOf(form(), 6)->text(), "01.2");
+    EXPECT_EQ(ControlOf<QLineEdit>(form(), "mskInstrumentGround")->text(), "00.4");
     EXPECT_TRUE(form().GridEdited());
 }
 
@@ -158,7 +159,7 @@ TEST_F(LogbookEditingTest, TextColumnsAreRankedInTheirListsButARegistrationIsNot
     EXPECT_EQ(form().DetailsList->Item(1), "YBBN-YSSY");
 
     // A row added now offers them; the rows built before do not.
-    form().cmdLogbookAdd->click();
+    ControlOf<QPushButton>(form(), "cmdLogbookAdd")->click();
     ASSERT_EQ(cell(5, 4).List().Count(), 1);
     EXPECT_EQ(cell(5, 4).List().Item(1), "Capt Reid");
     EXPECT_EQ(cell(5, 6).List().Item(1), "YBBN-YSSY");
@@ -222,7 +223,7 @@ TEST_F(LogbookEditingTest, AnUnknownRegistrationIsOfferedForQuickEntryAndTheSave
     const ::CellList list = cell(3, 3).List();
     EXPECT_EQ(list.Item(list.Count()), "VH-NEX");
     EXPECT_EQ(cell(4, 3).List().Count(), 3);  // other rows learn it at the next rebuild
-    form().cmdLogbookAdd->click();
+    ControlOf<QPushButton>(form(), "cmdLogbookAdd")->click();
     ASSERT_EQ(cell(rowCount(), 3).List().Count(), 4);  // a row added now offers it
     EXPECT_EQ(text(rowCount(), 3), "VH-NEX");
 
@@ -245,36 +246,36 @@ TEST_F(LogbookEditingTest, DeletingASavedEntryAsksRenumbersTheLaterRowsAndUndoBr
     EXPECT_EQ(rowCount(), 4);
 
     prompts_.answerMessage(answerYes);
-    form().cmdLogbookDelete->click();
+    ControlOf<QPushButton>(form(), "cmdLogbookDelete")->click();
     EXPECT_EQ(tags(), QStringList({tag(kMar03, 1), tag(kMar12, 1), tag(kMar12, 2)}));
     EXPECT_EQ(text(3, 14), "0.8");  // the former entry 3
     EXPECT_EQ(form().Pilot().Logbook()->Item(kMar12).Count(), 2);
     EXPECT_EQ(logbookFile().size(), 3 * 314);
     EXPECT_EQ(selected(), "3,5");
-    EXPECT_EQ(form().mskEntry[5]->text(), "03.3");
+    EXPECT_EQ(EntryBoxOf(form(), 5)->text(), "03.3");
     EXPECT_TRUE(form().GridEdited());
 
     // Undo stores the day first, then brings the row back as a new row.
-    form().mnuUndo->trigger();
+    ControlOf<QAction>(form(), "mnuUndo")->trigger();
     ASSERT_EQ(rowCount(), 4);
     EXPECT_EQ(row(4).Tag(), tag(kMar12, 0));
     EXPECT_EQ(text(4, 3), "VH-ONE");
     EXPECT_EQ(text(4, 12), "1.0");
     EXPECT_EQ(cell(4, 20).EditType(), lxLabel);
     EXPECT_EQ(selected(), "4,1");
-    EXPECT_EQ(form().mskEntry[5]->text(), "04.3");
+    EXPECT_EQ(EntryBoxOf(form(), 5)->text(), "04.3");
     prompts_.messages.clear();
 
     // A second Undo has nothing to restore and stores nothing.
     const QByteArray before = logbookFile();
-    form().mnuUndo->trigger();
+    ControlOf<QAction>(form(), "mnuUndo")->trigger();
     EXPECT_EQ(rowCount(), 4);
     EXPECT_EQ(logbookFile(), before);
 
     // Deleting the new row removes only the grid row.
     click(4, 3);
     prompts_.answerMessage(answerYes);
-    form().cmdLogbookDelete->click();
+    ControlOf<QPushButton>(form(), "cmdLogbookDelete")->click();
     EXPECT_EQ(prompts_.messages.back().text, "Are you sure you want to delete the logbook entry for " +
                                                  FormatDate(kMar12, QStringLiteral("short date")));
     EXPECT_EQ(rowCount(), 3);
@@ -283,7 +284,7 @@ TEST_F(LogbookEditingTest, DeletingASavedEntryAsksRenumbersTheLaterRowsAndUndoBr
 
 TEST_F(LogbookEditingTest, DeleteWithoutASelectedRowSaysSo) {
     openLogbook({EntryRow{.date = kFeb28, .index = 1, .aircraft = 1}});
-    form().cmdLogbookDelete->click();
+    ControlOf<QPushButton>(form(), "cmdLogbookDelete")->click();
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].text, "Please select a line to delete");
     EXPECT_EQ(prompts_.messages[0].style, mbInformation);
@@ -318,8 +319,8 @@ TEST_F(LogbookEditingTest, ClickingARowOfAnotherDateMovesTheWorkingDateAndARefus
     EXPECT_TRUE(cell(1, 1).Highlighted());
 
     // An invalid entry on the Day Hours page refuses the move: the selection goes back.
-    form().mskEntry[0]->setText("0800");
-    form().mskEntry[1]->setText("1275");
+    EntryBoxOf(form(), 0)->setText("0800");
+    EntryBoxOf(form(), 1)->setText("1275");
     click(3, 6);
     EXPECT_EQ(workDate(), kMar03);
     EXPECT_EQ(prompts_.messages.size(), 1u);
@@ -330,7 +331,7 @@ TEST_F(LogbookEditingTest, AMoveThatStoresTheGridFindsTheClickedRowByItsTag) {
     openLogbook(Entries(), {Day(kMar03)});
     ASSERT_TRUE(GoToDate(DayEntry().CurrentWorkDate, kMar03, true));
     // A new row of the 3rd stands last until a store rebuilds the month in date order.
-    form().cmdLogbookAdd->click();
+    ControlOf<QPushButton>(form(), "cmdLogbookAdd")->click();
     ASSERT_EQ(tags().last(), tag(kMar03, 0));
     click(3, 4);  // entry 2 of the 12th
     EXPECT_EQ(workDate(), kMar12);
@@ -343,19 +344,19 @@ TEST_F(LogbookEditingTest, CtrlDShowsTheDayHoursPageAndTheRightButtonThePopUpMen
     openLogbook(Entries());
     click(3, 12);
     key(Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(form().tabMain->currentIndex(), 0);
-    EXPECT_EQ(focus(), form().mskEntry[0]);
+    EXPECT_EQ(ControlOf<QTabWidget>(form(), "tabMain")->currentIndex(), 0);
+    EXPECT_EQ(focus(), EntryBoxOf(form(), 0));
 
     form().mnuLogbook_Click();
     QStringList items;
-    for (const QAction* action : form().mnuLogbookPopup->actions())
+    for (const QAction* action : ControlOf<QMenu>(form(), "mnuLogbookPopup")->actions())
         items << (action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(items, QStringList({"Add Entry", "Delete Entry", "-", "Print", "-", "Refresh"}));
     click(2, 5, Qt::RightButton);
-    EXPECT_TRUE(form().mnuLogbookPopup->isVisible());
-    EXPECT_TRUE(form().mnuLogbookPopupDeleteEntry->isEnabled());
-    form().mnuLogbookPopup->hide();
+    EXPECT_TRUE(ControlOf<QMenu>(form(), "mnuLogbookPopup")->isVisible());
+    EXPECT_TRUE(ControlOf<QAction>(form(), "mnuLogbookPopupDeleteEntry")->isEnabled());
+    ControlOf<QMenu>(form(), "mnuLogbookPopup")->hide();
     QTest::mouseClick(gridWindow(), Qt::RightButton, Qt::NoModifier, QPoint(20, gridWindow()->height() - 30));
-    EXPECT_FALSE(form().mnuLogbookPopupDeleteEntry->isEnabled());
-    form().mnuLogbookPopup->hide();
+    EXPECT_FALSE(ControlOf<QAction>(form(), "mnuLogbookPopupDeleteEntry")->isEnabled());
+    ControlOf<QMenu>(form(), "mnuLogbookPopup")->hide();
 }

@@ -1,6 +1,7 @@
 // Storing the shown day writes the logbook grid back: every row into its entry,
 // new rows as the next entries of their date in grid order, and the day figures
 // the library recomputes from them.
+#include "MainWindowControls.h"
 #include "LogbookFixture.h"
 
 #include "PilotLogbook.h"
@@ -17,7 +18,7 @@ TEST_F(LogbookSaveTest, StoringTheDayWritesEveryRowToTheLogbookByteForByte) {
     enter(3, 12, "1.5");
     enter(3, 7, "0.4");
     enter(2, 26, "1.1");
-    form().cmdLogbookAdd->click();  // row 4: VH-ONE, a new entry of the 12th
+    ControlOf<QPushButton>(form(), "cmdLogbookAdd")->click();  // row 4: VH-ONE, a new entry of the 12th
     enterCombo(4, 6, "YBBN-YSSY");
     enter(4, 14, "2");
     enter(4, 27, "0.3");
@@ -68,9 +69,9 @@ TEST_F(LogbookSaveTest, StoringTheDayWritesEveryRowToTheLogbookByteForByte) {
 TEST_F(LogbookSaveTest, NewRowsOfADateBecomeItsNextEntriesInGridOrder) {
     openLogbook({EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.0f},
                  EntryRow{.date = kMar12, .index = 2, .aircraft = 1, .commandDay = 1.1f}});
-    form().cmdLogbookAdd->click();
+    ControlOf<QPushButton>(form(), "cmdLogbookAdd")->click();
     enter(3, 14, "3");
-    form().cmdLogbookAdd->click();
+    ControlOf<QPushButton>(form(), "cmdLogbookAdd")->click();
     enter(4, 14, "4");
     ASSERT_TRUE(form().Logbook().LogbookSave());
     EXPECT_EQ(tags(), QStringList({tag(kMar12, 1), tag(kMar12, 2), tag(kMar12, 3), tag(kMar12, 4)}));
@@ -108,7 +109,7 @@ TEST_F(LogbookSaveTest, TheSaveTellsWhetherTheGridWasEditedOrHeldANewRow) {
     EXPECT_FALSE(form().GridEdited());
     EXPECT_EQ(logbookFile(), before);
 
-    form().cmdLogbookAdd->click();
+    ControlOf<QPushButton>(form(), "cmdLogbookAdd")->click();
     form().setGridEdited(false);
     EXPECT_TRUE(form().Logbook().LogbookSave());
     EXPECT_EQ(logbookFile().size(), 2 * 314);
@@ -117,7 +118,7 @@ TEST_F(LogbookSaveTest, TheSaveTellsWhetherTheGridWasEditedOrHeldANewRow) {
 TEST_F(LogbookSaveTest, ARowNamingNoAircraftStopsTheSaveBeforeAnythingIsWritten) {
     openLogbook({EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.0f, .pilotInCommand = "Capt Reid"}});
     const QByteArray before = logbookFile();
-    form().cmdLogbookAdd->click();
+    ControlOf<QPushButton>(form(), "cmdLogbookAdd")->click();
     enter(2, 14, "2");
     cell(1, 3).setText(QStringLiteral("VH-GONE"));
     EXPECT_NE(RaisedBy([&] { form().Logbook().LogbookSave(); }).number(), 0);
@@ -133,8 +134,8 @@ TEST_F(LogbookSaveTest, AnEntryDeletedAndRestoredByUndoIsStoredAsTheDatesNextEnt
     openLogbook({first, second, third});
     click(2, 5);
     prompts_.answerMessage(answerYes);
-    form().cmdLogbookDelete->click();
-    form().mnuUndo->trigger();
+    ControlOf<QPushButton>(form(), "cmdLogbookDelete")->click();
+    ControlOf<QAction>(form(), "mnuUndo")->trigger();
     ASSERT_EQ(tags(), QStringList({tag(kMar12, 1), tag(kMar12, 2), tag(kMar12, 0)}));
     ASSERT_TRUE(SaveCurrentDay());
 

@@ -2,6 +2,7 @@
 // of flights on single- and multi-engined aircraft, the working date's rows
 // highlighted and a new row being added, saved as "logbook_month.png" in the build
 // folder (ORV_SCREENSHOT_DIR) for a look.
+#include "MainWindowControls.h"
 #include "LogbookFixture.h"
 
 #include <QDir>
@@ -42,7 +43,7 @@ TEST_F(LogbookScreenshotTest, AMonthOfFlightsOnTheLogbookPage) {
     form().setGeometry(20, 20, 1200, 640);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
     QTest::qWait(300);
-    form().cmdLogbookAdd->click();
+    ControlOf<QPushButton>(form(), "cmdLogbookAdd")->click();
     enter(rowCount(), 14, "1.4");
     QTest::qWait(200);
 

@@ -1,5 +1,6 @@
 // The main window: its start-up layout, keys, closing, the pilot list command and
 // the common commands that ask before they act.
+#include "MainWindowControls.h"
 #include "DayEntryFixture.h"
 
 #include "RegistryList.h"
@@ -41,23 +42,23 @@ TEST_F(MainWindowTest, StartsInTheLayoutOfTheEdition) {
 
     EXPECT_EQ(f.windowTitle(), "Tallowby");
     EXPECT_TRUE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_FALSE(f.tabMain->isTabVisible(0));
-    EXPECT_EQ(f.tabMain->currentIndex(), 1);
-    EXPECT_EQ(f.tabMain->tabText(1), "Logbook");
+    EXPECT_FALSE(ControlOf<QTabWidget>(f, "tabMain")->isTabVisible(0));
+    EXPECT_EQ(ControlOf<QTabWidget>(f, "tabMain")->currentIndex(), 1);
+    EXPECT_EQ(ControlOf<QTabWidget>(f, "tabMain")->tabText(1), "Logbook");
 
-    EXPECT_EQ(VisibleTexts(f.mnuFile), QStringList({"&New", "&Open", "&Save", "Save &As", "Change Password", "Reports",
+    EXPECT_EQ(VisibleTexts(ControlOf<QMenu>(f, "mnuFile")), QStringList({"&New", "&Open", "&Save", "Save &As", "Change Password", "Reports",
                                                     "Printer Setup", "Archive / Transfer Data", "E&xit"}));
-    EXPECT_EQ(VisibleTexts(f.mnuReports),
+    EXPECT_EQ(VisibleTexts(ControlOf<QMenu>(f, "mnuReports")),
               QStringList({"Logbook", "Summary of Experience", "Summary of Experience (Date Range)"}));
-    EXPECT_EQ(VisibleTexts(f.mnuEdit), QStringList({"&Undo", "Clear Details/Route List", "Past Experience", "Aircraft",
+    EXPECT_EQ(VisibleTexts(ControlOf<QMenu>(f, "mnuEdit")), QStringList({"&Undo", "Clear Details/Route List", "Past Experience", "Aircraft",
                                                     "&Setup"}));
-    EXPECT_EQ(VisibleTexts(f.mnuView),
+    EXPECT_EQ(VisibleTexts(ControlOf<QMenu>(f, "mnuView")),
               QStringList({"&Next Record", "&Previous Record", "Summary of Experience", "Pilot List", "&Last Entry",
                            "&Today's Entry", "Refresh"}));
-    EXPECT_EQ(VisibleTexts(f.mnuHelp), QStringList({"Contents", "Search For Help On...", "About Tallowby"}));
+    EXPECT_EQ(VisibleTexts(ControlOf<QMenu>(f, "mnuHelp")), QStringList({"Contents", "Search For Help On...", "About Tallowby"}));
 
     QStringList buttons;
-    for (QAction* button : f.Toolbar->actions())
+    for (QAction* button : ControlOf<QToolBar>(f, "Toolbar")->actions())
         if (button->isVisible() && !button->isSeparator()) buttons << button->toolTip();
     EXPECT_EQ(buttons, QStringList({"New", "Open", "Save", "Print", "Pilot List", "Refresh", "Previous day", "Next day"}));
     EXPECT_EQ(f.ToolbarButton("AircraftCheck")->toolTip(), "Summary of Experience");
@@ -66,24 +67,24 @@ TEST_F(MainWindowTest, StartsInTheLayoutOfTheEdition) {
     EXPECT_EQ(dropDown, QStringList({"Logbook", "Summary of Experience", "Summary of Experience (Date Range)"}));
     EXPECT_EQ(f.PrintButton()->popupMode(), QToolButton::MenuButtonPopup);
 
-    for (QLineEdit* box : {f.mskEntry[5], f.mskEntry[7], f.mskEntry[6], f.mskInstrumentGround}) {
+    for (QLineEdit* box : {EntryBoxOf(f, 5), EntryBoxOf(f, 7), EntryBoxOf(f, 6), ControlOf<QLineEdit>(f, "mskInstrumentGround")}) {
         EXPECT_FALSE(box->isEnabled());
         EXPECT_EQ(box->palette().color(QPalette::Base), QColor(0xE0, 0xE0, 0xE0));
     }
-    EXPECT_TRUE(f.cmbAircraft->isHidden());
-    EXPECT_FALSE(f.fraSectors->isHidden());
-    EXPECT_EQ(f.fraDuty->title(), "Duty Times");
-    EXPECT_EQ(f.lblName[18]->text(), "Duty Time 1:");
-    EXPECT_EQ(f.lblName[19]->text(), "Duty Time 2:");
-    EXPECT_EQ(f.txtRemarks->maxLength(), 80);
+    EXPECT_TRUE(ControlOf<QComboBox>(f, "cmbAircraft")->isHidden());
+    EXPECT_FALSE(ControlOf<QGroupBox>(f, "fraSectors")->isHidden());
+    EXPECT_EQ(ControlOf<QGroupBox>(f, "fraDuty")->title(), "Duty Times");
+    EXPECT_EQ(ControlOf<QLabel>(f, IndexedName("lblName", 18))->text(), "Duty Time 1:");
+    EXPECT_EQ(ControlOf<QLabel>(f, IndexedName("lblName", 19))->text(), "Duty Time 2:");
+    EXPECT_EQ(ControlOf<QLineEdit>(f, "txtRemarks")->maxLength(), 80);
 }
 
 TEST_F(MainWindowTest, EnterInADayHoursBoxMovesToTheNextBox) {
     open();
-    ASSERT_EQ(QApplication::focusWidget(), form().mskEntry[0]);
+    ASSERT_EQ(QApplication::focusWidget(), EntryBoxOf(form(), 0));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(form().mskEntry[0], &enter);
-    EXPECT_EQ(QApplication::focusWidget(), form().mskEntry[1]);
+    QApplication::sendEvent(EntryBoxOf(form(), 0), &enter);
+    EXPECT_EQ(QApplication::focusWidget(), EntryBoxOf(form(), 1));
 }
 
 TEST_F(MainWindowTest, ClosingWithAnInvalidEntryKeepsTheWindowOpen) {
@@ -110,7 +111,7 @@ TEST_F(MainWindowTest, ThePilotListCommandStoresTheDayAndLeavesOnlyWhenItIsValid
     EXPECT_TRUE(Program().AdministratorPasswordUsed);
 
     typeDuty(1, "0000", "0100");
-    form().mnuList->trigger();
+    ControlOf<QAction>(form(), "mnuList")->trigger();
     EXPECT_FALSE(form().isVisible());
     EXPECT_FALSE(DayEntry().CurrentDays.DayFile.isOpen());
     EXPECT_FALSE(Program().AdministratorPasswordUsed);
@@ -128,7 +129,7 @@ TEST_F(MainWindowTest, ClearingTheRecentListsAsksFirst) {
     form().PilotInCommandList->RankItem("Smith");
 
     prompts_.answerMessage(answerNo);
-    form().mnuLogbookClearRegistryLists->trigger();
+    ControlOf<QAction>(form(), "mnuLogbookClearRegistryLists")->trigger();
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].text, "Are you sure you want to clear the 'Details/Route', 'Pilot In Command' and "
                                          "'Other Pilot or Crew' lists?");
@@ -137,7 +138,7 @@ TEST_F(MainWindowTest, ClearingTheRecentListsAsksFirst) {
     EXPECT_EQ(form().DetailsList->Count(), 1);
 
     prompts_.answerMessage(answerYes);
-    form().mnuLogbookClearRegistryLists->trigger();
+    ControlOf<QAction>(form(), "mnuLogbookClearRegistryLists")->trigger();
     EXPECT_EQ(form().DetailsList->Count(), 0);
     EXPECT_EQ(form().PilotInCommandList->Count(), 0);
     form().DetailsList.reset();
@@ -178,18 +179,18 @@ TEST_F(MainWindowTest, ArchiveIsOfferedOnlyWhileTheAdministratorHasAPassword) {
     writePilot("Fay", {Day(kMar12)});
     SetPilotPassword("Admin", "Sesame");
     openWindow("Fay");
-    EXPECT_TRUE(form().mnuArchive->isVisible());
+    EXPECT_TRUE(ControlOf<QAction>(form(), "mnuArchive")->isVisible());
 
     SetPilotPassword("Admin", "");
     form().LoadPilot("Fay", workDate());
-    EXPECT_FALSE(form().mnuArchive->isVisible());
+    EXPECT_FALSE(ControlOf<QAction>(form(), "mnuArchive")->isVisible());
 }
 
 TEST_F(MainWindowTest, AFailureInsideACommandIsShownAndNeverLeavesTheHandler) {
     open();
     // A pilot the data library does not know: the move fails inside the library.
     Program().CurrentPilotName = QStringLiteral("Nobody");
-    form().mnuNextRecord->trigger();
+    ControlOf<QAction>(form(), "mnuNextRecord")->trigger();
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].text, "Pilot not found: Nobody");
     EXPECT_EQ(prompts_.messages[0].title, "ORV");

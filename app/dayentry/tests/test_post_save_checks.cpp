@@ -1,6 +1,7 @@
 // The checks after a day is stored: specialist or instructor hours against the
 // day's logbook flight hours, then one box for each warning of the day, after the
 // late-night warnings and before the new date is shown.
+#include "MainWindowControls.h"
 #include "DayEntryFixture.h"
 
 #include "LattixHandles.h"
@@ -27,7 +28,7 @@ protected:
 
     // A logbook row of the date with these cells.
     void addRow(double date, const std::vector<std::pair<int16_t, const char*>>& cells) {
-        auto grid = form().grdLogbook->grid();
+        auto grid = ControlOf<LattixWidget>(form(), "grdLogbook")->grid();
         while (grid->Headers().Count() < 27) grid->Headers().Add(0, {}, QStringLiteral("column"));
         ::Row row = grid->Rows().Add();
         row.setTag(QString::number(static_cast<int>(date)) + QStringLiteral("_0"));
@@ -57,7 +58,7 @@ TEST_F(PostSaveChecksTest, SpecialistHoursAboveTheFlightHoursWarnInWholeTenths) 
          "2.3"},
     };
     for (const Case& c : cases) {
-        form().grdLogbook->grid()->Rows().Clear();
+        ControlOf<LattixWidget>(form(), "grdLogbook")->grid()->Rows().Clear();
         for (const auto& cells : c.rows) addRow(kMar12, cells);
         // Rows of another date never count.
         addRow(kMar12 + 1, {{kSpecialistColumn, "9.0"}});
@@ -117,7 +118,7 @@ TEST_F(PostSaveChecksTest, AStoredDayIsCheckedAfterTheLateNightWarningsAndBefore
     addRow(kMar12, {{kDayColumn, "1.0"}, {kSpecialistColumn, "1.5"}});
     QList<QDate> shownWhenAsked;
     SetDayWarningsReader([&](const ::Pilot&, double date) {
-        shownWhenAsked << form().dtpWorkingDate->date();
+        shownWhenAsked << ControlOf<QDateEdit>(form(), "dtpWorkingDate")->date();
         return date == kMar12 ? QStringList{"Rest was short."} : QStringList();
     });
 

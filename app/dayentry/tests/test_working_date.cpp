@@ -1,5 +1,6 @@
 // Opening a pilot and moving the working date: which date a pilot opens on, the
 // date commands of the window, the picker, and what happens when files fail.
+#include "MainWindowControls.h"
 #include "LogbookFixture.h"
 
 #include "GlobalOptions.h"
@@ -33,10 +34,10 @@ TEST_F(WorkingDateTest, APilotOpensOnTheDateStoredLastNotTheLatest) {
     writePilot("Fay", {Day(kMar14), Day(kMar10)});
     openWindow("Fay");
     EXPECT_EQ(workDate(), kMar10);
-    EXPECT_EQ(form().dtpWorkingDate->date(), QDate(2024, 3, 10));
-    EXPECT_EQ(form().pnlPilotName->text(), "Pilot:  Fay");
-    EXPECT_EQ(form().pnlLastEntry->text(), "Last Entry: " + ShortDate(2024, 3, 14));
-    EXPECT_EQ(form().pnlDateToday->text(), "Today: " + ShortDate(2024, 3, 15));
+    EXPECT_EQ(ControlOf<QDateEdit>(form(), "dtpWorkingDate")->date(), QDate(2024, 3, 10));
+    EXPECT_EQ(ControlOf<QLabel>(form(), "pnlPilotName")->text(), "Pilot:  Fay");
+    EXPECT_EQ(ControlOf<QLabel>(form(), "pnlLastEntry")->text(), "Last Entry: " + ShortDate(2024, 3, 14));
+    EXPECT_EQ(ControlOf<QLabel>(form(), "pnlDateToday")->text(), "Today: " + ShortDate(2024, 3, 15));
     EXPECT_EQ(Program().CurrentPilotName, "Fay");
     EXPECT_TRUE(DayEntry().CurrentDays.DayFile.isOpen());
 }
@@ -58,20 +59,20 @@ TEST_F(WorkingDateTest, TheDateCommandsMoveAndStore) {
     };
     frmMain& f = form();
     const Step steps[] = {
-        {"View > Next Record", [&] { f.mnuNextRecord->trigger(); }, kMar12 + 1},
-        {"View > Previous Record", [&] { f.mnuPreviousRecord->trigger(); }, kMar12},
+        {"View > Next Record", [&] { ControlOf<QAction>(f, "mnuNextRecord")->trigger(); }, kMar12 + 1},
+        {"View > Previous Record", [&] { ControlOf<QAction>(f, "mnuPreviousRecord")->trigger(); }, kMar12},
         {"toolbar Next day", [&] { f.Toolbar_ButtonClick("Right"); }, kMar12 + 1},
         {"toolbar Previous day", [&] { f.ToolbarButton("Left")->trigger(); }, kMar12},
-        {"View > Today's Entry", [&] { f.mnuTodaysEntry->trigger(); }, kToday},
-        {"View > Last Entry", [&] { f.mnuLastEntry->trigger(); }, kMar10},
-        {"the Today panel", [&] { DoubleClick(f.pnlDateToday); }, kToday},
-        {"the Last Entry panel", [&] { DoubleClick(f.pnlLastEntry); }, kMar10},
-        {"the date picker", [&] { f.dtpWorkingDate->setDate(QDate(2024, 2, 29)); }, Serial(2024, 2, 29)},
+        {"View > Today's Entry", [&] { ControlOf<QAction>(f, "mnuTodaysEntry")->trigger(); }, kToday},
+        {"View > Last Entry", [&] { ControlOf<QAction>(f, "mnuLastEntry")->trigger(); }, kMar10},
+        {"the Today panel", [&] { DoubleClick(ControlOf<QLabel>(f, "pnlDateToday")); }, kToday},
+        {"the Last Entry panel", [&] { DoubleClick(ControlOf<QLabel>(f, "pnlLastEntry")); }, kMar10},
+        {"the date picker", [&] { ControlOf<QDateEdit>(f, "dtpWorkingDate")->setDate(QDate(2024, 2, 29)); }, Serial(2024, 2, 29)},
     };
     for (const Step& step : steps) {
         step.run();
         EXPECT_EQ(workDate(), step.expected) << step.command;
-        EXPECT_EQ(f.dtpWorkingDate->date(), DateFromSerial(step.expected)) << step.command;
+        EXPECT_EQ(ControlOf<QDateEdit>(f, "dtpWorkingDate")->date(), DateFromSerial(step.expected)) << step.command;
     }
     EXPECT_TRUE(prompts_.messages.empty());
 }
@@ -80,11 +81,11 @@ TEST_F(WorkingDateTest, ARefusedPickerDateIsPutBack) {
     writePilot("Fay", {Day(kMar12)});
     openWindow("Fay");
     typeDuty(1, "0800", "1275");
-    form().dtpWorkingDate->setDate(QDate(2024, 3, 1));
+    ControlOf<QDateEdit>(form(), "dtpWorkingDate")->setDate(QDate(2024, 3, 1));
     EXPECT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(workDate(), kMar12);
-    EXPECT_EQ(form().dtpWorkingDate->date(), QDate(2024, 3, 12));
-    EXPECT_EQ(form().mskEntry[1]->text(), "1275");
+    EXPECT_EQ(ControlOf<QDateEdit>(form(), "dtpWorkingDate")->date(), QDate(2024, 3, 12));
+    EXPECT_EQ(EntryBoxOf(form(), 1)->text(), "1275");
 }
 
 TEST_F(WorkingDateTest, StoringALaterDayMovesTheLastEntryDateInTheFileAndTheProgramsCopy) {
@@ -94,7 +95,7 @@ TEST_F(WorkingDateTest, StoringALaterDayMovesTheLastEntryDateInTheFileAndTheProg
     ASSERT_TRUE(GoToNextDay());
     EXPECT_EQ(GetPilotLastEntryDate("Fay"), kMar12);
     EXPECT_EQ(Program().CurrentPilotConfig.LastEntryDate(), kMar12);
-    EXPECT_EQ(form().pnlLastEntry->text(), "Last Entry: " + ShortDate(2024, 3, 12));
+    EXPECT_EQ(ControlOf<QLabel>(form(), "pnlLastEntry")->text(), "Last Entry: " + ShortDate(2024, 3, 12));
 
     // Moving on without a change leaves it.
     ASSERT_TRUE(GoToNextDay());
@@ -133,7 +134,7 @@ TEST_F(WorkingDateTest, DayFilesThatFailToReopenKeepTheEntryOnScreen) {
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].text, "Error Opening File: " + (folder_ + "Fay").toUpper());
     EXPECT_EQ(workDate(), kMar12);
-    EXPECT_EQ(form().mskEntry[0]->text(), "0600");
+    EXPECT_EQ(EntryBoxOf(form(), 0)->text(), "0600");
 
     fixture::writeFile(folder_ + "Fay.60D", good);
     EXPECT_TRUE(GoToNextDay());
@@ -199,10 +200,10 @@ TEST_F(WorkingDateTest, SectorsAreEnteredOnlyUnderThePartFourScheme) {
     for (int16_t scheme : {0, 1, 2, 3}) {
         Program().CurrentPilotConfig.setCAOSetup(scheme);
         RefreshSectorsFrame();
-        EXPECT_EQ(form().fraSectors->isEnabled(), scheme == 2) << scheme;
-        EXPECT_EQ(form().mskSectorsDay->isEnabled(), scheme == 2) << scheme;
+        EXPECT_EQ(ControlOf<QGroupBox>(form(), "fraSectors")->isEnabled(), scheme == 2) << scheme;
+        EXPECT_EQ(ControlOf<QLineEdit>(form(), "mskSectorsDay")->isEnabled(), scheme == 2) << scheme;
     }
-    EXPECT_EQ(form().lblSectorsTotalTitle1->text(), "365 Day");
+    EXPECT_EQ(ControlOf<QLabel>(form(), "lblSectorsTotalTitle1")->text(), "365 Day");
 }
 
 TEST_F(WorkingDateTest, SetupIsOfferedWhenTheOptionsAllowCrewOrTheAdministratorLoggedIn) {
@@ -214,7 +215,7 @@ TEST_F(WorkingDateTest, SetupIsOfferedWhenTheOptionsAllowCrewOrTheAdministratorL
     for (bool administrator : {false, true}) {
         Program().AdministratorPasswordUsed = administrator;
         RefreshMainWindowForPilot();
-        EXPECT_EQ(form().mnuSetup->isVisible(), administrator);
+        EXPECT_EQ(ControlOf<QAction>(form(), "mnuSetup")->isVisible(), administrator);
     }
 }
 
@@ -223,7 +224,7 @@ TEST_F(WorkingDateTest, LogbookDayTotalsSumTheRowsOfTheDate) {
     openWindow("Fay");
     EXPECT_EQ(GetLogbookDayTotals(kMar12).LogbookFlightHours, 0.0f);
 
-    auto grid = form().grdLogbook->grid();
+    auto grid = ControlOf<LattixWidget>(form(), "grdLogbook")->grid();
     for (int i = 1; i <= 27; ++i) grid->Headers().Add(0, {}, QString::number(i));
     auto addRow = [&](double date, int index, std::initializer_list<std::pair<int16_t, const char*>> cells) {
         ::Row row = grid->Rows().Add();
@@ -254,7 +255,7 @@ TEST_F(WorkingDateTest, TheShellsPilotWindowsReachTheDayEntry) {
     EXPECT_EQ(fixture::get32(record(dayFile(), 1), 2 * 4), 800);
     EXPECT_TRUE(links.OpenPilot(folder_ + "Gus", "Gus", true));
     EXPECT_EQ(workDate(), kMar10);
-    EXPECT_EQ(form().mskEntry[0]->text(), "0000");
+    EXPECT_EQ(EntryBoxOf(form(), 0)->text(), "0000");
 }
 
 TEST_F(WorkingDateTest, AnEditedLogbookAloneCountsAsAStoredDay) {
@@ -280,11 +281,11 @@ TEST_F(WorkingDateTest, APilotOpenedOnAnInvalidDayNeverTakesTheFormerPilotsEntry
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].title, "Logbook");
     EXPECT_EQ(workDate(), kMar14);
-    EXPECT_EQ(form().mskEntry[0]->text(), "0000");
-    EXPECT_EQ(form().txtRemarks->text(), "");
+    EXPECT_EQ(EntryBoxOf(form(), 0)->text(), "0000");
+    EXPECT_EQ(ControlOf<QLineEdit>(form(), "txtRemarks")->text(), "");
 
     // Once the logbook day is put right, storing Gus's day writes nothing of Fay's.
-    form().grdLogbook->grid()->Rows().Item(VariantValue(int16_t{1})).Cell(14).setText("2.0");
+    ControlOf<LattixWidget>(form(), "grdLogbook")->grid()->Rows().Item(VariantValue(int16_t{1})).Cell(14).setText("2.0");
     form().setGridEdited(true);
     ASSERT_TRUE(GoToNextDay());
     EXPECT_EQ(fixture::get32(record(dayFile("Gus"), 1), 2 * 4), 0);

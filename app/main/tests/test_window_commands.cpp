@@ -1,6 +1,7 @@
 // The commands of the pilot list and the main window reach their windows: new
 // pilots from either window, the aircraft list, the setup, options and summary
 // columns, the common dialogs and the help file, each behind its log-in or store.
+#include "MainWindowControls.h"
 #include "StartupFixture.h"
 
 #include "Aircraft.h"
@@ -108,8 +109,8 @@ protected:
     }
     // The first duty's times, typed into the main window Main loaded.
     void enterDuty(const QString& on, const QString& off) {
-        form().mskEntry[0]->setText(on);
-        form().mskEntry[1]->setText(off);
+        EntryBoxOf(form(), 0)->setText(on);
+        EntryBoxOf(form(), 1)->setText(off);
     }
     // A sign-off at minute 90: the shown day cannot be stored.
     void enterAnInvalidDay() { enterDuty(QStringLiteral("0800"), QStringLiteral("0990")); }
@@ -151,7 +152,7 @@ TEST_F(WindowCommandsTest, OnAFolderWithoutPilotsTheFirstPilotIsAskedForAndOpens
     EXPECT_FALSE(PilotListWindow()->isVisible());
     EXPECT_EQ(Program().CurrentPilotName, QStringLiteral("Gus"));
     EXPECT_TRUE(QFile::exists(folder_ + QStringLiteral("Gus.60D")));
-    EXPECT_EQ(form().pnlPilotName->text(), QStringLiteral("Pilot:  Gus"));
+    EXPECT_EQ(ControlOf<QLabel>(form(), "pnlPilotName")->text(), QStringLiteral("Pilot:  Gus"));
     EXPECT_EQ(setupTab, QStringLiteral("Logbook"));
     // No administrator log-in was asked for, although a password is not needed to see that.
     EXPECT_TRUE(prompts_.messages.empty());
@@ -192,11 +193,11 @@ TEST_F(WindowCommandsTest, FileNewOfThePilotListAsksTheAdministratorAndAddsThePi
 TEST_F(WindowCommandsTest, NewFromTheMainWindowStoresTheDayThenOpensTheNewPilotAndItsSetup) {
     startWithPilotOpen();
 
-    expectStoppedByAnInvalidDay(form().mnuNew);
+    expectStoppedByAnInvalidDay(ControlOf<QAction>(form(), "mnuNew"));
 
     QString setupTab;
     CreatePilotInNewPilotWindow(QStringLiteral("Gus"), &setupTab);
-    form().mnuNew->trigger();
+    ControlOf<QAction>(form(), "mnuNew")->trigger();
     EXPECT_EQ(Program().CurrentPilotName, QStringLiteral("Gus"));
     EXPECT_EQ(setupTab, QStringLiteral("Logbook"));
     EXPECT_TRUE(form().isVisible());
@@ -261,8 +262,8 @@ TEST_F(WindowCommandsTest, TheMainWindowsAircraftListNeedsTheAdministratorAndASt
     startWithPilotOpen();
     Program().AdministratorPasswordUsed = true;
 
-    expectStoppedByAnInvalidDay(form().mnuAircraft);
-    const std::vector<ModalSeen> seen = ModalsOpenedBy([&] { form().mnuAircraft->trigger(); });
+    expectStoppedByAnInvalidDay(ControlOf<QAction>(form(), "mnuAircraft"));
+    const std::vector<ModalSeen> seen = ModalsOpenedBy([&] { ControlOf<QAction>(form(), "mnuAircraft")->trigger(); });
     ASSERT_EQ(WindowsOf(seen), QStringList{QStringLiteral("frmAircraft")});
     EXPECT_EQ(seen[0].owner, MainWindow());
     // The window is back on the pilot after the list closed.
@@ -280,14 +281,14 @@ TEST_F(WindowCommandsTest, OpenFromTheMenuTheToolbarAndTheNamePanelAsksForAPilot
         QString pilot;
     };
     const std::vector<Case> cases = {
-        {QStringLiteral("menu"), [this] { form().mnuOpen->trigger(); }, QStringLiteral("Gus")},
+        {QStringLiteral("menu"), [this] { ControlOf<QAction>(form(), "mnuOpen")->trigger(); }, QStringLiteral("Gus")},
         {QStringLiteral("toolbar"), [this] { form().ToolbarButton(QStringLiteral("Open"))->trigger(); },
          QStringLiteral("Hal")},
         {QStringLiteral("name panel"),
          [this] {
              QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
                                Qt::LeftButton, Qt::NoModifier);
-             QApplication::sendEvent(form().pnlPilotName, &click);
+             QApplication::sendEvent(ControlOf<QLabel>(form(), "pnlPilotName"), &click);
          },
          QStringLiteral("Fay")},
     };
@@ -308,7 +309,7 @@ TEST_F(WindowCommandsTest, OpenFromTheMenuTheToolbarAndTheNamePanelAsksForAPilot
         ASSERT_EQ(prompts_.files.size(), 1u);
         EXPECT_EQ(prompts_.files[0].title, QStringLiteral("Open"));
         EXPECT_EQ(Program().CurrentPilotName, c.pilot);
-        EXPECT_EQ(form().pnlPilotName->text(), QStringLiteral("Pilot:  ") + c.pilot);
+        EXPECT_EQ(ControlOf<QLabel>(form(), "pnlPilotName")->text(), QStringLiteral("Pilot:  ") + c.pilot);
     }
 }
 
@@ -317,7 +318,7 @@ TEST_F(WindowCommandsTest, SaveAsCopiesTheOpenPilotAndOpensTheCopy) {
     enterDuty(QStringLiteral("0800"), QStringLiteral("0930"));
 
     prompts_.answerInput(QStringLiteral("Fay Copy"));
-    form().mnuSave_As->trigger();
+    ControlOf<QAction>(form(), "mnuSave_As")->trigger();
 
     EXPECT_EQ(Program().CurrentPilotName, QStringLiteral("Fay Copy"));
     EXPECT_TRUE(QFile::exists(folder_ + QStringLiteral("Fay Copy.60D")));
@@ -334,7 +335,7 @@ TEST_F(WindowCommandsTest, PrinterSetupOpensThePrintDialogWithoutStoringTheDay) 
     });
     enterAnInvalidDay();
 
-    form().mnuFilePrinterSetup->trigger();
+    ControlOf<QAction>(form(), "mnuFilePrinterSetup")->trigger();
 
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(prompts_.messages.empty());
@@ -342,23 +343,23 @@ TEST_F(WindowCommandsTest, PrinterSetupOpensThePrintDialogWithoutStoringTheDay) 
 
 TEST_F(WindowCommandsTest, SetupOpensThePilotsSetupAfterTheDayIsStored) {
     startWithPilotOpen();
-    expectStoppedByAnInvalidDay(form().mnuSetup);
+    expectStoppedByAnInvalidDay(ControlOf<QAction>(form(), "mnuSetup"));
     QString tab;
     WhenModalShown<frmSetup>([&tab](frmSetup* setup) {
         tab = setup->SSTabSetup->tabText(setup->SSTabSetup->currentIndex());
         setup->cmdCancel->click();
     });
-    form().mnuSetup->trigger();
+    ControlOf<QAction>(form(), "mnuSetup")->trigger();
     EXPECT_EQ(tab, QStringLiteral("Logbook"));
 }
 
 TEST_F(WindowCommandsTest, HelpAndSearchForHelpOfBothWindowsOpenTheProgramsHelpFile) {
     startWithPilotOpen();
     provideHelpFile();
-    EXPECT_EQ(form().mnuContents->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(ControlOf<QAction>(form(), "mnuContents")->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(list().mnuContents_Lst->shortcut(), QKeySequence(Qt::Key_F1));
 
-    for (QAction* command : {form().mnuContents, form().mnuSearchforHelp, list().mnuContents_Lst,
+    for (QAction* command : {ControlOf<QAction>(form(), "mnuContents"), ControlOf<QAction>(form(), "mnuSearchforHelp"), list().mnuContents_Lst,
                              list().mnuSearchfor_Lst}) {
         SCOPED_TRACE(command->text().toStdString());
         helpOpened_.clear();
@@ -369,15 +370,15 @@ TEST_F(WindowCommandsTest, HelpAndSearchForHelpOfBothWindowsOpenTheProgramsHelpF
 
 TEST_F(WindowCommandsTest, CommandsOfWindowsNotBuiltYetAreShownDisabled) {
     startWithPilotOpen();
-    for (QAction* command : {form().mnuPastExperience, form().mnuSummaryOfExperience, form().mnuArchive,
-                             form().mnuLogbookPopupPrint, form().ToolbarButton(QStringLiteral("Print")),
+    for (QAction* command : {ControlOf<QAction>(form(), "mnuPastExperience"), ControlOf<QAction>(form(), "mnuSummaryOfExperience"), ControlOf<QAction>(form(), "mnuArchive"),
+                             ControlOf<QAction>(form(), "mnuLogbookPopupPrint"), form().ToolbarButton(QStringLiteral("Print")),
                              list().mnuArchive}) {
         SCOPED_TRACE(command->objectName().toStdString());
         EXPECT_FALSE(command->isEnabled());
     }
-    for (QAction* report : form().mnuReport) EXPECT_FALSE(report->isEnabled());
-    for (QAction* command : {form().mnuNew, form().mnuOpen, form().mnuSave_As, form().mnuFilePrinterSetup,
-                             form().mnuSetup, form().mnuAircraft, form().mnuContents, form().mnuSearchforHelp,
+    for (QAction* report : form().ReportMenuItems()) EXPECT_FALSE(report->isEnabled());
+    for (QAction* command : {ControlOf<QAction>(form(), "mnuNew"), ControlOf<QAction>(form(), "mnuOpen"), ControlOf<QAction>(form(), "mnuSave_As"), ControlOf<QAction>(form(), "mnuFilePrinterSetup"),
+                             ControlOf<QAction>(form(), "mnuSetup"), ControlOf<QAction>(form(), "mnuAircraft"), ControlOf<QAction>(form(), "mnuContents"), ControlOf<QAction>(form(), "mnuSearchforHelp"),
                              list().mnuNew_Lst, list().mnuEditAircraft, list().mnuEditOptions,
                              list().mnuContents_Lst, list().mnuSearchfor_Lst}) {
         SCOPED_TRACE(command->text().toStdString());

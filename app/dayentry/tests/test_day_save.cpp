@@ -1,8 +1,10 @@
 // Storing the shown day when the date moves: the record built from the Day Hours
 // page, the next day's duty time, the remarks, the sectors, and what is left alone.
+#include "MainWindowControls.h"
 #include "DayEntryFixture.h"
 
-#include "DayStore.h"
+#include "DayHoursRecord.h"
+#include "DaySave.h"
 #include "DayValidation.h"
 #include "DayWindows.h"
 #include "PilotDay.h"
@@ -16,9 +18,9 @@ const double kMar12 = Serial(2024, 3, 12);
 const double kMar13 = Serial(2024, 3, 13);
 }  // namespace
 
-class DayStoreTest : public DayEntryTest {};
+class DaySaveTest : public DayEntryTest {};
 
-TEST_F(DayStoreTest, AChangedDayIsWrittenByteForByteAndTheNextDayTakesOverItsDutyPastMidnight) {
+TEST_F(DaySaveTest, AChangedDayIsWrittenByteForByteAndTheNextDayTakesOverItsDutyPastMidnight) {
     // Records in creation order: 13 March first, then 12 March (the working date).
     writePilot("Fay", {Day(kMar13, {{dayFieldDuty1On, 600}, {dayFieldDuty1Off, 1000}, {dayFieldDutyTime, 40}}),
                        Day(kMar12)});
@@ -26,13 +28,13 @@ TEST_F(DayStoreTest, AChangedDayIsWrittenByteForByteAndTheNextDayTakesOverItsDut
     ASSERT_EQ(workDate(), kMar12);
 
     typeDuty(1, "2000", "0200");
-    type(form().mskEntry[5], "2.5");
-    type(form().mskEntry[7], "1.0");
-    type(form().mskEntry[8], "1");
-    type(form().mskEntry[9], "2");
-    form().chkInstr[0]->setChecked(true);  // ILS, which ticks VOR too
-    form().chkIFCheck->setChecked(true);
-    type(form().txtRemarks, "Night sortie");
+    type(EntryBoxOf(form(), 5), "2.5");
+    type(EntryBoxOf(form(), 7), "1.0");
+    type(EntryBoxOf(form(), 8), "1");
+    type(EntryBoxOf(form(), 9), "2");
+    ApproachTickOf(form(), 0)->setChecked(true);  // ILS, which ticks VOR too
+    ControlOf<QCheckBox>(form(), "chkIFCheck")->setChecked(true);
+    type(ControlOf<QLineEdit>(form(), "txtRemarks"), "Night sortie");
     ASSERT_TRUE(GoToNextDay());
 
     const QByteArray file = dayFile();
@@ -48,19 +50,19 @@ TEST_F(DayStoreTest, AChangedDayIsWrittenByteForByteAndTheNextDayTakesOverItsDut
 
     // The new date is shown with its record and totals.
     EXPECT_EQ(workDate(), kMar13);
-    EXPECT_EQ(form().dtpWorkingDate->date(), QDate(2024, 3, 13));
-    EXPECT_EQ(form().mskEntry[0]->text(), "0600");
-    EXPECT_EQ(form().mskEntry[1]->text(), "1000");
-    EXPECT_EQ(form().lblTotal[0]->text(), "6.0");
-    EXPECT_EQ(form().lblTotal[1]->text(), "10.0");  // seven days of duty: 4.0 + 6.0
-    EXPECT_EQ(form().lblTotal[5]->text(), "2.5");   // seven days of flight
-    EXPECT_EQ(form().txtRemarks->text(), "");
-    EXPECT_FALSE(form().chkInstr[0]->isChecked());
+    EXPECT_EQ(ControlOf<QDateEdit>(form(), "dtpWorkingDate")->date(), QDate(2024, 3, 13));
+    EXPECT_EQ(EntryBoxOf(form(), 0)->text(), "0600");
+    EXPECT_EQ(EntryBoxOf(form(), 1)->text(), "1000");
+    EXPECT_EQ(TotalOf(form(), 0)->text(), "6.0");
+    EXPECT_EQ(TotalOf(form(), 1)->text(), "10.0");  // seven days of duty: 4.0 + 6.0
+    EXPECT_EQ(TotalOf(form(), 5)->text(), "2.5");   // seven days of flight
+    EXPECT_EQ(ControlOf<QLineEdit>(form(), "txtRemarks")->text(), "");
+    EXPECT_FALSE(ApproachTickOf(form(), 0)->isChecked());
     EXPECT_EQ(DayEntry().CurrentDays.DayCount(), 2);
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
-TEST_F(DayStoreTest, AStoredDayWithoutANextRecordAppendsOneCarryingOnlyItsDutyTime) {
+TEST_F(DaySaveTest, AStoredDayWithoutANextRecordAppendsOneCarryingOnlyItsDutyTime) {
     writePilot("Fay", {Day(kMar12)});
     openWindow("Fay");
     typeDuty(1, "2200", "0130");
@@ -73,12 +75,12 @@ TEST_F(DayStoreTest, AStoredDayWithoutANextRecordAppendsOneCarryingOnlyItsDutyTi
     EXPECT_EQ(workDate(), kMar12);
 }
 
-TEST_F(DayStoreTest, MovingOnWithNothingChangedWritesNothingButTheRemarks) {
+TEST_F(DaySaveTest, MovingOnWithNothingChangedWritesNothingButTheRemarks) {
     writePilot("Fay", {Day(kMar12, {{dayFieldDuty1On, 800}, {dayFieldDuty1Off, 1200}, {dayFieldDutyTime, 999},
                                     {dayFieldFlightTime, 20}, {dayFieldApproachILS, 1}})});
     openWindow("Fay");
     const QByteArray before = dayFile();
-    type(form().txtRemarks, "Standby");
+    type(ControlOf<QLineEdit>(form(), "txtRemarks"), "Standby");
 
     // Neither the duty time nor a flag stored as 1 makes the shown day differ.
     ASSERT_TRUE(GoToNextDay());
@@ -91,26 +93,26 @@ TEST_F(DayStoreTest, MovingOnWithNothingChangedWritesNothingButTheRemarks) {
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
-TEST_F(DayStoreTest, ClearingTheRemarksRewritesTheirRecordButAppendsNoneForADateWithout) {
+TEST_F(DaySaveTest, ClearingTheRemarksRewritesTheirRecordButAppendsNoneForADateWithout) {
     writePilot("Fay", {Day(kMar12)});
     writeRemarks("Fay", kMar12, "Sim check");
     openWindow("Fay");
-    EXPECT_EQ(form().txtRemarks->text(), "Sim check");
+    EXPECT_EQ(ControlOf<QLineEdit>(form(), "txtRemarks")->text(), "Sim check");
 
-    type(form().txtRemarks, "");
+    type(ControlOf<QLineEdit>(form(), "txtRemarks"), "");
     ASSERT_TRUE(GoToNextDay());
     ASSERT_TRUE(GoToNextDay());
 
     EXPECT_EQ(remarksFile(), fixture::remarksRecordBytes(kMar12, ""));
 }
 
-TEST_F(DayStoreTest, FiguresTheWindowDoesNotShowKeepTheirStoredValues) {
+TEST_F(DaySaveTest, FiguresTheWindowDoesNotShowKeepTheirStoredValues) {
     const DayRecord stored = Day(kMar12, {{dayFieldDuty1On, 900}, {dayFieldDuty1Off, 1100}, {dayFieldAircraft2Time, 7},
                                           {23, 5}, {27, 9}},
                                  {{dayExtVkFieldExtension, 0x0C000A06}, {dayExtSectors, 3}, {dayExtVkFieldExtension2, 0x0303}});
     writePilot("Fay", {stored});
     openWindow("Fay");
-    EXPECT_EQ(form().mskSectorsDay->text(), "03");
+    EXPECT_EQ(ControlOf<QLineEdit>(form(), "mskSectorsDay")->text(), "03");
 
     typeDuty(1, "0900", "1300");
     ASSERT_TRUE(GoToNextDay());
@@ -121,13 +123,13 @@ TEST_F(DayStoreTest, FiguresTheWindowDoesNotShowKeepTheirStoredValues) {
     EXPECT_EQ(record(dayFile(), 1), expected);
 }
 
-TEST_F(DayStoreTest, ChangedSectorsAloneAreSavedThroughTheDataLibraryWithoutTouchingTheNextDay) {
+TEST_F(DaySaveTest, ChangedSectorsAloneAreSavedThroughTheDataLibraryWithoutTouchingTheNextDay) {
     writePilot("Fay", {Day(kMar12, {{dayFieldDuty1On, 800}, {dayFieldDuty1Off, 1200}, {dayFieldDutyTime, 40}})},
                [](PilotConfigRecord& config) { config.setCAOSetup(2); });
     openWindow("Fay");
-    ASSERT_TRUE(form().mskSectorsDay->isEnabled());
+    ASSERT_TRUE(ControlOf<QLineEdit>(form(), "mskSectorsDay")->isEnabled());
 
-    type(form().mskSectorsDay, "04");
+    type(ControlOf<QLineEdit>(form(), "mskSectorsDay"), "04");
     ASSERT_TRUE(DayEntry().DayChanged);
     ASSERT_TRUE(GoToNextDay());
 
@@ -139,31 +141,31 @@ TEST_F(DayStoreTest, ChangedSectorsAloneAreSavedThroughTheDataLibraryWithoutTouc
     EXPECT_FALSE(DayEntry().DayChanged);
 }
 
-TEST_F(DayStoreTest, UndoShowsTheStoredDayAgainAndClearsADateWithoutARecord) {
+TEST_F(DaySaveTest, UndoShowsTheStoredDayAgainAndClearsADateWithoutARecord) {
     writePilot("Fay", {Day(kMar12, {{dayFieldDuty1On, 700}, {dayFieldDuty1Off, 1500}, {dayFieldFlightTime, 32}})});
     openWindow("Fay");
     typeDuty(1, "0800", "1600");
     form().mnuUndo_Click();
-    EXPECT_EQ(form().mskEntry[0]->text(), "0700");
-    EXPECT_EQ(form().mskEntry[5]->text(), "03.2");
+    EXPECT_EQ(EntryBoxOf(form(), 0)->text(), "0700");
+    EXPECT_EQ(EntryBoxOf(form(), 5)->text(), "03.2");
 
     ASSERT_TRUE(GoToNextDay());
     typeDuty(1, "0900", "1000");
-    form().chkIFCheck->setChecked(true);
-    type(form().mskEntry[8], "3");
+    ControlOf<QCheckBox>(form(), "chkIFCheck")->setChecked(true);
+    type(EntryBoxOf(form(), 8), "3");
     form().mnuUndo_Click();
-    EXPECT_EQ(form().mskEntry[0]->text(), "0000");
-    EXPECT_EQ(form().mskEntry[1]->text(), "0000");
-    EXPECT_EQ(form().mskEntry[8]->text(), "00");
-    EXPECT_FALSE(form().chkIFCheck->isChecked());
+    EXPECT_EQ(EntryBoxOf(form(), 0)->text(), "0000");
+    EXPECT_EQ(EntryBoxOf(form(), 1)->text(), "0000");
+    EXPECT_EQ(EntryBoxOf(form(), 8)->text(), "00");
+    EXPECT_FALSE(ControlOf<QCheckBox>(form(), "chkIFCheck")->isChecked());
     EXPECT_FALSE(DayEntry().DayChanged);
 }
 
-TEST_F(DayStoreTest, ShowingAStoredDayNeitherTicksVorWithIlsNorCountsAsAChange) {
+TEST_F(DaySaveTest, ShowingAStoredDayNeitherTicksVorWithIlsNorCountsAsAChange) {
     writePilot("Fay", {Day(kMar12, {{dayFieldApproachILS, -1}})});
     openWindow("Fay");
-    EXPECT_TRUE(form().chkInstr[0]->isChecked());
-    EXPECT_FALSE(form().chkInstr[1]->isChecked());
+    EXPECT_TRUE(ApproachTickOf(form(), 0)->isChecked());
+    EXPECT_FALSE(ApproachTickOf(form(), 1)->isChecked());
     EXPECT_FALSE(DayEntry().DayChanged);
     EXPECT_FALSE(DayEntry().FillingWindow);
 }
@@ -209,7 +211,7 @@ TEST(DayRecordComparison, ComparesOnlyTheFieldsThatCount) {
     for (const Case& c : cases) EXPECT_EQ(DayRecordsEqual(base, c.other), c.equal) << c.what;
 }
 
-TEST_F(DayStoreTest, TotalsShowTheirFormsAndNegativeRemainingTimeInRed) {
+TEST_F(DaySaveTest, TotalsShowTheirFormsAndNegativeRemainingTimeInRed) {
     writePilot("Fay", {Day(kMar12)});
     openWindow("Fay");
     PilotSummaryTotals totals;
@@ -224,35 +226,37 @@ TEST_F(DayStoreTest, TotalsShowTheirFormsAndNegativeRemainingTimeInRed) {
     totals.Values(40) = 7;
     totals.SectorsTotal = 6;
     totals.InstrumentTimeHours = 1.25f;
-    ShowSummaryTotals(form().Pilot(), totals);
+    form().ShowSummaryTotals(form().Pilot(), totals);
 
-    EXPECT_EQ(form().lblTotal[1]->text(), "8.5");
-    EXPECT_EQ(form().lblTotal[3]->text(), "-1.5");
-    EXPECT_EQ(form().lblTotal[15]->text(), "4");
-    EXPECT_EQ(form().lblTotal[16]->text(), "NA");
-    EXPECT_EQ(form().lblTotal[19]->text(), "12");
-    EXPECT_EQ(form().lblTotal[21]->text(), "Now");
-    EXPECT_EQ(form().lblTotal[22]->text(), "5");
-    EXPECT_EQ(form().lblTotal[28]->text(), "--");
-    EXPECT_EQ(form().lblInstrumentGroundTotal->text(), "0.7");
-    EXPECT_EQ(form().lblInstrumentTimeTotal->text(), "1.3");
-    EXPECT_EQ(form().lblSectorsTotal1->text(), "6");
+    EXPECT_EQ(TotalOf(form(), 1)->text(), "8.5");
+    EXPECT_EQ(TotalOf(form(), 3)->text(), "-1.5");
+    EXPECT_EQ(TotalOf(form(), 15)->text(), "4");
+    EXPECT_EQ(TotalOf(form(), 16)->text(), "NA");
+    EXPECT_EQ(TotalOf(form(), 19)->text(), "12");
+    EXPECT_EQ(TotalOf(form(), 21)->text(), "Now");
+    EXPECT_EQ(TotalOf(form(), 22)->text(), "5");
+    EXPECT_EQ(TotalOf(form(), 28)->text(), "--");
+    EXPECT_EQ(ControlOf<QLabel>(form(), "lblInstrumentGroundTotal")->text(), "0.7");
+    EXPECT_EQ(ControlOf<QLabel>(form(), "lblInstrumentTimeTotal")->text(), "1.3");
+    EXPECT_EQ(ControlOf<QLabel>(form(), "lblSectorsTotal1")->text(), "6");
     const QColor red(255, 0, 0), black(0, 0, 0);
-    EXPECT_EQ(form().lblTotal[3]->palette().color(form().lblTotal[3]->foregroundRole()), red);
-    EXPECT_EQ(form().lblTotal[1]->palette().color(form().lblTotal[1]->foregroundRole()), black);
+    EXPECT_EQ(TotalOf(form(), 3)->palette().color(TotalOf(form(), 3)->foregroundRole()), red);
+    EXPECT_EQ(TotalOf(form(), 1)->palette().color(TotalOf(form(), 1)->foregroundRole()), black);
 
     totals.Values(3) = 10;
-    ShowSummaryTotals(form().Pilot(), totals);
-    EXPECT_EQ(form().lblTotal[3]->palette().color(form().lblTotal[3]->foregroundRole()), black);
+    form().ShowSummaryTotals(form().Pilot(), totals);
+    EXPECT_EQ(TotalOf(form(), 3)->palette().color(TotalOf(form(), 3)->foregroundRole()), black);
 }
 
-TEST_F(DayStoreTest, HoursAreStoredInTenthsWithHalvesToEvenAndTextReadsAsItsLeadingNumber) {
+TEST_F(DaySaveTest, HoursAreStoredInTenthsWithHalvesToEvenAndTextReadsAsItsLeadingNumber) {
     writePilot("Fay", {Day(kMar12)});
     openWindow("Fay");
     const std::pair<const char*, int32_t> cases[] = {{"0.25", 2}, {"0.35", 4}, {"12.5", 125}, {"3x", 30},
                                                      {"abc", 0},  {"", 0},     {" 1.5", 15}};
     for (const auto& [text, tenths] : cases) {
-        type(form().mskEntry[5], text);
-        EXPECT_EQ(BuildDayRecordFromWindow().field(dayFieldFlightTime), tenths) << text;
+        type(EntryBoxOf(form(), 5), text);
+        const DayRecord built = BuildDayRecord(form().readDayHours(), DayRecord::blank(kMar12), kMar12, {},
+                                               Program().CurrentPilotConfig);
+        EXPECT_EQ(built.field(dayFieldFlightTime), tenths) << text;
     }
 }

@@ -1,0 +1,79 @@
+#include "DaySave.h"
+
+#include "CheckedInt.h"
+#include "DayHoursRecord.h"
+#include "Constants.h"
+#include "DayEntry.h"
+#include "DayWindows.h"
+#include "OptionLists.h"
+#include "OrvDatabase.h"
+#include "PilotDay.h"
+#include "PilotHours.h"
+#include "ProgramState.h"
+#include "TextHelpers.h"
+#include "VbFormat.h"
+#include "frmMain.h"
+
+bool StoreDay(DayRecordSet& days, double date, const PilotConfigRecord& config, const DayHoursFigures& figures) {
+    const int16_t index = FindDayIndex(days, date);
+    const DayRecord stored = index > 0 ? days.Day(index) : DayRecord();
+    const DutyTimes previous = GetDutyTimesArray(GetDayRecord(days, date - 1));
+    const DayRecord built = BuildDayRecord(figures, GetDayRecord(days, date), date, previous, config);
+    if (DayRecordsEqual(built, stored)) return false;
+
+    const QString& pilotName = Program().CurrentPilotName;
+    SaveDayRecord(built, days, pilotName);
+    // The next day takes over the part of this day's duty that ran past midnight.
+    DayRecord next = GetDayRecord(days, date + 1);
+    next.setField(dayFieldDutyTime,
+                  DutyMinutesForDay(GetDutyTimesArray(next), GetDutyTimesArray(built), config, false, true));
+    SaveDayRecord(next, days, pilotName);
+    return true;
+}
+
+void StoreSectors(PilotHours& hours, const DayHoursFigures& figures) {
+    hours.setSectors(RealToInt16(figures.Sectors));
+    hours.Save();
+}
+
+void ReadBackDayRecord(double date) { ReloadDayRecord(DayEntry().CurrentDays, date); }
+
+void StoreDayRemarks(DayRecordSet& days, double date, const QString& remarks) {
+    DayRemarksRecord record;
+    record.setRemarksDate(date);
+    record.setRemarks(remarks);
+    SaveDayRemarks(days.RemarksFile, record);
+}
+
+void ShowDayAndTotals(const QString& pilotName, const PilotSummaryLine& line, const QString& remarks) {
+    ShowDayRecord(line.Day, remarks);
+    RequireMainWindow().ShowSummaryTotals(OrvDatabase().Pilots().Item(pilotName), line.Totals);
+}
+
+void ShowDayRecord(const DayRecord& record, const QString& remarks) {
+    frmMain& form = RequireMainWindow();
+    const int16_t sectors = form.Pilot().Days().Item(record.date()).Hours().Sectors();
+    form.showDayHours(FiguresFromRecord(record, sectors, remarks), record.field(dayFieldDutyTime) / 10.0);
+}
+
+
+void ShowStoredWorkDay(const QString& remarks) {
+    const DayEntryState& state = DayEntry();
+    ShowDayRecord(GetDayRecord(state.CurrentDays, state.CurrentWorkDate), remarks);
+}
+
+
+void SetLastEntryDate(double date) {
+    RequireMainWindow().ShowLastEntry(date);
+    const QString& pilotName = Program().CurrentPilotName;
+    SetPilotLastEntryDate(pilotName, date);
+    // The library and the program's copy of the configuration take the new date too.
+    RefreshCopiesOfPilotConfig(pilotName);
+}
+
+
+
+
+
+
+

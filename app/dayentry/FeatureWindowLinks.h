@@ -1,0 +1,48 @@
+#pragma once
+// The windows the day entry's commands open that are built elsewhere: reports, the
+// graph, past experience and the summary of experience, currency, the aircraft
+// check, check captains, archive, the day export, the e-mailed package and the
+// automatic backup. Their parts install routines at start-up, as the pilot windows'
+// links are installed (PilotWindowLinks.h); a routine left unset does nothing, so
+// the day entry calls them at the places where they belong.
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class Pilot;
+class frmMain;
+
+struct FeatureWindowLinks {
+    std::function<void(frmMain& form)> ToggleCheckCaptains;
+    std::function<void()> UnloadCheckCaptains;
+    // Offers the automatic backup of the folder into targetFolder.
+    std::function<void(const QString& folder, const QString& targetFolder)> RunAutomaticBackup;
+    // The hidden all-pilots currency window.
+    std::function<void()> LoadCurrencyChecksWindow;
+    std::function<void()> UnloadCurrencyChecksWindow;
+    std::function<void(const ::Pilot& pilot, int16_t report, double workDate)> PrintPilotReport;
+    std::function<void(const ::Pilot& pilot, double date)> ShowGraph;
+    std::function<void(frmMain& form, const ::Pilot& pilot, double workDate)> ShowPastExperience;
+    std::function<void(frmMain& form, const ::Pilot& pilot, double workDate)> ShowExperienceSummary;
+    std::function<void(frmMain& form, const ::Pilot& pilot, double workDate)> ShowPilotCurrency;
+    std::function<void(frmMain& form)> ShowAircraftCheck;
+    std::function<void(frmMain& form, const QString& pilotName)> ShowArchiveForPilot;
+    std::function<void(frmMain& form, const ::Pilot& pilot)> ShowDataExport;
+    std::function<void(frmMain& form, const ::Pilot& pilot, const QString& dataFolder)> ShowEmailPackage;
+};
+FeatureWindowLinks& FeatureWindows();
+
+// ---- The day entry's calls; each runs the installed routine, or does nothing.
+void ToggleCheckCaptains(frmMain& form);
+void RunAutomaticBackup(const QString& folder, const QString& targetFolder);
+void LoadCurrencyChecksWindow();
+void UnloadCurrencyChecksWindow();
+void DoPrintPilotReport(const ::Pilot& pilot, int16_t report, double workDate);
+void ShowGraph(const ::Pilot& pilot, double date);
+void ShowPastExperience(frmMain& form, const ::Pilot& pilot, double workDate);
+void ShowExperienceSummaryWindow(frmMain& form, const ::Pilot& pilot, double workDate);
+void ShowPilotCurrencyWindow(frmMain& form, const ::Pilot& pilot, double workDate);
+void ShowAircraftCheck(frmMain& form);
+void ShowArchiveForPilot(frmMain& form, const QString& pilotName);
+void ShowDataExport(frmMain& form, const ::Pilot& pilot);
+void ShowEmailPackage(frmMain& form, const ::Pilot& pilot, const QString& dataFolder);
