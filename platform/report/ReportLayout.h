@@ -5,6 +5,7 @@
 // member before it is laid out.
 #include <QColor>
 #include <QString>
+#include <deque>
 #include <vector>
 
 enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
@@ -61,7 +62,7 @@ struct ReportLayout {
     int bottomMargin = 1440;
     int leftMargin = 1440;
     int rightMargin = 1440;
-    std::vector<ReportSection> sections;
+    std::deque<ReportSection> sections;  // a section added stays where it is
 
     // By 1-based position in layout order, or by name (letter case ignored);
     // none raises error 9 or 3265.

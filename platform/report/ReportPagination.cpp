@@ -134,7 +134,7 @@ QString FieldValueText(const FieldValue& value, FieldType type, const QString& n
 
 LaidOutReport LayOutReport(const ReportLayout& layout, const RecordSet& records, QSizeF pageSize) {
     if (layout.reportWidth + layout.leftMargin + layout.rightMargin > std::floor(pageSize.width() + 0.5))
-        throw OrvError(kReportTooWideError, QStringLiteral("Report width is larger than the paper width."));
+        throw OrvError(kReportTooWideError, QStringLiteral("Report width is larger than the paper width"));
 
     LaidOutReport report;
     report.caption = layout.caption;

@@ -118,7 +118,7 @@ TEST(ReportPagination, AReportWiderThanThePaperIsRefusedNotCut) {
     layout.reportWidth = 7100;
     const OrvError error = RaisedBy([&] { LayOutReport(layout, Rows(1), kSmallPage); });
     EXPECT_EQ(error.number(), kReportTooWideError);
-    EXPECT_EQ(error.description(), QStringLiteral("Report width is larger than the paper width."));
+    EXPECT_EQ(error.description(), QStringLiteral("Report width is larger than the paper width"));
 }
 
 TEST(ReportPagination, FitsACutTextWithAnAsciiEllipsisInsideItsWidth) {
