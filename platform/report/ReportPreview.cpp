@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <optional>
@@ -171,6 +172,8 @@ void ReportPreview::Show(QWidget* owner) {
             }
         });
     }
+    // Without a window manager the maximised state alone leaves the window small.
+    if (const QScreen* screen = dialog.screen()) dialog.setGeometry(screen->availableGeometry());
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     dialog.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     dialog.exec();
