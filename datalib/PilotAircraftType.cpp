@@ -116,3 +116,14 @@ void SavePastExperience(const QString& pilotName, const PilotFlightHours& hours)
     config.setBroughtForward(broughtForward.encode());
     WriteCachedPilotConfig(pilotName, config);
 }
+
+ReadOnlyAircraftTypes::ReadOnlyAircraftTypes(const QString& pilotName)
+    : pilotName_(pilotName), kept_(PilotEntry(pilotName).AircraftTypes) {
+    SetAircraftTypeCompletionInMemory(true);
+}
+
+ReadOnlyAircraftTypes::~ReadOnlyAircraftTypes() {
+    SetAircraftTypeCompletionInMemory(false);
+    // The store may have been reloaded meanwhile; then there is nothing to put back.
+    if (PilotIndex(pilotName_) > 0) PilotEntry(pilotName_).AircraftTypes = std::move(kept_);
+}

@@ -95,3 +95,18 @@ PilotAircraftType GetPilotAircraftType(const QString& pilotName, const QString& 
 PilotFlightHours LoadPastExperience(const QString& pilotName);
 // Writes them into record 1 of the pilot's ".60C" and the cache.
 void SavePastExperience(const QString& pilotName, const PilotFlightHours& hours);
+
+// While one lives, the pilot's aircraft-type records are completed with the flown
+// types in memory only, and put back as they were when it ends: reports read a
+// pilot's experience without writing its files.
+class ReadOnlyAircraftTypes {
+public:
+    explicit ReadOnlyAircraftTypes(const QString& pilotName);
+    ~ReadOnlyAircraftTypes();
+    ReadOnlyAircraftTypes(const ReadOnlyAircraftTypes&) = delete;
+    ReadOnlyAircraftTypes& operator=(const ReadOnlyAircraftTypes&) = delete;
+
+private:
+    QString pilotName_;
+    PilotFileCache<PilotAircraftTypeRecord> kept_;
+};

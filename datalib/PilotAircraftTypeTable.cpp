@@ -128,6 +128,12 @@ PilotFlightHours SumLogbookFlightHours(const PilotFileCache<LogbookEntryRecord>&
     return total;
 }
 
+namespace {
+int gInMemoryCompletions = 0;
+}  // namespace
+
+void SetAircraftTypeCompletionInMemory(bool inMemory) { gInMemoryCompletions += inMemory ? 1 : -1; }
+
 void AddFlownAircraftTypes(PilotAircraftTypeFiles files) {
     const std::vector<AircraftTypeGroup> groups = GroupAircraftByType(files.Aircraft);
     QSet<QString> recorded;
@@ -141,7 +147,15 @@ void AddFlownAircraftTypes(PilotAircraftTypeFiles files) {
         if (sums.empty()) sums = SumLogbookByGroup(files.Logbook, files.Aircraft, groups);
         const PilotFlightHours& h = sums[g];
         if (h.TotalFlightHours() > 0 || h.InstrumentFlight > 0 || h.InstrumentGround > 0) {
-            SavePilotAircraftType(files.AircraftTypes, PilotAircraftTypeValues{type, QString(), PilotFlightHours()});
+            const PilotAircraftTypeValues values{type, QString(), PilotFlightHours()};
+            if (gInMemoryCompletions > 0) {
+                PilotFileCache<PilotAircraftTypeRecord>& cache = files.AircraftTypes;
+                cache.Records.resize(static_cast<size_t>(cache.Count));
+                cache.Records.push_back(NewRecordFor(PilotAircraftTypeRecord::decode(QByteArray()), values));
+                cache.Count = AddInt16(cache.Count, 1);
+            } else {
+                SavePilotAircraftType(files.AircraftTypes, values);
+            }
             recorded.insert(type.toCaseFolded());
         }
     }

@@ -48,6 +48,9 @@ PilotFlightHours SumLogbookFlightHours(const PilotFileCache<LogbookEntryRecord>&
 // instrument hours, and which has no record (letter case ignored), a new record
 // with zero hours, appended and written at once. Aircraft without a type are skipped.
 void AddFlownAircraftTypes(PilotAircraftTypeFiles files);
+// While switched on (calls nest), AddFlownAircraftTypes adds its records to the
+// cache only; the caller puts the cache back afterwards (ReadOnlyAircraftTypes).
+void SetAircraftTypeCompletionInMemory(bool inMemory);
 // The record of a type after AddFlownAircraftTypes; TheType is the text as asked.
 // A type without a record raises error 9.
 PilotAircraftTypeValues GetPilotAircraftType(PilotAircraftTypeFiles files, const QString& text);

@@ -22,7 +22,11 @@ void OfferPdfDestination(QPrinter& printer) {
 }  // namespace
 
 QPrinter& ProgramPrinter() {
-    if (!gPrinter) gPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!gPrinter) {
+        gPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // Several reports fit only an A4 page.
+        gPrinter->setPageSize(QPageSize(QPageSize::A4));
+    }
     return *gPrinter;
 }
 

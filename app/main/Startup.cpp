@@ -7,6 +7,7 @@
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
+#include "PilotReports.h"
 #include "Prompts.h"
 #include "Shutdown.h"
 #include "SingleInstance.h"
@@ -63,6 +64,8 @@ bool Main(const QStringList& arguments) {
     QObject::connect(instance, &SingleInstance::activationRequested,
                      [] { ActivateWindowsTitled({QStringLiteral("Pilot List"), kEditionName}); });
 
+    // The main window and the currency windows reach the reports through these.
+    InstallReportLinks();
     ShowAboutWindow();
 
     const CommandLineChoice choice = ReadCommandLine(arguments, GetProgramFolder(), QDir::currentPath());

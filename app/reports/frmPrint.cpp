@@ -1,0 +1,85 @@
+#include "frmPrint.h"
+
+#include "DateSerial.h"
+#include "TextHelpers.h"
+#include "WindowHelpers.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+frmPrint::frmPrint(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      lblBeginDate_(new QLabel(QStringLiteral("Beginning Date:"), this)),
+      dtpBeginningDate_(new QDateEdit(this)),
+      lblEndDate_(new QLabel(QStringLiteral("Ending Date:"), this)),
+      dtpEndingDate_(new QDateEdit(this)),
+      cmdOK_(new QPushButton(QStringLiteral("OK"), this)),
+      cmdCancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
+    setWindowTitle(QStringLiteral("Print Dates"));
+    setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    for (QDateEdit* picker : {dtpBeginningDate_, dtpEndingDate_}) {
+        picker->setDisplayFormat(GetShortDateFormat());
+        picker->setCalendarPopup(true);
+        picker->setMinimumWidth(140);
+    }
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(lblBeginDate_, 0, 0);
+    grid->addWidget(dtpBeginningDate_, 0, 1);
+    grid->addWidget(lblEndDate_, 1, 0);
+    grid->addWidget(dtpEndingDate_, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK_);
+    buttons->addWidget(cmdCancel_);
+    grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    cmdOK_->setDefault(true);
+    connect(cmdOK_, &QPushButton::clicked, this, &frmPrint::ClickOK);
+    connect(cmdCancel_, &QPushButton::clicked, this, &frmPrint::ClickCancel);
+    connect(dtpBeginningDate_, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+        if (date > dtpEndingDate_->date()) dtpEndingDate_->setDate(date);
+    });
+    connect(dtpEndingDate_, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+        if (date < dtpBeginningDate_->date()) dtpBeginningDate_->setDate(date);
+    });
+}
+
+void frmPrint::Initialize(const QString& strTitle, int16_t intMode, double dtDate) {
+    setWindowTitle(strTitle);
+    mode_ = intMode;
+    const QDate date = DateFromSerial(dtDate);
+    if (intMode == 0) {
+        lblBeginDate_->setText(QStringLiteral("Date:"));
+        lblEndDate_->hide();
+        dtpEndingDate_->hide();
+        dtpBeginningDate_->setDate(date);
+        return;
+    }
+    const QDate first(date.year(), date.month(), 1);
+    // The ending date first, so the beginning date never passes it on the way.
+    dtpEndingDate_->setMaximumDate(QDate(9999, 12, 31));
+    dtpEndingDate_->setDate(first.addDays(DaysInMonth(date.month(), date.year()) - 1));
+    dtpBeginningDate_->setDate(first);
+}
+
+QDate frmPrint::BeginningDate() const { return dtpBeginningDate_->date(); }
+QDate frmPrint::EndingDate() const { return dtpEndingDate_->date(); }
+void frmPrint::setBeginningDate(const QDate& date) { dtpBeginningDate_->setDate(date); }
+void frmPrint::setEndingDate(const QDate& date) { dtpEndingDate_->setDate(date); }
+QString frmPrint::FirstLabelText() const { return lblBeginDate_->text(); }
+bool frmPrint::EndingDateShown() const { return !dtpEndingDate_->isHidden(); }
+QString frmPrint::DisplayFormat() const { return dtpBeginningDate_->displayFormat(); }
+
+void frmPrint::ClickOK() {
+    const double begin = SerialFromDate(dtpBeginningDate_->date());
+    if (mode_ == 1) {
+        if (PrintReportWithDateRange) PrintReportWithDateRange(begin, SerialFromDate(dtpEndingDate_->date()));
+    } else if (PrintReportWithDate) {
+        PrintReportWithDate(begin);
+    }
+}
+
+void frmPrint::ClickCancel() { reject(); }

@@ -1,0 +1,43 @@
+#pragma once
+// "Print Dates": asks for one date (mode 0) or a date range (mode 1) and hands it
+// back through its two events. The two dates drag each other, so a range never
+// runs backwards. Cancel raises nothing and closes the window.
+#include <QDate>
+#include <QDialog>
+#include <functional>
+
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+class frmPrint : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPrint(QWidget* parent = nullptr);
+    void Initialize(const QString& strTitle, int16_t intMode, double dtDate);
+
+    // The events; the receiver closes the window after handling one.
+    std::function<void(double dtStartDate, double dtEndDate)> PrintReportWithDateRange;
+    std::function<void(double dtDate)> PrintReportWithDate;
+
+    QDate BeginningDate() const;
+    QDate EndingDate() const;
+    // What the user does.
+    void setBeginningDate(const QDate& date);
+    void setEndingDate(const QDate& date);
+    void ClickOK();
+    void ClickCancel();
+    // What the user sees.
+    QString FirstLabelText() const;
+    bool EndingDateShown() const;
+    QString DisplayFormat() const;
+
+private:
+    QLabel* lblBeginDate_;
+    QDateEdit* dtpBeginningDate_;
+    QLabel* lblEndDate_;
+    QDateEdit* dtpEndingDate_;
+    QPushButton* cmdOK_;
+    QPushButton* cmdCancel_;
+    int16_t mode_ = 0;
+};

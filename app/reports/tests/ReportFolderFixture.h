@@ -1,0 +1,51 @@
+#pragma once
+// A data folder with one pilot's logbook across a year end, loaded into the store,
+// and the preview answered by the test: each report previewed is laid out, written
+// as PDF into the test's folder and kept for the checks.
+#include "FlightFolderFixture.h"
+#include "OrvDatabase.h"
+#include "PdfTools.h"
+#include "ReportPreview.h"
+#include "ScriptedPrompts.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QMap>
+#include <vector>
+
+class ReportFolderTest : public FlightFolderTest {
+protected:
+    void SetUp() override {
+        FlightFolderTest::SetUp();
+        SetReportPreviewResponder([this](ReportPreviewSession& session) {
+            previews.push_back(session.Report());
+            const QString pdf = pdfFolder.filePath(QStringLiteral("preview%1.pdf").arg(previews.size()));
+            if (session.ExportPdf(pdf)) pdfs << pdf;
+            if (onPreview) onPreview(session);
+        });
+    }
+    void TearDown() override {
+        SetReportPreviewResponder({});
+        FlightFolderTest::TearDown();
+    }
+
+    // Every file of the folder with the hash of its bytes.
+    QMap<QString, QByteArray> FolderHashes() const {
+        QMap<QString, QByteArray> hashes;
+        QDirIterator files(folder_, QDir::Files | QDir::Hidden);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            QFile in(file);
+            if (in.open(QIODevice::ReadOnly))
+                hashes.insert(QFileInfo(file).fileName(), QCryptographicHash::hash(in.readAll(), QCryptographicHash::Sha256));
+        }
+        return hashes;
+    }
+
+    ScriptedPrompts prompts;
+    QTemporaryDir pdfFolder;
+    std::vector<LaidOutReport> previews;
+    QStringList pdfs;
+    std::function<void(ReportPreviewSession&)> onPreview;
+};

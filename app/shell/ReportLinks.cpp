@@ -1,0 +1,6 @@
+#include "ReportLinks.h"
+
+ReportLinks& Reports() {
+    static ReportLinks links;
+    return links;
+}

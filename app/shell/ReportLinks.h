@@ -1,0 +1,16 @@
+#pragma once
+// What the main window and the currency windows ask of the reports, which sit
+// above them: the reports install their routines at start-up; a routine left
+// unset does nothing.
+#include <cstdint>
+#include <functional>
+
+class Pilot;
+
+struct ReportLinks {
+    // A per-pilot report (0 to 4) with its date prompt seeded by the working date.
+    std::function<void(const Pilot& pilot, int32_t report, double workDate)> DoPrintPilotReport;
+    // The summary of experience as at dtEndDate (dtStartDate 0) or over the range.
+    std::function<void(const Pilot& pilot, double dtEndDate, double dtStartDate)> ShowExperienceSummaryReport;
+};
+ReportLinks& Reports();

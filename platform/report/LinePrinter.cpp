@@ -1,0 +1,148 @@
+#include "LinePrinter.h"
+
+#include "PrintCopies.h"
+#include "PrintDialogs.h"
+
+#include <QPainter>
+#include <QPageLayout>
+#include <QPrinter>
+#include <cmath>
+#include <memory>
+
+namespace {
+// The printable area of a printer that prints nothing: A4 with quarter-inch margins.
+constexpr double kRecordingMargin = 360;
+}  // namespace
+
+LinePrinter::LinePrinter(QPrinter* printer) : printer_(printer) {}
+
+void LinePrinter::setOrientation(PageOrientation orientation) { orientation_ = orientation; }
+
+void LinePrinter::setPaperA4() { paperA4_ = true; }
+
+void LinePrinter::StartDocumentIfNeeded() {
+    if (!document_.pages.empty()) return;
+    const bool landscape = orientation_ == PageOrientation::Landscape;
+    if (printer_) {
+        if (paperA4_) printer_->setPageSize(QPageSize(QPageSize::A4));
+        printer_->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        const QPageLayout layout = printer_->pageLayout();
+        const QRectF paper = layout.fullRect(QPageLayout::Point);
+        const QRectF paint = layout.paintRect(QPageLayout::Point);
+        paper_ = QSizeF(paper.width() * 20.0, paper.height() * 20.0);
+        origin_ = QPointF(paint.left() * 20.0, paint.top() * 20.0);
+        foot_ = paint.height() * 20.0;
+    } else {
+        const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point) * 20.0;
+        paper_ = landscape ? a4.transposed() : a4;
+        origin_ = QPointF(kRecordingMargin, kRecordingMargin);
+        foot_ = paper_.height() - 2 * kRecordingMargin;
+    }
+    document_.pageSize = paper_;
+    document_.orientation = orientation_;
+    document_.pages.emplace_back();
+}
+
+void LinePrinter::Print(const QString& text, bool continueLine) {
+    StartDocumentIfNeeded();
+    const double lineHeight = LineHeightTwips(font_);
+    if (y_ + lineHeight > foot_ && y_ > 0) NewPage();
+    if (!text.isEmpty()) {
+        DisplayItem item;
+        item.kind = DisplayItem::Kind::Text;
+        const double width = TextWidthTwips(font_, text);
+        item.rect = QRectF(origin_.x() + x_, origin_.y() + y_, width, lineHeight);
+        item.text = text;
+        item.font = font_;
+        document_.pages.back().items.push_back(std::move(item));
+        x_ += width;
+    }
+    if (!continueLine) {
+        x_ = 0;
+        y_ += lineHeight;
+    }
+}
+
+void LinePrinter::Tab(int column) {
+    StartDocumentIfNeeded();
+    const double columnWidth = TextWidthTwips(font_, QStringLiteral("0"));
+    const double target = std::max(column - 1, 0) * columnWidth;
+    // A tab to a column already passed goes to that column of the next line.
+    if (target < x_) Print();
+    x_ = target;
+}
+
+int LinePrinter::TextWidth(const QString& text) const { return static_cast<int>(std::lround(TextWidthTwips(font_, text))); }
+
+void LinePrinter::PaintPicture(const QPicture& picture, double x, double y, double width, double height) {
+    StartDocumentIfNeeded();
+    DisplayItem item;
+    item.kind = DisplayItem::Kind::Picture;
+    item.rect = QRectF(origin_.x() + x, origin_.y() + y, width, height);
+    item.picture = std::make_shared<QPicture>(picture);
+    document_.pages.back().items.push_back(std::move(item));
+}
+
+void LinePrinter::NewPage() {
+    StartDocumentIfNeeded();
+    document_.pages.emplace_back();
+    x_ = 0;
+    y_ = 0;
+}
+
+void LinePrinter::EndDoc() {
+    if (document_.pages.empty()) return;
+    LaidOutReport document = std::move(document_);
+    document_ = LaidOutReport();
+    x_ = 0;
+    y_ = 0;
+    if (!printer_) {
+        ended_.push_back(std::move(document));
+        return;
+    }
+    PrintEachCopy(*printer_, ChosenCopies(), [&](QPainter& painter) {
+        for (int page = 0; page < document.PageCount(); ++page) {
+            if (page > 0) printer_->newPage();
+            PaintLaidOutPage(painter, document, page, PrinterUnitsPerTwip(*printer_));
+        }
+    });
+}
+
+int LinePrinter::Width() const {
+    const_cast<LinePrinter*>(this)->StartDocumentIfNeeded();
+    return static_cast<int>(std::lround(paper_.width()));
+}
+
+int LinePrinter::Height() const {
+    const_cast<LinePrinter*>(this)->StartDocumentIfNeeded();
+    return static_cast<int>(std::lround(foot_));
+}
+
+void PrintAt(LinePrinter& printer, const QString& text, double x) {
+    printer.setCurrentX(x);
+    printer.Print(text, true);
+}
+
+void PrintRight(LinePrinter& printer, const QString& text, double x) {
+    printer.setCurrentX(x - printer.TextWidth(text));
+    printer.Print(text, true);
+}
+
+void PrintUnderlinedAt(LinePrinter& printer, const QString& text, double x) {
+    SetPrinterUnderline(printer, true);
+    PrintAt(printer, text, x);
+    SetPrinterUnderline(printer, false);
+}
+
+void PrintUnderlined(LinePrinter& printer, const QString& text) {
+    SetPrinterUnderline(printer, true);
+    printer.Print(text, true);
+    SetPrinterUnderline(printer, false);
+}
+
+void SetPrinterUnderline(LinePrinter& printer, bool underline) { printer.setFontUnderline(underline); }
+
+void SetSheetFont(LinePrinter& printer) {
+    printer.Font().name = QStringLiteral("Arial");
+    printer.setFontSize(8);
+}

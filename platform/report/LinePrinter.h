@@ -1,0 +1,80 @@
+#pragma once
+// The printer as the directly printed sheets use it: text placed line by line at a
+// current position in twips from the top-left corner of the printable area, a
+// current font, pictures, pages and documents. Output is recorded as pages of
+// drawing items; EndDoc sends the document to the program's printer once per
+// chosen copy (or, without a printer, keeps it for whoever reads Documents()).
+#include "ReportPage.h"
+
+#include <QPicture>
+#include <QString>
+#include <vector>
+
+class QPrinter;
+
+class LinePrinter {
+public:
+    // Prints on the printer; nullptr records only.
+    explicit LinePrinter(QPrinter* printer);
+
+    // Set before the first output of a document.
+    void setOrientation(PageOrientation orientation);
+    void setPaperA4();
+
+    ReportFont& Font() { return font_; }
+    void setFont(const ReportFont& font) { font_ = font; }
+    void setFontSize(double size) { font_.size = size; }
+    void setFontBold(bool bold) { font_.bold = bold; }
+    void setFontUnderline(bool underline) { font_.underline = underline; }
+
+    double CurrentX() const { return x_; }
+    double CurrentY() const { return y_; }
+    void setCurrentX(double x) { x_ = x; }
+    void setCurrentY(double y) { y_ = y; }
+
+    // Text at the current place. Without continuation the line ends (CurrentX 0,
+    // CurrentY one line lower); with it the place stays just after the text. A line
+    // that would pass the foot of the page goes at the top of a new page.
+    void Print(const QString& text = {}, bool continueLine = false);
+    // Moves to character column n (1-based) of the current font.
+    void Tab(int column);
+    // Width in the current font, in whole twips.
+    int TextWidth(const QString& text) const;
+    void PaintPicture(const QPicture& picture, double x, double y, double width, double height);
+    void NewPage();
+    // Ends the document: one printed document per chosen copy; the next output starts a new one.
+    void EndDoc();
+
+    // Paper width in twips for the paper and orientation; printable height.
+    int Width() const;
+    int Height() const;
+    // The current page, from 1.
+    int Page() const { return static_cast<int>(document_.pages.size()); }
+
+    const LaidOutReport& Document() const { return document_; }
+    // Documents ended so far (recording only).
+    const std::vector<LaidOutReport>& Documents() const { return ended_; }
+
+private:
+    void StartDocumentIfNeeded();
+    QPrinter* printer_;
+    PageOrientation orientation_ = PageOrientation::Portrait;
+    bool paperA4_ = false;
+    ReportFont font_;
+    double x_ = 0;
+    double y_ = 0;
+    QPointF origin_;   // the printable area's top-left on the paper, twips
+    QSizeF paper_;     // twips
+    double foot_ = 0;  // printable height, twips
+    LaidOutReport document_;
+    std::vector<LaidOutReport> ended_;
+};
+
+// The text procedures the printed sheets share.
+void PrintAt(LinePrinter& printer, const QString& text, double x);
+void PrintRight(LinePrinter& printer, const QString& text, double x);
+void PrintUnderlinedAt(LinePrinter& printer, const QString& text, double x);
+void PrintUnderlined(LinePrinter& printer, const QString& text);
+void SetPrinterUnderline(LinePrinter& printer, bool underline);
+// Arial 8.
+void SetSheetFont(LinePrinter& printer);

@@ -1,0 +1,20 @@
+#pragma once
+// Printing a document once per chosen copy. A real printer gets each copy as a job
+// of its own; on the PDF-file destination copy k > 1 is written beside the chosen
+// file as "NAME (k).pdf". The printer's own copy count stays 1.
+#include <QString>
+#include <functional>
+
+class QPainter;
+class QPrinter;
+
+// "out.pdf", 2 -> "out (2).pdf"; copy 1 is the path itself.
+QString CopyFileName(const QString& path, int copy);
+
+// Paints the document on the printer once per copy, the painter's origin at the
+// paper's top-left corner. A copy that cannot be started or completed raises
+// error 75 with the file or printer as source; nothing is reported as printed.
+void PrintEachCopy(QPrinter& printer, int copies, const std::function<void(QPainter&)>& paintDocument);
+
+// Device units of the printer per twip.
+double PrinterUnitsPerTwip(const QPrinter& printer);

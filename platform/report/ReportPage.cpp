@@ -1,0 +1,135 @@
+#include "ReportPage.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+
+namespace {
+QString MappedFamily(const QString& name) {
+    if (name.startsWith(QStringLiteral("Courier"), Qt::CaseInsensitive)) return QStringLiteral("Liberation Mono");
+    if (name.compare(QStringLiteral("Arial"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QStringLiteral("Tahoma"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Sans");
+    return name;
+}
+}  // namespace
+
+QStringList LaidOutReport::PageTexts(int page) const {
+    QStringList texts;
+    if (page < 0 || page >= PageCount()) return texts;
+    for (const DisplayItem& item : pages[static_cast<size_t>(page)].items)
+        if (item.kind == DisplayItem::Kind::Text) texts << item.text;
+    return texts;
+}
+
+QFont ReportQFont(const ReportFont& font) {
+    QFont qfont(MappedFamily(font.name));
+    qfont.setPixelSize(qRound(font.size * 20.0));
+    qfont.setBold(font.bold);
+    qfont.setItalic(font.italic);
+    qfont.setUnderline(font.underline);
+    qfont.setHintingPreference(QFont::PreferNoHinting);
+    qfont.setKerning(false);
+    return qfont;
+}
+
+double TextWidthTwips(const ReportFont& font, const QString& text) {
+    return QFontMetricsF(ReportQFont(font)).horizontalAdvance(text);
+}
+
+double LineHeightTwips(const ReportFont& font) { return QFontMetricsF(ReportQFont(font)).lineSpacing(); }
+
+QStringList WrapText(const ReportFont& font, const QString& text, double widthTwips) {
+    const QFontMetricsF metrics(ReportQFont(font));
+    QStringList lines;
+    for (const QString& paragraph : QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n')) {
+        QString line;
+        for (const QString& word : paragraph.split(u' ')) {
+            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+            if (metrics.horizontalAdvance(candidate) <= widthTwips) {
+                line = candidate;
+                continue;
+            }
+            if (!line.isEmpty()) lines << line;
+            // A word wider than the box is broken where it reaches the edge.
+            line = word;
+            while (line.size() > 1 && metrics.horizontalAdvance(line) > widthTwips) {
+                qsizetype fits = line.size() - 1;
+                while (fits > 1 && metrics.horizontalAdvance(line.left(fits)) > widthTwips) --fits;
+                lines << line.left(fits);
+                line = line.mid(fits);
+            }
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+QString FitTextToWidthTwips(const ReportFont& font, const QString& text, double widthTwips) {
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    const QString shown = nul >= 0 ? text.left(nul) : text;
+    const QFontMetricsF metrics(ReportQFont(font));
+    if (metrics.horizontalAdvance(shown) <= widthTwips) return shown;
+    const QString ellipsis = QStringLiteral("...");
+    // The longest start of the text that still fits with the ellipsis behind it.
+    qsizetype low = 0;
+    qsizetype high = shown.size() - 1;
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (metrics.horizontalAdvance(shown.left(middle) + ellipsis) <= widthTwips) low = middle;
+        else high = middle - 1;
+    }
+    QString cut = shown.left(low) + ellipsis;
+    while (!cut.isEmpty() && metrics.horizontalAdvance(cut) > widthTwips) cut.remove(0, 1);
+    return cut;
+}
+
+void PaintLaidOutPage(QPainter& painter, const LaidOutReport& report, int page, double unitsPerTwip) {
+    if (page < 0 || page >= report.PageCount()) return;
+    painter.save();
+    painter.scale(unitsPerTwip, unitsPerTwip);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const DisplayItem& item : report.pages[static_cast<size_t>(page)].items) {
+        switch (item.kind) {
+        case DisplayItem::Kind::Fill:
+            painter.fillRect(item.rect, item.colour);
+            break;
+        case DisplayItem::Kind::Line:
+            painter.setPen(QPen(item.colour, 15.0));
+            painter.drawLine(item.line);
+            break;
+        case DisplayItem::Kind::Box:
+            painter.setPen(QPen(item.colour, 15.0));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(item.rect);
+            break;
+        case DisplayItem::Kind::Picture:
+            if (item.picture) {
+                const QRectF source = item.picture->boundingRect();
+                if (source.width() > 0 && source.height() > 0) {
+                    painter.save();
+                    painter.translate(item.rect.topLeft());
+                    painter.scale(item.rect.width() / source.width(), item.rect.height() / source.height());
+                    painter.translate(-source.topLeft());
+                    painter.drawPicture(0, 0, *item.picture);
+                    painter.restore();
+                }
+            }
+            break;
+        case DisplayItem::Kind::Text: {
+            const QFont font = ReportQFont(item.font);
+            painter.setFont(font);
+            painter.setPen(item.colour);
+            const QFontMetricsF metrics(font);
+            const double width = metrics.horizontalAdvance(item.text);
+            double x = item.rect.left();
+            if (item.align == TextAlign::Right) x = item.rect.right() - width;
+            else if (item.align == TextAlign::Center) x = item.rect.left() + (item.rect.width() - width) / 2.0;
+            painter.drawText(QPointF(x, item.rect.top() + metrics.ascent()), item.text);
+            break;
+        }
+        }
+    }
+    painter.restore();
+}

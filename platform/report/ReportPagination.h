@@ -1,0 +1,21 @@
+#pragma once
+// Lays a report's design out over its record set in two passes: the first places
+// the sections on pages (report header first, page header at the top of every
+// page, one detail a record, report footer after the last detail, page footer at
+// the foot), the second fills in "%p" (the page) and "%P" (the pages). A text
+// box that can grow wraps and stretches its section: the rules that reach the
+// section's foot grow with it and what lies below moves down.
+#include "RecordSet.h"
+#include "ReportLayout.h"
+#include "ReportPage.h"
+
+// Error raised when the report is wider than the paper leaves between the margins.
+constexpr int32_t kReportTooWideError = 8575;
+
+// pageSize in twips, as the paper lies in the report's orientation. A report wider
+// than the page raises kReportTooWideError rather than being cut off.
+LaidOutReport LayOutReport(const ReportLayout& layout, const RecordSet& records, QSizeF pageSize);
+
+// A field's value as a text box shows it: texts as they are, numbers through the
+// box's number format (or plainly), dates in the short date form, null as "".
+QString FieldValueText(const FieldValue& value, FieldType type, const QString& numberFormat);

@@ -1,0 +1,181 @@
+#include "ReportPreview.h"
+
+#include "PrintCopies.h"
+#include "PrintDialogs.h"
+#include "Prompts.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <optional>
+
+namespace {
+
+ReportPreviewResponder& Responder() {
+    static ReportPreviewResponder responder;
+    return responder;
+}
+
+void PaintAllPages(QPainter& painter, QPagedPaintDevice& device, const LaidOutReport& report, double unitsPerTwip) {
+    for (int page = 0; page < report.PageCount(); ++page) {
+        if (page > 0) device.newPage();
+        PaintLaidOutPage(painter, report, page, unitsPerTwip);
+    }
+}
+
+}  // namespace
+
+void SetReportPreviewResponder(ReportPreviewResponder responder) { Responder() = std::move(responder); }
+
+QSizeF PrinterPageTwips(const QPrinter& printer) {
+    const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Point);
+    return QSizeF(paper.width() * 20.0, paper.height() * 20.0);
+}
+
+void WriteReportPdf(const LaidOutReport& report, const QString& path) {
+    bool written = false;
+    {
+        QPdfWriter writer(path);
+        const QPageSize size(QSizeF(report.pageSize.width() / 20.0, report.pageSize.height() / 20.0), QPageSize::Point,
+                             QString(), QPageSize::ExactMatch);
+        writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        writer.setCreator(QStringLiteral("Orv"));
+        writer.setTitle(report.caption);
+        QPainter painter;
+        if (painter.begin(&writer)) {
+            PaintAllPages(painter, writer, report, writer.resolution() / 1440.0);
+            written = painter.end();
+        }
+    }
+    if (!written || QFileInfo(path).size() == 0)
+        throw OrvError(RuntimeError::PathFileAccess, RuntimeErrorText(RuntimeError::PathFileAccess), path);
+}
+
+ReportPreview::ReportPreview(ReportLayout layout, RecordSet records)
+    : layout_(std::move(layout)), records_(std::move(records)) {}
+
+void ReportPreview::PreparePrinter() const {
+    QPrinter& printer = ProgramPrinter();
+    if (layout_.paperA4) printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(layout_.orientation == PageOrientation::Landscape ? QPageLayout::Landscape
+                                                                                   : QPageLayout::Portrait);
+    printer.setFullPage(true);
+}
+
+LaidOutReport ReportPreview::LayOutFor(const QPrinter& printer) const {
+    return LayOutReport(layout_, records_, PrinterPageTwips(printer));
+}
+
+bool ReportPreview::Print(QWidget* owner) {
+    if (!ShowPrintDialog(owner, PrintDialogOptions{})) return false;
+    QPrinter& printer = ProgramPrinter();
+    const LaidOutReport report = LayOutFor(printer);
+    PrintEachCopy(printer, ChosenCopies(), [&](QPainter& painter) {
+        PaintAllPages(painter, printer, report, PrinterUnitsPerTwip(printer));
+    });
+    return true;
+}
+
+void ReportPreview::ExportPdf(const QString& path) const {
+    QPrinter& printer = ProgramPrinter();
+    WriteReportPdf(LayOutFor(printer), path);
+}
+
+bool ReportPreviewSession::Run(const std::function<void()>& command) {
+    if (closed_) return false;
+    try {
+        command();
+        return true;
+    } catch (const OrvError& error) {
+        closed_ = true;
+        if (preview_.Error) preview_.Error(error);
+    }
+    return false;
+}
+
+bool ReportPreviewSession::Print() {
+    return Run([this] { preview_.Print(owner_); });
+}
+
+bool ReportPreviewSession::ExportPdf(const QString& path) {
+    return Run([this, &path] { preview_.ExportPdf(path); });
+}
+
+void ReportPreview::Show(QWidget* owner) {
+    PreparePrinter();
+    QPrinter& printer = ProgramPrinter();
+    LaidOutReport report;
+    try {
+        report = LayOutFor(printer);
+    } catch (const OrvError& error) {
+        if (Error) Error(error);
+        return;
+    }
+    if (Responder()) {
+        ReportPreviewSession session(*this, owner, std::move(report));
+        Responder()(session);
+        return;
+    }
+
+    std::optional<OrvError> failure;
+    QPrintPreviewDialog dialog(&printer, owner);
+    QPointer<QPrintPreviewDialog> guard(&dialog);
+    if (!layout_.caption.isEmpty()) dialog.setWindowTitle(layout_.caption);
+    auto fail = [&](const OrvError& error) {
+        if (!failure) failure = error;
+        QTimer::singleShot(0, &dialog, [guard] {
+            if (guard) guard->reject();
+        });
+    };
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+        try {
+            report = LayOutFor(*target);
+            QPainter painter(target);
+            PaintAllPages(painter, *target, report, PrinterUnitsPerTwip(*target));
+        } catch (const OrvError& error) {
+            fail(error);
+        }
+    });
+    // Print goes through the program's print dialog and prints each copy itself.
+    if (QToolBar* toolBar = dialog.findChild<QToolBar*>()) {
+        for (QAction* action : toolBar->actions()) {
+            if (action->text().remove(u'&') != QStringLiteral("Print")) continue;
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(action, &QAction::triggered, &dialog, [&] {
+                try {
+                    Print(&dialog);
+                } catch (const OrvError& error) {
+                    fail(error);
+                }
+            });
+        }
+        QAction* exportAction = toolBar->addAction(QStringLiteral("Export PDF..."));
+        QObject::connect(exportAction, &QAction::triggered, &dialog, [&] {
+            FileRequest request;
+            request.kind = FileDialogKind::Save;
+            request.title = QStringLiteral("Export PDF");
+            request.filter = QStringLiteral("PDF files (*.pdf)|*.pdf");
+            const QString path = AskFile(request);
+            if (path.isEmpty()) return;
+            try {
+                ExportPdf(path);
+            } catch (const OrvError& error) {
+                fail(error);
+            }
+        });
+    }
+    // Without a window manager the maximised state alone leaves the window small.
+    if (const QScreen* screen = dialog.screen()) dialog.setGeometry(screen->availableGeometry());
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    dialog.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog.exec();
+    if (failure && Error) Error(*failure);
+}

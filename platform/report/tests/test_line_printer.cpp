@@ -1,0 +1,74 @@
+// The line printer of the printed sheets: right alignment, the page foot, and
+// one document per copy on the PDF-file destination.
+#include "LinePrinter.h"
+#include "PdfTools.h"
+#include "PrintCopies.h"
+#include "PrintDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+TEST(LinePrinter, RightAlignedTextEndsAtItsPosition) {
+    LinePrinter printer(nullptr);
+    SetSheetFont(printer);
+    PrintRight(printer, QStringLiteral("123.4"), 5000);
+    printer.Print();
+    const DisplayItem& item = printer.Document().pages[0].items.at(0);
+    // Placed at 5000 less the width rounded to a whole twip, from the printable area's left.
+    EXPECT_NEAR(item.rect.left() + TextWidthTwips(item.font, item.text), 360 + 5000, 0.5);
+    EXPECT_EQ(printer.CurrentX(), 0);
+    EXPECT_GT(printer.CurrentY(), 0);
+}
+
+TEST(LinePrinter, OutputPastTheFootGoesOnANewPage) {
+    LinePrinter printer(nullptr);
+    SetSheetFont(printer);
+    int lines = 0;
+    while (printer.Page() < 2) {
+        printer.Print(QStringLiteral("line %1").arg(++lines));
+        ASSERT_LT(lines, 1000);
+    }
+    const DisplayItem& first = printer.Document().pages[1].items.at(0);
+    EXPECT_EQ(first.text, QStringLiteral("line %1").arg(lines));
+    EXPECT_EQ(first.rect.top(), 360);  // the top of the printable area
+    EXPECT_LE(printer.Document().pages[0].items.back().rect.bottom(), 360 + printer.Height());
+}
+
+TEST(LinePrinter, EachCopyIsADocumentOfItsOwnBesideTheChosenFile) {
+    QTemporaryDir folder;
+    const QString chosen = folder.filePath(QStringLiteral("out.pdf"));
+    SetNoPrintServerOverride(true);
+    SetPrintDialogResponder([&](QPrinter& printer, const PrintDialogOptions&, int& copies) {
+        printer.setOutputFileName(chosen);
+        copies = 2;
+        return true;
+    });
+    ASSERT_TRUE(ShowPrintDialog(nullptr, PrintDialogOptions{}));
+    LinePrinter printer(&ProgramPrinter());
+    printer.setPaperA4();
+    SetSheetFont(printer);
+    printer.Print(QStringLiteral("First page"));
+    printer.NewPage();
+    printer.Print(QStringLiteral("Second page"));
+    printer.EndDoc();
+    SetPrintDialogResponder({});
+    ClearNoPrintServerOverride();
+
+    EXPECT_EQ(ProgramPrinter().copyCount(), 1);
+    EXPECT_EQ(ProgramPrinter().outputFileName(), chosen);
+    for (const QString& file : {chosen, folder.filePath(QStringLiteral("out (2).pdf"))}) {
+        ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+        EXPECT_EQ(PdfPageCount(file), 2);
+        EXPECT_TRUE(PdfText(file, 1).contains(QStringLiteral("First page")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("out (3).pdf"))));
+}
+
+TEST(PrintCopies, NamesCopiesBesideTheChosenFile) {
+    EXPECT_EQ(CopyFileName(QStringLiteral("/tmp/out.pdf"), 1), QStringLiteral("/tmp/out.pdf"));
+    EXPECT_EQ(CopyFileName(QStringLiteral("/tmp/out.pdf"), 2), QStringLiteral("/tmp/out (2).pdf"));
+    EXPECT_EQ(CopyFileName(QStringLiteral("/tmp/my.log.pdf"), 3), QStringLiteral("/tmp/my.log (3).pdf"));
+}
