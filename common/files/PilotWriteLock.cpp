@@ -22,6 +22,8 @@ namespace {
 // One byte far past the last record a day file can hold (32,767 x 168 bytes), so
 // a share whose locks are mandatory never blocks a read of the records.
 constexpr off_t kLockOffset = 0x7FFFFFFE;
+// A program waiting for the lock holds this byte, so one that keeps writing gives way.
+constexpr off_t kWaitingOffset = kLockOffset - 1;
 
 struct HeldLock {
     int fd = -1;
@@ -61,12 +63,17 @@ std::shared_ptr<HeldLock> HolderOf(const LockTable& table, const struct stat& st
 
 enum class LockResult { Taken, Busy, Unsupported };
 
-LockResult TryLock(int fd) {
+struct flock ByteRange(off_t offset, short type) {
     struct flock range {};
-    range.l_type = F_WRLCK;
+    range.l_type = type;
     range.l_whence = SEEK_SET;
-    range.l_start = kLockOffset;
+    range.l_start = offset;
     range.l_len = 1;
+    return range;
+}
+
+LockResult TryLock(int fd, off_t offset = kLockOffset) {
+    struct flock range = ByteRange(offset, F_WRLCK);
     for (;;) {
         // An open-file-description lock: a classic fcntl lock would be dropped as soon as
         // any other handle of this process on the day file closes.
@@ -79,19 +86,39 @@ LockResult TryLock(int fd) {
     }
 }
 
-// Waits for another program's lock in growing steps up to the bound.
+bool AnotherProgramWaits(int fd) {
+    struct flock range = ByteRange(kWaitingOffset, F_WRLCK);
+    return ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+}
+
+void ReleaseByte(int fd, off_t offset) {
+    struct flock range = ByteRange(offset, F_UNLCK);
+    ::fcntl(fd, F_OFD_SETLK, &range);
+}
+
+// Waits for another program's lock in growing steps up to the bound. A program
+// already waiting goes first, and this one marks itself waiting, so two programs
+// that both keep writing take turns instead of one starving the other.
 LockResult LockWithin(int fd, int boundMs) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(boundMs);
-    std::chrono::milliseconds step(1);
+    const Clock::time_point giveWayUntil = Clock::now() + std::chrono::milliseconds(std::min(boundMs, 200));
+    while (AnotherProgramWaits(fd) && Clock::now() < giveWayUntil)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    LockResult result = TryLock(fd);
+    if (result != LockResult::Busy) return result;
+    const bool markedWaiting = TryLock(fd, kWaitingOffset) == LockResult::Taken;
+    std::chrono::microseconds step(500);
     for (;;) {
-        const LockResult result = TryLock(fd);
-        if (result != LockResult::Busy) return result;
         const Clock::time_point now = Clock::now();
-        if (now >= deadline) return LockResult::Busy;
+        if (now >= deadline) break;
         std::this_thread::sleep_for(std::min<Clock::duration>(step, deadline - now));
-        step = std::min(step * 2, std::chrono::milliseconds(50));
+        step = std::min(step * 2, std::chrono::microseconds(markedWaiting ? 2000 : 50000));
+        result = TryLock(fd);
+        if (result != LockResult::Busy) break;
     }
+    if (markedWaiting) ReleaseByte(fd, kWaitingOffset);
+    return result;
 }
 
 }  // namespace

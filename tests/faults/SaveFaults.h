@@ -43,8 +43,12 @@ inline void RestoreFolderState(const QString& folder, const FolderState& state) 
     for (const auto& [name, bytes] : state) fixture::writeFile(folder + name, bytes);
 }
 
+// Leaves out what a save in progress keeps beside the files: a rewrite's temporary
+// file and the marker of a logbook save whose day figures are not yet written.
 inline FolderState WithoutTemporaryFiles(FolderState state) {
-    std::erase_if(state, [](const auto& file) { return IsRewriteTemporaryName(file.first); });
+    std::erase_if(state, [](const auto& file) {
+        return IsRewriteTemporaryName(file.first) || file.first.endsWith(QStringLiteral(".60L-saving"));
+    });
     return state;
 }
 

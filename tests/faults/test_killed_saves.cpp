@@ -95,10 +95,11 @@ TEST_F(KilledSaveTest, EveryFileHoldsItsOldOrNewStateWholeAndTheNextOpenReadsIt)
             SaveAndKill(kind, folder_, std::chrono::microseconds(moment(random)));
             const FolderState left = WithoutTemporaryFiles(ReadFolderState(folder_));
             EXPECT_EQ(FilesInNeitherState(left, before, completed), "") << "kill " << kill;
-            // The next open reads every file and clears the killed rewrite's temporary file.
+            // The next open reads every file, clears the killed rewrite's temporary file and
+            // finishes a cut-short logbook save: each file still holds its old or new state.
             EXPECT_EQ(Attempt([&] { open(); }), "ok");
             EXPECT_TRUE(db_.LoadProblems().isEmpty());
-            EXPECT_TRUE(ReadFolderState(folder_) == left) << StateDifference(ReadFolderState(folder_), left);
+            EXPECT_EQ(FilesInNeitherState(ReadFolderState(folder_), before, completed), "") << "kill " << kill;
             RestoreFolderState(folder_, before);
         }
     }
