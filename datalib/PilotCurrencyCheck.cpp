@@ -17,7 +17,7 @@ constexpr int kCurrencyRows = PilotConfigLayout::CurrencyRows;
 
 // How far the stored expiry of a row lies from a work date.
 struct ExpiryDistance {
-    enum Kind { NoDate, TooFarPast, TooFarAhead, Days } kind = NoDate;
+    enum Kind { NoDate, TooFar, Days } kind = NoDate;
     int16_t days = 0;  // for Days: whole days, halves to even; negative when overdue
 };
 
@@ -27,8 +27,7 @@ ExpiryDistance StoredExpiryDistance(const PilotConfigRecord& config, int16_t row
         return {};
     const double d = expiry - workDate;
     if (std::isnan(d)) return {};
-    if (d >= 32000) return ExpiryDistance{ExpiryDistance::TooFarAhead, 0};
-    if (d <= -32000) return ExpiryDistance{ExpiryDistance::TooFarPast, 0};
+    if (d >= 32000 || d <= -32000) return ExpiryDistance{ExpiryDistance::TooFar, 0};
     return ExpiryDistance{ExpiryDistance::Days, RealToInt16(d)};
 }
 
@@ -57,10 +56,8 @@ bool ParseExpiryDate(const QString& text, double* serial) {
 
 PilotCurrencyCheckAlertLevelEnum PilotCurrencyCheck::AlertLevel(double dtWorkDate) const {
     if (!ParseExpiryDate(expiryDate_, nullptr)) return dbPilotCurrencyCheckAlertNone;
-    // Decades ahead is not due: only the days-due count keeps its "unknown" -2 for it.
-    if (!isNew_ &&
-        StoredExpiryDistance(ReadCachedPilotConfig(pilotName_), index_, dtWorkDate).kind == ExpiryDistance::TooFarAhead)
-        return dbPilotCurrencyCheckAlertNone;
+    // An expiry 32,000 days or more away either way (days due -2) is High as well:
+    // a mistyped year must draw the eye, not hide.
     const int16_t k = DaysDue(dtWorkDate);
     if (k < 0) return dbPilotCurrencyCheckAlertHigh;
     if (k <= CurrencyWarningDays(pilotName_)) return dbPilotCurrencyCheckAlertLow;

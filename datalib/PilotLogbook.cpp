@@ -369,7 +369,8 @@ PilotLogbookEntry PilotLogbookDay::Item(int16_t intIndex) const { return GetLogb
 
 int16_t PilotLogbookDay::Count() const { return CountLogbookEntriesOnDate(pilotName_, theDate_); }
 
-PilotLogbookDay PilotLogbook::Item(double dtDate) const { return PilotLogbookDay(pilotName_, LogbookDate(dtDate)); }
+// The time part stays: a stored entry dated with a fraction is reached by its exact date.
+PilotLogbookDay PilotLogbook::Item(double dtDate) const { return PilotLogbookDay(pilotName_, dtDate); }
 
 bool PilotLogbook::Delete(const PilotLogbookEntry& objLogbookEntry) const { return DeleteLogbookEntry(objLogbookEntry); }
 

@@ -3,15 +3,8 @@
 #include "AppErrors.h"
 #include "PilotLogbook.h"
 
-#include <cmath>
-
-double LogbookDate(double date) {
-    if (!std::isfinite(date)) return date;
-    // Adding 0.0 turns the -0.0 of a truncated small negative serial into 0.0.
-    return std::trunc(date) + 0.0;
-}
-
-void PilotLogbookEntry::setTheDate(double value) { theDate_ = LogbookDate(value); }
+// Kept as given, time part included: entries are found by exact date.
+void PilotLogbookEntry::setTheDate(double value) { theDate_ = value; }
 
 void PilotLogbookEntry::setAircraft(const ::Aircraft* aircraft) {
     if (!aircraft) RaiseAppError(AppError::ObjectIsNothing);

@@ -79,6 +79,3 @@ private:
     HoursDayNight icus_, dual_, command_, coPilot_;
     std::optional<StoredKey> storedKey_;
 };
-
-// A logbook date: the whole day of a date serial (its time part dropped).
-double LogbookDate(double date);

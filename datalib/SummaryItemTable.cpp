@@ -27,9 +27,9 @@ SummaryItemPilotValues PilotValuesFrom(const PilotConfigRecord* config) {
     values.flightTimeDays = config->FlightTimeDays();
     values.gpsUnits = config->GPSUnits();
     // The unit names are titles as stored, trailing blanks included.
-    constexpr int kGPSNameLength = 10;
-    for (int i = 0; i < 2; ++i)
-        values.gpsName[i] = getRawTextAt(config->toBytes(), PilotConfigLayout::GPSName + kGPSNameLength * i, kGPSNameLength);
+    namespace L = PilotConfigLayout;
+    for (int i = 0; i < L::GPSNameCount; ++i)
+        values.gpsName[i] = getRawTextAt(config->toBytes(), L::GPSName + L::GPSNameLength * i, L::GPSNameLength);
     return values;
 }
 

@@ -14,9 +14,17 @@ constexpr int kDayExtensionCount = 4;
 // Offsets within the record, in the order they lie.
 namespace DayRecordLayout {
 constexpr int Fields = 0;             // 27 x 4 bytes; Fields(k) at (k - 1) x 4
-constexpr int ReservedText10 = 108;   // 10 bytes
+constexpr int ReservedText10 = 108;
+constexpr int ReservedText10Length = 10;
 constexpr int Extension = 118;        // 4 x 4 bytes; Extension(k) at 118 + (k - 1) x 4
-constexpr int ReservedText34 = 134;   // 34 bytes
+constexpr int ReservedText34 = 134;
+constexpr int ReservedText34Length = 34;
+
+// Each part ends where the next begins.
+static_assert(Fields + 4 * kDayFieldCount == ReservedText10);
+static_assert(ReservedText10 + ReservedText10Length == Extension);
+static_assert(Extension + 4 * kDayExtensionCount == ReservedText34);
+static_assert(ReservedText34 + ReservedText34Length == kDayRecordSize);
 }  // namespace DayRecordLayout
 
 // Numbers of Fields(k).
@@ -75,16 +83,16 @@ public:
     // Stores a date value rounded to a whole day (halves to even); error 6 outside 32 bits.
     void setDate(double date);
 
-    const std::array<char, 10>& reservedText10() const { return reservedText10_; }
-    const std::array<char, 34>& reservedText34() const { return reservedText34_; }
+    const std::array<char, DayRecordLayout::ReservedText10Length>& reservedText10() const { return reservedText10_; }
+    const std::array<char, DayRecordLayout::ReservedText34Length>& reservedText34() const { return reservedText34_; }
 
     bool operator==(const DayRecord&) const = default;
 
 private:
     std::array<int32_t, kDayFieldCount> fields_{};
-    std::array<char, 10> reservedText10_{};
+    std::array<char, DayRecordLayout::ReservedText10Length> reservedText10_{};
     std::array<int32_t, kDayExtensionCount> extension_{};
-    std::array<char, 34> reservedText34_{};
+    std::array<char, DayRecordLayout::ReservedText34Length> reservedText34_{};
 };
 
 // A day's two duty periods: times[p - 1][0] is the sign-on and times[p - 1][1]

@@ -12,6 +12,11 @@ constexpr int RemarksDate = 0;  // 8 bytes
 constexpr int Remarks = 8;      // 80 bytes
 constexpr int Remarks2 = 88;    // 80 bytes
 constexpr int TextLength = 80;
+
+// The date leads the record (the day-file store reads it there); the texts follow it.
+static_assert(RemarksDate + 8 == Remarks);
+static_assert(Remarks + TextLength == Remarks2);
+static_assert(Remarks2 + TextLength == kDayRemarksRecordSize);
 }  // namespace DayRemarksLayout
 
 class DayRemarksRecord {

@@ -27,20 +27,41 @@ void checkIndex(int i, int first, int last) {
 
 int detailsOffset(int offset) { return L::PilotDetailsBlock + offset; }
 
+// Entry i (1..count) of a run of equal fields starting at first.
+int entryOffset(int first, int i, int count, int length) {
+    checkIndex(i, 1, count);
+    return first + (i - 1) * length;
+}
+
+int detailTextOffset(int i) {
+    return entryOffset(detailsOffset(L::DetailTexts), i, L::DetailTextCount, L::DetailTextLength);
+}
+int oldCurrencyDateOffset(int i) {
+    return entryOffset(detailsOffset(L::OldCurrencyDates), i, L::OldCurrencyDateCount, L::OldCurrencyDateLength);
+}
+int oldCurrencyNameOffset(int i) {
+    return entryOffset(detailsOffset(L::OldCurrencyNames), i, L::OldCurrencyNameCount, L::OldCurrencyNameLength);
+}
+int oldTextOffset(int i) { return entryOffset(detailsOffset(L::OldTexts), i, L::OldTextCount, L::OldTextLength); }
+int gpsNameOffset(int i) { return entryOffset(L::GPSName, i, L::GPSNameCount, L::GPSNameLength); }
+int commentOffset(int i) {
+    return entryOffset(L::CurrencyCheckComments, i, L::CurrencyRows, L::CurrencyCheckCommentLength);
+}
+
 int aircraftSetupOffset(int j, int offset) {
-    checkIndex(j, 0, 3);
+    checkIndex(j, 0, L::AircraftSetupCount - 1);
     return L::AircraftSetups + j * L::AircraftSetupSize + offset;
 }
 
 int oldCurrencyOffset(int row, int column) {
     checkIndex(row, 1, L::OldCurrencyRows);
-    checkIndex(column, 1, 3);
+    checkIndex(column, 1, L::CurrencyColumns);
     return L::OldCurrencyChecks + ((column - 1) * L::OldCurrencyRows + (row - 1)) * L::CurrencyTextLength;
 }
 
 int currencyOffset(int row, int column) {
     checkIndex(row, 1, L::CurrencyRows);
-    checkIndex(column, 1, 3);
+    checkIndex(column, 1, L::CurrencyColumns);
     return L::CurrencyChecks + ((column - 1) * L::CurrencyRows + (row - 1)) * L::CurrencyTextLength;
 }
 
@@ -56,7 +77,8 @@ int maxDutyHoursOffset(int i) {
 
 int instructorTitleOffset(int i) {
     checkIndex(i, 1, 5);
-    return i <= 3 ? L::InstructorTitle1To3 + (i - 1) * 50 : L::InstructorTitle4To5 + (i - 4) * 50;
+    return i <= 3 ? L::InstructorTitle1To3 + (i - 1) * L::InstructorTitleLength
+                  : L::InstructorTitle4To5 + (i - 4) * L::InstructorTitleLength;
 }
 
 QByteArray zeroPadded(const QByteArray& bytes, int size) {
@@ -93,19 +115,17 @@ double PilotConfigRecord::NonConsecutiveDate() const { return getDoubleAt(bytes_
 void PilotConfigRecord::setNonConsecutiveDate(double date) { putDoubleAt(bytes_, L::NonConsecutiveDate, date); }
 int16_t PilotConfigRecord::FlightTimeDays() const { return getInt16At(bytes_, L::FlightTimeDays); }
 void PilotConfigRecord::setFlightTimeDays(int16_t days) { putInt16At(bytes_, L::FlightTimeDays, days); }
-QString PilotConfigRecord::DutyCalculationMethod() const { return getTextAt(bytes_, L::DutyCalculationMethod, 3); }
+QString PilotConfigRecord::DutyCalculationMethod() const { return getTextAt(bytes_, L::DutyCalculationMethod, L::DutyCalculationMethodLength); }
 void PilotConfigRecord::setDutyCalculationMethod(const QString& method) {
-    putTextAt(bytes_, L::DutyCalculationMethod, 3, method);
+    putTextAt(bytes_, L::DutyCalculationMethod, L::DutyCalculationMethodLength, method);
 }
 uint8_t PilotConfigRecord::GPSUnits() const { return getByteAt(bytes_, L::GPSUnits); }
 void PilotConfigRecord::setGPSUnits(uint8_t units) { putByteAt(bytes_, L::GPSUnits, units); }
 QString PilotConfigRecord::GPSName(int i) const {
-    checkIndex(i, 1, 2);
-    return getTextAt(bytes_, L::GPSName + (i - 1) * 10, 10);
+    return getTextAt(bytes_, gpsNameOffset(i), L::GPSNameLength);
 }
 void PilotConfigRecord::setGPSName(int i, const QString& name) {
-    checkIndex(i, 1, 2);
-    putTextAt(bytes_, L::GPSName + (i - 1) * 10, 10, name);
+    putTextAt(bytes_, gpsNameOffset(i), L::GPSNameLength, name);
 }
 
 double PilotConfigRecord::CurrencyChecksLastUpdated() const {
@@ -115,47 +135,37 @@ void PilotConfigRecord::setCurrencyChecksLastUpdated(double date) {
     putDoubleAt(bytes_, detailsOffset(L::CurrencyChecksLastUpdated), date);
 }
 QString PilotConfigRecord::DetailText(int i) const {
-    checkIndex(i, 1, 8);
-    return getTextAt(bytes_, detailsOffset(L::DetailTexts) + (i - 1) * 80, 80);
+    return getTextAt(bytes_, detailTextOffset(i), L::DetailTextLength);
 }
 void PilotConfigRecord::setDetailText(int i, const QString& text) {
-    checkIndex(i, 1, 8);
-    putTextAt(bytes_, detailsOffset(L::DetailTexts) + (i - 1) * 80, 80, text);
+    putTextAt(bytes_, detailTextOffset(i), L::DetailTextLength, text);
 }
 QString PilotConfigRecord::OldCurrencyDate(int i) const {
-    checkIndex(i, 1, 12);
-    return getTextAt(bytes_, detailsOffset(L::OldCurrencyDates) + (i - 1) * 20, 20);
+    return getTextAt(bytes_, oldCurrencyDateOffset(i), L::OldCurrencyDateLength);
 }
 void PilotConfigRecord::setOldCurrencyDate(int i, const QString& text) {
-    checkIndex(i, 1, 12);
-    putTextAt(bytes_, detailsOffset(L::OldCurrencyDates) + (i - 1) * 20, 20, text);
+    putTextAt(bytes_, oldCurrencyDateOffset(i), L::OldCurrencyDateLength, text);
 }
 QByteArray PilotConfigRecord::oldCurrencyDateBytes(int i) const {
-    checkIndex(i, 1, 12);
-    return getBytesAt(bytes_, detailsOffset(L::OldCurrencyDates) + (i - 1) * 20, 20);
+    return getBytesAt(bytes_, oldCurrencyDateOffset(i), L::OldCurrencyDateLength);
 }
 QString PilotConfigRecord::OldCurrencyName(int i) const {
-    checkIndex(i, 1, 8);
-    return getTextAt(bytes_, detailsOffset(L::OldCurrencyNames) + (i - 1) * 25, 25);
+    return getTextAt(bytes_, oldCurrencyNameOffset(i), L::OldCurrencyNameLength);
 }
 void PilotConfigRecord::setOldCurrencyName(int i, const QString& text) {
-    checkIndex(i, 1, 8);
-    putTextAt(bytes_, detailsOffset(L::OldCurrencyNames) + (i - 1) * 25, 25, text);
+    putTextAt(bytes_, oldCurrencyNameOffset(i), L::OldCurrencyNameLength, text);
 }
 QByteArray PilotConfigRecord::oldCurrencyNameBytes(int i) const {
-    checkIndex(i, 1, 8);
-    return getBytesAt(bytes_, detailsOffset(L::OldCurrencyNames) + (i - 1) * 25, 25);
+    return getBytesAt(bytes_, oldCurrencyNameOffset(i), L::OldCurrencyNameLength);
 }
 QString PilotConfigRecord::OldText(int i) const {
-    checkIndex(i, 1, 3);
-    return getTextAt(bytes_, detailsOffset(L::OldTexts) + (i - 1) * 20, 20);
+    return getTextAt(bytes_, oldTextOffset(i), L::OldTextLength);
 }
 void PilotConfigRecord::setOldText(int i, const QString& text) {
-    checkIndex(i, 1, 3);
-    putTextAt(bytes_, detailsOffset(L::OldTexts) + (i - 1) * 20, 20, text);
+    putTextAt(bytes_, oldTextOffset(i), L::OldTextLength, text);
 }
-QString PilotConfigRecord::Comments() const { return getTextAt(bytes_, detailsOffset(L::Comments), 400); }
-void PilotConfigRecord::setComments(const QString& text) { putTextAt(bytes_, detailsOffset(L::Comments), 400, text); }
+QString PilotConfigRecord::Comments() const { return getTextAt(bytes_, detailsOffset(L::Comments), L::CommentsLength); }
+void PilotConfigRecord::setComments(const QString& text) { putTextAt(bytes_, detailsOffset(L::Comments), L::CommentsLength, text); }
 
 int16_t PilotConfigRecord::DefaultAircraft() const { return getInt16At(bytes_, L::DefaultAircraft); }
 void PilotConfigRecord::setDefaultAircraft(int16_t index) { putInt16At(bytes_, L::DefaultAircraft, index); }
@@ -167,10 +177,10 @@ double PilotConfigRecord::StartingTotalDate() const { return getDoubleAt(bytes_,
 void PilotConfigRecord::setStartingTotalDate(double date) { putDoubleAt(bytes_, L::StartingTotalDate, date); }
 
 QString PilotConfigRecord::AircraftTypeName(int j) const {
-    return getTextAt(bytes_, aircraftSetupOffset(j, L::AircraftTypeName), 15);
+    return getTextAt(bytes_, aircraftSetupOffset(j, L::AircraftTypeName), L::AircraftTypeNameLength);
 }
 void PilotConfigRecord::setAircraftTypeName(int j, const QString& name) {
-    putTextAt(bytes_, aircraftSetupOffset(j, L::AircraftTypeName), 15, name);
+    putTextAt(bytes_, aircraftSetupOffset(j, L::AircraftTypeName), L::AircraftTypeNameLength, name);
 }
 bool PilotConfigRecord::Turbine(int j) const { return getBoolAt(bytes_, aircraftSetupOffset(j, L::Turbine)); }
 void PilotConfigRecord::setTurbine(int j, bool value) { putBoolAt(bytes_, aircraftSetupOffset(j, L::Turbine), value); }
@@ -207,9 +217,9 @@ void PilotConfigRecord::setOldCurrencyCheckBytes(int row, int column, const QByt
 }
 int16_t PilotConfigRecord::OldCurrencyCheckCount() const { return getInt16At(bytes_, L::OldCurrencyCheckCount); }
 void PilotConfigRecord::setOldCurrencyCheckCount(int16_t count) { putInt16At(bytes_, L::OldCurrencyCheckCount, count); }
-QByteArray PilotConfigRecord::EncipheredPassword() const { return getBytesAt(bytes_, L::EncipheredPassword, 20); }
+QByteArray PilotConfigRecord::EncipheredPassword() const { return getBytesAt(bytes_, L::EncipheredPassword, L::EncipheredPasswordLength); }
 void PilotConfigRecord::setEncipheredPassword(const QByteArray& bytes) {
-    putBytesAt(bytes_, L::EncipheredPassword, 20, bytes);
+    putBytesAt(bytes_, L::EncipheredPassword, L::EncipheredPasswordLength, bytes);
 }
 double PilotConfigRecord::LastEntryDate() const { return getDoubleAt(bytes_, L::LastEntryDate); }
 void PilotConfigRecord::setLastEntryDate(double date) { putDoubleAt(bytes_, L::LastEntryDate, date); }
@@ -221,9 +231,9 @@ int16_t PilotConfigRecord::LateNightDutyStartTime() const { return getInt16At(by
 void PilotConfigRecord::setLateNightDutyStartTime(int16_t hhmm) { putInt16At(bytes_, L::LateNightDutyStartTime, hhmm); }
 int16_t PilotConfigRecord::LateNightDutyEndTime() const { return getInt16At(bytes_, L::LateNightDutyEndTime); }
 void PilotConfigRecord::setLateNightDutyEndTime(int16_t hhmm) { putInt16At(bytes_, L::LateNightDutyEndTime, hhmm); }
-QString PilotConfigRecord::InstructorTitle(int i) const { return getTextAt(bytes_, instructorTitleOffset(i), 50); }
+QString PilotConfigRecord::InstructorTitle(int i) const { return getTextAt(bytes_, instructorTitleOffset(i), L::InstructorTitleLength); }
 void PilotConfigRecord::setInstructorTitle(int i, const QString& title) {
-    putTextAt(bytes_, instructorTitleOffset(i), 50, title);
+    putTextAt(bytes_, instructorTitleOffset(i), L::InstructorTitleLength, title);
 }
 double PilotConfigRecord::CreationDate() const { return getDoubleAt(bytes_, L::CreationDate); }
 void PilotConfigRecord::setCreationDate(double date) { putDoubleAt(bytes_, L::CreationDate, date); }
@@ -233,8 +243,8 @@ double PilotConfigRecord::PastExperienceReferenceDate() const {
 void PilotConfigRecord::setPastExperienceReferenceDate(double date) {
     putDoubleAt(bytes_, L::PastExperienceReferenceDate, date);
 }
-QString PilotConfigRecord::BaseOrLocation() const { return getTextAt(bytes_, L::BaseOrLocation, 80); }
-void PilotConfigRecord::setBaseOrLocation(const QString& text) { putTextAt(bytes_, L::BaseOrLocation, 80, text); }
+QString PilotConfigRecord::BaseOrLocation() const { return getTextAt(bytes_, L::BaseOrLocation, L::BaseOrLocationLength); }
+void PilotConfigRecord::setBaseOrLocation(const QString& text) { putTextAt(bytes_, L::BaseOrLocation, L::BaseOrLocationLength, text); }
 QByteArray PilotConfigRecord::BroughtForward() const {
     return getBytesAt(bytes_, L::BroughtForward, L::BroughtForwardSize);
 }
@@ -286,12 +296,10 @@ PilotConfigSecondRecord PilotConfigSecondRecord::fromBytes(const QByteArray& byt
 }
 
 QString PilotConfigSecondRecord::CurrencyCheckComments(int i) const {
-    checkIndex(i, 1, 50);
-    return getTextAt(bytes_, L::CurrencyCheckComments + (i - 1) * 50, 50);
+    return getTextAt(bytes_, commentOffset(i), L::CurrencyCheckCommentLength);
 }
 void PilotConfigSecondRecord::setCurrencyCheckComments(int i, const QString& text) {
-    checkIndex(i, 1, 50);
-    putTextAt(bytes_, L::CurrencyCheckComments + (i - 1) * 50, 50, text);
+    putTextAt(bytes_, commentOffset(i), L::CurrencyCheckCommentLength, text);
 }
 bool PilotConfigSecondRecord::DisplayReportCertification() const {
     return getBoolAt(bytes_, L::DisplayReportCertification);

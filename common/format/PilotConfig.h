@@ -13,17 +13,21 @@
 constexpr int kPilotConfigRecordSize = 7528;
 constexpr int kPilotConfigSecondRecordSize = 2502;
 
-// Offsets of record 1, in the order they lie.
+// Offsets of record 1, in the order they lie, with the widths of their texts.
 namespace PilotConfigLayout {
 constexpr int MaxFlightHours = 0;               // 4 x int16, (1..4)
 constexpr int MaxDutyHours = 8;                 // 2 x int16, (1..2)
 constexpr int UsesNonConsecutive = 12;          // Boolean
 constexpr int NonConsecutiveDate = 14;          // date
 constexpr int FlightTimeDays = 22;              // int16
-constexpr int DutyCalculationMethod = 24;       // text 3
+constexpr int DutyCalculationMethod = 24;       // text
+constexpr int DutyCalculationMethodLength = 3;
 constexpr int GPSUnits = 27;                    // byte
-constexpr int GPSName = 28;                     // 2 x text 10
-constexpr int PilotDetailsBlock = 48;           // 1,548 bytes, offsets below
+constexpr int GPSName = 28;                     // 2 texts
+constexpr int GPSNameLength = 10;
+constexpr int GPSNameCount = 2;
+constexpr int PilotDetailsBlock = 48;           // offsets below
+constexpr int PilotDetailsSize = 1548;
 constexpr int DefaultAircraft = 1596;           // int16
 constexpr int StartingTotalFlightHours = 1598;  // double
 constexpr int StartingTotalDate = 1606;         // date
@@ -31,41 +35,55 @@ constexpr int AircraftSetups = 1614;            // 4 x 35 bytes, entries 0..3
 constexpr int CurrencyAdvanceDays = 1754;       // int16
 constexpr int OldLateNightDutyStart = 1756;     // date holding a time of day
 constexpr int OldCurrencyChecks = 1764;         // 25 x 3 texts of 20, column-major
-constexpr int OldCurrencyCheckCount = 3264;     // int16
-constexpr int EncipheredPassword = 3270;        // 20 bytes
+constexpr int OldCurrencyCheckCount = 3264;     // int16, then 4 reserved bytes
+constexpr int EncipheredPassword = 3270;        // bytes
+constexpr int EncipheredPasswordLength = 20;
 constexpr int LastEntryDate = 3290;             // date
 constexpr int ConfigVersion = 3298;             // int16
 constexpr int CAOSetup = 3300;                  // int16
 constexpr int LateNightDutyStartTime = 3302;    // int16 hhmm
 constexpr int LateNightDutyEndTime = 3304;      // int16 hhmm
-constexpr int InstructorTitle1To3 = 3306;       // 3 x text 50
-constexpr int CreationDate = 3456;              // date
+constexpr int InstructorTitle1To3 = 3306;       // 3 texts
+constexpr int InstructorTitleLength = 50;
+constexpr int CreationDate = 3456;              // date, then 66 reserved bytes
 constexpr int PastExperienceReferenceDate = 3530;  // date
-constexpr int BaseOrLocation = 3538;            // text 80
+constexpr int BaseOrLocation = 3538;            // text
+constexpr int BaseOrLocationLength = 80;
 constexpr int BroughtForward = 3618;            // 736 bytes
 constexpr int PastExperienceVersion = 4354;     // int16
 constexpr int PastExperienceHoursTotalling = 4356;  // int16
 constexpr int CorrowanExemptionX = 4358;        // Boolean
 constexpr int MaxDutyHours3To4 = 4360;          // 2 x int16, (3..4)
-constexpr int MaxFlightHours5 = 4364;           // int16
+constexpr int MaxFlightHours5 = 4364;           // int16, then 40 reserved bytes
 constexpr int FlightRules = 4406;               // byte
 constexpr int CurrencyChecks = 4407;            // 50 x 3 texts of 20, column-major
 constexpr int CurrencyCheckCount = 7407;        // int16
-constexpr int PilotCrewGroup = 7409;            // byte
-constexpr int InstructorTitle4To5 = 7426;       // 2 x text 50
+constexpr int PilotCrewGroup = 7409;            // byte, then 16 reserved bytes
+constexpr int InstructorTitle4To5 = 7426;       // 2 texts of InstructorTitleLength
 constexpr int CurrencyChecksUpgraded = 7526;    // Boolean
 
 // PilotDetailsBlock, relative to its start.
 constexpr int CurrencyChecksLastUpdated = 0;    // date
-constexpr int DetailTexts = 8;                  // 8 x text 80
-constexpr int OldCurrencyDates = 648;           // 12 x text 20
-constexpr int OldCurrencyNames = 888;           // 8 x text 25
-constexpr int OldTexts = 1088;                  // 3 x text 20
-constexpr int Comments = 1148;                  // text 400
+constexpr int DetailTexts = 8;                  // 8 texts
+constexpr int DetailTextLength = 80;
+constexpr int DetailTextCount = 8;
+constexpr int OldCurrencyDates = 648;           // 12 texts
+constexpr int OldCurrencyDateLength = 20;
+constexpr int OldCurrencyDateCount = 12;
+constexpr int OldCurrencyNames = 888;           // 8 texts
+constexpr int OldCurrencyNameLength = 25;
+constexpr int OldCurrencyNameCount = 8;
+constexpr int OldTexts = 1088;                  // 3 texts
+constexpr int OldTextLength = 20;
+constexpr int OldTextCount = 3;
+constexpr int Comments = 1148;                  // text
+constexpr int CommentsLength = 400;
 
 // AircraftSetupRecord, relative to the start of entry j (at AircraftSetups + j x 35).
 constexpr int AircraftSetupSize = 35;
-constexpr int AircraftTypeName = 0;             // text 15
+constexpr int AircraftSetupCount = 4;
+constexpr int AircraftTypeName = 0;             // text
+constexpr int AircraftTypeNameLength = 15;
 constexpr int Turbine = 15;                     // Boolean
 constexpr int Multi = 17;                       // Boolean
 constexpr int StartingHours = 19;               // double
@@ -75,10 +93,71 @@ constexpr int BroughtForwardSize = 736;
 constexpr int CurrencyTextLength = 20;
 constexpr int OldCurrencyRows = 25;
 constexpr int CurrencyRows = 50;
+constexpr int CurrencyColumns = 3;
 
 // Record 2.
-constexpr int CurrencyCheckComments = 0;        // 50 x text 50
+constexpr int CurrencyCheckComments = 0;        // 50 texts, one per currency row
+constexpr int CurrencyCheckCommentLength = 50;
 constexpr int DisplayReportCertification = 2500;  // Boolean
+
+// Each field ends where the next begins (or where the reserved bytes noted above
+// begin), and the last ends at the end of its record.
+static_assert(MaxFlightHours + 4 * 2 == MaxDutyHours);
+static_assert(MaxDutyHours + 2 * 2 == UsesNonConsecutive);
+static_assert(UsesNonConsecutive + 2 == NonConsecutiveDate);
+static_assert(NonConsecutiveDate + 8 == FlightTimeDays);
+static_assert(FlightTimeDays + 2 == DutyCalculationMethod);
+static_assert(DutyCalculationMethod + DutyCalculationMethodLength == GPSUnits);
+static_assert(GPSUnits + 1 == GPSName);
+static_assert(GPSName + GPSNameCount * GPSNameLength == PilotDetailsBlock);
+static_assert(PilotDetailsBlock + PilotDetailsSize == DefaultAircraft);
+static_assert(DefaultAircraft + 2 == StartingTotalFlightHours);
+static_assert(StartingTotalFlightHours + 8 == StartingTotalDate);
+static_assert(StartingTotalDate + 8 == AircraftSetups);
+static_assert(AircraftSetups + AircraftSetupCount * AircraftSetupSize == CurrencyAdvanceDays);
+static_assert(CurrencyAdvanceDays + 2 == OldLateNightDutyStart);
+static_assert(OldLateNightDutyStart + 8 == OldCurrencyChecks);
+static_assert(OldCurrencyChecks + OldCurrencyRows * CurrencyColumns * CurrencyTextLength == OldCurrencyCheckCount);
+static_assert(OldCurrencyCheckCount + 2 + 4 == EncipheredPassword);
+static_assert(EncipheredPassword + EncipheredPasswordLength == LastEntryDate);
+static_assert(LastEntryDate + 8 == ConfigVersion);
+static_assert(ConfigVersion + 2 == CAOSetup);
+static_assert(CAOSetup + 2 == LateNightDutyStartTime);
+static_assert(LateNightDutyStartTime + 2 == LateNightDutyEndTime);
+static_assert(LateNightDutyEndTime + 2 == InstructorTitle1To3);
+static_assert(InstructorTitle1To3 + 3 * InstructorTitleLength == CreationDate);
+static_assert(CreationDate + 8 + 66 == PastExperienceReferenceDate);
+static_assert(PastExperienceReferenceDate + 8 == BaseOrLocation);
+static_assert(BaseOrLocation + BaseOrLocationLength == BroughtForward);
+static_assert(BroughtForward + BroughtForwardSize == PastExperienceVersion);
+static_assert(PastExperienceVersion + 2 == PastExperienceHoursTotalling);
+static_assert(PastExperienceHoursTotalling + 2 == CorrowanExemptionX);
+static_assert(CorrowanExemptionX + 2 == MaxDutyHours3To4);
+static_assert(MaxDutyHours3To4 + 2 * 2 == MaxFlightHours5);
+static_assert(MaxFlightHours5 + 2 + 40 == FlightRules);
+static_assert(FlightRules + 1 == CurrencyChecks);
+static_assert(CurrencyChecks + CurrencyRows * CurrencyColumns * CurrencyTextLength == CurrencyCheckCount);
+static_assert(CurrencyCheckCount + 2 == PilotCrewGroup);
+static_assert(PilotCrewGroup + 1 + 16 == InstructorTitle4To5);
+static_assert(InstructorTitle4To5 + 2 * InstructorTitleLength == CurrencyChecksUpgraded);
+static_assert(CurrencyChecksUpgraded + 2 == kPilotConfigRecordSize);
+
+static_assert(CurrencyChecksLastUpdated + 8 == DetailTexts);
+static_assert(DetailTexts + DetailTextCount * DetailTextLength == OldCurrencyDates);
+static_assert(OldCurrencyDates + OldCurrencyDateCount * OldCurrencyDateLength == OldCurrencyNames);
+static_assert(OldCurrencyNames + OldCurrencyNameCount * OldCurrencyNameLength == OldTexts);
+static_assert(OldTexts + OldTextCount * OldTextLength == Comments);
+static_assert(Comments + CommentsLength == PilotDetailsSize);
+
+static_assert(AircraftTypeName + AircraftTypeNameLength == Turbine);
+static_assert(Turbine + 2 == Multi);
+static_assert(Multi + 2 == StartingHours);
+static_assert(StartingHours + 8 == StartingHoursDate);
+static_assert(StartingHoursDate + 8 == AircraftSetupSize);
+
+static_assert(CurrencyCheckComments + CurrencyRows * CurrencyCheckCommentLength == DisplayReportCertification);
+static_assert(DisplayReportCertification + 2 == kPilotConfigSecondRecordSize);
+static_assert(kPilotConfigSecondRecordSize <= kPilotConfigRecordSize);  // record 2 fits its slot
 }  // namespace PilotConfigLayout
 
 // Columns of a currency-check row.

@@ -1,15 +1,11 @@
 #include "AppErrors.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 OrvError raised(int32_t number, const QString& text) {
-    try {
-        RaiseAppError(number, text);
-    } catch (const OrvError& e) {
-        return e;
-    }
-    return OrvError(0, QStringLiteral("nothing raised"));
+    return RaisedBy([&] { RaiseAppError(number, text); });
 }
 }  // namespace
 

@@ -16,6 +16,12 @@ constexpr int TheType = 22;
 constexpr int TheTypeLength = 20;
 constexpr int Engines = 42;
 constexpr int EngineType = 44;
+
+static_assert(AircraftID + 2 == Registration);
+static_assert(Registration + RegistrationLength == TheType);
+static_assert(TheType + TheTypeLength == Engines);
+static_assert(Engines + 2 == EngineType);
+static_assert(EngineType + 2 == kAircraftRecordSize);
 }  // namespace AircraftRecordLayout
 
 enum EngineConfigurationEnum : int32_t {

@@ -19,6 +19,12 @@ constexpr int Display = 4;
 constexpr int DisplayIndex = 6;
 constexpr int ReservedText100 = 8;
 constexpr int ReservedText100Length = 100;
+
+static_assert(TheType + 2 == TypeIndex);
+static_assert(TypeIndex + 2 == Display);
+static_assert(Display + 2 == DisplayIndex);
+static_assert(DisplayIndex + 2 == ReservedText100);
+static_assert(ReservedText100 + ReservedText100Length == kSummaryItemRowSize);
 }  // namespace SummaryItemRowLayout
 
 struct SummaryItemRow {
@@ -49,6 +55,17 @@ constexpr int SMTPAuthenticationUserNameLength = 30;
 constexpr int SMTPAuthenticationPassword = 5795;
 constexpr int SMTPAuthenticationPasswordLength = 30;
 constexpr int DisallowCrewToModifySetupOptions = 5825;
+
+static_assert(RunAutomaticBackup + 2 == AutomaticBackupFolder);
+static_assert(AutomaticBackupFolder + AutomaticBackupFolderLength == OptionsInitialised);
+static_assert(OptionsInitialised + 2 == SummaryItems);
+static_assert(SummaryItems + kSummaryItemRowCount * kSummaryItemRowSize == SMTPServer);
+static_assert(SMTPServer + SMTPServerLength == SMTPServerPort);
+static_assert(SMTPServerPort + 4 == SMTPAuthentication);
+static_assert(SMTPAuthentication + 2 == SMTPAuthenticationUserName);
+static_assert(SMTPAuthenticationUserName + SMTPAuthenticationUserNameLength == SMTPAuthenticationPassword);
+static_assert(SMTPAuthenticationPassword + SMTPAuthenticationPasswordLength == DisallowCrewToModifySetupOptions);
+static_assert(DisallowCrewToModifySetupOptions + 2 == kGlobalOptionsRecordSize);
 }  // namespace GlobalOptionsLayout
 
 struct GlobalOptionsRecord {

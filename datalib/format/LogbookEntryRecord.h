@@ -35,6 +35,20 @@ constexpr int InstrumentGround = 230;
 constexpr int Instructor4 = 234;  // kinds 4 and 5, never written by the system
 constexpr int Reserved = 242;
 constexpr int ReservedLength = 72;
+
+static_assert(TheDate + 8 == EntryIndex);
+static_assert(EntryIndex + 2 == AircraftID);
+static_assert(AircraftID + 2 == PilotInCommand);
+static_assert(PilotInCommand + PilotInCommandLength == OtherPilotOrCrew);
+static_assert(OtherPilotOrCrew + OtherPilotOrCrewLength == Details);
+static_assert(Details + DetailsLength == Instructor1);
+static_assert(Instructor1 + 3 * 4 == ICUSDay);
+static_assert(ICUSDay + 4 == ICUSNight && ICUSNight + 4 == DualDay && DualDay + 4 == DualNight);
+static_assert(DualNight + 4 == CommandDay && CommandDay + 4 == CommandNight && CommandNight + 4 == CoPilotDay);
+static_assert(CoPilotDay + 4 == CoPilotNight && CoPilotNight + 4 == InstrumentFlight);
+static_assert(InstrumentFlight + 4 == InstrumentGround && InstrumentGround + 4 == Instructor4);
+static_assert(Instructor4 + 2 * 4 == Reserved);
+static_assert(Reserved + ReservedLength == kLogbookEntryRecordSize);
 }  // namespace LogbookEntryLayout
 
 struct LogbookEntryRecord {

@@ -1,10 +1,14 @@
 #include "PilotAircraftTypeRecord.h"
 
 #include "ByteCodec.h"
+#include "PilotConfig.h"
 #include "PilotWriteLock.h"
 #include "RecordHelpers.h"
 
 namespace L = PilotAircraftTypeLayout;
+
+// The configuration's brought-forward hours are decoded as one of these records.
+static_assert(PilotConfigLayout::BroughtForwardSize == kPilotAircraftTypeRecordSize);
 
 PilotAircraftTypeRecord PilotAircraftTypeRecord::decode(const QByteArray& input) { return decodeAt(RecordBytes(input, kPilotAircraftTypeRecordSize), 0); }
 

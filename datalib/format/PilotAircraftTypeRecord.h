@@ -40,6 +40,26 @@ constexpr int SingleEngineCoPilotNight = 700;
 constexpr int Instructor4 = 704;  // kinds 4 and 5, never written by the system
 constexpr int Reserved = 712;
 constexpr int ReservedLength = 24;
+
+static_assert(TheType + TheTypeLength == Remarks);
+static_assert(Remarks + RemarksLength == SingleEngineICUSDay);
+// Fourteen hour values, 4 bytes apart, from the single-engine ICUS day to the multi-engine co-pilot night.
+static_assert(SingleEngineICUSDay + 4 == SingleEngineICUSNight && SingleEngineICUSNight + 4 == SingleEngineDualDay);
+static_assert(SingleEngineDualDay + 4 == SingleEngineDualNight && SingleEngineDualNight + 4 == SingleEngineCommandDay);
+static_assert(SingleEngineCommandDay + 4 == SingleEngineCommandNight);
+static_assert(SingleEngineCommandNight + 4 == MultiEngineICUSDay);
+static_assert(MultiEngineICUSDay + 4 == MultiEngineICUSNight && MultiEngineICUSNight + 4 == MultiEngineDualDay);
+static_assert(MultiEngineDualDay + 4 == MultiEngineDualNight && MultiEngineDualNight + 4 == MultiEngineCommandDay);
+static_assert(MultiEngineCommandDay + 4 == MultiEngineCommandNight);
+static_assert(MultiEngineCommandNight + 4 == MultiEngineCoPilotDay);
+static_assert(MultiEngineCoPilotDay + 4 == MultiEngineCoPilotNight);
+static_assert(MultiEngineCoPilotNight + 4 == InstrumentFlight && InstrumentFlight + 4 == InstrumentGround);
+static_assert(InstrumentGround + 4 == Instructor1);
+static_assert(Instructor1 + 3 * 4 == ReservedTexts);
+static_assert(ReservedTexts + ReservedTextsLength == SingleEngineCoPilotDay);
+static_assert(SingleEngineCoPilotDay + 4 == SingleEngineCoPilotNight && SingleEngineCoPilotNight + 4 == Instructor4);
+static_assert(Instructor4 + 2 * 4 == Reserved);
+static_assert(Reserved + ReservedLength == kPilotAircraftTypeRecordSize);
 }  // namespace PilotAircraftTypeLayout
 
 struct PilotAircraftTypeRecord {

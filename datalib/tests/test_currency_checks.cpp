@@ -169,8 +169,13 @@ TEST_F(CurrencyTest, DaysDueAndAlertLevelFollowTheExpiryDate) {
         // A time of day on the work date is kept: 8.5 days round to 8, 7.5 to 8.
         {"10/7/2024", work + 0.5, 8, dbPilotCurrencyCheckAlertLow},
         {"10/7/2024", work + 1.5, 8, dbPilotCurrencyCheckAlertLow},
-        // 32,000 days or more away is beyond the count; only the past is overdue.
-        {"1/1/2200", work, -2, dbPilotCurrencyCheckAlertNone},
+        // 32,000 days or more away either way is beyond the count and drawn as High,
+        // so a mistyped year shows (31,999 days ahead is still an ordinary count).
+        {"10/2/2112", work, 31999, dbPilotCurrencyCheckAlertNone},
+        {"11/2/2112", work, -2, dbPilotCurrencyCheckAlertHigh},
+        {"1/1/2200", work, -2, dbPilotCurrencyCheckAlertHigh},
+        {"21/11/1936", work, -1, dbPilotCurrencyCheckAlertHigh},
+        {"20/11/1936", work, -2, dbPilotCurrencyCheckAlertHigh},
         {"1/1/1900", work, -2, dbPilotCurrencyCheckAlertHigh},
     };
     for (const Case& c : cases) {

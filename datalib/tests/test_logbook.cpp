@@ -218,21 +218,46 @@ TEST_F(LogbookTest, ARefusedDayUpdateLeavesTheDayAndKeepsCacheAndFileTogether) {
     EXPECT_EQ(storedDay("Anna", kMarch1).extension(dayExtInstrumentGround), 210);
 }
 
-TEST_F(LogbookTest, ATimeOfDayIsDroppedFromLogbookDates) {
+TEST_F(LogbookTest, ALogbookDateKeepsItsTimeOfDay) {
     writePilot("Anna");
     open();
-    PilotLogbookEntry entry = logbook().Item(kMarch1 + 0.75).Add();
-    EXPECT_EQ(entry.TheDate(), kMarch1);
+    PilotLogbookEntry entry = logbook().Item(kMarch1 + 0.25).Add();
+    EXPECT_EQ(entry.TheDate(), kMarch1 + 0.25);
     entry.Command().Day = 1.0f;
     entry.Save();
-    EXPECT_EQ(storedEntries("Anna"), (std::vector<std::pair<double, int16_t>>{{kMarch1, 1}}));
+    EXPECT_EQ(storedEntries("Anna"), (std::vector<std::pair<double, int16_t>>{{kMarch1 + 0.25, 1}}));
+    // Dates are matched exactly: the whole day and another time are other dates.
     EXPECT_EQ(logbook().Item(kMarch1 + 0.25).Count(), 1);
+    EXPECT_EQ(logbook().Item(kMarch1).Count(), 0);
+    EXPECT_EQ(logbook().Item(kMarch1 + 0.125).Count(), 0);
     EXPECT_EQ(storedDay("Anna", kMarch1).field(dayFieldFlightTime), 10);
 
     PilotLogbookEntry outOfRange = logbook().Item(kMarch1).Add();
     outOfRange.setTheDate(5e6);
     EXPECT_EQ(RaisedBy([&] { outOfRange.Save(); }).number(), AppError::InvalidArgument);
     EXPECT_EQ(storedEntries("Anna").size(), 1u);
+}
+
+TEST_F(LogbookTest, AStoredEntryDatedWithATimeOfDayCanBeReadChangedAndDeleted) {
+    writePilot("Anna", {{.date = kMarch1 + 0.5, .index = 1, .commandDay = 1.0f, .details = "noon"},
+                        {.date = kMarch1, .index = 1, .commandDay = 2.0f, .details = "whole day"}});
+    open();
+    const PilotLogbookDay noon = logbook().Item(kMarch1 + 0.5);
+    ASSERT_EQ(noon.Count(), 1);
+    PilotLogbookEntry entry = noon.Item(1);
+    EXPECT_EQ(entry.TheDate(), kMarch1 + 0.5);
+    EXPECT_EQ(entry.Details(), "noon");
+
+    // Saved back in its own record, not moved to the whole day.
+    entry.setDetails("changed");
+    entry.Save();
+    EXPECT_EQ(storedEntries("Anna"),
+              (std::vector<std::pair<double, int16_t>>{{kMarch1 + 0.5, 1}, {kMarch1, 1}}));
+    EXPECT_EQ(detailsOn(kMarch1 + 0.5), (std::vector<QString>{"changed"}));
+    EXPECT_EQ(detailsOn(kMarch1), (std::vector<QString>{"whole day"}));
+
+    EXPECT_TRUE(logbook().Delete(noon.Item(1)));
+    EXPECT_EQ(storedEntries("Anna"), (std::vector<std::pair<double, int16_t>>{{kMarch1, 1}}));
 }
 
 TEST_F(LogbookTest, APilotWhoseFilesCouldNotBeOpenedIsNeverWritten) {

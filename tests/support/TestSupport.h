@@ -4,6 +4,8 @@
 #include "OrvError.h"
 
 #include <QString>
+#include <gtest/gtest.h>
+#include <cstdint>
 #include <ostream>
 #include <utility>
 
@@ -16,6 +18,14 @@ OrvError RaisedBy(Call&& call) {
     }
     return OrvError(0, QStringLiteral("nothing raised"));
 }
+
+// Fails the test unless the statement raises an OrvError of that number and text.
+#define EXPECT_ORV_ERROR(statement, expectedNumber, expectedText)                             \
+    do {                                                                                      \
+        const OrvError raised_ = RaisedBy([&] { statement; });                                \
+        EXPECT_EQ(raised_.number(), static_cast<int32_t>(expectedNumber)) << #statement;      \
+        EXPECT_EQ(raised_.description(), QString(expectedText)) << #statement;                \
+    } while (0)
 
 // Texts show as text in failure messages, line ends escaped.
 inline void PrintTo(const QString& text, std::ostream* os) {

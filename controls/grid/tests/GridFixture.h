@@ -3,24 +3,13 @@
 // events as text and a window stand-in that records what the grid asks of it.
 #include "LattixHandles.h"
 #include "OrvError.h"
+#include "TestSupport.h"
 
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
-
-// Fails the test unless the call raises an OrvError with that number and text.
-#define EXPECT_ORV_ERROR(call, expectedNumber, expectedText)                       \
-    do {                                                                            \
-        try {                                                                       \
-            call;                                                                   \
-            ADD_FAILURE() << "no error from " #call;                                \
-        } catch (const OrvError& error) {                                           \
-            EXPECT_EQ(error.number(), static_cast<int32_t>(expectedNumber)) << #call; \
-            EXPECT_EQ(error.description(), QString(expectedText)) << #call;         \
-        }                                                                           \
-    } while (0)
 
 inline QString CellName(const Cell& cell) {
     return QStringLiteral("%1,%2").arg(cell.ParentRow().Index()).arg(cell.ColumnOf());

@@ -1,19 +1,9 @@
 #include "CollectionEx.h"
 #include "OrvError.h"
+#include "TestSupport.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
-
-#define EXPECT_CLASS_ERROR(call, text)                          \
-    do {                                                        \
-        try {                                                   \
-            call;                                               \
-            ADD_FAILURE() << "no error from " #call;            \
-        } catch (const OrvError& error) {                       \
-            EXPECT_EQ(error.number(), 1) << #call;              \
-            EXPECT_EQ(error.description(), QString(text));      \
-        }                                                       \
-    } while (0)
 
 namespace {
 
@@ -34,7 +24,7 @@ CollectionEx Of(std::initializer_list<const char*> values) {
 TEST(CollectionEx, KeysAreUniqueIgnoringCaseButBlankKeysMayRepeat) {
     CollectionEx c;
     c.Add("a", "K");
-    EXPECT_CLASS_ERROR(c.Add("b", "k"), "Duplicate key: k");
+    EXPECT_ORV_ERROR(c.Add("b", "k"), 1, "Duplicate key: k");
     c.Add("c", "  ");
     c.Add("d", "  ");
     c.Add("e", " K");  // keys are compared untrimmed
@@ -65,7 +55,7 @@ TEST(CollectionEx, InsertIndexPlacesTheNewEntryBeforeThatPosition) {
     }
     for (const int16_t bad : {int16_t(5), int16_t(-1)}) {
         CollectionEx c = Of({"a", "b", "c"});
-        EXPECT_CLASS_ERROR(c.Add("new", "", bad), "Invalid insert index");
+        EXPECT_ORV_ERROR(c.Add("new", "", bad), 1, "Invalid insert index");
         EXPECT_EQ(c.Count(), 3);
     }
 }
@@ -78,13 +68,13 @@ TEST(CollectionEx, ItemFindsByPositionOrKeyAndReportsEachKindOfBadIndex) {
     EXPECT_EQ(c.Item(int16_t(1))->Tag(), "tag1");
     EXPECT_EQ(c.Item(int32_t(2))->Key(), "");
 
-    EXPECT_CLASS_ERROR(c.Item(int16_t(0)), "Invalid index: 0");
-    EXPECT_CLASS_ERROR(c.Item(int32_t(3)), "Invalid index: 3");
-    EXPECT_CLASS_ERROR(c.Item("nokey"), "Invalid index: nokey");
-    EXPECT_CLASS_ERROR(c.Item(1.5), "Invalid data type, integer or string required.");
-    EXPECT_CLASS_ERROR(c.Item(true), "Invalid data type, integer or string required.");
-    EXPECT_CLASS_ERROR(c.Item(VariantValue()), "Invalid data type, integer or string required.");
-    EXPECT_CLASS_ERROR(c.Item(VariantValue::byte(1)), "Invalid data type, integer or string required.");
+    EXPECT_ORV_ERROR(c.Item(int16_t(0)), 1, "Invalid index: 0");
+    EXPECT_ORV_ERROR(c.Item(int32_t(3)), 1, "Invalid index: 3");
+    EXPECT_ORV_ERROR(c.Item("nokey"), 1, "Invalid index: nokey");
+    EXPECT_ORV_ERROR(c.Item(1.5), 1, "Invalid data type, integer or string required.");
+    EXPECT_ORV_ERROR(c.Item(true), 1, "Invalid data type, integer or string required.");
+    EXPECT_ORV_ERROR(c.Item(VariantValue()), 1, "Invalid data type, integer or string required.");
+    EXPECT_ORV_ERROR(c.Item(VariantValue::byte(1)), 1, "Invalid data type, integer or string required.");
     try {
         c.Item(int32_t(40000));
         ADD_FAILURE() << "a position beyond 16 bits must overflow";
@@ -103,8 +93,8 @@ TEST(CollectionEx, ItemLetReplacesTheValueAndKeepsKeyAndTag) {
     EXPECT_EQ(item->Key(), "3");
     EXPECT_EQ(item->Tag(), "span");
 
-    EXPECT_CLASS_ERROR(c.setItem("", "y"), "Invalid index: ");  // even though entry 2 has no key
-    EXPECT_CLASS_ERROR(c.setItem(int16_t(3), "y"), "Invalid index: 3");
+    EXPECT_ORV_ERROR(c.setItem("", "y"), 1, "Invalid index: ");  // even though entry 2 has no key
+    EXPECT_ORV_ERROR(c.setItem(int16_t(3), "y"), 1, "Invalid index: 3");
     EXPECT_EQ(c.valueAt(2).toText(), "x");
 }
 
@@ -113,11 +103,11 @@ TEST(CollectionEx, DeleteUsesItsOwnCapitalisedIndexText) {
     c.Add("a", "A");
     c.Add("b");
     c.Add("c", "C");
-    EXPECT_CLASS_ERROR(c.Delete(int16_t(4)), "Invalid Index: 4");
-    EXPECT_CLASS_ERROR(c.Delete(int32_t(100000)), "Invalid Index: 100000");
-    EXPECT_CLASS_ERROR(c.Delete(int16_t(0)), "Invalid Index: 0");
-    EXPECT_CLASS_ERROR(c.Delete("zz"), "Invalid Index: zz");
-    EXPECT_CLASS_ERROR(c.Delete(2.0), "Invalid data type, integer or string required.");
+    EXPECT_ORV_ERROR(c.Delete(int16_t(4)), 1, "Invalid Index: 4");
+    EXPECT_ORV_ERROR(c.Delete(int32_t(100000)), 1, "Invalid Index: 100000");
+    EXPECT_ORV_ERROR(c.Delete(int16_t(0)), 1, "Invalid Index: 0");
+    EXPECT_ORV_ERROR(c.Delete("zz"), 1, "Invalid Index: zz");
+    EXPECT_ORV_ERROR(c.Delete(2.0), 1, "Invalid data type, integer or string required.");
     EXPECT_EQ(c.Count(), 3);
 
     c.Delete("c");

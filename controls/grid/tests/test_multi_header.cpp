@@ -1,5 +1,6 @@
 #include "MultiHeader.h"
 #include "OrvError.h"
+#include "TestSupport.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -14,15 +15,6 @@ public:
     void HeaderResizeFinished(int16_t h) override { events << QStringLiteral("HeaderResizeFinished %1").arg(h); }
     void DividerDblClick(int16_t h) override { events << QStringLiteral("DividerDblClick %1").arg(h); }
 };
-
-int32_t ErrorNumber(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const OrvError& error) {
-        return error.number();
-    }
-    return 0;
-}
 
 class MultiHeaderTest : public ::testing::Test {
 protected:
@@ -112,13 +104,13 @@ TEST_F(MultiHeaderTest, KeysAndInsertPositions) {
 TEST_F(MultiHeaderTest, BadHeaderIndexesRaiseTheSubscriptErrorAndAddNothing) {
     add(0, "A", 10);
     add(0, "B", 10);
-    EXPECT_EQ(ErrorNumber([&] { header.AddHeader(7, 0, "C", "C", 10, 0); }), 9);
+    EXPECT_EQ(RaisedBy([&] { header.AddHeader(7, 0, "C", "C", 10, 0); }).number(), 9);
     EXPECT_EQ(header.HeaderCount(), 2);
     EXPECT_EQ(add(0, "C", 10), 3);  // the next header takes the next index
-    EXPECT_EQ(ErrorNumber([&] { header.HeaderText(4); }), 9);
-    EXPECT_EQ(ErrorNumber([&] { header.setHeaderWidth(-1, 10); }), 9);
+    EXPECT_EQ(RaisedBy([&] { header.HeaderText(4); }).number(), 9);
+    EXPECT_EQ(RaisedBy([&] { header.setHeaderWidth(-1, 10); }).number(), 9);
     header.ClearHeaders();
-    EXPECT_EQ(ErrorNumber([&] { header.HeaderKey(1); }), 9);
+    EXPECT_EQ(RaisedBy([&] { header.HeaderKey(1); }).number(), 9);
     EXPECT_EQ(header.Height(), 24);
     EXPECT_TRUE(header.Columns(0).empty());
 }

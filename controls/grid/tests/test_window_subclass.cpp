@@ -1,5 +1,6 @@
 #include "AppErrors.h"
 #include "OrvError.h"
+#include "TestSupport.h"
 #include "WindowSubclass.h"
 
 #include <QCoreApplication>
@@ -48,23 +49,13 @@ protected:
     Form form;
 };
 
-void ExpectSubclassError(const std::function<void()>& call, int32_t n, const QString& text) {
-    try {
-        call();
-        ADD_FAILURE() << "no error";
-    } catch (const OrvError& error) {
-        EXPECT_EQ(error.number(), kAppErrorBase + n);
-        EXPECT_EQ(error.description(), text);
-    }
-}
-
 }  // namespace
 
 TEST_F(WindowSubclassTest, AttachingTheSameObjectTwiceForOneMessageFails) {
     Client grid("grid", emrPreprocess);
     AttachMessage(&grid, &form, WindowMessage::WindowPosChanging);
-    ExpectSubclassError([&] { AttachMessage(&grid, &form, WindowMessage::WindowPosChanging); }, 13082,
-                        "Message already handled by another class");
+    EXPECT_ORV_ERROR(AttachMessage(&grid, &form, WindowMessage::WindowPosChanging), kAppErrorBase + 13082,
+                     "Message already handled by another class");
     EXPECT_EQ(SubclassCount(&form), 1);
     AttachMessage(&grid, &form, WindowMessage::VScroll);
     EXPECT_EQ(SubclassCount(&form), 2);
@@ -76,8 +67,8 @@ TEST_F(WindowSubclassTest, AttachingTheSameObjectTwiceForOneMessageFails) {
 
 TEST_F(WindowSubclassTest, AttachingToNoWindowFails) {
     Client grid("grid", emrPreprocess);
-    ExpectSubclassError([&] { AttachMessage(&grid, nullptr, WindowMessage::WindowPosChanging); }, 13083,
-                        "Invalid window");
+    EXPECT_ORV_ERROR(AttachMessage(&grid, nullptr, WindowMessage::WindowPosChanging), kAppErrorBase + 13083,
+                     "Invalid window");
 }
 
 TEST_F(WindowSubclassTest, TwoGridsOnOneFormRunAroundTheFormsOwnHandling) {

@@ -53,6 +53,7 @@ constexpr int DeleteEntries = 80;
 constexpr int Update = 84;
 constexpr int Freshen = 88;
 constexpr int Recurse = 116;         // 0 none, non-zero: every folder below
+static_assert(Recurse % 4 == 0 && Recurse + 4 <= kZipOptionRecordSize);  // the last word fits the record
 }  // namespace ZipOption
 
 // The callbacks, in the order the library expects them.
@@ -118,6 +119,7 @@ constexpr int CrToCrLf = 44;
 constexpr int CaseSensitive = 52;
 constexpr int ArchivePath = 60;      // text
 constexpr int ExtractFolder = 64;    // text
+static_assert(ExtractFolder + 4 == kUnzipOptionRecordSize);  // the last word ends the record
 }  // namespace UnzipOption
 
 // The figures of one entry, as the listing reports them.

@@ -1,6 +1,7 @@
 // The option records of Zip and Unzip, word by word, and the file pattern list.
 #include "ByteCodec.h"
 #include "OrvError.h"
+#include "TestSupport.h"
 #include "Unzip.h"
 #include "Zip.h"
 
@@ -13,15 +14,6 @@ QByteArray recordWith(int size, std::initializer_list<std::pair<int, int32_t>> w
     QByteArray record(size, '\0');
     for (const auto& [offset, value] : words) putInt32At(record, offset, value);
     return record;
-}
-
-int raisedNumber(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const OrvError& error) {
-        return error.number();
-    }
-    return 0;
 }
 
 }  // namespace
@@ -112,8 +104,8 @@ TEST(ZipFileSpecs, AreAOneBasedListThatNeverGrowsThroughFileSpec) {
 
     for (int32_t index : {0, 4, -1}) {
         SCOPED_TRACE(index);
-        EXPECT_EQ(raisedNumber([&] { zip.FileSpec(index); }), RuntimeError::SubscriptOutOfRange);
-        EXPECT_EQ(raisedNumber([&] { zip.setFileSpec(index, QStringLiteral("x")); }), RuntimeError::SubscriptOutOfRange);
+        EXPECT_EQ(RaisedBy([&] { zip.FileSpec(index); }).number(), RuntimeError::SubscriptOutOfRange);
+        EXPECT_EQ(RaisedBy([&] { zip.setFileSpec(index, QStringLiteral("x")); }).number(), RuntimeError::SubscriptOutOfRange);
     }
     EXPECT_EQ(zip.FileSpecCount(), 3);
     zip.ClearFileSpecs();
