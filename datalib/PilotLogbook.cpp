@@ -385,7 +385,6 @@ void SaveLogbookEntry(PilotLogbookEntry& entry) { SaveLogbookEntries(entry.Pilot
 void SaveLogbookEntries(const QString& pilotName, const std::vector<PilotLogbookEntry*>& entries) {
     if (entries.empty()) return;
     PilotTableEntry& pilot = PilotEntry(pilotName);
-    RequireWritablePilot(pilot);
     for (const PilotLogbookEntry* entry : entries) {
         if (!entry) RaiseAppError(AppError::ObjectIsNothing);
         if (&PilotEntry(entry->PilotName()) != &pilot)
@@ -426,7 +425,6 @@ bool DeleteLogbookEntry(const PilotLogbookEntry& entry) {
     const auto& key = entry.storedKey();
     const int16_t p = key ? FindLogbookEntryOnDate(pilot, key->date, key->index) : 0;
     if (p == 0) return false;
-    RequireWritablePilot(pilot);
     const double date = pilot.Logbook.at(p).TheDate;
     std::vector<LogbookEntryRecord> records = CachedRecords(pilot.Logbook);
     RemoveAndRenumber(records, p);
@@ -454,7 +452,6 @@ void IntegrateLogbookAircraftIds(const QString& pilotName) {
         changed = true;
     }
     if (!changed) return;
-    RequireWritablePilot(pilot);
     WriteLogbookRecords(pilot.Logbook.FilePath, records);
     ReplaceCachedRecords(pilot, std::move(records));
 }
