@@ -80,9 +80,6 @@ void MarkUnusable(PilotTableEntry& entry, const QString& problem) {
     entry.Problem = problem;
 }
 
-QString PilotProblemText(const QString& name, const QString& problem) {
-    return QStringLiteral("Pilot ") + name + QStringLiteral(": ") + problem;
-}
 
 QString ErrorText(const OrvError& error) {
     return error.source().isEmpty() ? error.description() : error.description() + QStringLiteral(": ") + error.source();
@@ -212,7 +209,7 @@ void OpenDataStore(const QString& folder) {
                 LoadPilotEntry(entry.Name, entry);
             else
                 MarkUnusable(entry, twin);
-            if (!entry.Usable) store.LoadProblems << PilotProblemText(entry.Name, entry.Problem);
+            if (!entry.Usable) ReportPilotProblem(entry);
         }
     } catch (...) {
         holder = std::move(previous);
@@ -240,13 +237,22 @@ void LoadPilotEntry(const QString& name, PilotTableEntry& entry) {
     try {
         LoadPilotFiles(name, entry, kind);
     } catch (const OrvError& error) {
-        // Never a half-loaded pilot that a later save would write over: it stays unusable and empty.
-        PilotTableEntry unusable;
-        unusable.Name = name;
-        unusable.FilePaths = entry.FilePaths;
-        entry = std::move(unusable);
-        MarkUnusable(entry, LoadProblemText(entry, kind, error));
+        MarkPilotUnreadable(entry, kind, error);
     }
+}
+
+void ReportPilotProblem(const PilotTableEntry& entry) {
+    CurrentStore().LoadProblems << QStringLiteral("Pilot ") + entry.Name + QStringLiteral(": ") + entry.Problem;
+}
+
+void MarkPilotUnreadable(PilotTableEntry& entry, int16_t kind, const OrvError& error) {
+    // Never a half-loaded pilot that a later save would write over: it stays unusable and empty.
+    const QString problem = LoadProblemText(entry, kind, error);
+    PilotTableEntry unusable;
+    unusable.Name = entry.Name;
+    unusable.FilePaths = entry.FilePaths;
+    entry = std::move(unusable);
+    MarkUnusable(entry, problem);
 }
 
 void ReloadPilot(const QString& name) {

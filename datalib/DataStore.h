@@ -5,6 +5,7 @@
 // it in place only when it succeeds, so a failed open or refresh leaves the
 // previous store as it was.
 #include "AircraftTable.h"
+#include "OrvError.h"
 #include "DayRecordSet.h"
 #include "GlobalOptionsRecord.h"
 #include "LogbookEntryRecord.h"
@@ -90,6 +91,11 @@ void OpenDataStore(const QString& folder);
 // Fills one entry from the pilot's files; a pilot whose files cannot be opened or
 // read is left unusable and empty (Usable false, Problem set) instead of failing the load.
 void LoadPilotEntry(const QString& name, PilotTableEntry& entry);
+// Adds "Pilot NAME: problem" to the store's load problems.
+void ReportPilotProblem(const PilotTableEntry& entry);
+// Empties the entry and leaves it unusable, its problem naming the file of that kind
+// and the error in words; for a file found unreadable after the load.
+void MarkPilotUnreadable(PilotTableEntry& entry, int16_t kind, const OrvError& error);
 // Reads the pilot's files again into its entry (Pilot.Refresh); a pilot whose name
 // differs only in letter case from an earlier one stays unusable.
 void ReloadPilot(const QString& name);

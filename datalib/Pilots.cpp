@@ -11,13 +11,21 @@ namespace {
 // The pilot of the entry at the position, keeping that entry: a look-up by its
 // name in other letters could find another pilot.
 Pilot PilotOfEntry(const QString& callerName, int16_t position) {
-    const PilotTableEntry& entry = CurrentStore().PilotTable[static_cast<size_t>(position - 1)];
+    PilotTableEntry& entry = CurrentStore().PilotTable[static_cast<size_t>(position - 1)];
     Pilot pilot;
     pilot.setName(callerName);
     pilot.setEntryName(entry.Name);
-    // The password is read from the file: the main program writes it there directly.
     // An unusable pilot's files are not read; it is listed and says why when opened.
-    if (entry.Usable) pilot.setPassword(GetPilotPasswordIn(GetDataDirectory(), entry.Name));
+    if (!entry.Usable) return pilot;
+    try {
+        // The password is read from the file: the main program writes it there directly.
+        pilot.setPassword(GetPilotPasswordIn(GetDataDirectory(), entry.Name));
+    } catch (const OrvError& error) {
+        // A configuration the load could read but not read again: the pilot becomes
+        // unusable rather than hiding every other pilot from a listing.
+        MarkPilotUnreadable(entry, pfkConfig, error);
+        ReportPilotProblem(entry);
+    }
     return pilot;
 }
 
