@@ -79,6 +79,9 @@ TEST_F(DamagedPilotTest, OneDamagedPilotHidesNoOtherAndSaysWhatIsWrongInWords) {
              });
          },
          QStringLiteral("Damaged.60C: the currency table is damaged (Subscript out of range)")},
+        {"settings whose duty method is no number a setting can hold",
+         [this] { writeConfig(kDamaged, [](PilotConfigRecord& record) { record.setDutyCalculationMethod("1e9"); }); },
+         std::nullopt},
         {"a configuration of random bytes", [this] { writeBytes("Damaged.60C", RandomBytes(15056, 1)); },
          std::nullopt},
         {"a logbook date whose entry numbers skip one",
