@@ -1,6 +1,7 @@
 #include "CrewGroups.h"
 
 #include "AppErrors.h"
+#include "OrvError.h"
 #include "Pilot.h"
 #include "PilotSettings.h"
 #include "Pilots.h"
@@ -23,8 +24,16 @@ QString CrewGroup::NameSingular() const { return SingularOf(name_); }
 CrewGroupMembers CrewGroup::Members() const {
     std::vector<Pilot> members;
     Pilots pilots;
-    for (const Pilot& pilot : pilots.Enumerator())
-        if (pilot.Settings().CrewGroup().Equals(*this)) members.push_back(pilot);
+    for (const Pilot& pilot : pilots.Enumerator()) {
+        bool member = true;
+        try {
+            member = pilot.Settings().CrewGroup().Equals(*this);
+        } catch (const OrvError&) {
+            // Settings that cannot be read name no group: every group lists the pilot,
+            // so a damaged pilot is never hidden and says what is wrong when opened.
+        }
+        if (member) members.push_back(pilot);
+    }
     return CrewGroupMembers(std::move(members));
 }
 

@@ -38,7 +38,8 @@ public:
     QString Name() const { return name_; }
     QString NameSingular() const;
     CrewGroupType TheType() const { return type_; }
-    // A new list of the loaded pilots whose settings name this group.
+    // A new list of the loaded pilots whose settings name this group, and of those
+    // whose settings cannot be read.
     CrewGroupMembers Members() const;
     // False for nothing (a null pointer); else True when both have the same type.
     bool Equals(const CrewGroup* other) const { return other && other->type_ == type_; }

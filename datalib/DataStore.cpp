@@ -9,6 +9,7 @@
 #include "PilotDay.h"
 #include "PilotFiles.h"
 #include "SummaryItemTable.h"
+#include "UndecodableFileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,12 +51,30 @@ bool MayOpenPilotFile(const QString& path, QString& reason) {
 QString FoldedName(const QString& name) { return name.toCaseFolded(); }
 
 void RebuildNameIndex(DataStore& store) {
+    store.exactIndex.clear();
     store.nameIndex.clear();
+    store.exactIndex.reserve(static_cast<qsizetype>(store.PilotTable.size()));
     store.nameIndex.reserve(static_cast<qsizetype>(store.PilotTable.size()));
     for (size_t i = 0; i < store.PilotTable.size(); ++i) {
-        const QString key = FoldedName(store.PilotTable[i].Name);
-        if (!store.nameIndex.contains(key)) store.nameIndex.insert(key, static_cast<int16_t>(i + 1));
+        const auto position = static_cast<int16_t>(i + 1);
+        const QString& name = store.PilotTable[i].Name;
+        if (!store.exactIndex.contains(name)) store.exactIndex.insert(name, position);
+        const QString key = FoldedName(name);
+        if (!store.nameIndex.contains(key)) store.nameIndex.insert(key, position);
     }
+}
+
+QString FileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
+
+// Empty unless an earlier entry's name equals this one's ignoring letter case: a
+// look-up ignoring case finds that pilot, so this one's reads and saves would reach its files.
+QString CaseTwinProblem(const DataStore& store, size_t i) {
+    const PilotTableEntry& entry = store.PilotTable[i];
+    const int16_t first = store.nameIndex.value(FoldedName(entry.Name));
+    if (first == static_cast<int16_t>(i + 1)) return {};
+    return FileNameOf(ResolvePilotFilePath(store.DataDirectory, entry.Name, pfkDays)) +
+           QStringLiteral(": the name differs only in letter case from that of pilot ") +
+           store.PilotTable[static_cast<size_t>(first - 1)].Name;
 }
 
 void MarkUnusable(PilotTableEntry& entry, const QString& problem) {
@@ -63,38 +82,70 @@ void MarkUnusable(PilotTableEntry& entry, const QString& problem) {
     entry.Problem = problem;
 }
 
-QString PilotProblemText(const QString& name, const QString& problem) {
-    return QStringLiteral("Pilot ") + name + QStringLiteral(": ") + problem;
-}
 
 QString ErrorText(const OrvError& error) {
     return error.source().isEmpty() ? error.description() : error.description() + QStringLiteral(": ") + error.source();
 }
 
-void LoadPilotFiles(const QString& name, PilotTableEntry& entry) {
+bool IsFileSystemError(int32_t number) {
+    return number >= RuntimeError::BadFileNameOrNumber && number <= RuntimeError::PathNotFound;
+}
+
+// What went wrong with one of the pilot's files, in words: "Bob.60L: the logbook is damaged (Overflow)".
+QString LoadProblemText(const PilotTableEntry& entry, int16_t kind, const OrvError& error) {
+    QString cause;
+    if (IsFileSystemError(error.number())) {
+        cause = QStringLiteral("the file cannot be read or written");
+    } else {
+        switch (kind) {
+        case pfkDays: cause = QStringLiteral("the day records are damaged"); break;
+        case pfkDayRemarks: cause = QStringLiteral("the day remarks are damaged"); break;
+        case pfkLogbook: cause = QStringLiteral("the logbook is damaged"); break;
+        case pfkAircraftTypes: cause = QStringLiteral("the pilot's aircraft types are damaged"); break;
+        default:
+            // The only table of the configuration the load indexes is the currency checks'.
+            cause = error.number() == RuntimeError::SubscriptOutOfRange ? QStringLiteral("the currency table is damaged")
+                                                                        : QStringLiteral("the settings are damaged");
+        }
+    }
+    return FileNameOf(entry.filePath(kind)) + QStringLiteral(": ") + cause + QStringLiteral(" (") + ErrorText(error) +
+           u')';
+}
+
+// Reads the pilot's files in their order; kind says which file is being read, for a failure's message.
+void LoadPilotFiles(const QString& name, PilotTableEntry& entry, int16_t& kind) {
     const QString folder = GetDataDirectory();
+    kind = pfkDays;
     DayRecordSet& days = entry.Days;
     days.PilotPath = folder + name;
     if (!OpenDayFiles(days, days.PilotPath)) {
-        MarkUnusable(entry, QStringLiteral("its day files could not be opened"));
+        MarkUnusable(entry, FileNameOf(entry.filePath(pfkDays)) + QStringLiteral(": the day files cannot be opened"));
         return;
     }
     try {
         LoadDayRecords(days);
         // A day file that fails the date check is still entered, without its upgrade.
-        if (ValidateDayDates(days)) UpgradePilotFiles(name, days);
+        if (ValidateDayDates(days)) {
+            kind = pfkConfig;  // the upgrade starts from the configuration
+            UpgradePilotFiles(name, days);
+        }
     } catch (...) {
         ClosePilotDays(days);
         throw;
     }
     ClosePilotDays(days);
 
+    kind = pfkLogbook;
     LoadLogbookFile(entry.filePath(pfkLogbook), entry.Logbook);
+    kind = pfkDayRemarks;
     LoadDayRemarks(entry.filePath(pfkDayRemarks), entry.Remarks);
+    kind = pfkAircraftTypes;
     LoadPilotAircraftTypesFile(entry.filePath(pfkAircraftTypes), entry.AircraftTypes);
+    kind = pfkConfig;
     LoadPilotConfigIn(folder, name, entry.Config, entry.ConfigSecond);
     entry.configChanged();
 
+    kind = pfkAircraftTypes;
     DataStore& store = CurrentStore();
     MoveBroughtForwardType(
         PilotAircraftTypeFiles{entry.AircraftTypes, entry.Logbook, store.Aircraft},
@@ -139,26 +190,33 @@ void OpenDataStore(const QString& folder) {
         store.AircraftTypes = BuildAircraftTypeTable(store.Aircraft);
 
         QStringList skipped;
-        const QStringList names = ListPilotNames(store.DataDirectory, &skipped);
+        QStringList names = ListPilotNames(store.DataDirectory, &skipped);
         for (const QString& file : skipped)
             store.LoadProblems << file + QStringLiteral(": not a valid pilot name; the file is passed over");
+        for (const QString& file : UndecodableFileNames(store.DataDirectory, GetPilotFileExtension(pfkDays)))
+            store.LoadProblems << file + QStringLiteral(": the file name is not valid UTF-8; the file is passed over");
+        // Day files differing only in the letter case of their extension are one pilot: its name, once.
+        for (qsizetype i = names.size() - 1; i > 0; --i) {
+            if (names[i] != names[i - 1]) continue;
+            store.LoadProblems << names[i] + QStringLiteral(": a second day file of this name in other letters is passed over");
+            names.removeAt(i);
+        }
         ToInt16(names.size());
         store.PilotTable.resize(static_cast<size_t>(names.size()));
         for (qsizetype i = 0; i < names.size(); ++i) store.PilotTable[static_cast<size_t>(i)].Name = names[i];
         RebuildNameIndex(store);
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            PilotTableEntry& entry = store.PilotTable[static_cast<size_t>(i)];
-            const int16_t first = store.nameIndex.value(FoldedName(entry.Name));
-            if (first != i + 1) {
-                // A lookup by name ignores case, so this pilot's saves would reach the other's files.
-                const QString& other = store.PilotTable[static_cast<size_t>(first - 1)].Name;
-                MarkUnusable(entry, QStringLiteral("its name differs only in letter case from pilot ") + other);
-            } else {
+        for (size_t i = 0; i < store.PilotTable.size(); ++i) {
+            PilotTableEntry& entry = store.PilotTable[i];
+            const QString twin = CaseTwinProblem(store, i);
+            if (twin.isEmpty())
                 LoadPilotEntry(entry.Name, entry);
+            else
+                MarkUnusable(entry, twin);
+            if (entry.Usable) {
                 const QString cutShort = RepairCutShortLogbookSaveAtOpen(entry);
                 if (!cutShort.isEmpty()) store.LoadProblems << PilotProblemText(entry.Name, cutShort);
             }
-            if (!entry.Usable) store.LoadProblems << PilotProblemText(entry.Name, entry.Problem);
+            if (!entry.Usable) ReportPilotProblem(entry);
         }
     } catch (...) {
         holder = std::move(previous);
@@ -178,24 +236,37 @@ void LoadPilotEntry(const QString& name, PilotTableEntry& entry) {
         const QString& path = entry.FilePaths[static_cast<size_t>(kind)];
         QString reason;
         if (QFileInfo::exists(path) && !MayOpenPilotFile(path, reason)) {
-            MarkUnusable(entry, QFileInfo(path).fileName() + QStringLiteral(" could not be opened: ") + reason);
+            MarkUnusable(entry, FileNameOf(path) + QStringLiteral(": the file cannot be opened (") + reason + u')');
             return;
         }
     }
+    int16_t kind = pfkDays;
     try {
-        LoadPilotFiles(name, entry);
+        LoadPilotFiles(name, entry, kind);
     } catch (const OrvError& error) {
-        // Never a half-loaded pilot that a later save would write over: it stays unusable and empty.
-        PilotTableEntry unusable;
-        unusable.Name = name;
-        unusable.FilePaths = entry.FilePaths;
-        entry = std::move(unusable);
-        MarkUnusable(entry, ErrorText(error));
+        MarkPilotUnreadable(entry, kind, error);
     }
 }
 
+void ReportPilotProblem(const PilotTableEntry& entry) {
+    CurrentStore().LoadProblems << QStringLiteral("Pilot ") + entry.Name + QStringLiteral(": ") + entry.Problem;
+}
+
+void MarkPilotUnreadable(PilotTableEntry& entry, int16_t kind, const OrvError& error) {
+    // Never a half-loaded pilot that a later save would write over: it stays unusable and empty.
+    const QString problem = LoadProblemText(entry, kind, error);
+    PilotTableEntry unusable;
+    unusable.Name = entry.Name;
+    unusable.FilePaths = entry.FilePaths;
+    entry = std::move(unusable);
+    MarkUnusable(entry, problem);
+}
+
 void ReloadPilot(const QString& name) {
-    PilotTableEntry& entry = PilotEntry(name);
+    DataStore& store = CurrentStore();
+    PilotTableEntry& entry = FindPilotEntry(name);
+    const QString twin = CaseTwinProblem(store, static_cast<size_t>(&entry - store.PilotTable.data()));
+    if (!twin.isEmpty()) return;  // still the earlier pilot's twin: it stays as the load left it
     PilotTableEntry fresh;
     LoadPilotEntry(entry.Name, fresh);
     entry = std::move(fresh);
@@ -213,7 +284,11 @@ void AddPilotEntry(const QString& name) {
     RebuildNameIndex(store);
 }
 
-int16_t PilotIndex(const QString& name) { return CurrentStore().nameIndex.value(FoldedName(name), 0); }
+int16_t PilotIndex(const QString& name) {
+    const DataStore& store = CurrentStore();
+    const int16_t exact = store.exactIndex.value(name, 0);
+    return exact > 0 ? exact : store.nameIndex.value(FoldedName(name), 0);
+}
 
 int16_t PilotCount() { return static_cast<int16_t>(CurrentStore().PilotTable.size()); }
 
@@ -224,16 +299,22 @@ QString PilotNameAt(int32_t n) {
 
 bool PilotExists(const QString& name) { return PilotIndex(name) > 0; }
 
-PilotTableEntry& PilotEntry(const QString& name) {
+PilotTableEntry& FindPilotEntry(const QString& name) {
     const int16_t index = PilotIndex(name);
     if (index == 0) RaiseRuntimeError(RuntimeError::SubscriptOutOfRange);
     return CurrentStore().PilotTable[static_cast<size_t>(index - 1)];
 }
 
-void RequireWritablePilot(const PilotTableEntry& entry) {
+PilotTableEntry& PilotEntry(const QString& name) {
+    PilotTableEntry& entry = FindPilotEntry(name);
+    RequireUsablePilot(entry);
+    return entry;
+}
+
+void RequireUsablePilot(const PilotTableEntry& entry) {
     if (!entry.Usable)
         RaiseAppError(AppError::General, QStringLiteral("The files of pilot ") + entry.Name +
-                                             QStringLiteral(" could not be opened, so nothing is written to them: ") +
+                                             QStringLiteral(" cannot be used, so nothing reads or writes them: ") +
                                              entry.Problem);
 }
 
@@ -243,7 +324,6 @@ PilotConfigSecondRecord ReadCachedPilotConfigSecond(const QString& name) { retur
 
 void WriteCachedPilotConfig(const QString& name, const PilotConfigRecord& record) {
     PilotTableEntry& entry = PilotEntry(name);
-    RequireWritablePilot(entry);
     SavePilotConfigIn(GetDataDirectory(), entry.Name, record);
     entry.Config = record;
     entry.configChanged();
@@ -252,7 +332,6 @@ void WriteCachedPilotConfig(const QString& name, const PilotConfigRecord& record
 void WriteCachedPilotConfigs(const QString& name, const PilotConfigRecord& record,
                              const PilotConfigSecondRecord& secondRecord) {
     PilotTableEntry& entry = PilotEntry(name);
-    RequireWritablePilot(entry);
     SavePilotConfigRecordsIn(GetDataDirectory(), entry.Name, record, secondRecord);
     entry.Config = record;
     entry.ConfigSecond = secondRecord;
@@ -260,7 +339,7 @@ void WriteCachedPilotConfigs(const QString& name, const PilotConfigRecord& recor
 }
 
 void WriteDayRecord(PilotTableEntry& entry, const DayRecord& record) {
-    RequireWritablePilot(entry);
+    RequireUsablePilot(entry);
     DayRecordSet& days = entry.Days;
     days.DayFile.open(entry.filePath(pfkDays), kDayRecordSize);
     try {

@@ -5,6 +5,7 @@
 // it in place only when it succeeds, so a failed open or refresh leaves the
 // previous store as it was.
 #include "AircraftTable.h"
+#include "OrvError.h"
 #include "DayRecordSet.h"
 #include "GlobalOptionsRecord.h"
 #include "LogbookEntryRecord.h"
@@ -42,8 +43,10 @@ struct PilotTableEntry {
     // The real path of each of the pilot's files (index = PilotFileKind), resolved
     // once ignoring letter case; a file not there yet is name + capital extension.
     std::array<QString, 6> FilePaths;
-    // False when the pilot's files could not be opened: nothing is ever written to it.
+    // False when the pilot's files could not be loaded, or its name differs only in
+    // letter case from an earlier pilot's: nothing reads or writes its files then.
     bool Usable = true;
+    // Why, naming the file: "Bob.60C: the currency table is damaged (Subscript out of range)".
     QString Problem;
 
     // The longest summary window, -1 until worked out; dropped when Config changes.
@@ -66,7 +69,8 @@ struct DataStore {
     // What the last load passed over or could not open, one text each.
     QStringList LoadProblems;
 
-    // Case-folded name -> first position with that name.
+    // Exact name -> its position, and case-folded name -> the first position with it.
+    QHash<QString, int16_t> exactIndex;
     QHash<QString, int16_t> nameIndex;
 };
 
@@ -84,23 +88,35 @@ QString GetDataDirectory();
 void LoadDataStore();
 // The same with another folder (the body of OpenDatabase).
 void OpenDataStore(const QString& folder);
-// Fills one entry from the pilot's files; a pilot whose files cannot be opened is
-// left unusable (Usable false, Problem set) instead of failing the load.
+// Fills one entry from the pilot's files; a pilot whose files cannot be opened or
+// read is left unusable and empty (Usable false, Problem set) instead of failing the load.
 void LoadPilotEntry(const QString& name, PilotTableEntry& entry);
-// Reads the pilot's files again into its entry (Pilot.Refresh).
+// Adds "Pilot NAME: problem" to the store's load problems.
+void ReportPilotProblem(const PilotTableEntry& entry);
+// Empties the entry and leaves it unusable, its problem naming the file of that kind
+// and the error in words; for a file found unreadable after the load.
+void MarkPilotUnreadable(PilotTableEntry& entry, int16_t kind, const OrvError& error);
+// Reads the pilot's files again into its entry (Pilot.Refresh); a pilot whose name
+// differs only in letter case from an earlier one stays unusable.
 void ReloadPilot(const QString& name);
 // Appends a pilot that was just created on disk and loads it.
 void AddPilotEntry(const QString& name);
 
-int16_t PilotIndex(const QString& name);  // 0 when none
+// The position of the entry spelled exactly as the name; without one, of the first
+// entry whose name equals it ignoring letter case; 0 when none.
+int16_t PilotIndex(const QString& name);
 int16_t PilotCount();
 // Application error 2 for n outside 1..PilotCount.
 QString PilotNameAt(int32_t n);
 bool PilotExists(const QString& name);
-// The entry of a loaded pilot; any other name raises error 9.
+// The entry of a loaded pilot, usable or not; any other name raises error 9.
+PilotTableEntry& FindPilotEntry(const QString& name);
+// The entry of a loaded pilot for reading or writing: error 9 for a name not loaded,
+// and RequireUsablePilot's error for a pilot loaded unusable.
 PilotTableEntry& PilotEntry(const QString& name);
-// Raises application error 1 when the pilot was loaded unusable, so no write reaches it.
-void RequireWritablePilot(const PilotTableEntry& entry);
+// Raises application error 1 with the load problem when the pilot was loaded
+// unusable, so nothing reads or writes its files.
+void RequireUsablePilot(const PilotTableEntry& entry);
 
 PilotConfigRecord ReadCachedPilotConfig(const QString& name);
 PilotConfigSecondRecord ReadCachedPilotConfigSecond(const QString& name);

@@ -16,69 +16,71 @@
 
 namespace {
 
+// A pilot not loaded raises error 6; one loaded unusable raises its load problem.
 void RequireLoaded(const QString& name) {
     if (!PilotExists(name)) RaiseAppError(AppError::ObjectNotSaved);
+    RequireUsablePilot(FindPilotEntry(name));
 }
 
 }  // namespace
 
-PilotDetails Pilot::Details() const { return BuildPilotDetails(name_); }
+PilotDetails Pilot::Details() const { return BuildPilotDetails(EntryName()); }
 
 void Pilot::Integrate() const {
     if (!CurrentStore().AircraftIdMap)
         RaiseAppError(AppError::General,
                       QStringLiteral("Must call the Aircraft.Integrate() function before integrating pilot data"));
-    IntegrateLogbookAircraftIds(name_);
+    IntegrateLogbookAircraftIds(EntryName());
 }
 
 std::shared_ptr<PilotLogbook> Pilot::Logbook() const {
-    RequireLoaded(name_);
-    return std::make_shared<PilotLogbook>(name_);
+    RequireLoaded(EntryName());
+    return std::make_shared<PilotLogbook>(EntryName());
 }
 
 PilotDays Pilot::Days() const {
-    RequireLoaded(name_);
-    return PilotDays(name_);
+    RequireLoaded(EntryName());
+    return PilotDays(EntryName());
 }
 
 std::shared_ptr<PilotExperience> Pilot::Experience(double dtDate) const {
     auto experience = std::make_shared<PilotExperience>();
-    experience->setPilotName(name_);
+    experience->setPilotName(EntryName());
     experience->SetPeriod(dtDate, 0);
     return experience;
 }
 
 std::shared_ptr<PilotExperience> Pilot::ExperienceBetweenDates(double dtStartDate, double dtEndDate) const {
     auto experience = std::make_shared<PilotExperience>();
-    experience->setPilotName(name_);
+    experience->setPilotName(EntryName());
     experience->SetPeriod(dtEndDate, dtStartDate);
     return experience;
 }
 
 PilotSettings Pilot::Settings() const {
-    RequireLoaded(name_);
-    return BuildPilotSettings(name_);
+    RequireLoaded(EntryName());
+    return BuildPilotSettings(EntryName());
 }
 
 std::shared_ptr<PilotCurrencyChecks> Pilot::CurrencyChecks() const {
-    RequireLoaded(name_);
-    return std::make_shared<PilotCurrencyChecks>(name_);
+    RequireLoaded(EntryName());
+    return std::make_shared<PilotCurrencyChecks>(EntryName());
 }
 
-void Pilot::Refresh() const { ReloadPilot(name_); }
+void Pilot::Refresh() const { ReloadPilot(EntryName()); }
 
-std::shared_ptr<PilotAircraftTypeSet> Pilot::AircraftTypes() const { return std::make_shared<PilotAircraftTypeSet>(name_); }
+std::shared_ptr<PilotAircraftTypeSet> Pilot::AircraftTypes() const { return std::make_shared<PilotAircraftTypeSet>(EntryName()); }
 
 float Pilot::DutyHoursCompleted(double dtStartDate, double dtEndDate) const {
-    return SumHoursBetweenDates(name_, -1, dtStartDate, dtEndDate);
+    return SumHoursBetweenDates(EntryName(), -1, dtStartDate, dtEndDate);
 }
 
 float Pilot::FlightHoursCompleted(double dtStartDate, double dtEndDate) const {
-    return SumHoursBetweenDates(name_, -3, dtStartDate, dtEndDate);
+    return SumHoursBetweenDates(EntryName(), -3, dtStartDate, dtEndDate);
 }
 
 int16_t Pilot::DutiesExceededMaxHour(double dtStartDate, double dtEndDate, float sngMaxHours) const {
-    return CountDutiesOverHours(name_, dtStartDate, dtEndDate, sngMaxHours);
+    return CountDutiesOverHours(EntryName(), dtStartDate, dtEndDate, sngMaxHours);
 }
 
 void Pilot::Save() const { SavePilot(*this); }
@@ -87,9 +89,9 @@ bool Pilot::Equals(const Pilot* objOtherPilot) const {
     return objOtherPilot && name_.compare(objOtherPilot->name_, Qt::CaseInsensitive) == 0;
 }
 
-bool Pilot::IsUsable() const { return PilotEntry(name_).Usable; }
+bool Pilot::IsUsable() const { return FindPilotEntry(EntryName()).Usable; }
 
-QString Pilot::Problem() const { return PilotEntry(name_).Problem; }
+QString Pilot::Problem() const { return FindPilotEntry(EntryName()).Problem; }
 
 void SetPilotPasswordIn(const QString& folder, const QString& name, const QString& password) {
     PilotConfigRecord record;
@@ -108,12 +110,11 @@ QString GetPilotPasswordIn(const QString& folder, const QString& name) {
 
 void SavePilot(const Pilot& pilot) {
     const QString folder = GetDataDirectory();
-    const QString name = pilot.Name();
-    const bool loaded = PilotExists(name);
-    if (loaded) {
-        RequireWritablePilot(PilotEntry(name));
-        SetPilotPasswordIn(folder, PilotEntry(name).Name, pilot.Password());
-        ReloadPilotConfig(name);
+    const QString name = pilot.EntryName();
+    if (PilotExists(name)) {
+        const QString stored = PilotEntry(name).Name;
+        SetPilotPasswordIn(folder, stored, pilot.Password());
+        ReloadPilotConfig(stored);
         return;
     }
     // A new pilot whose files cannot all be made leaves none of them.

@@ -1,7 +1,8 @@
 #pragma once
-// One pilot by name: a facade over the store's entry of that name. It carries only
-// the name (as the caller spelled it) and a password text; every child object it
-// hands out is built anew on each call.
+// One pilot by name: a facade over the store's entry of that name. It carries the
+// name as the caller spelled it, the store's own spelling of its entry, and a
+// password text; every child object it hands out is built anew on each call and
+// reaches the entry through the store's spelling.
 #include "PilotDays.h"
 #include "PilotDetails.h"
 #include "PilotSettings.h"
@@ -43,16 +44,21 @@ public:
     bool Equals(const Pilot* objOtherPilot) const;
     bool Equals(const Pilot& objOtherPilot) const { return Equals(&objOtherPilot); }
 
-    // False when the pilot's files could not be opened at the last load; then
-    // Problem says why and every write is refused.
+    // False when the pilot could not be loaded at the last load; then Problem says
+    // why and every read and write is refused with it.
     bool IsUsable() const;
     QString Problem() const;
 
     // Library only.
     void setName(const QString& value) { name_ = value; }
+    void setEntryName(const QString& value) { entryName_ = value; }
+    // The name of the store's entry this pilot was taken from; the caller's name
+    // for a pilot not loaded yet. Spelled exactly, it finds that entry and no other.
+    const QString& EntryName() const { return entryName_.isEmpty() ? name_ : entryName_; }
 
 private:
     QString name_;
+    QString entryName_;
     QString password_;
 };
 

@@ -25,7 +25,6 @@ bool PilotAircraftType::HasFlown() const { return HasFlownAircraftType(pilotName
 
 void PilotAircraftType::Save() const {
     PilotTableEntry& pilot = PilotEntry(pilotName_);
-    RequireWritablePilot(pilot);
     SavePilotAircraftType(pilot.AircraftTypes, PilotAircraftTypeValues{theType_, remarks_, pastExperience_});
 }
 
@@ -47,7 +46,6 @@ PilotAircraftType PilotAircraftTypeSet::Item(const OrvVariant& vIndex) const {
 void PilotAircraftTypeSet::Delete(const PilotAircraftType& objAircraftType) const {
     // The record goes from the pilot the object belongs to, as its Save writes there.
     PilotTableEntry& pilot = PilotEntry(objAircraftType.PilotName());
-    RequireWritablePilot(pilot);
     DeletePilotAircraftType(pilot.AircraftTypes, objAircraftType.TheType());
 }
 

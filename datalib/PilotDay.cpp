@@ -149,7 +149,6 @@ QString GetDayRemarksText(const QString& pilotName, double date) {
 
 void RefreshDayRemarks(const QString& pilotName, double date) {
     PilotTableEntry& entry = PilotEntry(pilotName);
-    if (!entry.Usable) return;
     PilotFileCache<DayRemarksRecord>& cache = entry.Remarks;
     // Only reads: a file that is not there yet holds no remarks.
     if (!QFileInfo::exists(cache.FilePath)) {
@@ -168,7 +167,7 @@ void RefreshDayRemarks(const QString& pilotName, double date) {
 
 void ReloadDayRecords(const QString& pilotName) {
     PilotTableEntry& entry = PilotEntry(pilotName);
-    if (!entry.Usable || !QFileInfo::exists(entry.filePath(pfkDays))) return;
+    if (!QFileInfo::exists(entry.filePath(pfkDays))) return;
     // Only reads: the records as the file holds them, in file order.
     const RecordFile file(entry.filePath(pfkDays), kDayRecordSize, RecordFile::Mode::ReadOnly);
     entry.Days.assignDays(WholeRecordsOf<DayRecord>(file.readAll(), kDayRecordSize));

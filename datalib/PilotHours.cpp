@@ -122,7 +122,6 @@ PilotHours LoadPilotHours(const QString& pilotName, double date) {
 
 void SavePilotHours(const PilotHours& hours) {
     PilotTableEntry& entry = PilotEntry(hours.PilotName());
-    RequireWritablePilot(entry);
     const DutyTimes today = DutyTimesOf(hours);
     // Yesterday's periods straight from its record: a bad figure there must not block today.
     const int16_t previousPosition = FindDayIndex(entry.Days, hours.TheDate() - 1);
@@ -160,7 +159,6 @@ void SavePilotHours(const PilotHours& hours) {
 
 void RefreshDayRecord(const QString& pilotName, double date) {
     PilotTableEntry& entry = PilotEntry(pilotName);
-    if (!entry.Usable) return;
     // Only reads: the record of the date, or the records another handle appended.
     const RecordFile file(entry.filePath(pfkDays), kDayRecordSize, RecordFile::Mode::ReadOnly);
     DayRecordSet& days = entry.Days;

@@ -422,7 +422,6 @@ void SaveLogbookEntry(PilotLogbookEntry& entry) { SaveLogbookEntries(entry.Pilot
 void SaveLogbookEntries(const QString& pilotName, const std::vector<PilotLogbookEntry*>& entries) {
     if (entries.empty()) return;
     PilotTableEntry& pilot = PilotEntry(pilotName);
-    RequireWritablePilot(pilot);
     for (const PilotLogbookEntry* entry : entries) {
         if (!entry) RaiseAppError(AppError::ObjectIsNothing);
         if (&PilotEntry(entry->PilotName()) != &pilot)
@@ -464,7 +463,6 @@ bool DeleteLogbookEntry(const PilotLogbookEntry& entry) {
     const auto& key = entry.storedKey();
     const int16_t p = key ? FindLogbookEntryOnDate(pilot, key->date, key->index) : 0;
     if (p == 0) return false;
-    RequireWritablePilot(pilot);
     const PilotWriteLock lock(pilot.filePath(pfkDays));
     FinishCutShortLogbookSave(pilot);
     const double date = pilot.Logbook.at(p).TheDate;
@@ -507,7 +505,6 @@ void IntegrateLogbookAircraftIds(const QString& pilotName) {
         changed = true;
     }
     if (!changed) return;
-    RequireWritablePilot(pilot);
     const PilotWriteLock lock(pilot.filePath(pfkDays));
     // A rewrite would hide what an earlier save cut short had written.
     FinishCutShortLogbookSave(pilot);

@@ -88,7 +88,6 @@ PilotSettings BuildPilotSettings(const QString& name) {
 
 void ReloadPilotConfig(const QString& name) {
     PilotTableEntry& entry = PilotEntry(name);
-    if (!entry.Usable) return;
     PilotConfigRecord record;
     PilotConfigSecondRecord unused;
     LoadPilotConfigIn(GetDataDirectory(), entry.Name, record, unused);

@@ -8,18 +8,23 @@
 
 namespace {
 
-Pilot OpenPilotByName(const QString& name) {
-    const int16_t index = PilotIndex(name);
-    if (index == 0) RaiseAppError(AppError::PilotNotFound, name);
+// The pilot of the entry at the position, keeping that entry: a look-up by its
+// name in other letters could find another pilot.
+Pilot PilotOfEntry(const QString& callerName, int16_t position) {
+    PilotTableEntry& entry = CurrentStore().PilotTable[static_cast<size_t>(position - 1)];
     Pilot pilot;
-    pilot.setName(name);
-    const PilotTableEntry& entry = CurrentStore().PilotTable[static_cast<size_t>(index - 1)];
+    pilot.setName(callerName);
+    pilot.setEntryName(entry.Name);
+    // An unusable pilot's files are not read; it is listed and says why when opened.
+    if (!entry.Usable) return pilot;
     try {
         // The password is read from the file: the main program writes it there directly.
         pilot.setPassword(GetPilotPasswordIn(GetDataDirectory(), entry.Name));
-    } catch (const OrvError&) {
-        // A pilot whose files cannot be read is still listed; it says why when opened.
-        if (entry.Usable) throw;
+    } catch (const OrvError& error) {
+        // A configuration the load could read but not read again: the pilot becomes
+        // unusable rather than hiding every other pilot from a listing.
+        MarkPilotUnreadable(entry, pfkConfig, error);
+        ReportPilotProblem(entry);
     }
     return pilot;
 }
@@ -37,18 +42,15 @@ Pilot Pilots::Add(const QString& strPilotName) const {
 
 Pilot Pilots::Item(const OrvVariant& vIndex) const {
     if (vIndex.kind() == OrvVariant::Kind::Integer) {
-        const int32_t position = static_cast<int32_t>(vIndex.toWholeNumber());
-        const QString name = PilotNameAt(position);
-        // Position, not name: of two names that differ only in case each keeps its own entry.
-        const PilotTableEntry& entry = CurrentStore().PilotTable[static_cast<size_t>(position - 1)];
-        if (!entry.Usable && PilotIndex(name) != position) {
-            Pilot pilot;
-            pilot.setName(name);
-            return pilot;
-        }
-        return OpenPilotByName(name);
+        const auto position = static_cast<int16_t>(vIndex.toWholeNumber());
+        return PilotOfEntry(PilotNameAt(position), position);
     }
-    if (vIndex.kind() == OrvVariant::Kind::String) return OpenPilotByName(vIndex.toText());
+    if (vIndex.kind() == OrvVariant::Kind::String) {
+        const QString name = vIndex.toText();
+        const int16_t position = PilotIndex(name);
+        if (position == 0) RaiseAppError(AppError::PilotNotFound, name);
+        return PilotOfEntry(name, position);
+    }
     RaiseAppError(AppError::InvalidDataType);
     return {};
 }
@@ -57,7 +59,7 @@ bool Pilots::Exists(const QString& strPilotName) const { return PilotExists(strP
 
 int32_t Pilots::Count() const { return PilotCount(); }
 
-bool Pilots::Delete(const Pilot& objPilot) const { return DeletePilot(objPilot.Name()); }
+bool Pilots::Delete(const Pilot& objPilot) const { return DeletePilot(objPilot.EntryName()); }
 
 const std::vector<Pilot>& Pilots::Enumerator() {
     std::vector<Pilot> pilots;
@@ -71,7 +73,6 @@ const std::vector<Pilot>& Pilots::Enumerator() {
 bool DeletePilot(const QString& name) {
     if (!PilotExists(name)) return false;
     const PilotTableEntry& entry = PilotEntry(name);
-    RequireWritablePilot(entry);
     bool everyFileGone = true;
     for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) {
         const QString& path = entry.filePath(kind);

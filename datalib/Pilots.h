@@ -13,7 +13,8 @@ public:
     // application error 3 with the name rule's message when the name is not valid.
     Pilot Add(const QString& strPilotName) const;
     // A 16-bit integer: the pilot at that position (application error 2 outside
-    // 1..Count); a text: the pilot of that name (application error 5 when none);
+    // 1..Count); a text: the pilot spelled exactly so, else the first whose name
+    // equals it ignoring letter case (application error 5 when none);
     // any other kind of value: application error 4.
     Pilot Item(const OrvVariant& vIndex) const;
     bool Exists(const QString& strPilotName) const;

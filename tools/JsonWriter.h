@@ -29,6 +29,19 @@ public:
     // A line break between values, for people reading the output.
     void newline() { out_ += '\n'; }
 
+    // Where the text stands, to go back to when a value cannot be finished.
+    struct Mark {
+        qsizetype size = 0;
+        std::vector<bool> hasMember;
+        bool afterKey = false;
+    };
+    Mark mark() const { return {out_.size(), hasMember_, afterKey_}; }
+    void rollback(const Mark& at) {
+        out_.truncate(at.size);
+        hasMember_ = at.hasMember;
+        afterKey_ = at.afterKey;
+    }
+
     const QByteArray& text() const { return out_; }
 
 private:

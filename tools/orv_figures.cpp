@@ -29,8 +29,12 @@ const char* const kUsage =
     "with no rest claims, the logbook entries of the date, the experience totals up\n"
     "to the date and the currency checks as due on it.\n"
     "\n"
+    "A pilot that cannot be read is printed with its name and a \"problem\" in words\n"
+    "instead of its figures; every other pilot is printed as usual.\n"
+    "\n"
     "Exit codes: 0 printed; 1 the folder could not be opened or read; 2 bad options,\n"
-    "or a pilot or date that does not exist.\n";
+    "or a pilot or date that does not exist; 3 printed, but some pilots could not be\n"
+    "read (their entries hold a \"problem\").\n";
 
 void WriteVariant(JsonWriter& json, const OrvVariant& value) {
     switch (value.kind()) {
@@ -179,24 +183,41 @@ void WriteCurrency(JsonWriter& json, const Pilot& pilot, double date) {
     json.endArray();
 }
 
-void WritePilot(JsonWriter& json, const Pilot& pilot, double date) {
+// One pilot's figures; false when the pilot cannot be read, whose entry then holds
+// its name and the problem instead of the figures.
+bool WritePilot(JsonWriter& json, const Pilot& pilot, double date) {
     json.beginObject();
     json.key("name");
-    json.value(pilot.Name());
-    if (!pilot.IsUsable()) {
+    json.value(pilot.EntryName());  // the store's spelling, however the pilot was asked for
+    const auto writeProblem = [&json](const QString& problem) {
         json.key("problem");
-        json.value(pilot.Problem());
+        json.value(problem);
         json.endObject();
-        return;
+        return false;
+    };
+    if (!pilot.IsUsable()) return writeProblem(pilot.Problem());
+    const JsonWriter::Mark figures = json.mark();
+    const char* part = "the day's figures";
+    try {
+        PilotDay day = pilot.Days().Item(date);
+        WriteDay(json, day);
+        part = "the summary items";
+        WriteSummary(json, pilot, day);
+        part = "the earliest sign-on";
+        WriteEarliestSignOn(json, day);
+        part = "the logbook entries of the date";
+        WriteLogbook(json, pilot, date);
+        part = "the experience totals";
+        WriteExperience(json, pilot, date);
+        part = "the currency checks";
+        WriteCurrency(json, pilot, date);
+    } catch (const OrvError& failure) {
+        json.rollback(figures);
+        return writeProblem(QString::fromUtf8(part) + QStringLiteral(" cannot be worked out (") +
+                            OrvErrorText(failure) + u')');
     }
-    PilotDay day = pilot.Days().Item(date);
-    WriteDay(json, day);
-    WriteSummary(json, pilot, day);
-    WriteEarliestSignOn(json, day);
-    WriteLogbook(json, pilot, date);
-    WriteExperience(json, pilot, date);
-    WriteCurrency(json, pilot, date);
     json.endObject();
+    return true;
 }
 
 // A pilot or date the folder does not have: the options themselves were fine.
@@ -232,35 +253,26 @@ int main(int argc, char** argv) {
     ::Pilots pilots = database.Pilots();
     std::vector<Pilot> chosen;
     if (options->values.contains(QStringLiteral("pilot"))) {
-        // The store's own spelling of the name, which a lookup finds ignoring case.
+        // The pilot spelled exactly so, else the first whose name equals it ignoring letter case.
         const QString name = options->values.value(QStringLiteral("pilot"));
-        for (const Pilot& pilot : pilots.Enumerator()) {
-            if (pilot.Name().compare(name, Qt::CaseInsensitive) == 0) {
-                chosen.push_back(pilot);
-                break;
-            }
-        }
-        if (chosen.empty()) return NotThere(QStringLiteral("no pilot named \"%1\" in %2").arg(name, folder));
+        if (!pilots.Exists(name)) return NotThere(QStringLiteral("no pilot named \"%1\" in %2").arg(name, folder));
+        chosen.push_back(pilots.Item(OrvVariant::fromString(name)));
     } else {
         chosen = pilots.Enumerator();
     }
 
     JsonWriter json;
-    try {
-        json.beginObject();
-        json.key("pilots");
-        json.beginArray();
-        for (const Pilot& pilot : chosen) {
-            json.newline();
-            WritePilot(json, pilot, *date);
-        }
-        json.endArray();
-        json.endObject();
+    bool everyPilotRead = true;
+    json.beginObject();
+    json.key("pilots");
+    json.beginArray();
+    for (const Pilot& pilot : chosen) {
         json.newline();
-    } catch (const OrvError& failure) {
-        PrintToolError(kTool, OrvErrorText(failure));
-        return ToolExit::Failure;
+        if (!WritePilot(json, pilot, *date)) everyPilotRead = false;
     }
+    json.endArray();
+    json.endObject();
+    json.newline();
     std::fwrite(json.text().constData(), 1, static_cast<size_t>(json.text().size()), stdout);
-    return ToolExit::Success;
+    return everyPilotRead ? ToolExit::Success : ToolExit::SomePilotsUnreadable;
 }

@@ -14,10 +14,18 @@ namespace {
 QString folderWithSeparator(const QString& folder) { return AddTrailingBackslash(QDir::cleanPath(folder)); }
 
 // The pilot of the folder's day file "<name>.60D" (any letter case), spelled as the
-// file is; empty when there is no such file or the name is the administrator's.
-QString openablePilot(const QString& folder, const QString& name) {
+// file is; empty when there is no such file or the name is the administrator's. A
+// pilot whose name differs only in letter case from one before it in the pilot table
+// cannot be opened: its files could not be told from that pilot's; problem says so.
+QString openablePilot(const QString& folder, const QString& name, QString& problem) {
     if (!PilotDayFileExists(folder, name) || name.compare(QStringLiteral("Admin"), Qt::CaseInsensitive) == 0) return {};
-    return QFileInfo(ResolvePilotFilePath(folder, name, pfkDays)).completeBaseName();
+    const QString pilot = QFileInfo(ResolvePilotFilePath(folder, name, pfkDays)).completeBaseName();
+    const QString first = FirstPilotSpelling(folder, pilot);
+    if (first.isEmpty() || first == pilot) return pilot;
+    problem = QStringLiteral("The pilot ") + pilot + QStringLiteral(" cannot be opened: the name differs only in letter "
+                                                                  "case from that of pilot ") +
+              first + u'.';
+    return {};
 }
 
 }  // namespace
@@ -34,13 +42,13 @@ CommandLineChoice ReadCommandLine(const QStringList& arguments, const QString& p
     const QFileInfo named(QDir(currentFolder), argument);
     if (named.isFile()) {
         choice.DataFolder = folderWithSeparator(named.absolutePath());
-        choice.PilotName = openablePilot(choice.DataFolder, named.completeBaseName());
+        choice.PilotName = openablePilot(choice.DataFolder, named.completeBaseName(), choice.InvalidArgumentMessage);
         return choice;
     }
     const QString folderOfName = folderWithSeparator(named.absolutePath());
     if (PilotDayFileExists(folderOfName, named.fileName())) {
         choice.DataFolder = folderOfName;
-        choice.PilotName = openablePilot(folderOfName, named.fileName());
+        choice.PilotName = openablePilot(folderOfName, named.fileName(), choice.InvalidArgumentMessage);
         return choice;
     }
     if (named.isDir()) {

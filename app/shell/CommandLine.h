@@ -9,7 +9,8 @@ struct CommandLineChoice {
     QString PilotName;
     // Absolute, ending in "/".
     QString DataFolder;
-    // The message for an argument that names nothing; empty when it named something.
+    // The message for an argument that names nothing, or a pilot whose name differs
+    // only in letter case from an earlier pilot's (which is not opened); empty otherwise.
     QString InvalidArgumentMessage;
 };
 

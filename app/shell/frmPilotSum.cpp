@@ -392,6 +392,17 @@ void frmPilotSum::OpenSelectedPilot() {
     const int16_t index = GetSelectedRowIndex();
     if (index == 0) return;
     const QString name = grid.Rows().Item(VariantValue(index)).Cell(kNameColumn).Text();
+    // A pilot the library could not load is listed but never opened: it says why instead.
+    const ::Pilots pilots = OrvDatabase().Pilots();
+    if (pilots.Exists(name)) {
+        const ::Pilot pilot = pilots.Item(OrvVariant::fromString(name));
+        if (!pilot.IsUsable()) {
+            ShowMessage(QStringLiteral("The pilot ") + name + QStringLiteral(" cannot be opened.") + u'\r' +
+                            pilot.Problem(),
+                        mbCritical, QStringLiteral("Error"));
+            return;
+        }
+    }
     const auto& openPilot = WindowLinks().OpenPilot;
     if (!openPilot || !openPilot(DataFolder() + name, name, false)) return;
     hide();

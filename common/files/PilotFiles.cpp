@@ -278,6 +278,12 @@ QStringList ListPilotNames(const QString& folder, QStringList* skipped) {
     return names;
 }
 
+QString FirstPilotSpelling(const QString& folder, const QString& name) {
+    for (const QString& candidate : ListPilotNames(folder))
+        if (candidate.compare(name, Qt::CaseInsensitive) == 0) return candidate;
+    return {};
+}
+
 QStringList GetPilotFilePaths() {
     const QString folder = DataFolder();
     QStringList paths;

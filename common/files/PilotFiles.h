@@ -90,6 +90,10 @@ bool PilotDayFileExists(const QString& folder, const QString& pilotName);
 // left out and their file names added to skipped. A folder that cannot be listed
 // gives an empty list.
 QStringList ListPilotNames(const QString& folder, QStringList* skipped = nullptr);
+// Of the folder's pilots whose names equal the name ignoring letter case, the first
+// in pilot-table order: the one a look-up by name finds, the others being its twins.
+// Empty when there is none.
+QString FirstPilotSpelling(const QString& folder, const QString& name);
 // Data folder + name for every pilot of the data folder.
 QStringList GetPilotFilePaths();
 

@@ -107,12 +107,11 @@ TEST_F(DataStoreTest, APilotWhoseFilesCannotBeOpenedIsUnusableAndNeverWrittenTo)
     EXPECT_FALSE(locked.IsUsable());
     EXPECT_TRUE(locked.Problem().contains("Permission denied"));
     ASSERT_EQ(db_.LoadProblems().size(), 1);
-    EXPECT_TRUE(db_.LoadProblems()[0].startsWith("Pilot Locked: "));
+    EXPECT_EQ(db_.LoadProblems()[0], "Pilot Locked: Locked.60C: the file cannot be opened (Permission denied)");
 
-    PilotHours hours = locked.Days().Item(Serial(2024, 3, 1)).Hours();
-    hours.setFlightTime(9);
+    // Its records are not read either: nothing is at hand to change and save.
     const int32_t refused = AppError::General;
-    EXPECT_EQ(RaisedBy([&] { hours.Save(); }).number(), refused);
+    EXPECT_EQ(RaisedBy([&] { (void)locked.Days().Item(Serial(2024, 3, 1)).Hours(); }).number(), refused);
     EXPECT_EQ(RaisedBy([&] { locked.Settings().Save(); }).number(), refused);
     Pilot withPassword = locked;
     withPassword.setPassword("secret");
@@ -130,7 +129,9 @@ TEST_F(DataStoreTest, OfTwoNamesDifferingOnlyInCaseTheSecondIsUnusable) {
     EXPECT_TRUE(CurrentStore().PilotTable[0].Usable);
     EXPECT_FALSE(CurrentStore().PilotTable[1].Usable);
     EXPECT_EQ(db_.Pilots().Item(int16_t(2)).Name(), QStringLiteral("bob"));
-    EXPECT_FLOAT_EQ(db_.Pilots().Item(QStringLiteral("bob")).Days().Item(Serial(2024, 3, 1)).Hours().FlightTime(), 1.0f);
+    // Its exact spelling finds its own entry, which refuses; never the other pilot's days.
+    EXPECT_EQ(RaisedBy([&] { (void)db_.Pilots().Item(QStringLiteral("bob")).Days(); }).number(), AppError::General);
+    EXPECT_FLOAT_EQ(db_.Pilots().Item(QStringLiteral("BOB")).Days().Item(Serial(2024, 3, 1)).Hours().FlightTime(), 1.0f);
     EXPECT_EQ(db_.LoadProblems().size(), 1);
 }
 

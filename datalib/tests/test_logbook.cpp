@@ -267,8 +267,8 @@ TEST_F(LogbookTest, APilotWhoseFilesCouldNotBeOpenedIsNeverWritten) {
         return p != path("Anna.60L");
     });
     open();
-    PilotLogbookEntry entry = logbook().Item(kMarch1).Add();
-    EXPECT_EQ(RaisedBy([&] { entry.Save(); }).number(), AppError::General);
+    // Refused before any entry is made: not even its logbook is read.
+    EXPECT_EQ(RaisedBy([&] { logbook().Item(kMarch1).Add().Save(); }).number(), AppError::General);
     EXPECT_EQ(storedEntries("Anna").size(), 1u);
 }
 

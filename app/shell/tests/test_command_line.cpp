@@ -87,6 +87,30 @@ TEST_F(CommandLineTest, AnArgumentThatNamesNothingIsReportedAndTheProgramFolderU
                                                  root_ + QStringLiteral("/Nobody\rWorking directory is: /opt/orv/bin"));
 }
 
+TEST_F(CommandLineTest, ATwinInOtherLettersIsNotOpenedAndSaysWhy) {
+    // The capitals sort first in the pilot table, so "Smith" is the twin.
+    touch(root_ + QStringLiteral("/SMITH.60D"));
+    const struct {
+        const char* argument;
+        QString pilot;
+        QString message;
+    } cases[] = {
+        {"<root>/Smith.60D", QString(),
+         QStringLiteral("The pilot Smith cannot be opened: the name differs only in letter case from that of pilot SMITH.")},
+        {"<root>/Smith", QString(),
+         QStringLiteral("The pilot Smith cannot be opened: the name differs only in letter case from that of pilot SMITH.")},
+        {"<root>/SMITH", QStringLiteral("SMITH"), QString()},
+        {"<root>/smith", QStringLiteral("SMITH"), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const CommandLineChoice choice = read({QString::fromLatin1(c.argument)});
+        EXPECT_EQ(choice.PilotName, c.pilot);
+        EXPECT_EQ(choice.DataFolder, root_ + u'/');
+        EXPECT_EQ(choice.InvalidArgumentMessage, c.message);
+    }
+}
+
 TEST_F(CommandLineTest, AMissingFolderIsAnInvalidArgument) {
     EXPECT_FALSE(read({QStringLiteral("<root>/Gone/Away/")}).InvalidArgumentMessage.isEmpty());
 }

@@ -132,6 +132,27 @@ TEST_F(NamesInOtherLetterCaseTest, DeletingOneSpellingLeavesTheOtherPilotsFiles)
     EXPECT_EQ(names(*window), (QStringList{"Alpha", "Jones", "Zulu"}));
 }
 
+TEST_F(NamesInOtherLetterCaseTest, TheTwinIsNotOpenedAndSaysWhyWhileTheFirstOpens) {
+    auto window = loadWindow();
+    QStringList opened;
+    WindowLinks().OpenPilot = [&](const QString&, const QString& name, bool) {
+        opened << name;
+        return false;
+    };
+    select(*window, 3);
+    window->OpenSelectedPilot();
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].text,
+              QStringLiteral("The pilot jones cannot be opened.\r"
+                             "jones.60D: the name differs only in letter case from that of pilot Jones"));
+    EXPECT_EQ(prompts_.messages[0].icon(), mbCritical);
+
+    select(*window, 2);
+    window->OpenSelectedPilot();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("Jones")});
+}
+
 TEST_F(NamesInOtherLetterCaseTest, NeitherSpellingCanBeRenamedWhileBothExist) {
     auto window = loadWindow();
     for (int16_t row : {2, 3}) {
@@ -396,6 +417,28 @@ TEST_F(PilotListTest, EnterOpensTheSelectedPilotAndHandsOverToTheMainWindow) {
     EXPECT_EQ(openedName, QStringLiteral("Bravo"));
     EXPECT_TRUE(mainShown);
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(PilotListTest, DamagedPilotsAreListedWithTheOthersAndOneLoadedUnusableSaysWhyWhenOpened) {
+    writePilot(QStringLiteral("Alpha"));
+    // Settings whose duty method is no number a setting can hold, and a currency table that runs past its end.
+    writePilot(QStringLiteral("Bravo"), [](PilotConfigRecord& record) { record.setDutyCalculationMethod("1e9"); });
+    writePilot(QStringLiteral("Charlie"), [](PilotConfigRecord& record) {
+        record.setCurrencyCheckCount(0);
+        record.setOldCurrencyCheckCount(30);
+    });
+    writePilot(QStringLiteral("Delta"));
+    openStore();
+    auto window = loadWindow();
+    EXPECT_EQ(names(*window), (QStringList{"Alpha", "Bravo", "Charlie", "Delta"}));
+
+    bool opened = false;
+    WindowLinks().OpenPilot = [&](const QString&, const QString&, bool) { return opened = true; };
+    select(*window, 3);
+    window->OpenSelectedPilot();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("The pilot Charlie cannot be opened.\r"
+                                                         "Charlie.60C: the currency table is damaged (Subscript out of range)")});
 }
 
 TEST_F(PilotListTest, TheOlderLastEntrySettingIsTakenOnceIntoTheSummaryItems) {

@@ -356,7 +356,8 @@ TEST_F(SecurityTest, APilotWhoseFilesCouldNotBeOpenedKeepsItsPasswordAndTheUserI
     }
     SetPilotFileAccessCheck({});
     ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_TRUE(prompts_.messages[0].text.contains(QStringLiteral("could not be opened")));
+    const QString problem = QStringLiteral("Smith.60D: the file cannot be opened (locked by another program)");
+    EXPECT_TRUE(prompts_.messages[0].text.contains(problem)) << prompts_.messages[0].text.toStdString();
     EXPECT_EQ(storedPassword(QStringLiteral("Smith")), QStringLiteral("Secret"));
 }
 
