@@ -9,6 +9,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   python3-aiosmtpd openssl
   xvfb xauth
+  clang libclang-rt-dev
 )
 missing=()
 for p in "${packages[@]}"; do
