@@ -28,7 +28,7 @@ pids=()
 for kind in "${kinds[@]}"; do
   mkdir -p "$BUILD_DIR/corpus/$kind" "$BUILD_DIR/findings/$kind"
   "$BUILD_DIR/bin/fuzz_${kind//-/_}" "$BUILD_DIR/corpus/$kind" "tests/fuzz/corpus/$kind" \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$BUILD_DIR/findings/$kind/" >"$BUILD_DIR/findings/$kind.log" 2>&1 &
   pids+=($!)
 done

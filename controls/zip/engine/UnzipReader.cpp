@@ -374,6 +374,12 @@ private:
             if (!file) note(fail(openFailureCode(), name + ": " + zip_strerror(archive_)));
             return file;
         }
+        // A kind of encryption libzip cannot undo is refused before any password is
+        // asked for (libzip also leaks the entry's reader when it refuses it itself).
+        if (!zip_encryption_method_supported(status.encryption_method, 0)) {
+            note(fail(UnzipResult::Unsupported, name + ": its kind of encryption is not supported"));
+            return nullptr;
+        }
         if (havePassword_) {
             if (zip_file_t* file = zip_fopen_index_encrypted(archive_, index, 0, password_.constData())) return file;
         }
