@@ -214,7 +214,7 @@ void OpenDataStore(const QString& folder) {
                 MarkUnusable(entry, twin);
             if (entry.Usable) {
                 const QString cutShort = RepairCutShortLogbookSaveAtOpen(entry);
-                if (!cutShort.isEmpty()) store.LoadProblems << PilotProblemText(entry.Name, cutShort);
+                if (!cutShort.isEmpty()) store.LoadProblems << QStringLiteral("Pilot ") + entry.Name + QStringLiteral(": ") + cutShort;
             }
             if (!entry.Usable) ReportPilotProblem(entry);
         }

@@ -10,6 +10,7 @@ packages=(
   python3-aiosmtpd openssl
   xvfb xauth
   poppler-utils
+  clang libclang-rt-dev
 )
 missing=()
 for p in "${packages[@]}"; do

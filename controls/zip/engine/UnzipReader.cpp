@@ -13,8 +13,10 @@
 #include <cctype>
 #include <cerrno>
 #include <ctime>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -40,6 +42,34 @@ QByteArray methodName(zip_uint16_t method) {
     case ZIP_CM_XZ: return "XZ";
     default: return "Unk:" + QByteArray::number(method);
     }
+}
+
+std::function<std::optional<uint64_t>(const QByteArray&)>& freeSpaceProbe() {
+    static std::function<std::optional<uint64_t>(const QByteArray&)> probe;
+    return probe;
+}
+
+uint64_t saturatingAdd(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
+
+uint64_t roundUpToBlocks(uint64_t size, uint64_t block) {
+    return size % block == 0 ? size : saturatingAdd(size - size % block, block);
+}
+
+// The folder itself or, when it does not exist yet, the nearest one above it.
+QByteArray nearestExistingFolder(QByteArray folder) {
+    struct stat status {};
+    while (::stat(folder.constData(), &status) != 0 && folder != "/" && folder != ".") folder = FolderOfPath(folder);
+    return folder;
+}
+
+// A temporary name beside the target for mkstemp ("XXXXXX" at its end). The
+// target's own name is cut so the temporary one stays within the file-name limit.
+QByteArray temporaryNameBeside(const QByteArray& target) {
+    const QByteArray folder = FolderOfPath(target);
+    long limit = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    if (limit <= 0) limit = NAME_MAX;
+    const QByteArray name = LastComponent(target).left(std::max<long>(limit - 8, 1));
+    return folder + "/." + name + ".XXXXXX";
 }
 
 QByteArray foldCase(const QByteArray& name) { return QString::fromUtf8(name).toCaseFolded().toUtf8(); }
@@ -112,8 +142,6 @@ public:
             list();
             return UnzipResult::Ok;
         }
-        if (!test_ && !QDir().mkpath(QFile::decodeName(folder_)))
-            return fail(UnzipResult::Severe, "cannot create the folder " + folder_);
         return extract(include, exclude);
     }
 
@@ -172,7 +200,7 @@ private:
         }
         for (const QByteArray& raw : exclude) excluded.insert(withForwardSlashes(raw));
         QSet<QByteArray> matched;
-
+        std::vector<zip_int64_t> chosen;
         for (zip_int64_t i = 0; i < count; ++i) {
             const QByteArray& name = names[static_cast<size_t>(i)];
             if (!include.isEmpty()) {
@@ -180,7 +208,16 @@ private:
                 else if (!wantedFolded.isEmpty() && wantedFolded.contains(foldCase(name))) matched.insert(foldCase(name));
                 else continue;
             }
-            if (excluded.contains(name)) continue;
+            if (!excluded.contains(name)) chosen.push_back(i);
+        }
+        if (!test_) {
+            if (!hasRoomFor(chosen, names)) return result_;
+            if (!QDir().mkpath(QFile::decodeName(folder_)))
+                return fail(UnzipResult::Severe, "cannot create the folder " + folder_);
+        }
+
+        for (const zip_int64_t i : chosen) {
+            const QByteArray& name = names[static_cast<size_t>(i)];
             if (callbacks_.service && callbacks_.service(name.constData(), static_cast<uint32_t>(name.size())) == 1) {
                 note(fail(UnzipResult::Aborted, "cancelled at " + name));
                 return result_;
@@ -202,8 +239,45 @@ private:
         return result_;
     }
 
+    // Refuses the run, before anything is written, when the target cannot hold at
+    // once what it needs at its fullest: each file whole beside the file it
+    // replaces, whose room is freed only when the new one takes its place.
+    bool hasRoomFor(const std::vector<zip_int64_t>& chosen, const std::vector<QByteArray>& names) {
+        const QByteArray existing = nearestExistingFolder(folder_);
+        struct statvfs fs {};
+        if (::statvfs(existing.constData(), &fs) != 0) return true;  // unknown: a full disk is still reported by the writes
+        const uint64_t block = fs.f_frsize ? fs.f_frsize : 4096;
+        const auto& probe = freeSpaceProbe();
+        const std::optional<uint64_t> probed = probe ? probe(folder_) : std::nullopt;
+        const uint64_t available = probed ? *probed : static_cast<uint64_t>(fs.f_bavail) * block;
+        uint64_t inUse = 0, peak = 0;
+        for (const zip_int64_t i : chosen) {
+            const QByteArray& name = names[static_cast<size_t>(i)];
+            const QList<QByteArray> parts = targetParts(name, false);
+            zip_stat_t status;
+            if (parts.isEmpty() || name.endsWith('/') || zip_stat_index(archive_, i, 0, &status) != 0 ||
+                (status.valid & ZIP_STAT_SIZE) == 0)
+                continue;
+            // Line ends made CR LF can at most double a text.
+            const uint64_t size = crToCrLf_ ? saturatingAdd(status.size, status.size) : status.size;
+            struct stat old {};
+            const bool replaces = ::lstat((folder_ + '/' + parts.join('/')).constData(), &old) == 0 && S_ISREG(old.st_mode);
+            if (replaces && onlyNewer_ && old.st_mtime >= static_cast<time_t>(status.mtime)) continue;
+            inUse = saturatingAdd(inUse, roundUpToBlocks(size, block));
+            peak = std::max(peak, inUse);
+            if (replaces) inUse -= std::min<uint64_t>(inUse, static_cast<uint64_t>(old.st_blocks) * 512);
+        }
+        if (peak <= available) return true;
+        note(fail(UnzipResult::DiskFull, "not enough free space in " + folder_ + ": the files need " +
+                                             QByteArray::number(static_cast<qulonglong>(peak)) + " bytes, " +
+                                             QByteArray::number(static_cast<qulonglong>(available)) +
+                                             " are free; nothing was extracted"));
+        return false;
+    }
+
     // The folders and name an entry is written under, or nothing when none is left.
-    QList<QByteArray> targetParts(const QByteArray& name) {
+    // warn: report a part that would leave the folder.
+    QList<QByteArray> targetParts(const QByteArray& name, bool warn = true) {
         QList<QByteArray> parts;
         bool stripped = name.startsWith('/');
         for (QByteArray part : name.split('/')) {
@@ -226,7 +300,7 @@ private:
             if (name.endsWith('/') || parts.isEmpty()) return {};
             return {parts.back()};
         }
-        if (stripped) messages_.warning("unzip warning: stripped the part that leaves the folder from " + name + '\n');
+        if (stripped && warn) messages_.warning("unzip warning: stripped the part that leaves the folder from " + name + '\n');
         return parts;
     }
 
@@ -300,6 +374,12 @@ private:
             if (!file) note(fail(openFailureCode(), name + ": " + zip_strerror(archive_)));
             return file;
         }
+        // A kind of encryption libzip cannot undo is refused before any password is
+        // asked for (libzip also leaks the entry's reader when it refuses it itself).
+        if (!zip_encryption_method_supported(status.encryption_method, 0)) {
+            note(fail(UnzipResult::Unsupported, name + ": its kind of encryption is not supported"));
+            return nullptr;
+        }
         if (havePassword_) {
             if (zip_file_t* file = zip_fopen_index_encrypted(archive_, index, 0, password_.constData())) return file;
         }
@@ -363,7 +443,7 @@ private:
 
     void writeEntry(zip_int64_t index, zip_file_t* file, const QByteArray& name, const QByteArray& target,
                     const zip_stat_t& status) {
-        QByteArray temporary = FolderOfPath(target) + "/." + LastComponent(target) + ".XXXXXX";
+        QByteArray temporary = temporaryNameBeside(target);
         const int fd = ::mkstemp(temporary.data());
         if (fd < 0) {
             zip_fclose(file);
@@ -425,12 +505,15 @@ private:
         else note(fail(UnzipResult::Format, name + ": " + error + " (the file was not written)"));
     }
 
-    // The permissions stored by a Unix archiver, always readable and writable by the owner.
+    // The permissions stored by a Unix archiver for an ordinary file, always
+    // readable and writable by the owner. Every entry is written as an ordinary
+    // file, so a link (or any other kind) gets the usual permissions.
     mode_t fileMode(zip_int64_t index) const {
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
         if (zip_file_get_external_attributes(archive_, index, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX) {
-            const mode_t mode = (attributes >> 16) & 0777;
+            const mode_t kind = (attributes >> 16) & S_IFMT;
+            const mode_t mode = kind == 0 || kind == S_IFREG ? (attributes >> 16) & 0777 : 0;
             if (mode != 0) return mode | 0600;
         }
         return 0644;
@@ -465,4 +548,8 @@ int32_t Wiz_SingleEntryUnzip(int32_t includeCount, const ZipNameList& include, i
 
 void SetUnzipEngineScript(std::function<int32_t(const UnzipEngineCall&)> script) {
     unzipScript() = std::move(script);
+}
+
+void SetUnzipFreeSpaceProbe(std::function<std::optional<uint64_t>(const QByteArray& folder)> probe) {
+    freeSpaceProbe() = std::move(probe);
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // ---- Common to both libraries ----------------------------------------------
 
@@ -185,3 +186,7 @@ struct UnzipEngineCall {
 };
 // While set, Wiz_SingleEntryUnzip hands its call to the script instead of working.
 void SetUnzipEngineScript(std::function<int32_t(const UnzipEngineCall&)> script);
+
+// Test seam: the free bytes an extraction may use in a folder (nothing: the file
+// system's own figure). An empty function restores the file system's figure.
+void SetUnzipFreeSpaceProbe(std::function<std::optional<uint64_t>(const QByteArray& folder)> probe);

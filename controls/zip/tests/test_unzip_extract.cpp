@@ -272,6 +272,36 @@ TEST_F(UnzipEncryptedPackage, AWrongOrRefusedPasswordWritesNoFile) {
     }
 }
 
+TEST(UnzipEncryption, AnEntryOfAnUnsupportedKindOfEncryptionIsRefusedWithoutAskingForAPassword) {
+    ScratchFolder scratch;
+    const QString raw = scratch.file(QStringLiteral("raw.zip"));
+    MakeRawArchive(raw, {{"SMITH.60D", "days", true}});
+    // General-purpose flag bits 0 and 6 (strong encryption) in the local and central headers.
+    QByteArray bytes = ReadBytes(raw);
+    for (const auto& [signature, flagsAt] : {std::pair<QByteArray, int>{QByteArray("PK\x03\x04"), 6}, {QByteArray("PK\x01\x02"), 8}}) {
+        const qsizetype at = bytes.indexOf(signature);
+        ASSERT_GE(at, 0);
+        bytes[at + flagsAt] = static_cast<char>(bytes[at + flagsAt] | 0x41);
+    }
+    const QString archive = scratch.write(QStringLiteral("strong.zip"), bytes);
+    const QString into = scratch.makeFolder(QStringLiteral("into"));
+    Unzip unzip;
+    EventLog log;
+    log.attach(unzip);
+    int asked = 0;
+    unzip.PasswordRequest = [&](QString& password, bool&) {
+        ++asked;
+        password = QStringLiteral("secret");
+    };
+    unzip.setZipFile(archive);
+    unzip.setUnzipFolder(into);
+    EXPECT_FALSE(unzip.UnzipFiles());
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(scratch.tree(QStringLiteral("into")).isEmpty());
+    EXPECT_EQ(log.matching(QStringLiteral("Progress: unzip error: SMITH.60D: its kind of encryption is not supported")).size(), 1)
+        << qPrintable(log.events.join(u'\n'));
+}
+
 // ---- damaged archives ----
 
 TEST_F(UnzipPackage, ADamagedOrMissingArchiveFailsWithAMessageAndLeavesTheFolderAsItWas) {
