@@ -104,11 +104,8 @@ frmPilotSum::frmPilotSum(QWidget* parent) : QMainWindow(parent) {
     buildMenus();
     resize(10305 / kTwipsPerPixel, 6585 / kTwipsPerPixel);
 
+    LoadGridDesign(*grdPilotSum, GridDesign{tahoma, lxHighlightRow, QStringLiteral("dd/MM/yy"), false});
     Lattix& grid = *grdPilotSum->grid();
-    grid.setFont(tahoma);
-    grid.setGridLines(false);
-    grid.setDateFormat(QStringLiteral("dd/MM/yy"));
-    grid.setHighlightMode(lxHighlightRow);
     grid.setEventSink(this);
 
     // The load, in its order.

@@ -9,6 +9,7 @@
 #include "LattixEditors.h"
 #include "LattixPainter.h"
 #include "MultiHeaderWidget.h"
+#include "PropertyBag.h"
 #include "ScrollBarControl.h"
 #include "WindowSubclass.h"
 
@@ -34,6 +35,8 @@ public:
 
     // A new grid on a form: the form's font and the defaults of a new control.
     void InitProperties();
+    // A grid loaded with the properties its form stores for it; ends with ReDraw on.
+    void ReadProperties(const PropertyBag& bag);
 
     // LattixSurface: what the window does for the grid.
     void PaintCells(int32_t vpos, int32_t hpos, bool all) override;
