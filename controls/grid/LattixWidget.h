@@ -65,8 +65,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    // The top-level window's moves and size changes arrive here (message 70).
-    EMsgResponse MsgResponse() const override { return emrPreprocess; }
+    // The top-level window's moves and size changes arrive here (message 70), before
+    // the window's own handling: in a layout that handling resizes this window,
+    // whose own resize would keep an open edit rather than drop it.
+    EMsgResponse MsgResponse() const override { return emrPostProcess; }
     void setMsgResponse(EMsgResponse) override {}
     int32_t WindowProc(QWidget* hWnd, int32_t iMsg, intptr_t wParam, intptr_t lParam) override;
 
