@@ -18,9 +18,11 @@ endfunction()
 
 # orv_add_xvfb_test(NAME target [PLATFORM xcb|offscreen] [TIMEOUT seconds])
 # Registers a test program that needs an X display: xvfb-run starts Xvfb on a free
-# display for it alone and stops it after; the PNGs it saves land in the calling
-# build folder (ORV_SCREENSHOT_DIR). PLATFORM is the test program's own Qt platform
-# (default xcb). Without xvfb-run the test fails and says why, rather than passing unseen.
+# display for it alone, with the openbox window manager (scripts/with-window-manager.sh)
+# so windows get frames and focus as on a desktop, and stops both after; the PNGs it
+# saves land in the calling build folder (ORV_SCREENSHOT_DIR). PLATFORM is the test
+# program's own Qt platform (default xcb). Without xvfb-run the test fails and says
+# why, rather than passing unseen.
 function(orv_add_xvfb_test)
   cmake_parse_arguments(X "" "NAME;PLATFORM;TIMEOUT" "" ${ARGN})
   if(NOT X_PLATFORM)
@@ -32,7 +34,8 @@ function(orv_add_xvfb_test)
   find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)
     add_test(NAME ${X_NAME}
-             COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -nolisten tcp" $<TARGET_FILE:${X_NAME}>)
+             COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -nolisten tcp"
+                     ${PROJECT_SOURCE_DIR}/scripts/with-window-manager.sh $<TARGET_FILE:${X_NAME}>)
   else()
     add_test(NAME ${X_NAME}
              COMMAND ${CMAKE_COMMAND} -E echo "xvfb-run is not installed (scripts/install-deps.sh installs it)")

@@ -4,11 +4,22 @@
 #include "LattixHandles.h"
 #include "LattixWidget.h"
 #include "OrvError.h"
+#include "PropertyBag.h"
 #include "SettingsStore.h"
 #include "VbFormat.h"
 
 #include <cmath>
 #include <limits>
+
+void LoadGridDesign(LattixWidget& grid, const GridDesign& design) {
+    // Form data keeps the keys in lower case and only what differs from the defaults.
+    PropertyBag bag;
+    bag.WriteProperty(QStringLiteral("font"), design.font);
+    bag.WriteProperty(QStringLiteral("gridlines"), design.gridLines, true);
+    bag.WriteProperty(QStringLiteral("dateformat"), design.dateFormat, GridDesign().dateFormat);
+    bag.WriteProperty(QStringLiteral("highlightmode"), design.highlightMode, GridDesign().highlightMode);
+    grid.ReadProperties(bag);
+}
 
 void HeadersRestore::Initialize(LattixWidget* objLattix, const QString& strRegAppName, const QString& strUniqueID) {
     grid_ = objLattix;

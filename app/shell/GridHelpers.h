@@ -1,7 +1,8 @@
 #pragma once
-// What windows share about their grids: the column widths kept in the settings
-// store, selecting a cell safely, the engine-hours header tree, and a plain value
-// search in a collection.
+// What windows share about their grids: the properties a window stores for its
+// grid, the column widths kept in the settings store, selecting a cell safely, the
+// engine-hours header tree, and a plain value search in a collection.
+#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <cstdint>
@@ -14,6 +15,19 @@ class Headers;
 class Lattix;
 class LattixWidget;
 class VariantValue;
+
+// What a window stores for one of its grids: always the font, and the properties
+// it sets away from a loaded grid's defaults (whole-cell highlight, the "Short
+// Date" format, grid lines on).
+struct GridDesign {
+    QFont font;
+    int32_t highlightMode = 1;  // lxHighlightCell
+    QString dateFormat = QStringLiteral("Short Date");
+    bool gridLines = true;
+};
+// Loads the grid the way its window does, through ReadProperties: the grid then
+// fills with the highlight colour and paints, as ReDraw ends on.
+void LoadGridDesign(LattixWidget& grid, const GridDesign& design);
 
 // Keeps a grid's column widths under "HeaderWidths\<grid name>[\<id>]", one key
 // per column number. The grid has one event sink, so its owner hands each

@@ -84,7 +84,7 @@ void Security::pfrmEnterPassword_OK() {
         return;
     }
     ShowMessage(QStringLiteral("The Password is incorrect, please try again."), mbCritical, kTitle);
-    pfrmEnterPassword_->txt[1]->setFocus();
+    pfrmEnterPassword_->RetryBox(1);
 }
 
 void Security::pfrmEnterPassword_Change() { changePassword(); }
@@ -127,14 +127,14 @@ void Security::pfrmChangePassword_OK() {
     const QString oldPassword = trimmedBlanks(dialog.txt[1]->text());
     if (!IgnoreOldPasswordCheck && !sameIgnoringCase(oldPassword, storedPassword_)) {
         ShowMessage(QStringLiteral("The original password is incorrect, please try again."), mbCritical, kTitle);
-        dialog.txt[1]->setFocus();
+        dialog.RetryBox(1);
         return;
     }
     const QString newPassword = trimmedBlanks(dialog.txt[2]->text());
     const QString verify = trimmedBlanks(dialog.txt[3]->text());
     if (verify != newPassword) {
         ShowMessage(QStringLiteral("The verify password is incorrect, please try again."), mbInformation, kTitle);
-        dialog.txt[3]->setFocus();
+        dialog.RetryBox(3);
         return;
     }
     // Other characters could not be told apart from the stored field's padding once enciphered.
@@ -142,7 +142,7 @@ void Security::pfrmChangePassword_OK() {
         ShowMessage(QStringLiteral("The new password may only hold letters, digits, blanks and the symbols of a "
                                    "standard keyboard, please try again."),
                     mbExclamation, kTitle);
-        dialog.txt[2]->setFocus();
+        dialog.RetryBox(2);
         return;
     }
     storeNewPassword(newPassword);

@@ -162,11 +162,22 @@ frmAbout::frmAbout(QWidget* parent)
         "and checks each day against the flight and duty time limits of the pilot's CAO 48 scheme."));
     imgLogo = pictureLabel(this, "imgLogo", QRect(572, 360, 104, 93), logoPicture());
 
-    // Any other window of the program taking the focus closes this one.
+    opener_ = QApplication::activeWindow();
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
-        if (focused && focused != windowHandle()) Unload();
+        if (focused && focused != windowHandle()) FocusMoved(focused);
     });
+    // Clicks and keys anywhere in the program pass by here first.
+    qApp->installEventFilter(this);
     Load();
+}
+
+void frmAbout::FocusMoved(QWindow* focused) {
+    if (!userActed_ && opener_ && focused == opener_->windowHandle()) {
+        // Caused by the opening: the focus comes back here.
+        activateWindow();
+        return;
+    }
+    Unload();
 }
 
 void frmAbout::Load() {
@@ -176,12 +187,15 @@ void frmAbout::Load() {
 
 void frmAbout::Unload() {
     if (gAboutWindow == this) gAboutWindow = nullptr;
+    qApp->removeEventFilter(this);
+    disconnect(qApp, &QGuiApplication::focusWindowChanged, this, nullptr);
     close();
 }
 
 bool frmAbout::event(QEvent* event) {
     if (event->type() == QEvent::WindowDeactivate) {
-        Unload();
+        QWindow* focused = QGuiApplication::focusWindow();
+        FocusMoved(focused == windowHandle() ? nullptr : focused);
         return true;
     }
     return QWidget::event(event);
@@ -192,6 +206,18 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         Unload();
         return true;
+    }
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && watched->isWidgetType()) {
+        if (static_cast<QWidget*>(watched)->window() == this) {
+            userActed_ = true;
+        } else {
+            // A click or a key elsewhere in the program: this window has lost the user.
+            const bool escape = type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+            Unload();
+            // Esc is used up here, so no other window sees it.
+            return escape;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The about window: the program's pictures, its version line and a details text.
 // It serves as the start-up splash and as Help > About; it closes itself on Esc, on
-// a click on the edition's picture, and as soon as another window takes the focus.
+// a click on the edition's picture or elsewhere in the program, and when another
+// window takes the focus, except the focus going back to the window it was opened
+// from as its own opening settles (a closing menu hands the focus back late).
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -9,6 +12,7 @@
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
+class QWindow;
 
 class frmAbout : public QWidget {
     Q_OBJECT
@@ -32,6 +36,13 @@ protected:
 
 private:
     void Load();
+    // The focus left for another window (none: for another program).
+    void FocusMoved(QWindow* focused);
+
+    // The window active when this one opened: its taking the focus back, before the
+    // user did anything, is caused by the opening.
+    QPointer<QWidget> opener_;
+    bool userActed_ = false;
 };
 
 // "Version <major>.<minor as 00>.<revision as 00>  -  Tallowby".

@@ -77,8 +77,8 @@ frmAircraft::frmAircraft(QWidget* owner) : QDialog(owner) {
     mnuAddAircraft = mnuPopup->addAction(QStringLiteral("Add Aircraft"));
     mnuDeleteAircraft = mnuPopup->addAction(QStringLiteral("Delete Aircraft"));
 
+    LoadGridDesign(*grdAircraft, GridDesign{tahoma, lxHighlightRow});
     Lattix& grid = *grdAircraft->grid();
-    grid.setFont(tahoma);
     grid.setEventSink(this);
     // The grid keeps every key it is sent, so Esc would never reach Cancel.
     grdAircraft->installEventFilter(this);

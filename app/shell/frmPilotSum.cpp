@@ -104,11 +104,8 @@ frmPilotSum::frmPilotSum(QWidget* parent) : QMainWindow(parent) {
     buildMenus();
     resize(10305 / kTwipsPerPixel, 6585 / kTwipsPerPixel);
 
+    LoadGridDesign(*grdPilotSum, GridDesign{tahoma, lxHighlightRow, QStringLiteral("dd/MM/yy"), false});
     Lattix& grid = *grdPilotSum->grid();
-    grid.setFont(tahoma);
-    grid.setGridLines(false);
-    grid.setDateFormat(QStringLiteral("dd/MM/yy"));
-    grid.setHighlightMode(lxHighlightRow);
     grid.setEventSink(this);
 
     // The load, in its order.
@@ -131,6 +128,8 @@ frmPilotSum::frmPilotSum(QWidget* parent) : QMainWindow(parent) {
     mnuShowLastEntry->setVisible(false);
     mnuSep12->setVisible(false);
     dtpNewDate->setVisible(false);
+    // The panel names the picker's date: it goes with the picker.
+    stbMainPanel2->setVisible(false);
     mnuChangeAdminPassword->setVisible(false);
     stbMainPanel1->setMinimumWidth(50000 / kTwipsPerPixel);
     mnuOrv_Lst->setText(QStringLiteral("About ") + kEdition);
@@ -295,6 +294,9 @@ void frmPilotSum::LoadPilotList(const CrewGroup& group, double /*date*/) {
         keyedNames.insert(name.toCaseFolded());
         AddPilotRow(name, keyed);
     }
+    // No name is cut short: the column's own width is the least it gets.
+    const int16_t fit = static_cast<int16_t>(grdPilotSum->ColumnFitWidth(kNameColumn) + 4);
+    if (pilotHeader_ && pilotHeader_->Width() < fit) pilotHeader_->setWidth(fit);
     grid.setReDraw(true);
     grid.Refresh();
     if (OrvDatabase().Pilots().Count() == 0) {

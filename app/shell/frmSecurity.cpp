@@ -84,4 +84,9 @@ frmSecurity::frmSecurity(QWidget* parent)
 
 void frmSecurity::Unload() { QDialog::done(QDialog::Rejected); }
 
+void frmSecurity::RetryBox(int i) {
+    txt[i]->setFocus(Qt::OtherFocusReason);
+    txt[i]->selectAll();
+}
+
 void frmSecurity::reject() { emit Cancel(); }

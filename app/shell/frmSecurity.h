@@ -15,6 +15,9 @@ public:
 
     // Ends the dialog without raising Cancel.
     void Unload();
+    // After a refused entry: the focus goes to box i with its text selected, so the
+    // next try replaces it.
+    void RetryBox(int i);
 
     QLabel* lblMessage = nullptr;
     // Indexes 1..3 are used; 0 stays empty.

@@ -3,6 +3,7 @@
 #include "CheckedInt.h"
 #include "CommandGuard.h"
 #include "DateSerial.h"
+#include "GridHelpers.h"
 #include "LattixHandles.h"
 #include "LattixWidget.h"
 #include "OptionLists.h"
@@ -280,6 +281,7 @@ void frmSetup::BuildWindow() {
     logbookLayout->addWidget(new QLabel(QStringLiteral("Specialist/Instructor Titles:"), logbook));
     grdInstructorTitles = new LattixWidget(logbook);
     grdInstructorTitles->setObjectName(QStringLiteral("grdInstructorTitles"));
+    LoadGridDesign(*grdInstructorTitles, GridDesign{font()});
     grdInstructorTitles->grid()->setEventSink(this);
     logbookLayout->addWidget(grdInstructorTitles);
 

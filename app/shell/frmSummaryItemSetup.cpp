@@ -1,6 +1,7 @@
 #include "frmSummaryItemSetup.h"
 
 #include "CommandGuard.h"
+#include "GridHelpers.h"
 #include "LattixHandles.h"
 #include "LattixWidget.h"
 #include "OrvDatabase.h"
@@ -59,10 +60,8 @@ frmSummaryItemSetup::frmSummaryItemSetup(QWidget* owner) : QDialog(owner) {
     // No button answers Enter: it would move a row or close the window unasked.
     for (QPushButton* button : {cmdShiftDown, cmdShiftUp, cmdOK, cmdCancel}) button->setAutoDefault(false);
 
+    LoadGridDesign(*grdSummaryItemsSetup, GridDesign{tahoma, lxHighlightRow, QStringLiteral("dd/MM/yy")});
     Lattix& grid = *grdSummaryItemsSetup->grid();
-    grid.setFont(tahoma);
-    grid.setDateFormat(QStringLiteral("dd/MM/yy"));
-    grid.setHighlightMode(2);
     grid.setEventSink(this);
 
     connect(cmdShiftUp, &QPushButton::clicked, this, [this] { RunCommand([this] { ShiftSelectedRow(-1); }); });

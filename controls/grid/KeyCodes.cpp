@@ -96,8 +96,13 @@ int16_t VirtualKeyOf(const QKeyEvent& event) {
     case Qt::Key_Menu: return 93;
     case Qt::Key_NumLock: return VirtualKey::NumLock;
     case Qt::Key_ScrollLock: return 145;
-    default: return PunctuationKey(key);
+    default: break;
     }
+    if (const int16_t punctuation = PunctuationKey(key)) return punctuation;
+    // Letters of other layouts, such as "ö" or "é", type their character like "a".
+    const QString text = event.text();
+    if (text.size() == 1 && text.at(0).isPrint()) return VirtualKey::Packet;
+    return 0;
 }
 
 int16_t KeyAsciiOf(const QKeyEvent& event) {
@@ -120,6 +125,8 @@ int16_t KeyAsciiOf(const QKeyEvent& event) {
     const QChar c = text.at(0);
     if (c.unicode() < 32 && c.unicode() != 0) return static_cast<int16_t>(c.unicode());
     if (c.unicode() < 32) return 0;
+    // A character the stored text cannot hold types nothing, rather than "?".
+    if (!IsAnsiText(QString(c))) return 0;
     return static_cast<int16_t>(AnsiCode(c));
 }
 

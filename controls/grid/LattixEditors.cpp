@@ -1,12 +1,14 @@
 #include "LattixEditors.h"
 
 #include "AnsiText.h"
+#include "AnsiTextValidator.h"
 #include "DateSerial.h"
 #include "KeyCodes.h"
 #include "VbFormat.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QStyle>
 #include <QTextBlock>
 #include <cmath>
 
@@ -88,34 +90,30 @@ private:
 };
 }  // namespace
 
-// Keys typed while the combo's list is dropped go to its edit part, as they do
-// while the list is closed; only the arrow and page keys move in the list.
+// The keys of the combo's dropped list go to LattixEditors::PopupKey, so they work
+// as they do while the list is closed.
 class LattixEditors::PopupKeys : public QObject {
 public:
-    explicit PopupKeys(QObject* parent) : QObject(parent) {}
-    QPointer<QComboBox> combo;
+    PopupKeys(LattixEditors& editors, QObject* parent) : QObject(parent), editors_(editors) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (!combo || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown: return false;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            // The item marked in the list becomes the combo's choice before Enter commits it.
-            if (event->type() == QEvent::KeyPress && combo->view()->currentIndex().isValid())
-                combo->setCurrentIndex(combo->view()->currentIndex().row());
-            break;
-        default: break;
+        // The list would take Enter as the choice of its marked item before the key
+        // arrives: Enter is claimed as a key of the editor instead.
+        if (event->type() == QEvent::ShortcutOverride) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+            event->accept();
+            return true;
         }
-        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat());
-        if (QLineEdit* edit = combo->lineEdit()) QCoreApplication::sendEvent(edit, &copy);
-        return true;
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        bool used = false;
+        RunGuarded([&] { used = editors_.PopupKey(static_cast<QKeyEvent*>(event)); });
+        return used;
     }
+
+private:
+    LattixEditors& editors_;
 };
 
 LattixEditors::LattixEditors(QWidget& window, Lattix& grid) : window_(window), grid_(grid) {
@@ -133,12 +131,20 @@ LattixEditors::LattixEditors(QWidget& window, Lattix& grid) : window_(window), g
 }
 
 LattixEditors::~LattixEditors() {
-    // The editors go first, so none reports to an object that is gone.
+    // The editors go first, each forgotten before it goes, so none reports to an
+    // object that is gone or finds itself half destroyed.
     multiLine_->keyDown = nullptr;
     multiLine_->lostFocus = nullptr;
-    if (text_ != multiLine_) delete text_.data();
-    delete combo_.data();
-    delete date_.data();
+    QWidget* text = text_;
+    text_ = nullptr;
+    if (text != multiLine_) delete text;
+    if (combo_) DetachCombo(*combo_);
+    QWidget* combo = combo_;
+    combo_ = nullptr;
+    delete combo;
+    QWidget* date = date_;
+    date_ = nullptr;
+    delete date;
     delete multiLine_;
 }
 
@@ -205,6 +211,7 @@ void LattixEditors::OpenTextEditor(int16_t row, int16_t column, bool multiLine) 
     QWidget* editor = nullptr;
     if (multiLine) {
         multiLine_->setPlainText(cell.Text);
+        multiLineText_ = cell.Text;
         multiLine_->selectAll();
         QTextOption option = multiLine_->document()->defaultTextOption();
         option.setAlignment(EditorAlignment(cell.Alignment));
@@ -217,6 +224,7 @@ void LattixEditors::OpenTextEditor(int16_t row, int16_t column, bool multiLine) 
         box->setAlignment(EditorAlignment(cell.Alignment) | Qt::AlignVCenter);
         // A longer text a handler stored earlier is shown whole, as the cell holds it.
         box->setMaxLength(cell.MaxLength > 0 ? std::max<int>(cell.MaxLength, cell.Text.size()) : 32767);
+        box->setValidator(new AnsiTextValidator(box));
         box->setText(cell.Text);
         box->selectAll();
         box->keyDown = [this](QKeyEvent* e) { return TextKeyDown(e); };
@@ -238,6 +246,8 @@ void LattixEditors::OpenTextEditor(int16_t row, int16_t column, bool multiLine) 
 
 bool LattixEditors::TextKeyDown(QKeyEvent* event) {
     if (!text_) return false;
+    // A character the stored text cannot hold is refused.
+    if (!IsAnsiText(event->text())) return true;
     const int16_t key = VirtualKeyOf(*event);
     const int16_t shift = ShiftMaskOf(event->modifiers());
     const Caret caret = CaretOf(text_);
@@ -262,9 +272,20 @@ bool LattixEditors::TextKeyDown(QKeyEvent* event) {
 }
 
 void LattixEditors::TextChanged() {
-    // The multi-line box has no length limit of its own.
-    if (text_ != multiLine_ || maxLength_ <= 0) return;
+    if (text_ != multiLine_) return;
     const QString text = multiLine_->toPlainText();
+    // The multi-line box has no validator: a paste the stored text cannot hold is taken back.
+    if (!IsAnsiText(text)) {
+        const int position = multiLine_->textCursor().position() - (text.size() - multiLineText_.size());
+        multiLine_->setPlainText(multiLineText_);
+        QTextCursor cursor = multiLine_->textCursor();
+        cursor.setPosition(std::clamp<int>(position, 0, multiLineText_.size()));
+        multiLine_->setTextCursor(cursor);
+        return;
+    }
+    multiLineText_ = text;
+    // Nor a length limit of its own.
+    if (maxLength_ <= 0) return;
     if (text.size() <= maxLength_) return;
     QTextCursor cursor = multiLine_->textCursor();
     const int position = std::min<int>(cursor.position(), maxLength_);
@@ -316,21 +337,24 @@ void LattixEditors::OpenComboEditor(int16_t row, int16_t column) {
     auto* combo = new ComboBox(&window_);
     combo->setObjectName(kComboEditorName);
     combo->setEditable(true);
-    // The grid's own prefix search is the only one: no completer, no list search.
-    combo->setCompleter(nullptr);
     combo->setInsertPolicy(QComboBox::NoInsert);
     auto* edit = new TextBox;
     edit->keepsKeys = false;
     combo->setLineEdit(edit);
+    // The grid's own prefix search is the only one: no completer, no list search.
     combo->setCompleter(nullptr);
+    combo->setValidator(new AnsiTextValidator(combo));
     if (cell.List)
         for (int16_t i = 1; i <= cell.List->Count(); ++i) combo->addItem(cell.List->valueAt(i).toText());
+    // No item is marked unless the cell's text is one.
+    combo->setCurrentIndex(-1);
     // A list cell offers only its items.
     edit->setReadOnly(cell.EditType == lxListBox);
     ApplyCellLook(combo, cell, grid_.Font());
     combo->move(rect.left, rect.top);
     combo->resize(rect.right - rect.left, combo->sizeHint().height());
-    combo->setEditText(cell.Text);
+    // The dropped list is as wide as its longest item, however narrow the column.
+    combo->view()->setMinimumWidth(std::max(combo->width(), ListWidth(*combo)));
     const int exact = combo->findText(cell.Text, Qt::MatchFixedString);
 
     maxLength_ = cell.MaxLength;
@@ -340,21 +364,83 @@ void LattixEditors::OpenComboEditor(int16_t row, int16_t column) {
         if (!FocusStaysWith(combo, reason)) EndComboEdit(false, true);
     };
     QObject::connect(combo, &QComboBox::editTextChanged, combo, [this](const QString& text) { ComboChanged(text); });
-    popupKeys_ = new PopupKeys(combo);
-    popupKeys_->combo = combo;
+    popupKeys_ = new PopupKeys(*this, combo);
     combo->view()->installEventFilter(popupKeys_);
 
     combo_ = combo;
     combo->show();
     combo->raise();
     combo->setFocus(Qt::OtherFocusReason);
-    if (exact >= 0) combo->setCurrentIndex(exact);
     // The list drops down at once.
     if (combo->count() > 0) combo->showPopup();
+    if (exact >= 0) MarkListItem(exact);
+    combo->setEditText(cell.Text);
+    // A typed character replaces the whole text.
+    edit->selectAll();
+}
+
+int LattixEditors::ListWidth(const QComboBox& combo) {
+    const QFontMetrics metrics(combo.view()->font());
+    int widest = 0;
+    for (int i = 0; i < combo.count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(combo.itemText(i)));
+    const int scrollBar = combo.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &combo);
+    // The item's own margins and the list's frame.
+    return widest + scrollBar + 4 * combo.view()->frameWidth() + 16;
+}
+
+void LattixEditors::MarkListItem(int index) {
+    // Only the list is marked: the combo's own choice stays unset, so nothing of the
+    // combo puts an item's text in place of what the user typed.
+    combo_->setEditText(combo_->itemText(index));
+    QAbstractItemView* view = combo_->view();
+    const QModelIndex item = combo_->model()->index(index, combo_->modelColumn());
+    view->setCurrentIndex(item);
+    view->scrollTo(item);
+}
+
+bool LattixEditors::PopupKey(QKeyEvent* key) {
+    if (!combo_) return false;
+    // Up, Down and the page keys move the list's mark, and the marked item becomes the text.
+    const int16_t code = VirtualKeyOf(*key);
+    if (code == VirtualKey::Up || code == VirtualKey::Down || code == VirtualKey::PageUp ||
+        code == VirtualKey::PageDown) {
+        if (key->type() == QEvent::KeyPress && combo_->count() > 0) {
+            const QModelIndex current = combo_->view()->currentIndex();
+            const int page = std::max(1, combo_->maxVisibleItems() - 1);
+            int index = current.isValid() ? current.row() : -1;
+            if (code == VirtualKey::Up) index = current.isValid() ? index - 1 : 0;
+            else if (code == VirtualKey::Down) index += 1;
+            else if (code == VirtualKey::PageUp) index -= page;
+            else index = current.isValid() ? index + page : page - 1;
+            MarkListItem(std::clamp(index, 0, combo_->count() - 1));
+            combo_->lineEdit()->selectAll();
+        }
+        return true;
+    }
+    // Every other key, Enter too, goes to the edit part: Enter takes what it shows.
+    QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat());
+    QCoreApplication::sendEvent(combo_->lineEdit(), &copy);
+    return true;
+}
+
+void LattixEditors::DetachCombo(QComboBox& combo) {
+    if (popupKeys_) {
+        combo.view()->removeEventFilter(popupKeys_);
+        // It may be the caller: it goes once its call has returned.
+        popupKeys_->deleteLater();
+    }
+    popupKeys_ = nullptr;
+    QObject::disconnect(&combo, &QComboBox::editTextChanged, &combo, nullptr);
+    if (auto* edit = dynamic_cast<TextBox*>(combo.lineEdit())) {
+        edit->keyDown = nullptr;
+        edit->keyUp = nullptr;
+        edit->lostFocus = nullptr;
+    }
 }
 
 bool LattixEditors::ComboKeyDown(QKeyEvent* event) {
     if (!combo_) return false;
+    if (!IsAnsiText(event->text())) return true;
     QLineEdit* edit = combo_->lineEdit();
     const int16_t key = VirtualKeyOf(*event);
     const int caret = edit->cursorPosition();
@@ -384,7 +470,7 @@ bool LattixEditors::ComboKeyDown(QKeyEvent* event) {
         const int found = FindListPrefix(*combo_, dropped ? QString(QChar(0)) : QString(AnsiChar(ascii)));
         if (found != -1) {
             dropped = true;
-            combo_->setCurrentIndex(found);
+            MarkListItem(found);
         }
     }
     return dropped;
@@ -413,7 +499,7 @@ void LattixEditors::ComboKeyUp(QKeyEvent* event) {
     const QString typed = combo_->currentText();
     const int found = FindListPrefix(*combo_, typed);
     if (found < 0) return;
-    combo_->setCurrentIndex(found);
+    MarkListItem(found);
     combo_->setEditText(typed);
     combo_->lineEdit()->setCursorPosition(typed.size());
 }
@@ -435,9 +521,10 @@ void LattixEditors::EndComboEdit(bool cancel, bool repaint) {
     QComboBox* combo = combo_;
     const QString text = combo->currentText();
     const int32_t listHeight = DroppedListHeight();
+    // Nothing of the combo reports to the grid once its edit ends.
+    DetachCombo(*combo);
     combo->hidePopup();
     combo_ = nullptr;
-    popupKeys_ = nullptr;
     RemoveEditorControl(combo);
     FinishTextEdit(text, cancel);
     // The cells the dropped list covered are drawn again.

@@ -95,6 +95,13 @@ private:
     void OpenDateEditor(int16_t row, int16_t column);
     void EndTextEdit(bool cancel, bool repaint);
     void EndComboEdit(bool cancel, bool repaint);
+    // Marks the list's item, scrolled into view, and shows its text.
+    void MarkListItem(int index);
+    // A key of the dropped list; True when it is used up.
+    bool PopupKey(QKeyEvent* key);
+    // The combo's notifications stop before it goes.
+    void DetachCombo(QComboBox& combo);
+    static int ListWidth(const QComboBox& combo);
     // Commits or drops an editor's text, then marks the edited cell for repainting.
     void FinishTextEdit(QString text, bool cancel);
     void RemoveEditorControl(QWidget* editor);
@@ -110,6 +117,7 @@ private:
     QWidget& window_;
     Lattix& grid_;
     MultiLineBox* multiLine_ = nullptr;
+    QString multiLineText_;  // the box's last text the stored files can hold
     QPointer<QWidget> text_;
     int32_t textEditType_ = lxEdit;
     int16_t maxLength_ = 0;

@@ -81,6 +81,9 @@ constexpr int16_t Delete = 46;
 constexpr int16_t F1 = 112;
 constexpr int16_t F16 = 127;
 constexpr int16_t NumLock = 144;
+// A typed character whose key has no code of its own ("ö", "é"), as Windows passes
+// characters it has no key for.
+constexpr int16_t Packet = 231;
 }  // namespace VirtualKey
 
 // Window messages of a key going down and coming up.

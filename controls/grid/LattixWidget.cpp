@@ -52,6 +52,8 @@ void LattixWidget::InitProperties() {
     grid_->InitProperties(parentWidget() ? parentWidget()->font() : font());
 }
 
+void LattixWidget::ReadProperties(const PropertyBag& bag) { grid_->ReadProperties(bag); }
+
 // ---- Surface ---------------------------------------------------------------------
 
 void LattixWidget::PaintCells(int32_t vpos, int32_t hpos, bool all) {

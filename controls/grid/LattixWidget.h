@@ -9,6 +9,7 @@
 #include "LattixEditors.h"
 #include "LattixPainter.h"
 #include "MultiHeaderWidget.h"
+#include "PropertyBag.h"
 #include "ScrollBarControl.h"
 #include "WindowSubclass.h"
 
@@ -34,6 +35,8 @@ public:
 
     // A new grid on a form: the form's font and the defaults of a new control.
     void InitProperties();
+    // A grid loaded with the properties its form stores for it; ends with ReDraw on.
+    void ReadProperties(const PropertyBag& bag);
 
     // LattixSurface: what the window does for the grid.
     void PaintCells(int32_t vpos, int32_t hpos, bool all) override;
@@ -62,8 +65,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    // The top-level window's moves and size changes arrive here (message 70).
-    EMsgResponse MsgResponse() const override { return emrPreprocess; }
+    // The top-level window's moves and size changes arrive here (message 70), before
+    // the window's own handling: in a layout that handling resizes this window,
+    // whose own resize would keep an open edit rather than drop it.
+    EMsgResponse MsgResponse() const override { return emrPostProcess; }
     void setMsgResponse(EMsgResponse) override {}
     int32_t WindowProc(QWidget* hWnd, int32_t iMsg, intptr_t wParam, intptr_t lParam) override;
 

@@ -20,17 +20,19 @@ int32_t& CurrentMessageValue() {
 }
 
 // Lives on the subclassed window as a child, so everything the subclassing needs
-// stays with the window and goes with it.
+// stays with the window and goes with it. It watches the program's events rather
+// than the window's own: those reach it before the window's layout moves and
+// sizes the children, as a window's messages reach a subclass before anything else.
 class SubclassHook : public QObject {
 public:
     explicit SubclassHook(QWidget* window) : QObject(window), window_(window) {
         setObjectName(kHookName);
-        window->installEventFilter(this);
+        if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
     }
 
     void retire() {
         setObjectName(QString());
-        if (window_) window_->removeEventFilter(this);
+        if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
         deleteLater();
     }
 

@@ -95,6 +95,44 @@ TEST_F(AboutWindowTest, AnotherWindowOfTheProgramTakingTheFocusClosesIt) {
     }));
 }
 
+TEST_F(AboutWindowTest, TheFocusGoingBackToItsOpenerAsItOpensLeavesItOpenUntilTheUserActsThere) {
+    QWidget pilotList;
+    pilotList.setWindowTitle(QStringLiteral("Pilot List"));
+    pilotList.show();
+    pilotList.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &pilotList; }));
+    QPointer<frmAbout> window = open();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == window; }));
+
+    // The menu that opened it hands the focus back to the pilot list late.
+    pilotList.activateWindow();
+    WaitUntil([] { return false; }, 100);  // lets every event of the change arrive
+    flushDeletes();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == window; }));
+
+    // A later click on the pilot list closes it.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), pilotList.mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&pilotList, &press);
+    flushDeletes();
+    EXPECT_FALSE(window);
+}
+
+TEST_F(AboutWindowTest, EscPressedInAnotherWindowClosesItAndGoesNoFurther) {
+    struct KeyCounter : QWidget {
+        int keys = 0;
+        void keyPressEvent(QKeyEvent*) override { ++keys; }
+    } pilotList;
+    QPointer<frmAbout> window = open();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&pilotList, &escape);
+    flushDeletes();
+    EXPECT_FALSE(window);
+    EXPECT_EQ(pilotList.keys, 0);
+}
+
 TEST_F(AboutWindowTest, LosingTheActivationClosesIt) {
     QPointer<frmAbout> window = open();
     QEvent deactivate(QEvent::WindowDeactivate);

@@ -3,6 +3,7 @@
 #include "PilotWindowFixture.h"
 
 #include "Aircraft.h"
+#include "GridPixels.h"
 #include "LattixHandles.h"
 #include "LattixWidget.h"
 #include "PilotLogbook.h"
@@ -120,6 +121,17 @@ TEST_F(AircraftListTest, OpeningShowsEveryAircraftInTableOrderWithRowOneTypeSele
     EXPECT_EQ(cell(*window, 1, 4).List().Item(2), QStringLiteral("Multi Engine"));
     EXPECT_EQ(selected(*window), std::make_pair(int16_t(1), int16_t(1)));
     EXPECT_FALSE(window->cmdAdd->isHidden());
+    window->reject();
+}
+
+TEST_F(AircraftListTest, EveryRowIsPaintedAndTheSelectedRowIsFilledWithTheHighlight) {
+    auto window = openWindow();
+    const QImage painted = window->grdAircraft->grab().toImage();
+    for (int16_t r = 1; r <= 3; ++r)
+        for (int16_t c = 1; c <= 4; ++c) EXPECT_GT(InkInCell(*window->grdAircraft, r, c, painted), 0) << r << "," << c;
+    const QColor highlight = OleColorToQColor(OleSystemColor(SystemColor::Highlight));
+    EXPECT_EQ(CommonColour(painted, CellRectOnPicture(*window->grdAircraft, 1, 3, painted)), highlight);
+    EXPECT_EQ(CommonColour(painted, CellRectOnPicture(*window->grdAircraft, 2, 3, painted)), QColor(Qt::white));
     window->reject();
 }
 
@@ -374,6 +386,9 @@ TEST_F(AircraftListTest, QuickEntryLeavesOnlyTheNewRowEditableAndHandsBackTheSav
     for (int16_t i = 1; i <= 4; ++i) EXPECT_EQ(row(*window, i).Enabled(), i == 4) << i;
     EXPECT_EQ(cell(*window, 4, 2).Text(), QStringLiteral(" VH-QQQ"));
     EXPECT_EQ(selected(*window), std::make_pair(int16_t(4), int16_t(1)));
+    const QImage painted = window->grdAircraft->grab().toImage();
+    EXPECT_GT(InkInCell(*window->grdAircraft, 4, 2, painted), 0) << "the new registration is painted";
+    EXPECT_GT(InkInCell(*window->grdAircraft, 1, 2, painted), 0) << "the stored aircraft are painted";
     RightClick(window->grdAircraft, QPoint(20, grid(*window).HeaderControl().Height() + 5));
     EXPECT_FALSE(window->mnuPopup->isVisible());
 

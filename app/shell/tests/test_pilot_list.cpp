@@ -56,6 +56,17 @@ protected:
     }
 };
 
+TEST_F(PilotListTest, TheNameColumnIsWideEnoughForTheLongestNameInBold) {
+    const QString longest = QStringLiteral("Wolfeschlegelsteinhs");  // the 20 characters a name may have
+    writePilots({QStringLiteral("Al"), longest});
+    auto window = loadWindow();
+    QFont bold = grid(*window).Font();
+    bold.setBold(true);
+    // The icon and its gap come before the text.
+    EXPECT_GE(grid(*window).GetColumnWidths().front(), QFontMetrics(bold).horizontalAdvance(longest) + 20);
+    EXPECT_GE(grid(*window).GetColumnWidths().front(), 120);
+}
+
 TEST_F(PilotListTest, LoadListsThePilotsOfTheGroupInTheStoreOrderWithTheGroupCaption) {
     writePilots({QStringLiteral("charlie"), QStringLiteral("Alpha"), QStringLiteral("Bravo")});
     auto window = loadWindow();
@@ -76,6 +87,9 @@ TEST_F(PilotListTest, LoadListsThePilotsOfTheGroupInTheStoreOrderWithTheGroupCap
     EXPECT_TRUE(cell.Locked());
     EXPECT_EQ(cell.EditType(), lxEdit);
     EXPECT_EQ(cell.MaxLength(), 20);
+
+    // A long name fits its column; the "Working Date:" panel goes with its hidden picker.
+    EXPECT_TRUE(window->stbMainPanel2->isHidden());
 
     // Menus hidden or waiting for their windows in this edition.
     EXPECT_FALSE(window->mnuReports->isVisible());

@@ -1,4 +1,5 @@
 #include "PilotWindowFixture.h"
+#include "GridPixels.h"
 #include "LattixHandles.h"
 #include "LattixWidget.h"
 #include "OptionLists.h"
@@ -64,6 +65,9 @@ TEST_F(PilotSetupWindowTest, OpensOnTheLogbookTabWithOnlyTwoTabsAndThreeTitleRow
             EXPECT_EQ(grid.Rows().Item(VariantValue(n)).Cell(1).Text(),
                       QStringLiteral("Instructor Title %1:").arg(n));
         EXPECT_EQ(titleCell(*window, 2).Text(), QStringLiteral("Check Pilot"));
+        const QImage painted = window->grdInstructorTitles->grab().toImage();
+        for (int16_t n = 1; n <= 3; ++n) EXPECT_GT(InkInCell(*window->grdInstructorTitles, n, 1, painted), 0) << n;
+        EXPECT_GT(InkInCell(*window->grdInstructorTitles, 2, 2, painted), 0);
         EXPECT_EQ(titleCell(*window, 2).MaxLength(), 50);
         EXPECT_TRUE(window->chkAllPilots->isHidden());
         EXPECT_EQ(window->lblMaxDuty[1]->text(), QStringLiteral("Maximum 7 Day Duty Time:"));

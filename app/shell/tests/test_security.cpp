@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LogInCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SecurityTest, TheLogInWindowAsksForThePilotsPasswordUntilItIsRight) {
-    QString caption, message, label;
+    QString caption, message, label, selectedAfterRefusal;
     int maxLength = 0;
     const Step look = [&](frmSecurity& window) {
         caption = window.windowTitle();
@@ -156,6 +156,7 @@ TEST_F(SecurityTest, TheLogInWindowAsksForThePilotsPasswordUntilItIsRight) {
         maxLength = window.txt[1]->maxLength();
         window.txt[1]->setText(QStringLiteral("wrong"));
         window.cmdOK->click();
+        selectedAfterRefusal = window.txt[1]->selectedText();
     };
     bool accepted = false;
     {
@@ -171,6 +172,7 @@ TEST_F(SecurityTest, TheLogInWindowAsksForThePilotsPasswordUntilItIsRight) {
     EXPECT_EQ(prompts_.messages[0].text, QStringLiteral("The Password is incorrect, please try again."));
     EXPECT_EQ(prompts_.messages[0].icon(), mbCritical);
     EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Security"));
+    EXPECT_EQ(selectedAfterRefusal, QStringLiteral("wrong"));  // the next try replaces it
 }
 
 TEST_F(SecurityTest, ALogInAskedForWhileTheStartUpWindowShowsOutlivesThatWindow) {

@@ -1,4 +1,5 @@
 #include "PilotWindowFixture.h"
+#include "GridPixels.h"
 #include "LattixHandles.h"
 #include "LattixWidget.h"
 #include "frmSummaryItemSetup.h"
@@ -52,6 +53,13 @@ TEST_F(SummaryColumnsWindowTest, ShowsEveryItemInDisplayOrderKeyedByTypeAndIndex
     }
     const SummaryItemSetup second = OrvDatabase().SummaryItemSetups().ItemFromEnum(dbSummaryItemFlightCompletedTime, 2);
     EXPECT_EQ(SummaryItemKey(second), QStringLiteral("-3.2"));
+}
+
+TEST_F(SummaryColumnsWindowTest, EveryRowInViewIsPainted) {
+    frmSummaryItemSetup window;
+    window.show();
+    const QImage painted = window.grdSummaryItemsSetup->grab().toImage();
+    for (int16_t i = 1; i <= 5; ++i) EXPECT_GT(InkInCell(*window.grdSummaryItemsSetup, i, 1, painted), 0) << i;
 }
 
 TEST_F(SummaryColumnsWindowTest, MovedRowsAndTheirTicksBecomeTheDisplayOrderOnOk) {

@@ -7,6 +7,8 @@
 
 #include <QAbstractItemView>
 #include <QMoveEvent>
+#include <QVBoxLayout>
+#include <functional>
 
 namespace {
 // A key as the keyboard sends it: down to the widget holding the focus, and up to
@@ -383,4 +385,176 @@ TEST(DateEditor, TheDateGoesBackToItsRowAfterTheRowsWereSorted) {
     w.window->editors().DateClick();
     EXPECT_TRUE(w.events.events.filter("AfterDateEdit").isEmpty());
     EXPECT_EQ(w.window->editors().DateEditor(), nullptr);
+}
+
+namespace {
+// A key as an X keyboard of another layout sends it: its own key code and its character.
+void TypeCharacter(GridWindow& w, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w.focus(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w.focus(), &release);
+}
+
+// A grid whose cell 1,1 is a combo cell holding "VH-ORA", with three registrations to choose from.
+struct RegistrationCell : GridWindow {
+    RegistrationCell() : GridWindow(3, 3) {
+        Cell reg = cell(1, 1);
+        reg.setEditType(lxComboBox);
+        reg.setMaxLength(10);
+        reg.setText("VH-ORA");
+        for (const char* item : {"VH-ORA", "VH-ORB", "VH-XYZ"}) reg.List().Add(item);
+        select(1, 1);
+    }
+    QComboBox* combo() { return window->editors().ComboEditor(); }
+    int marked() { return combo()->view()->currentIndex().row(); }
+};
+}  // namespace
+
+TEST(ComboEditor, ItOpensDroppedWithTheTextSelectedAndEnterTakesWhatWasTypedNotTheMarkedItem) {
+    RegistrationCell w;
+    Type(w, Qt::Key_Return);
+    ASSERT_NE(w.combo(), nullptr);
+    EXPECT_TRUE(w.combo()->view()->isVisible());  // the list drops at once
+    EXPECT_EQ(w.combo()->lineEdit()->selectedText(), "VH-ORA");
+    EXPECT_EQ(w.marked(), 0);  // the cell's own item
+
+    // Each typed character replaces the selection, then the list follows the prefix.
+    const struct {
+        char key;
+        QString text;
+        int marked;
+    } steps[] = {{'V', "V", 0}, {'H', "VH", 0}, {'-', "VH-", 0}, {'X', "VH-X", 2}, {'Q', "VH-XQ", 2}};
+    for (const auto& step : steps) {
+        QTest::keyClick(w.focus(), step.key);
+        EXPECT_EQ(w.combo()->currentText(), step.text);
+        EXPECT_EQ(w.marked(), step.marked) << step.text.toStdString();
+    }
+    EXPECT_TRUE(w.combo()->view()->isVisible());
+    Type(w, Qt::Key_Return);
+    EXPECT_EQ(w.combo(), nullptr);
+    EXPECT_EQ(w.cell(1, 1).Text(), "VH-XQ");
+    EXPECT_EQ(w.events.events.filter("AfterEdit"), QStringList{"AfterEdit 1,1 VH-XQ"});
+}
+
+TEST(ComboEditor, ALetterOnTheCellStartsTheTextAfreshAndArrowsInTheListTakeTheirItem) {
+    RegistrationCell w;
+    QTest::keyClick(w.focus(), 'Z');
+    ASSERT_NE(w.combo(), nullptr);
+    EXPECT_EQ(w.combo()->currentText(), "Z");  // not "VH-ORAZ"
+    QTest::keyClick(w.focus(), Qt::Key_Backspace);
+    QTest::keyClick(w.focus(), 'v');
+    EXPECT_EQ(w.combo()->currentText(), "v");
+    EXPECT_EQ(w.marked(), 0);
+
+    Type(w, Qt::Key_Down);
+    EXPECT_EQ(w.combo()->currentText(), "VH-ORB");
+    Type(w, Qt::Key_Down);
+    Type(w, Qt::Key_Down);  // stays on the last item
+    EXPECT_EQ(w.combo()->currentText(), "VH-XYZ");
+    Type(w, Qt::Key_Up);
+    EXPECT_EQ(w.combo()->currentText(), "VH-ORB");
+    Type(w, Qt::Key_Return);
+    EXPECT_EQ(w.cell(1, 1).Text(), "VH-ORB");
+}
+
+TEST(ComboEditor, TheDroppedListIsWideEnoughForItsLongestItemInANarrowColumn) {
+    GridWindow w(3, 2);
+    w.grid->Headers().Item(VariantValue(int16_t(1))).setWidth(50);
+    Cell cell = w.cell(1, 1);
+    cell.setEditType(lxListBox);
+    const QString longest = QStringLiteral("Turbine Engine, Multi Engine");
+    for (const QString& item : {QStringLiteral("Piston"), longest}) cell.List().Add(item);
+    w.select(1, 1);
+    Type(w, Qt::Key_Return);
+    QComboBox* combo = w.window->editors().ComboEditor();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_LE(combo->width(), 50);
+    const QWidget* list = combo->view()->window();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_GT(combo->view()->viewport()->width(), QFontMetrics(combo->view()->font()).horizontalAdvance(longest));
+    Type(w, Qt::Key_Escape);
+}
+
+TEST(Editors, LettersOutsideAsciiStartTheEditAndCharactersTheFilesCannotHoldAreRefused) {
+    struct Case {
+        const char* name;
+        int32_t editType;
+    };
+    for (const Case& c : {Case{"text", lxEdit}, Case{"combo", lxComboBox}}) {
+        SCOPED_TRACE(c.name);
+        GridWindow w(3, 2);
+        w.cell(1, 1).setEditType(c.editType);
+        w.select(1, 1);
+        TypeCharacter(w, Qt::Key_Odiaeresis, QStringLiteral("ö"));
+        QWidget* box = c.editType == lxEdit ? w.window->editors().TextEditor()
+                                            : static_cast<QWidget*>(w.window->editors().ComboEditor());
+        ASSERT_NE(box, nullptr);
+        TypeCharacter(w, Qt::Key_Eacute, QStringLiteral("é"));
+        // "ł" and "Ж" are not in Windows-1252: nothing changes, nothing becomes "?".
+        TypeCharacter(w, 0x142, QStringLiteral("ł"));
+        TypeCharacter(w, 0x416, QStringLiteral("Ж"));
+        Type(w, Qt::Key_Return);
+        EXPECT_EQ(w.cell(1, 1).Text(), "öé");
+        EXPECT_TRUE(w.events.events.filter("Key").isEmpty()) << w.events.events.join(", ").toStdString();
+
+        // Such a character on the cell opens the editor, but takes nothing from the text.
+        TypeCharacter(w, 0x142, QStringLiteral("ł"));
+        Type(w, Qt::Key_Return);
+        EXPECT_EQ(w.cell(1, 1).Text(), "öé");
+    }
+}
+
+TEST(TextEditor, APasteTheFilesCannotHoldIsRefusedInEitherTextBox) {
+    TextCell w;
+    w.cell(1, 2).setEditType(lxEditMultiLine);
+    Type(w, Qt::Key_Return);
+    ASSERT_NE(TextBox(w), nullptr);
+    TextBox(w)->insert(QStringLiteral("x\u0142"));
+    TextBox(w)->insert(QStringLiteral("\u00e9"));
+    Type(w, Qt::Key_Return);
+    EXPECT_EQ(w.cell(1, 1).Text(), "\u00e9");
+
+    w.select(1, 2);
+    Type(w, Qt::Key_Return);
+    QPlainTextEdit* multi = w.window->editors().MultiLineTextBox();
+    ASSERT_TRUE(multi->isVisible());
+    multi->insertPlainText(QStringLiteral("ab"));
+    multi->insertPlainText(QStringLiteral("\u0416"));
+    EXPECT_EQ(multi->toPlainText(), "ab");
+}
+
+TEST(Editors, WhatEndsAnOpenEditKeepsOrDropsItsText) {
+    struct Case {
+        const char* name;
+        std::function<void(GridWindow& w)> act;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {"scrolling", [](GridWindow& w) { w.window->verticalScrollBar().setValue(60); }, true},
+        {"the grid alone resized", [](GridWindow& w) { w.window->resize(w.window->width() - 30, 200); }, true},
+        {"a row added", [](GridWindow& w) { w.grid->Rows().Add(); }, false},
+        {"the form resized, its layout resizing the grid",
+         [](GridWindow& w) { w.form.resize(w.form.width() + 60, w.form.height() + 40); }, false},
+        {"the form moved", [](GridWindow& w) { w.form.move(w.form.pos() + QPoint(25, 15)); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridWindow w(3, 30);
+        // The grid fills its form through a layout, as the logbook fills the main window.
+        auto* layout = new QVBoxLayout(&w.form);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(w.window);
+        QTest::qWait(20);
+        w.cell(1, 1).setEditType(lxEdit);
+        w.select(1, 1);
+        Type(w, Qt::Key_Return);
+        ASSERT_NE(TextBox(w), nullptr);
+        TypeText(w, "typed");
+        c.act(w);
+        QTest::qWait(50);
+        EXPECT_EQ(TextBox(w), nullptr);
+        EXPECT_EQ(w.cell(1, 1).Text(), c.keeps ? "typed" : "r1c1");
+        EXPECT_EQ(w.events.events.filter("AfterEdit").size(), c.keeps ? 1 : 0);
+    }
 }
