@@ -67,6 +67,11 @@ DayEntryState& DayEntry() {
     return state;
 }
 
+ProgramState& Program() {
+    static ProgramState state;
+    return state;
+}
+
 ::Pilot CurrentPilot() { return OrvDatabase().Pilots().Item(Program().CurrentPilotName); }
 
 void InstallDayReloadHook() {
@@ -76,7 +81,7 @@ void InstallDayReloadHook() {
 }
 
 bool OpenPilot(const QString& path, const QString& pilotName, bool bAlreadyLoggedIn) {
-    if (!bAlreadyLoggedIn && !PilotLogIn(pilotName)) return false;
+    if (!bAlreadyLoggedIn && !PilotLogIn(Program(), pilotName)) return false;
     OrvDatabase().Refresh();
 
     DayEntryState& state = DayEntry();

@@ -25,6 +25,8 @@ struct DayEntryState {
     bool FillingWindow = false;
 };
 DayEntryState& DayEntry();
+struct ProgramState;
+ProgramState& Program();
 
 // Hours over the logbook grid rows of one date.
 struct LogbookDayTotals {

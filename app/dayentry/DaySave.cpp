@@ -68,7 +68,7 @@ void SetLastEntryDate(double date) {
     const QString& pilotName = Program().CurrentPilotName;
     SetPilotLastEntryDate(pilotName, date);
     // The library and the program's copy of the configuration take the new date too.
-    RefreshCopiesOfPilotConfig(pilotName);
+    RefreshCopiesOfPilotConfig(Program(), pilotName);
 }
 
 

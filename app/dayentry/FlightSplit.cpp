@@ -1,4 +1,5 @@
 #include "FlightSplit.h"
+#include "DayEntry.h"
 
 #include "OrvError.h"
 #include "ProgramState.h"

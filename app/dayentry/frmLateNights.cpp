@@ -1,4 +1,5 @@
 #include "frmLateNights.h"
+#include "DayEntry.h"
 
 #include "OrvError.h"
 #include "ProgramState.h"

@@ -208,17 +208,17 @@ void frmMain::buildMenus() {
     mnuFile->setObjectName(Key("mnuFile"));
     mnuNew = addMenuItem(mnuFile, Key("mnuNew"), QStringLiteral("&New"), {}, nullptr);
     onTrigger(mnuNew, saved([this] {
-                  if (AdminLogIn()) ShowNewPilot(this);
+                  if (AdminLogIn()) ShowNewPilot(Program(), this);
               }));
     mnuOpen = addMenuItem(mnuFile, Key("mnuOpen"), QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O), nullptr);
-    onTrigger(mnuOpen, saved([this] { OpenPilotFile(this); }));
+    onTrigger(mnuOpen, saved([this] { OpenPilotFile(Program(), this); }));
     mnuSave = addMenuItem(mnuFile, Key("mnuSave"), QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
     onTrigger(mnuSave, plain([this] { EndEditAndSaveDay(); }));
     mnuSave_As = addMenuItem(mnuFile, Key("mnuSave_As"), QStringLiteral("Save &As"), {}, nullptr);
-    onTrigger(mnuSave_As, saved([] { SavePilotAs(); }));
+    onTrigger(mnuSave_As, saved([] { SavePilotAs(Program()); }));
     mnuFile->addSeparator();
     mnuChangePassword = addMenuItem(mnuFile, Key("mnuChangePassword"), QStringLiteral("Change Password"), {}, nullptr);
-    onTrigger(mnuChangePassword, plain([] { ChangePassword(Program().CurrentPilotName); }));
+    onTrigger(mnuChangePassword, plain([] { ChangePassword(Program(), Program().CurrentPilotName); }));
     mnuFileDataExportSep = mnuFile->addSeparator();
     mnuFileDataExport = addMenuItem(mnuFile, Key("mnuFileDataExport"), QStringLiteral("Export Data"), {}, nullptr);
     onTrigger(mnuFileDataExport, plain([this] { ShowDataExport(*this, Pilot()); }));
@@ -262,7 +262,7 @@ void frmMain::buildMenus() {
     mnuAircraft = addMenuItem(mnuEdit, Key("mnuAircraft"), QStringLiteral("Aircraft"), {}, &frmMain::mnuAircraft_Click);
     mnuSetup = addMenuItem(mnuEdit, Key("mnuSetup"), QStringLiteral("&Setup"), {}, nullptr);
     onTrigger(mnuSetup, saved([this] {
-                  ShowPilotSetup(Pilot(), this);
+                  ShowPilotSetup(Program(), Pilot(), this);
                   LogbookRefresh(*this);
               }));
 
@@ -583,9 +583,9 @@ void frmMain::Toolbar_ButtonClick(const QString& key) {
                                                     Key("AircraftCheck")};
             if (!kSavedFirst.contains(key) || !EndEditAndSaveDay()) return;
             if (key == u"New") {
-                if (AdminLogIn()) ShowNewPilot(this);
+                if (AdminLogIn()) ShowNewPilot(Program(), this);
             } else if (key == u"Open") {
-                OpenPilotFile(this);
+                OpenPilotFile(Program(), this);
             } else if (key == u"Print") {
                 PrintCurrentTabReport();
             } else if (key == u"Graph") {
@@ -671,7 +671,7 @@ void frmMain::mnuPreviousRecord_Click() {
 void frmMain::pnlPilotName_DblClick() {
     // Like File > Open: the day on screen is stored before another pilot is opened.
     RunCommand([this] {
-        if (EndEditAndSaveDay()) OpenPilotFile(this);
+        if (EndEditAndSaveDay()) OpenPilotFile(Program(), this);
     });
 }
 

@@ -137,6 +137,6 @@ void frmSignOn::mnuItem_Click(int index) {
     SavePilotConfig(program.CurrentPilotName, changed);
     LoadPilotConfig(program.CurrentPilotName, program.CurrentPilotConfig);
     // The data library works the value out from its own copy of the configuration.
-    RefreshCopiesOfPilotConfig(program.CurrentPilotName);
+    RefreshCopiesOfPilotConfig(program, program.CurrentPilotName);
     RefreshSignOnWindowForWorkingDate();
 }

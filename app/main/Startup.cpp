@@ -95,7 +95,7 @@ bool Main(const QStringList& arguments) {
         // The main window installs its links to the pilot windows as it loads.
         new frmMain;
         ApplyEditionLayout();
-        auto* pilotList = new frmPilotSum;
+        auto* pilotList = new frmPilotSum(Program());
         pilotList->EndProgram = [] { EndProgram(); };
         pilotList->ExitProcess = [] { QCoreApplication::exit(0); };
         // Released, the hidden main window writes its placement and lists.

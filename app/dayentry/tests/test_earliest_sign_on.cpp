@@ -262,7 +262,7 @@ TEST_F(EarliestSignOnTest, APilotSetupChangeRefreshesTheOpenWindow) {
     PilotConfigRecord changed = Program().CurrentPilotConfig;
     changed.setCAOSetup(dbCAO48DispensationPart3);
     SavePilotConfig("Fay", changed);
-    RefreshCopiesOfPilotConfig("Fay");
+    RefreshCopiesOfPilotConfig(Program(), "Fay");
     LoadPilotConfig("Fay", Program().CurrentPilotConfig);
     ASSERT_TRUE(WindowLinks().RefreshSignOnWindow);
     WindowLinks().RefreshSignOnWindow();
