@@ -49,9 +49,9 @@ void ShowOpeningError(const QString& path) {
 
 // The open pilot's day files again after another pilot's failed to open, so the
 // window never stays without them.
-void ReopenCurrentPilotDays() {
-    const QString& current = Program().CurrentPilotName;
-    if (!current.isEmpty()) OpenPilotDays(PilotPath(current), DayEntry().CurrentDays);
+void ReopenCurrentPilotDays(DayEntrySession& session) {
+    const QString& current = session.Program.CurrentPilotName;
+    if (!current.isEmpty()) OpenPilotDays(PilotPath(current), session.CurrentDays);
 }
 
 bool IsWholeDayTag(const QString& tag, double date) {
@@ -62,12 +62,7 @@ bool IsWholeDayTag(const QString& tag, double date) {
 
 }  // namespace
 
-DayEntryState& DayEntry() {
-    static DayEntryState state;
-    return state;
-}
-
-::Pilot CurrentPilot() { return OrvDatabase().Pilots().Item(Program().CurrentPilotName); }
+::Pilot CurrentPilot(const ProgramState& program) { return OrvDatabase().Pilots().Item(program.CurrentPilotName); }
 
 void InstallDayReloadHook() {
     SetDayReloadHook([](const QString& pilotName, double date) {
@@ -75,36 +70,35 @@ void InstallDayReloadHook() {
     });
 }
 
-bool OpenPilot(const QString& path, const QString& pilotName, bool bAlreadyLoggedIn) {
-    if (!bAlreadyLoggedIn && !PilotLogIn(pilotName)) return false;
+bool OpenPilot(DayEntrySession& session, const QString& path, const QString& pilotName, bool bAlreadyLoggedIn) {
+    ProgramState& program = session.Program;
+    if (!bAlreadyLoggedIn && !PilotLogIn(program, pilotName)) return false;
     OrvDatabase().Refresh();
 
-    DayEntryState& state = DayEntry();
-    ProgramState& program = Program();
-    if (!OpenPilotDays(path, state.CurrentDays)) {
+    if (!OpenPilotDays(path, session.CurrentDays)) {
         ShowOpeningError(path);
-        ReopenCurrentPilotDays();
+        ReopenCurrentPilotDays(session);
         return false;
     }
     // A pilot the data library could not load would have every save refused.
     const ::Pilots pilots = OrvDatabase().Pilots();
     if (!pilots.Exists(pilotName) || !pilots.Item(pilotName).IsUsable()) {
         ShowOpeningError(path);
-        ReopenCurrentPilotDays();
+        ReopenCurrentPilotDays(session);
         return false;
     }
 
     LoadPilotConfig(pilotName, program.CurrentPilotConfig);
     program.CurrentPilotName = pilotName;
     // Records lie in the order their dates were first stored: the last is the newest entry.
-    state.CurrentWorkDate = state.CurrentDays.Day(state.CurrentDays.DayCount()).date();
-    SetLastEntryDate(GetPilotLastEntryDate(pilotName));
-    RequireMainWindow().LoadPilot(program.CurrentPilotName, state.CurrentWorkDate);
-    RefreshMainWindowForPilot();
+    session.CurrentWorkDate = session.CurrentDays.Day(session.CurrentDays.DayCount()).date();
+    SetLastEntryDate(session, GetPilotLastEntryDate(pilotName));
+    session.RequireWindow().LoadPilot(program.CurrentPilotName, session.CurrentWorkDate);
+    RefreshMainWindowForPilot(session);
     // Should the redisplay be refused, the boxes must hold this pilot's day, never the former pilot's entry.
-    ShowStoredWorkDay(GetDayRemarks(state.CurrentDays, state.CurrentWorkDate));
-    state.DayChanged = false;
-    RedisplayWorkDate();
+    ShowStoredWorkDay(session, GetDayRemarks(session.CurrentDays, session.CurrentWorkDate));
+    session.DayChanged = false;
+    RedisplayWorkDate(session);
     return true;
 }
 
@@ -128,7 +122,8 @@ bool CheckNewPilotName(QString& pilotName) {
     return !WarnIfPilotExists(pilotName);
 }
 
-bool CreatePilot(QString& pilotName, const QString& crewGroupName, double startDate, bool bFromPilotList) {
+bool CreatePilot(DayEntrySession& session, QString& pilotName, const QString& crewGroupName, double startDate,
+                 bool bFromPilotList) {
     if (!CheckNewPilotName(pilotName)) return false;
     SetHourglass(true);
     struct HourglassOff {
@@ -144,29 +139,28 @@ bool CreatePilot(QString& pilotName, const QString& crewGroupName, double startD
         SavePilotConfig(pilotName, config);
     }
 
-    DayEntryState& state = DayEntry();
     if (bFromPilotList) {
         // Creates the day file (with one record for today) and the remarks file.
-        const bool created = OpenPilotDays(PilotPath(pilotName), state.ScratchDays);
-        ClosePilotDays(state.ScratchDays);
+        const bool created = OpenPilotDays(PilotPath(pilotName), session.ScratchDays);
+        ClosePilotDays(session.ScratchDays);
         if (!created) ShowOpeningError(PilotPath(pilotName));
         return created;
     }
-    if (!OpenPilotDays(PilotPath(pilotName), state.CurrentDays)) {
+    if (!OpenPilotDays(PilotPath(pilotName), session.CurrentDays)) {
         ShowOpeningError(PilotPath(pilotName));
-        ReopenCurrentPilotDays();
+        ReopenCurrentPilotDays(session);
         return false;
     }
-    Program().CurrentPilotName = pilotName;
+    session.Program.CurrentPilotName = pilotName;
     OrvDatabase().Refresh();
     OrvDatabase().Pilots().Item(pilotName).Refresh();
     return true;
 }
 
-void RefreshMainWindowForPilot() {
-    frmMain& form = RequireMainWindow();
-    const PilotConfigRecord& config = Program().CurrentPilotConfig;
-    const SummaryItemSetups items = CurrentPilot().Settings().SummaryItemSetups();
+void RefreshMainWindowForPilot(DayEntrySession& session) {
+    frmMain& form = session.RequireWindow();
+    const PilotConfigRecord& config = session.Program.CurrentPilotConfig;
+    const SummaryItemSetups items = CurrentPilot(session.Program).Settings().SummaryItemSetups();
     form.ShowPilotPanel(form.Pilot());
     form.ShowGpsCaptions(config);
     form.ShowConsecutiveDayLabels(config.UsesNonConsecutive());
@@ -174,31 +168,31 @@ void RefreshMainWindowForPilot() {
     form.ShowSummaryTitles(items, config.GPSUnits());
     form.ShowRemainingTotalsVisibility(items);
     form.FillAircraftCombo(config);
-    form.ShowSetupCommand(SetupChangeAllowed());
-    RefreshSectorsFrame();
+    form.ShowSetupCommand(SetupChangeAllowed(session.Program));
+    RefreshSectorsFrame(session);
 }
 
-void RefreshSectorsFrame() {
-    frmMain& form = RequireMainWindow();
-    const bool partFour = Program().CurrentPilotConfig.CAOSetup() == dbCAO48DispensationPart4;
-    form.ShowSectorsFrame(CurrentPilot().Settings().SummaryItemSetups().ItemFromEnum(dbSummaryItemSectors, 1).Title(),
+void RefreshSectorsFrame(DayEntrySession& session) {
+    frmMain& form = session.RequireWindow();
+    const bool partFour = session.Program.CurrentPilotConfig.CAOSetup() == dbCAO48DispensationPart4;
+    form.ShowSectorsFrame(CurrentPilot(session.Program).Settings().SummaryItemSetups().ItemFromEnum(dbSummaryItemSectors, 1).Title(),
                           partFour);
 }
 
-bool GoToDate(double& workDate, double newDate, bool bStore) {
-    frmMain& form = RequireMainWindow();
-    DayEntryState& state = DayEntry();
-    const ProgramState& program = Program();
+bool GoToDate(DayEntrySession& session, double newDate, bool bStore) {
+    frmMain& form = session.RequireWindow();
+    const ProgramState& program = session.Program;
+    double& workDate = session.CurrentWorkDate;
     const QString pilotName = program.CurrentPilotName;
     const PilotConfigRecord& config = program.CurrentPilotConfig;
     newDate = std::floor(newDate);
 
     // Every move starts from what is on disk; without the day files nothing can be stored.
-    if (!OpenPilotDays(PilotPath(pilotName), state.CurrentDays)) {
+    if (!OpenPilotDays(PilotPath(pilotName), session.CurrentDays)) {
         ShowOpeningError(PilotPath(pilotName));
         return false;
     }
-    const ::Pilot pilot = CurrentPilot();
+    const ::Pilot pilot = CurrentPilot(program);
     pilot.Refresh();
 
     form.StoreFlightSplit();
@@ -215,16 +209,16 @@ bool GoToDate(double& workDate, double newDate, bool bStore) {
     bool stored = false;
     if (bStore) {
         // One writer of the pilot's files from the first store to the last.
-        std::optional<PilotWriteLock> lock(std::in_place, state.CurrentDays.DayFile.path());
-        StoreDayRemarks(state.CurrentDays, workDate, figures.Remarks);
+        std::optional<PilotWriteLock> lock(std::in_place, session.CurrentDays.DayFile.path());
+        StoreDayRemarks(session.CurrentDays, workDate, figures.Remarks);
         pilot.Days().Item(newDate).Refresh();
-        stored = StoreDay(state.CurrentDays, workDate, config, figures) || state.DayChanged;
+        stored = StoreDay(session, figures) || session.DayChanged;
         if (stored) {
             const PilotDay day = pilot.Days().Item(workDate);
             day.Hours().Refresh();
             PilotHours hours = day.Hours();
             StoreSectors(hours, figures);
-            ReadBackDayRecord(workDate);
+            ReadBackDayRecord(session, workDate);
         }
         if (form.GridEdited()) {
             LogbookSave(form, pilot);
@@ -233,19 +227,19 @@ bool GoToDate(double& workDate, double newDate, bool bStore) {
         }
         lock.reset();  // the warnings below wait for the user, another program need not
         if (stored) {
-            if (workDate > GetPilotLastEntryDate(pilotName)) SetLastEntryDate(workDate);
+            if (workDate > GetPilotLastEntryDate(pilotName)) SetLastEntryDate(session, workDate);
             if (!config.CorrowanExemptionX()) {
-                FillLateNights(state.CurrentDays, config, workDate);
-                LateNightWarnings(state.CurrentDays, config, workDate);
+                FillLateNights(session, session.CurrentDays, config, workDate);
+                LateNightWarnings(session.CurrentDays, config, workDate);
             }
             PostSaveChecks(form.Pilot(), workDate);
         }
     }
 
-    ShowDayAndTotals(pilotName, GetPilotSummaryLine(pilotName, state.CurrentDays, newDate),
-                     GetDayRemarks(state.CurrentDays, newDate));
-    RefreshSignOnWindow(form.Pilot(), newDate);
-    if (!stored) FillLateNights(state.CurrentDays, config, newDate);
+    ShowDayAndTotals(pilotName, GetPilotSummaryLine(pilotName, session.CurrentDays, newDate),
+                     GetDayRemarks(session.CurrentDays, newDate));
+    RefreshSignOnWindow(session, form.Pilot(), newDate);
+    if (!stored) FillLateNights(session, session.CurrentDays, config, newDate);
     form.ShowConsecutiveDays(newDate, config);
     ShowWorkDateInPicker(newDate);
     ShowTodayPanel();
@@ -253,47 +247,41 @@ bool GoToDate(double& workDate, double newDate, bool bStore) {
     LogbookDisplayMonthIfDifferent(form, newDate);
     LogbookHighlightDayRows(form, newDate);
     form.SetControlFocus();
-    state.DayChanged = false;
+    session.DayChanged = false;
     return true;
 }
 
-bool RedisplayWorkDate() {
-    DayEntryState& state = DayEntry();
-    return GoToDate(state.CurrentWorkDate, state.CurrentWorkDate, false);
+bool RedisplayWorkDate(DayEntrySession& session) {
+    return GoToDate(session, session.CurrentWorkDate, false);
 }
 
-bool SaveCurrentDay() {
-    DayEntryState& state = DayEntry();
-    return GoToDate(state.CurrentWorkDate, state.CurrentWorkDate, true);
+bool SaveCurrentDay(DayEntrySession& session) {
+    return GoToDate(session, session.CurrentWorkDate, true);
 }
 
-bool GoToNextDay() {
-    DayEntryState& state = DayEntry();
-    return GoToDate(state.CurrentWorkDate, state.CurrentWorkDate + 1, true);
+bool GoToNextDay(DayEntrySession& session) {
+    return GoToDate(session, session.CurrentWorkDate + 1, true);
 }
 
-bool GoToPreviousDay() {
-    DayEntryState& state = DayEntry();
-    return GoToDate(state.CurrentWorkDate, state.CurrentWorkDate - 1, true);
+bool GoToPreviousDay(DayEntrySession& session) {
+    return GoToDate(session, session.CurrentWorkDate - 1, true);
 }
 
-bool GoToLastEntry() {
-    DayEntryState& state = DayEntry();
-    return GoToDate(state.CurrentWorkDate, GetPilotLastEntryDate(Program().CurrentPilotName), true);
+bool GoToLastEntry(DayEntrySession& session) {
+    return GoToDate(session, GetPilotLastEntryDate(session.Program.CurrentPilotName), true);
 }
 
-bool GoToToday() {
-    DayEntryState& state = DayEntry();
-    return GoToDate(state.CurrentWorkDate, Clock::todaySerial(), true);
+bool GoToToday(DayEntrySession& session) {
+    return GoToDate(session, Clock::todaySerial(), true);
 }
 
 void ShowWorkDateInPicker(double date) { RequireMainWindow().ShowWorkDateInPicker(date); }
 
 void ShowTodayPanel() { RequireMainWindow().ShowTodayPanel(); }
 
-void HideMainWindow() {
-    UnloadDayEntryToolWindows();
-    RequireMainWindow().hide();
+void HideMainWindow(DayEntrySession& session) {
+    UnloadDayEntryToolWindows(session);
+    session.RequireWindow().hide();
 }
 
 LogbookDayTotals GetLogbookDayTotals(double date) {
@@ -321,5 +309,3 @@ LogbookDayTotals GetLogbookDayTotals(double date) {
     totals.InstrumentHours = totals.InstrumentFlightHours + totals.InstrumentGroundHours;
     return totals;
 }
-
-bool IsFillingWindow() { return DayEntry().FillingWindow; }

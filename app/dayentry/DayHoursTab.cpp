@@ -392,34 +392,34 @@ void frmMain::connectDayHoursHandlers() {
 }
 
 void frmMain::dayFlagChanged() {
-    if (IsFillingWindow()) return;
-    DayEntry().DayChanged = true;
+    if (session_.FillingWindow) return;
+    session_.DayChanged = true;
 }
 
 void frmMain::approachTicked(QCheckBox* box, std::initializer_list<QCheckBox*> alsoTick) {
-    if (IsFillingWindow()) return;
-    DayEntry().DayChanged = true;
+    if (session_.FillingWindow) return;
+    session_.DayChanged = true;
     // Ticking the other box is an ordinary change: its own handler runs too.
     if (box->isChecked())
         for (QCheckBox* other : alsoTick) other->setChecked(true);
 }
 
 void frmMain::chkNightVisionGogglesCapabilityCheckFlight_Click() {
-    if (IsFillingWindow()) return;
-    DayEntry().DayChanged = true;
+    if (session_.FillingWindow) return;
+    session_.DayChanged = true;
     if (!chkNightVisionGogglesCapabilityCheckFlight->isChecked()) return;
     mskNightVisionGogglesTakeoffs->setText(QStringLiteral("03"));
     mskNightVisionGogglesLandings->setText(QStringLiteral("03"));
 }
 
 void frmMain::chkInstr_Click(int index) {
-    if (IsFillingWindow()) return;
+    if (session_.FillingWindow) return;
     TickVorWithIls(index);
 }
 
 void frmMain::mskEntry_Change(int index) {
     if (index == 5) {
-        if (IsFillingWindow()) return;
+        if (session_.FillingWindow) return;
         // A day with flight time has at least two sectors under the Part IV scheme.
         if (mskSectorsDay->isEnabled() && BoxValue(mskEntry[5]) > 0 && BoxValue(mskSectorsDay) == 0)
             mskSectorsDay->setText(QStringLiteral("02"));
@@ -476,11 +476,11 @@ DayHoursFigures frmMain::readDayHours() const {
 }
 
 void frmMain::showDayHours(const DayHoursFigures& figures, double dutyHours) {
-    DayEntryState& state = DayEntry();
+    DayEntrySession& state = session_;
     state.FillingWindow = true;
     // The flag must never stay set, or the page's handlers would stop marking changes.
     struct FillingGuard {
-        DayEntryState& state;
+        DayEntrySession& state;
         ~FillingGuard() { state.FillingWindow = false; }
     } guard{state};
 

@@ -3,7 +3,7 @@
 #include "CheckedInt.h"
 #include "DayHoursRecord.h"
 #include "Constants.h"
-#include "DayEntry.h"
+#include "DayEntrySession.h"
 #include "DayWindows.h"
 #include "OptionLists.h"
 #include "OrvDatabase.h"
@@ -14,14 +14,17 @@
 #include "VbFormat.h"
 #include "frmMain.h"
 
-bool StoreDay(DayRecordSet& days, double date, const PilotConfigRecord& config, const DayHoursFigures& figures) {
+bool StoreDay(DayEntrySession& session, const DayHoursFigures& figures) {
+    DayRecordSet& days = session.CurrentDays;
+    const double date = session.CurrentWorkDate;
+    const PilotConfigRecord& config = session.Program.CurrentPilotConfig;
     const int16_t index = FindDayIndex(days, date);
     const DayRecord stored = index > 0 ? days.Day(index) : DayRecord();
     const DutyTimes previous = GetDutyTimesArray(GetDayRecord(days, date - 1));
     const DayRecord built = BuildDayRecord(figures, GetDayRecord(days, date), date, previous, config);
     if (DayRecordsEqual(built, stored)) return false;
 
-    const QString& pilotName = Program().CurrentPilotName;
+    const QString& pilotName = session.Program.CurrentPilotName;
     SaveDayRecord(built, days, pilotName);
     // The next day takes over the part of this day's duty that ran past midnight.
     DayRecord next = GetDayRecord(days, date + 1);
@@ -36,7 +39,7 @@ void StoreSectors(PilotHours& hours, const DayHoursFigures& figures) {
     hours.Save();
 }
 
-void ReadBackDayRecord(double date) { ReloadDayRecord(DayEntry().CurrentDays, date); }
+void ReadBackDayRecord(DayEntrySession& session, double date) { ReloadDayRecord(session.CurrentDays, date); }
 
 void StoreDayRemarks(DayRecordSet& days, double date, const QString& remarks) {
     DayRemarksRecord record;
@@ -57,18 +60,17 @@ void ShowDayRecord(const DayRecord& record, const QString& remarks) {
 }
 
 
-void ShowStoredWorkDay(const QString& remarks) {
-    const DayEntryState& state = DayEntry();
-    ShowDayRecord(GetDayRecord(state.CurrentDays, state.CurrentWorkDate), remarks);
+void ShowStoredWorkDay(DayEntrySession& session, const QString& remarks) {
+    ShowDayRecord(GetDayRecord(session.CurrentDays, session.CurrentWorkDate), remarks);
 }
 
 
-void SetLastEntryDate(double date) {
-    RequireMainWindow().ShowLastEntry(date);
-    const QString& pilotName = Program().CurrentPilotName;
+void SetLastEntryDate(DayEntrySession& session, double date) {
+    session.RequireWindow().ShowLastEntry(date);
+    const QString& pilotName = session.Program.CurrentPilotName;
     SetPilotLastEntryDate(pilotName, date);
     // The library and the program's copy of the configuration take the new date too.
-    RefreshCopiesOfPilotConfig(pilotName);
+    RefreshCopiesOfPilotConfig(session.Program, pilotName);
 }
 
 

@@ -12,21 +12,22 @@
 #include <cstdint>
 
 class Pilot;
+struct DayEntrySession;
 class PilotHours;
 
 // Writes the working date's record when the figures differ from the stored one,
 // then the next date's record with its duty time recomputed; True when written.
-bool StoreDay(DayRecordSet& days, double date, const PilotConfigRecord& config, const DayHoursFigures& figures);
+bool StoreDay(DayEntrySession& session, const DayHoursFigures& figures);
 // The sectors figure into the date's hours, saved by the data library.
 void StoreSectors(PilotHours& hours, const DayHoursFigures& figures);
 // The date's record read again from the day file after the data library wrote it.
-void ReadBackDayRecord(double date);
+void ReadBackDayRecord(DayEntrySession& session, double date);
 void StoreDayRemarks(DayRecordSet& days, double date, const QString& remarks);
 
 void ShowDayAndTotals(const QString& pilotName, const PilotSummaryLine& line, const QString& remarks);
 // A stored record on the page, with the date's sectors and these remarks.
 void ShowDayRecord(const DayRecord& record, const QString& remarks);
 // Shows the working date's stored record again (Undo on the Day Hours page) with these remarks.
-void ShowStoredWorkDay(const QString& remarks);
+void ShowStoredWorkDay(DayEntrySession& session, const QString& remarks);
 // The "Last Entry" panel and the pilot's configuration file.
-void SetLastEntryDate(double date);
+void SetLastEntryDate(DayEntrySession& session, double date);

@@ -12,35 +12,30 @@ void RunIfInstalled(const Routine& routine, Args&&... args) {
 
 }  // namespace
 
-FeatureWindowLinks& FeatureWindows() {
-    static FeatureWindowLinks links;
-    return links;
+void ToggleCheckCaptains(const FeatureWindowLinks& links, frmMain& form) { RunIfInstalled(links.ToggleCheckCaptains, form); }
+void RunAutomaticBackup(const FeatureWindowLinks& links, const QString& folder, const QString& targetFolder) {
+    RunIfInstalled(links.RunAutomaticBackup, folder, targetFolder);
 }
-
-void ToggleCheckCaptains(frmMain& form) { RunIfInstalled(FeatureWindows().ToggleCheckCaptains, form); }
-void RunAutomaticBackup(const QString& folder, const QString& targetFolder) {
-    RunIfInstalled(FeatureWindows().RunAutomaticBackup, folder, targetFolder);
+void LoadCurrencyChecksWindow(const FeatureWindowLinks& links) { RunIfInstalled(links.LoadCurrencyChecksWindow); }
+void UnloadCurrencyChecksWindow(const FeatureWindowLinks& links) { RunIfInstalled(links.UnloadCurrencyChecksWindow); }
+void DoPrintPilotReport(const FeatureWindowLinks& links, const ::Pilot& pilot, int16_t report, double workDate) {
+    RunIfInstalled(links.PrintPilotReport, pilot, report, workDate);
 }
-void LoadCurrencyChecksWindow() { RunIfInstalled(FeatureWindows().LoadCurrencyChecksWindow); }
-void UnloadCurrencyChecksWindow() { RunIfInstalled(FeatureWindows().UnloadCurrencyChecksWindow); }
-void DoPrintPilotReport(const ::Pilot& pilot, int16_t report, double workDate) {
-    RunIfInstalled(FeatureWindows().PrintPilotReport, pilot, report, workDate);
+void ShowGraph(const FeatureWindowLinks& links, const ::Pilot& pilot, double date) { RunIfInstalled(links.ShowGraph, pilot, date); }
+void ShowPastExperience(const FeatureWindowLinks& links, frmMain& form, const ::Pilot& pilot, double workDate) {
+    RunIfInstalled(links.ShowPastExperience, form, pilot, workDate);
 }
-void ShowGraph(const ::Pilot& pilot, double date) { RunIfInstalled(FeatureWindows().ShowGraph, pilot, date); }
-void ShowPastExperience(frmMain& form, const ::Pilot& pilot, double workDate) {
-    RunIfInstalled(FeatureWindows().ShowPastExperience, form, pilot, workDate);
+void ShowExperienceSummaryWindow(const FeatureWindowLinks& links, frmMain& form, const ::Pilot& pilot, double workDate) {
+    RunIfInstalled(links.ShowExperienceSummary, form, pilot, workDate);
 }
-void ShowExperienceSummaryWindow(frmMain& form, const ::Pilot& pilot, double workDate) {
-    RunIfInstalled(FeatureWindows().ShowExperienceSummary, form, pilot, workDate);
+void ShowPilotCurrencyWindow(const FeatureWindowLinks& links, frmMain& form, const ::Pilot& pilot, double workDate) {
+    RunIfInstalled(links.ShowPilotCurrency, form, pilot, workDate);
 }
-void ShowPilotCurrencyWindow(frmMain& form, const ::Pilot& pilot, double workDate) {
-    RunIfInstalled(FeatureWindows().ShowPilotCurrency, form, pilot, workDate);
+void ShowAircraftCheck(const FeatureWindowLinks& links, frmMain& form) { RunIfInstalled(links.ShowAircraftCheck, form); }
+void ShowArchiveForPilot(const FeatureWindowLinks& links, frmMain& form, const QString& pilotName) {
+    RunIfInstalled(links.ShowArchiveForPilot, form, pilotName);
 }
-void ShowAircraftCheck(frmMain& form) { RunIfInstalled(FeatureWindows().ShowAircraftCheck, form); }
-void ShowArchiveForPilot(frmMain& form, const QString& pilotName) {
-    RunIfInstalled(FeatureWindows().ShowArchiveForPilot, form, pilotName);
-}
-void ShowDataExport(frmMain& form, const ::Pilot& pilot) { RunIfInstalled(FeatureWindows().ShowDataExport, form, pilot); }
-void ShowEmailPackage(frmMain& form, const ::Pilot& pilot, const QString& dataFolder) {
-    RunIfInstalled(FeatureWindows().ShowEmailPackage, form, pilot, dataFolder);
+void ShowDataExport(const FeatureWindowLinks& links, frmMain& form, const ::Pilot& pilot) { RunIfInstalled(links.ShowDataExport, form, pilot); }
+void ShowEmailPackage(const FeatureWindowLinks& links, frmMain& form, const ::Pilot& pilot, const QString& dataFolder) {
+    RunIfInstalled(links.ShowEmailPackage, form, pilot, dataFolder);
 }

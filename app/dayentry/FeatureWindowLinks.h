@@ -2,9 +2,9 @@
 // The windows the day entry's commands open that are built elsewhere: reports, the
 // graph, past experience and the summary of experience, currency, the aircraft
 // check, check captains, archive, the day export, the e-mailed package and the
-// automatic backup. Their parts install routines at start-up, as the pilot windows'
-// links are installed (PilotWindowLinks.h); a routine left unset does nothing, so
-// the day entry calls them at the places where they belong.
+// automatic backup. Their parts install routines at start-up into the day entry's
+// session (DayEntrySession.h); a routine left unset does nothing, so the day entry
+// calls them at the places where they belong.
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -30,19 +30,18 @@ struct FeatureWindowLinks {
     std::function<void(frmMain& form, const ::Pilot& pilot)> ShowDataExport;
     std::function<void(frmMain& form, const ::Pilot& pilot, const QString& dataFolder)> ShowEmailPackage;
 };
-FeatureWindowLinks& FeatureWindows();
 
 // ---- The day entry's calls; each runs the installed routine, or does nothing.
-void ToggleCheckCaptains(frmMain& form);
-void RunAutomaticBackup(const QString& folder, const QString& targetFolder);
-void LoadCurrencyChecksWindow();
-void UnloadCurrencyChecksWindow();
-void DoPrintPilotReport(const ::Pilot& pilot, int16_t report, double workDate);
-void ShowGraph(const ::Pilot& pilot, double date);
-void ShowPastExperience(frmMain& form, const ::Pilot& pilot, double workDate);
-void ShowExperienceSummaryWindow(frmMain& form, const ::Pilot& pilot, double workDate);
-void ShowPilotCurrencyWindow(frmMain& form, const ::Pilot& pilot, double workDate);
-void ShowAircraftCheck(frmMain& form);
-void ShowArchiveForPilot(frmMain& form, const QString& pilotName);
-void ShowDataExport(frmMain& form, const ::Pilot& pilot);
-void ShowEmailPackage(frmMain& form, const ::Pilot& pilot, const QString& dataFolder);
+void ToggleCheckCaptains(const FeatureWindowLinks& links, frmMain& form);
+void RunAutomaticBackup(const FeatureWindowLinks& links, const QString& folder, const QString& targetFolder);
+void LoadCurrencyChecksWindow(const FeatureWindowLinks& links);
+void UnloadCurrencyChecksWindow(const FeatureWindowLinks& links);
+void DoPrintPilotReport(const FeatureWindowLinks& links, const ::Pilot& pilot, int16_t report, double workDate);
+void ShowGraph(const FeatureWindowLinks& links, const ::Pilot& pilot, double date);
+void ShowPastExperience(const FeatureWindowLinks& links, frmMain& form, const ::Pilot& pilot, double workDate);
+void ShowExperienceSummaryWindow(const FeatureWindowLinks& links, frmMain& form, const ::Pilot& pilot, double workDate);
+void ShowPilotCurrencyWindow(const FeatureWindowLinks& links, frmMain& form, const ::Pilot& pilot, double workDate);
+void ShowAircraftCheck(const FeatureWindowLinks& links, frmMain& form);
+void ShowArchiveForPilot(const FeatureWindowLinks& links, frmMain& form, const QString& pilotName);
+void ShowDataExport(const FeatureWindowLinks& links, frmMain& form, const ::Pilot& pilot);
+void ShowEmailPackage(const FeatureWindowLinks& links, frmMain& form, const ::Pilot& pilot, const QString& dataFolder);

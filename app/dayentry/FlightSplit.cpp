@@ -1,7 +1,6 @@
 #include "FlightSplit.h"
 
 #include "OrvError.h"
-#include "ProgramState.h"
 #include "TextHelpers.h"
 #include "VbFormat.h"
 
@@ -65,9 +64,9 @@ double FlightSplitTotal() {
     return sum;
 }
 
-void ResetFlightSplit(double hours) {
+void ResetFlightSplit(double hours, const PilotConfigRecord& config) {
     State().split.fill(0);
-    SplitAt(Program().CurrentPilotConfig.DefaultAircraft()) = hours;
+    SplitAt(config.DefaultAircraft()) = hours;
 }
 
 QString FlightSplitAircraftName(int16_t position, const PilotConfigRecord& config) {
@@ -99,7 +98,7 @@ void FillAircraftCombo(QComboBox* combo, const PilotConfigRecord& config) {
     SelectComboEntry(combo, 0);
 }
 
-void ShowFlightSplit(QLineEdit* flightTimeBox, QComboBox* combo) {
+void ShowFlightSplit(QLineEdit* flightTimeBox, QComboBox* combo, const PilotConfigRecord& config) {
     FlightSplitState& state = State();
     const int16_t position = static_cast<int16_t>(combo->currentIndex());
     SetTextColour(flightTimeBox, position > 0 ? QColor(0xFF, 0x00, 0xFF) : QColor(Qt::black));
@@ -111,18 +110,18 @@ void ShowFlightSplit(QLineEdit* flightTimeBox, QComboBox* combo) {
     } else if (state.shownPosition == 0 && HundredthsApart(typed, state.total) >= kToleranceHundredths) {
         // A new total replaces the split: the whole flight time goes to the default aircraft.
         state.total = typed;
-        ResetFlightSplit(state.total);
+        ResetFlightSplit(state.total, config);
     }
     flightTimeBox->setText(FormatNumber(position == 0 ? state.total : FlightSplitHours(position), QStringLiteral("00.0")));
     state.shownPosition = position;
 }
 
-void StoreFlightSplit(QLineEdit* flightTimeBox, QComboBox* combo) {
+void StoreFlightSplit(QLineEdit* flightTimeBox, QComboBox* combo, const PilotConfigRecord& config) {
     FlightSplitState& state = State();
     const double typed = Val(flightTimeBox->text());
     if (combo->currentIndex() == 0 && HundredthsApart(typed, FlightSplitTotal()) > kToleranceHundredths) {
         state.total = typed;
-        ResetFlightSplit(typed);
+        ResetFlightSplit(typed, config);
     } else {
         SelectComboEntry(combo, 0);
     }

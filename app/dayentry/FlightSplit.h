@@ -19,7 +19,7 @@ void SetFlightSplitHours(int16_t position, double hours);
 // The sum of positions 1 to 4.
 double FlightSplitTotal();
 // Every position 0, then the open pilot's default aircraft takes the hours.
-void ResetFlightSplit(double hours);
+void ResetFlightSplit(double hours, const PilotConfigRecord& config);
 // 4: "Other"; a blank aircraft type: "Aircraft" and the position; else the type.
 QString FlightSplitAircraftName(int16_t position, const PilotConfigRecord& config);
 
@@ -28,6 +28,6 @@ QString FlightSplitAircraftName(int16_t position, const PilotConfigRecord& confi
 void FillAircraftCombo(QComboBox* combo, const PilotConfigRecord& config);
 // The combo's click handling: the share typed into the box goes into the split,
 // and the box shows the total or the chosen aircraft's share.
-void ShowFlightSplit(QLineEdit* flightTimeBox, QComboBox* combo);
+void ShowFlightSplit(QLineEdit* flightTimeBox, QComboBox* combo, const PilotConfigRecord& config);
 // Before a day is stored: the flight-time box holds the day's total.
-void StoreFlightSplit(QLineEdit* flightTimeBox, QComboBox* combo);
+void StoreFlightSplit(QLineEdit* flightTimeBox, QComboBox* combo, const PilotConfigRecord& config);

@@ -1,6 +1,6 @@
 #include "LateNights.h"
 
-#include "DayEntry.h"
+#include "DayEntrySession.h"
 #include "DayWindows.h"
 #include "PilotSettings.h"
 #include "ProgramState.h"
@@ -37,7 +37,7 @@ void ShowLateNightWarning(const QString& text) {
 
 frmLateNights* LateNightsWindow() { return Slot().loaded(); }
 
-frmLateNights& LoadLateNightsWindow() { return Slot().load(); }
+frmLateNights& LoadLateNightsWindow(DayEntrySession& session) { return Slot().load(session); }
 
 void UnloadLateNightsWindow() { Slot().unload(); }
 
@@ -58,8 +58,8 @@ void LateNightWarnings(const DayRecordSet& days, const PilotConfigRecord& config
     }
 }
 
-void FillLateNights(const DayRecordSet& days, const PilotConfigRecord& config, double date) {
-    frmLateNights& window = LoadLateNightsWindow();
+void FillLateNights(DayEntrySession& session, const DayRecordSet& days, const PilotConfigRecord& config, double date) {
+    frmLateNights& window = LoadLateNightsWindow(session);
     if (!window.isEnabled()) return;
     const int16_t lastSeven = LateNightsIn(days, config, date, 7);
     const int16_t lastTwentyEight = LateNightsIn(days, config, date, 28);
@@ -83,8 +83,8 @@ void FillLateNights(const DayRecordSet& days, const PilotConfigRecord& config, d
     window.MouseChangable = true;
 }
 
-void ToggleLateNightsWindow() {
-    frmLateNights& window = LoadLateNightsWindow();
+void ToggleLateNightsWindow(DayEntrySession& session) {
+    frmLateNights& window = LoadLateNightsWindow(session);
     if (window.isVisible()) {
         UnloadLateNightsWindow();
         return;
@@ -92,8 +92,7 @@ void ToggleLateNightsWindow() {
     window.lblWarning3->setText(QStringLiteral("Completed ") + QStringLiteral("2") +
                                 QStringLiteral(" Late Night(s) in the past 7 days and 40 hrs of ") +
                                 QStringLiteral("Duty") + QStringLiteral(" exceeded:"));
-    const DayEntryState& state = DayEntry();
-    FillLateNights(state.CurrentDays, Program().CurrentPilotConfig, state.CurrentWorkDate);
+    FillLateNights(session, session.CurrentDays, session.Program.CurrentPilotConfig, session.CurrentWorkDate);
     window.show();
     if (frmMain* main = MainWindow()) main->activateWindow();
 }

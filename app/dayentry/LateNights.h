@@ -7,16 +7,17 @@
 #include "PilotConfig.h"
 
 class frmLateNights;
+struct DayEntrySession;
 
 // After a store: the Part V limits on late nights, as information boxes.
 void LateNightWarnings(const DayRecordSet& days, const PilotConfigRecord& config, double date);
 // Writes the date's figures into the late-nights window, loading it hidden when needed.
-void FillLateNights(const DayRecordSet& days, const PilotConfigRecord& config, double date);
+void FillLateNights(DayEntrySession& session, const DayRecordSet& days, const PilotConfigRecord& config, double date);
 // Shows the window for the working date, or unloads it when it is shown.
-void ToggleLateNightsWindow();
+void ToggleLateNightsWindow(DayEntrySession& session);
 
 // The loaded window, or null.
 frmLateNights* LateNightsWindow();
 // The window, loaded hidden when it is not loaded yet.
-frmLateNights& LoadLateNightsWindow();
+frmLateNights& LoadLateNightsWindow(DayEntrySession& session);
 void UnloadLateNightsWindow();

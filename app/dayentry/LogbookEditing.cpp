@@ -54,7 +54,7 @@ std::optional<double> LeadingNumber(const QString& text) {
 // ---- Adding a row
 
 void LogbookGrid::AddEntry() {
-    const double workDate = DayEntry().CurrentWorkDate;
+    const double workDate = form_.Session().CurrentWorkDate;
     const Pilot& pilot = form_.Pilot();
     PilotLogbookEntry entry = pilot.Logbook()->Item(workDate).Add();
     entry.setAircraft(LogbookAircraftLastUsed());
@@ -103,7 +103,7 @@ void LogbookGrid::LogbookDeleteEntry() {
         return;
     }
     if (!LogbookConfirmDelete()) return;
-    LogbookHighlightDayRows(DayEntry().CurrentWorkDate);
+    LogbookHighlightDayRows(form_.Session().CurrentWorkDate);
     form_.setGridEdited(true);
 }
 
@@ -128,7 +128,7 @@ bool LogbookGrid::LogbookConfirmDelete() {
     }
     lattix.RemoveRow(VariantValue(a));
     LogbookShowDayTotals(date);
-    LogbookRestoreSelection(r, c, DayEntry().CurrentWorkDate);
+    LogbookRestoreSelection(r, c, form_.Session().CurrentWorkDate);
     gridWidget_->setFocus();
     return true;
 }
@@ -175,7 +175,7 @@ void LogbookGrid::LogbookUndoDelete() {
 
 void LogbookGrid::LogbookShowDayTotals(double date) {
     // The boxes show the working date: another date's totals would be stored as its figures.
-    if (std::floor(date) != std::floor(DayEntry().CurrentWorkDate)) return;
+    if (std::floor(date) != std::floor(form_.Session().CurrentWorkDate)) return;
     form_.showLogbookDayTotals(GetLogbookDayTotals(date));
 }
 
@@ -227,7 +227,7 @@ void LogbookGrid::AfterEdit(const Cell& cell, QString& NewString, bool& Cancel) 
             return;
         }
         grid().SetCellText(cell.RowIdOf(), c, NewString);
-        LogbookShowDayTotals(DayEntry().CurrentWorkDate);
+        LogbookShowDayTotals(form_.Session().CurrentWorkDate);
         LogbookSelectCell(r, std::min<int16_t>(next, grid().ColumnCount()));
     });
     if (!ran) Cancel = true;
@@ -356,9 +356,9 @@ void LogbookGrid::CellGotFocus(const Cell& cell) {
 }
 
 bool LogbookGrid::LogbookGoToRowDate(double date) {
-    DayEntryState& state = DayEntry();
-    if (date == state.CurrentWorkDate) return true;
-    return GoToDate(state.CurrentWorkDate, date, true);
+    DayEntrySession& session = form_.Session();
+    if (date == session.CurrentWorkDate) return true;
+    return GoToDate(session, date, true);
 }
 
 void LogbookGrid::CellLostFocus(const Cell& cell) {

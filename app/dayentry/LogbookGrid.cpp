@@ -109,7 +109,7 @@ void LogbookGrid::LoadPilot(const QString& pilotName) {
 void LogbookGrid::LogbookRefresh() {
     int16_t row = 0, column = 0;
     LogbookCellPosition(grid().SelectedCell(), row, column);
-    const double workDate = DayEntry().CurrentWorkDate;
+    const double workDate = form_.Session().CurrentWorkDate;
     LogbookRememberMonth(workDate);
     LogbookDisplayMonth(form_.Pilot(), workDate);
     LogbookHighlightDayRows(workDate);
@@ -119,7 +119,7 @@ void LogbookGrid::LogbookRefresh() {
 bool LogbookGrid::LogbookDisplayMonthIfDifferent(double dtDate) {
     const QDate date = DateFromSerial(dtDate);
     if (date.month() == shownMonth_ && date.year() == shownYear_) return false;
-    LogbookRememberMonth(DayEntry().CurrentWorkDate);
+    LogbookRememberMonth(form_.Session().CurrentWorkDate);
     LogbookDisplayMonth(form_.Pilot(), dtDate);
     return true;
 }
@@ -331,7 +331,7 @@ bool LogbookGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == gridWidget_ && event->type() == QEvent::FocusIn) {
         RunCommand([this] {
             form_.ShowLogbookPage();
-            if (!grid().SelectedCell()) LogbookSelectDateCell(DayEntry().CurrentWorkDate);
+            if (!grid().SelectedCell()) LogbookSelectDateCell(form_.Session().CurrentWorkDate);
         });
     }
     return QObject::eventFilter(watched, event);

@@ -67,7 +67,7 @@ bool LogbookGrid::LogbookSave() {
     for (RowEntry& row : rows) batch.push_back(&row.entry);
     logbook->SaveEntries(batch);
 
-    DayEntryState& state = DayEntry();
+    DayEntrySession& state = form_.Session();
     std::unordered_set<double> reloaded;
     for (const RowEntry& row : rows) {
         if (row.isNew) {

@@ -39,19 +39,19 @@ void ShowPilotListWindow() {
     }
 }
 
-void EndProgram() {
-    if (MainWindow()) HideMainWindow();
+void EndProgram(DayEntrySession& session) {
+    if (session.Window) HideMainWindow(session);
 
     // Taken before it closes: its close handler enters here again and must not unload it twice.
     QPointer<frmPilotSum> list = LoadedPilotList();
     LoadedPilotList() = nullptr;
     UnloadWindow(list);
-    UnloadWindow(MainWindow());
-    UnloadCurrencyChecksWindow();
+    UnloadWindow(session.Window);
+    UnloadCurrencyChecksWindow(session.FeatureWindows);
 
     if (OptionLists().BackupStepDone) return;
     OptionLists().BackupStepDone = true;
     const QString folder = DataFolder();
     if (ListPilotNames(folder).isEmpty()) return;
-    RunAutomaticBackup(folder, OrvDatabase().Options().AutomaticBackupFolder());
+    RunAutomaticBackup(session.FeatureWindows, folder, OrvDatabase().Options().AutomaticBackupFolder());
 }

@@ -2,8 +2,9 @@
 // The program's end: the windows close in order and, once per run, the automatic
 // backup of the data folder is offered.
 class frmPilotSum;
+struct DayEntrySession;
 
-void EndProgram();
+void EndProgram(DayEntrySession& session);
 // The pilot list shown modeless.
 void ShowPilotListWindow();
 

@@ -25,27 +25,27 @@ ToolWindowSlot<frmSignOn>& Slot() {
 
 frmSignOn* SignOnWindow() { return Slot().loaded(); }
 
-frmSignOn& LoadSignOnWindow() { return Slot().load(); }
+frmSignOn& LoadSignOnWindow(DayEntrySession& session) { return Slot().load(session); }
 
 void UnloadSignOnWindow() { Slot().unload(); }
 
-void ToggleEarliestSignOn() {
-    frmSignOn& window = LoadSignOnWindow();
+void ToggleEarliestSignOn(DayEntrySession& session) {
+    frmSignOn& window = LoadSignOnWindow(session);
     if (window.isVisible()) {
         UnloadSignOnWindow();
         return;
     }
     window.show();
-    RefreshSignOnWindowForWorkingDate();
-    RequireMainWindow().activateWindow();
+    RefreshSignOnWindowForWorkingDate(session);
+    session.RequireWindow().activateWindow();
 }
 
-void RefreshSignOnWindowForWorkingDate() {
-    RefreshSignOnWindow(RequireMainWindow().Pilot(), DayEntry().CurrentWorkDate);
+void RefreshSignOnWindowForWorkingDate(DayEntrySession& session) {
+    RefreshSignOnWindow(session, session.RequireWindow().Pilot(), session.CurrentWorkDate);
 }
 
-void RefreshSignOnWindow(const ::Pilot& objPilot, double dtDate) {
-    frmSignOn& window = LoadSignOnWindow();
+void RefreshSignOnWindow(DayEntrySession& session, const ::Pilot& objPilot, double dtDate) {
+    frmSignOn& window = LoadSignOnWindow(session);
     if (!window.isVisible()) return;
     PilotDay day = objPilot.Days().Item(dtDate);
     const std::shared_ptr<PilotDayEarliestSignOn> earliest = day.EarliestSignOn();
@@ -55,7 +55,7 @@ void RefreshSignOnWindow(const ::Pilot& objPilot, double dtDate) {
     window.lblEarliestSO->setText(earliest->Value());
     window.chkFreeSubsequent2200To0600->setEnabled(earliest->RestSubsequent2200To0600Valid());
 
-    const int16_t scheme = Program().CurrentPilotConfig.CAOSetup();
+    const int16_t scheme = session.Program.CurrentPilotConfig.CAOSetup();
     const bool restOf36Hours = scheme == dbCAO48DispensationPart4 ||
                                (scheme == dbCAO48DispensationPart5 && !day.Hours().DutyIsSplit());
     window.chkFreeSubsequent36Hours->setEnabled(restOf36Hours);
@@ -63,7 +63,7 @@ void RefreshSignOnWindow(const ::Pilot& objPilot, double dtDate) {
         // The box's own handler would refresh for the working date, which a move has not replaced yet.
         const QSignalBlocker quiet(window.chkFreeSubsequent36Hours);
         window.chkFreeSubsequent36Hours->setChecked(false);
-        RefreshSignOnWindow(objPilot, dtDate);
+        RefreshSignOnWindow(session, objPilot, dtDate);
         return;
     }
     window.RefreshSetup();

@@ -3,17 +3,18 @@
 // working date: every date shown refreshes it while it is visible.
 class Pilot;
 class frmSignOn;
+struct DayEntrySession;
 
 // Shows the window for the working date, or unloads it when it is shown.
-void ToggleEarliestSignOn();
+void ToggleEarliestSignOn(DayEntrySession& session);
 // Shows the pilot's earliest sign-on after the date with the window's assumptions;
 // only while the window is visible (the first call loads it hidden).
-void RefreshSignOnWindow(const ::Pilot& objPilot, double dtDate);
+void RefreshSignOnWindow(DayEntrySession& session, const ::Pilot& objPilot, double dtDate);
 // The same for the main window's pilot and working date.
-void RefreshSignOnWindowForWorkingDate();
+void RefreshSignOnWindowForWorkingDate(DayEntrySession& session);
 
 // The loaded window, or null.
 frmSignOn* SignOnWindow();
 // The window, loaded hidden when it is not loaded yet.
-frmSignOn& LoadSignOnWindow();
+frmSignOn& LoadSignOnWindow(DayEntrySession& session);
 void UnloadSignOnWindow();

@@ -25,8 +25,8 @@ void StyleAsValueLabel(QLabel* label, Qt::Alignment alignment) {
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void UnloadDayEntryToolWindows() {
+void UnloadDayEntryToolWindows(DayEntrySession& session) {
     UnloadSignOnWindow();
     UnloadLateNightsWindow();
-    if (const auto& unload = FeatureWindows().UnloadCheckCaptains) unload();
+    if (const auto& unload = session.FeatureWindows.UnloadCheckCaptains) unload();
 }

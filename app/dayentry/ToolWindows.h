@@ -1,6 +1,7 @@
 #pragma once
 // What the main window's small modeless tool windows share: one loaded instance
 // each, owned by the main window, and their fonts and value labels.
+#include "DayEntrySession.h"
 #include "frmMain.h"
 
 #include <QFont>
@@ -13,18 +14,18 @@ class QLabel;
 // The tool windows' font, 8.25 points.
 QFont ToolWindowFont(const QString& family = QStringLiteral("Tahoma"), bool bold = false, bool underline = false);
 // Unloads the earliest sign-on, late-nights and check captains windows.
-void UnloadDayEntryToolWindows();
+void UnloadDayEntryToolWindows(DayEntrySession& session);
 // A figure the window shows: white, single border, aligned as given.
 void StyleAsValueLabel(QLabel* label, Qt::Alignment alignment);
 
-// The one instance of a tool window: loaded hidden on demand, owned by the main
-// window, and unloaded by deleting it.
+// The one instance of a tool window: loaded hidden on demand for the session, owned
+// by its main window, and unloaded by deleting it.
 template <typename Window>
 class ToolWindowSlot {
 public:
     Window* loaded() const { return window_; }
-    Window& load() {
-        if (!window_) window_ = new Window(MainWindow());
+    Window& load(DayEntrySession& session) {
+        if (!window_) window_ = new Window(session, session.Window);
         return *window_;
     }
     void unload() {

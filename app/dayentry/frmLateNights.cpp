@@ -1,5 +1,7 @@
 #include "frmLateNights.h"
 
+#include "DayEntrySession.h"
+
 #include "OrvError.h"
 #include "ProgramState.h"
 #include "ToolWindows.h"
@@ -49,8 +51,9 @@ void AddFigureRow(QGridLayout* grid, int row, QLabel* caption, QLabel* value) {
 
 }  // namespace
 
-frmLateNights::frmLateNights(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+frmLateNights::frmLateNights(DayEntrySession& session, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      session_(session) {
     setObjectName(QStringLiteral("frmLateNights"));
     setWindowTitle(QStringLiteral("Late Night Operations (CAO Part III & Part V)"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -137,7 +140,7 @@ void frmLateNights::Form_Load() {
     ExpandDutyPlaceholders(this);
     formRestore_ = new FormRestore;
     formRestore_->setParent(this);
-    formRestore_->Initialize(this, QStringLiteral("Orv"), true, Program().CurrentPilotName, true);
+    formRestore_->Initialize(this, QStringLiteral("Orv"), true, session_.Program.CurrentPilotName, true);
 }
 
 bool frmLateNights::eventFilter(QObject* watched, QEvent* event) {

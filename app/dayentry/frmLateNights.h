@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 
+struct DayEntrySession;
 class FormRestore;
 class QGroupBox;
 class QLabel;
@@ -13,7 +14,7 @@ class QRadioButton;
 class frmLateNights : public QWidget {
     Q_OBJECT
 public:
-    explicit frmLateNights(QWidget* parent = nullptr);
+    frmLateNights(DayEntrySession& session, QWidget* parent);
 
     // While False a click on a marker changes nothing.
     bool MouseChangable = false;
@@ -44,6 +45,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    DayEntrySession& session_;
     void Form_Load();
     void rdLateNight_MouseDown(int index);
     void rdLateNight_Click(int index);

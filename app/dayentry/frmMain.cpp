@@ -76,13 +76,14 @@ frmMain& RequireMainWindow() {
     return *window;
 }
 
-void InstallMainWindowLinks() {
+void InstallMainWindowLinks(DayEntrySession& session) {
     PilotWindowLinks& links = WindowLinks();
-    links.CreatePilot = [](QString& pilotName, const QString& crewGroupName, double startDate, bool bFromPilotList) {
-        return CreatePilot(pilotName, crewGroupName, startDate, bFromPilotList);
+    links.CreatePilot = [&session](QString& pilotName, const QString& crewGroupName, double startDate,
+                                   bool bFromPilotList) {
+        return CreatePilot(session, pilotName, crewGroupName, startDate, bFromPilotList);
     };
-    links.OpenPilot = [](const QString& path, const QString& pilotName, bool bAlreadyLoggedIn) {
-        return OpenPilot(path, pilotName, bAlreadyLoggedIn);
+    links.OpenPilot = [&session](const QString& path, const QString& pilotName, bool bAlreadyLoggedIn) {
+        return OpenPilot(session, path, pilotName, bAlreadyLoggedIn);
     };
     links.ShowMainWindow = [] {
         if (frmMain* window = MainWindow()) {
@@ -91,13 +92,13 @@ void InstallMainWindowLinks() {
         }
     };
     links.EndEditAndSaveDay = [] { return RequireMainWindow().EndEditAndSaveDay(); };
-    links.ClosePilotDays = [] { ClosePilotDays(DayEntry().CurrentDays); };
-    links.RefreshMainWindowForPilot = [] { RefreshMainWindowForPilot(); };
-    links.SaveCurrentDay = [] { return SaveCurrentDay(); };
-    links.RefreshSignOnWindow = [] { RefreshSignOnWindowForWorkingDate(); };
+    links.ClosePilotDays = [&session] { ClosePilotDays(session.CurrentDays); };
+    links.RefreshMainWindowForPilot = [&session] { RefreshMainWindowForPilot(session); };
+    links.SaveCurrentDay = [&session] { return SaveCurrentDay(session); };
+    links.RefreshSignOnWindow = [&session] { RefreshSignOnWindowForWorkingDate(session); };
 }
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+frmMain::frmMain(DayEntrySession& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Stratavane"));
     // Fixed single border without a maximise box until the edition layout makes it sizable.
@@ -127,8 +128,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     nameUnnamedControls();
 
     LoadedMainWindow() = this;
+    session_.Window = this;
     InstallDayReloadHook();
-    InstallMainWindowLinks();
+    InstallMainWindowLinks(session_);
     qApp->installEventFilter(this);
     Form_Load();
     disableCommandsOfLaterWindows();
@@ -137,6 +139,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 frmMain::~frmMain() {
     qApp->removeEventFilter(this);
     if (formRestore_) formRestore_->Save();
+    if (session_.Window == this) session_.Window = nullptr;
     if (LoadedMainWindow() == this) {
         LoadedMainWindow() = nullptr;
         SetDayReloadHook({});
@@ -208,20 +211,20 @@ void frmMain::buildMenus() {
     mnuFile->setObjectName(Key("mnuFile"));
     mnuNew = addMenuItem(mnuFile, Key("mnuNew"), QStringLiteral("&New"), {}, nullptr);
     onTrigger(mnuNew, saved([this] {
-                  if (AdminLogIn()) ShowNewPilot(this);
+                  if (AdminLogIn()) ShowNewPilot(session_.Program, this);
               }));
     mnuOpen = addMenuItem(mnuFile, Key("mnuOpen"), QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O), nullptr);
-    onTrigger(mnuOpen, saved([this] { OpenPilotFile(this); }));
+    onTrigger(mnuOpen, saved([this] { OpenPilotFile(session_.Program, this); }));
     mnuSave = addMenuItem(mnuFile, Key("mnuSave"), QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
     onTrigger(mnuSave, plain([this] { EndEditAndSaveDay(); }));
     mnuSave_As = addMenuItem(mnuFile, Key("mnuSave_As"), QStringLiteral("Save &As"), {}, nullptr);
-    onTrigger(mnuSave_As, saved([] { SavePilotAs(); }));
+    onTrigger(mnuSave_As, saved([this] { SavePilotAs(session_.Program); }));
     mnuFile->addSeparator();
     mnuChangePassword = addMenuItem(mnuFile, Key("mnuChangePassword"), QStringLiteral("Change Password"), {}, nullptr);
-    onTrigger(mnuChangePassword, plain([] { ChangePassword(Program().CurrentPilotName); }));
+    onTrigger(mnuChangePassword, plain([this] { ChangePassword(session_.Program, session_.Program.CurrentPilotName); }));
     mnuFileDataExportSep = mnuFile->addSeparator();
     mnuFileDataExport = addMenuItem(mnuFile, Key("mnuFileDataExport"), QStringLiteral("Export Data"), {}, nullptr);
-    onTrigger(mnuFileDataExport, plain([this] { ShowDataExport(*this, Pilot()); }));
+    onTrigger(mnuFileDataExport, plain([this] { ShowDataExport(session_.FeatureWindows, *this, Pilot()); }));
     mnuFileDataExportSep->setVisible(false);
     mnuFileDataExport->setVisible(false);
     mnuFile->addSeparator();
@@ -235,7 +238,7 @@ void frmMain::buildMenus() {
     mnuArchive = addMenuItem(mnuFile, Key("mnuArchive"), QStringLiteral("Archive / Transfer Data"), {},
                              &frmMain::mnuArchive_Click);
     mnuFileEmailTimes = addMenuItem(mnuFile, Key("mnuFileEmailTimes"), QStringLiteral("Email Times"), {}, nullptr);
-    onTrigger(mnuFileEmailTimes, plain([this] { ShowEmailPackage(*this, Pilot(), DataFolder()); }));
+    onTrigger(mnuFileEmailTimes, plain([this] { ShowEmailPackage(session_.FeatureWindows, *this, Pilot(), DataFolder()); }));
     mnuFileEmailTimes->setVisible(false);
     mnuFile->addSeparator();
     mnuExit = addMenuItem(mnuFile, Key("mnuExit"), QStringLiteral("E&xit"), {}, nullptr);
@@ -258,11 +261,11 @@ void frmMain::buildMenus() {
                                                QStringLiteral("Clear Details/Route List"), {},
                                                &frmMain::mnuLogbookClearRegistryLists_Click);
     mnuPastExperience = addMenuItem(mnuEdit, Key("mnuPastExperience"), QStringLiteral("Past Experience"), {}, nullptr);
-    onTrigger(mnuPastExperience, saved([this] { ShowPastExperience(*this, Pilot(), DayEntry().CurrentWorkDate); }));
+    onTrigger(mnuPastExperience, saved([this] { ShowPastExperience(session_.FeatureWindows, *this, Pilot(), session_.CurrentWorkDate); }));
     mnuAircraft = addMenuItem(mnuEdit, Key("mnuAircraft"), QStringLiteral("Aircraft"), {}, &frmMain::mnuAircraft_Click);
     mnuSetup = addMenuItem(mnuEdit, Key("mnuSetup"), QStringLiteral("&Setup"), {}, nullptr);
     onTrigger(mnuSetup, saved([this] {
-                  ShowPilotSetup(Pilot(), this);
+                  ShowPilotSetup(session_.Program, Pilot(), this);
                   LogbookRefresh(*this);
               }));
 
@@ -278,25 +281,25 @@ void frmMain::buildMenus() {
     onTrigger(mnuSummaryOfExperience, saved([this] { ShowSummaryOfExperience(); }));
     mnuList = addMenuItem(mnuView, Key("mnuList"), QStringLiteral("Pilot &Summary"), {}, &frmMain::ShowPilotList);
     mnuGraph = addMenuItem(mnuView, Key("mnuGraph"), QStringLiteral("&Graph"), QKeySequence(Qt::CTRL | Qt::Key_G), nullptr);
-    onTrigger(mnuGraph, saved([this] { ShowGraph(Pilot(), DayEntry().CurrentWorkDate); }));
+    onTrigger(mnuGraph, saved([this] { ShowGraph(session_.FeatureWindows, Pilot(), session_.CurrentWorkDate); }));
     mnuCheckCaptains = addMenuItem(mnuView, Key("mnuCheckCaptains"), QStringLiteral("Check Captains"),
                                    QKeySequence(Qt::CTRL | Qt::Key_H), nullptr);
-    onTrigger(mnuCheckCaptains, plain([this] { ToggleCheckCaptains(*this); }));
+    onTrigger(mnuCheckCaptains, plain([this] { ToggleCheckCaptains(session_.FeatureWindows, *this); }));
     mnuCheckCaptains->setVisible(false);
     mnuPilotCurrency = addMenuItem(mnuView, Key("mnuPilotCurrency"), QStringLiteral("Pilot &Currency"),
                                    QKeySequence(Qt::CTRL | Qt::Key_C), nullptr);
     onTrigger(mnuPilotCurrency, saved([this] { ShowPilotCurrency(); }));
     mnuAircraftChk = addMenuItem(mnuView, Key("mnuAircraftChk"), QStringLiteral("Aircraft Currency"),
                                  QKeySequence(Qt::CTRL | Qt::Key_A), nullptr);
-    onTrigger(mnuAircraftChk, saved([this] { ShowAircraftCheck(*this); }));
+    onTrigger(mnuAircraftChk, saved([this] { ShowAircraftCheck(session_.FeatureWindows, *this); }));
     mnuSignOn = addMenuItem(mnuView, Key("mnuSignOn"), QStringLiteral("&Earliest Sign On"),
                             QKeySequence(Qt::CTRL | Qt::Key_E), nullptr);
-    onTrigger(mnuSignOn, saved([] { ToggleEarliestSignOn(); }));
+    onTrigger(mnuSignOn, saved([this] { ToggleEarliestSignOn(session_); }));
     mnuView->addSeparator();
     mnuLastEntry = addMenuItem(mnuView, Key("mnuLastEntry"), QStringLiteral("&Last Entry"), {}, nullptr);
-    onTrigger(mnuLastEntry, plain([] { GoToLastEntry(); }));
+    onTrigger(mnuLastEntry, plain([this] { GoToLastEntry(session_); }));
     mnuTodaysEntry = addMenuItem(mnuView, Key("mnuTodaysEntry"), QStringLiteral("&Today's Entry"), {}, nullptr);
-    onTrigger(mnuTodaysEntry, plain([] { GoToToday(); }));
+    onTrigger(mnuTodaysEntry, plain([this] { GoToToday(session_); }));
     mnuView->addSeparator();
     mnuRefresh = addMenuItem(mnuView, Key("mnuRefresh"), QStringLiteral("Refresh"), QKeySequence(Qt::Key_F5), nullptr);
     onTrigger(mnuRefresh, plain([this] { EndEditAndSaveDay(); }));
@@ -455,11 +458,11 @@ void frmMain::ShowDuties() {
         mskEntry[static_cast<size_t>(box)]->setText(PadLeft(Duties(box / 2 + 1, box % 2 + 1), 4, QStringLiteral("0")));
 }
 
-void frmMain::cmbAircraft_Click() { ShowFlightSplit(entryBox(EntryBox::Flight), cmbAircraft); }
+void frmMain::cmbAircraft_Click() { ShowFlightSplit(entryBox(EntryBox::Flight), cmbAircraft, session_.Program.CurrentPilotConfig); }
 
 void frmMain::FillAircraftCombo(const PilotConfigRecord& config) { ::FillAircraftCombo(cmbAircraft, config); }
 
-void frmMain::StoreFlightSplit() { ::StoreFlightSplit(entryBox(EntryBox::Flight), cmbAircraft); }
+void frmMain::StoreFlightSplit() { ::StoreFlightSplit(entryBox(EntryBox::Flight), cmbAircraft, session_.Program.CurrentPilotConfig); }
 
 void frmMain::EndGridEdit() { grdLogbook->grid()->EndEdit(); }
 
@@ -523,14 +526,14 @@ void frmMain::LoadPilot(const QString& strPilotName, double /*dtDate*/) {
 
 bool frmMain::EndEditAndSaveDay() {
     grdLogbook->grid()->EndEdit();
-    return SaveCurrentDay();
+    return SaveCurrentDay(session_);
 }
 
 void frmMain::PrintCurrentTabReport() { PrintReport(tabMain->currentIndex() == kDayHoursTab ? 0 : 1); }
 
 void frmMain::ShowSummaryOfExperience() {
-    if (!SummaryDateCheck(DayEntry().CurrentWorkDate)) return;
-    ShowExperienceSummaryWindow(*this, Pilot(), DayEntry().CurrentWorkDate);
+    if (!SummaryDateCheck(session_.CurrentWorkDate)) return;
+    ShowExperienceSummaryWindow(session_.FeatureWindows, *this, Pilot(), session_.CurrentWorkDate);
     Toolbar->update();
 }
 
@@ -545,19 +548,19 @@ bool frmMain::SummaryDateCheck(double dtDate) {
     return ShowMessage(text, mbYesNo | mbCritical, kEditionName) == answerYes;
 }
 
-void frmMain::ShowPilotCurrency() { ShowPilotCurrencyWindow(*this, Pilot(), DayEntry().CurrentWorkDate); }
+void frmMain::ShowPilotCurrency() { ShowPilotCurrencyWindow(session_.FeatureWindows, *this, Pilot(), session_.CurrentWorkDate); }
 
 void frmMain::ShowPilotList() {
     if (!EndEditAndSaveDay()) return;
-    ClosePilotDays(DayEntry().CurrentDays);
-    HideMainWindow();
-    Program().AdministratorPasswordUsed = false;
+    ClosePilotDays(session_.CurrentDays);
+    HideMainWindow(session_);
+    session_.Program.AdministratorPasswordUsed = false;
     if (const auto& refresh = WindowLinks().RefreshPilotList) refresh();
     ShowPilotListWindow();
 }
 
 void frmMain::PrintReport(int16_t report) {
-    DoPrintPilotReport(Pilot(), report, DayEntry().CurrentWorkDate);
+    DoPrintPilotReport(session_.FeatureWindows, Pilot(), report, session_.CurrentWorkDate);
     Toolbar->update();
 }
 
@@ -574,26 +577,26 @@ void frmMain::Toolbar_ButtonClick(const QString& key) {
         } else if (key == u"PilotList") {
             ShowPilotList();  // stores the shown day first itself
         } else if (key == u"Left" || key == u"Right") {
-            if (key == u"Left") GoToPreviousDay();
-            else GoToNextDay();
-            LogbookSelectDateCell(*this, DayEntry().CurrentWorkDate);
+            if (key == u"Left") GoToPreviousDay(session_);
+            else GoToNextDay(session_);
+            LogbookSelectDateCell(*this, session_.CurrentWorkDate);
         } else {
             static const QStringList kSavedFirst = {Key("New"), Key("Open"), Key("Print"), Key("Graph"),
                                                     Key("EarliestSignOn"), Key("LateNight"), Key("PilotCurrency"),
                                                     Key("AircraftCheck")};
             if (!kSavedFirst.contains(key) || !EndEditAndSaveDay()) return;
             if (key == u"New") {
-                if (AdminLogIn()) ShowNewPilot(this);
+                if (AdminLogIn()) ShowNewPilot(session_.Program, this);
             } else if (key == u"Open") {
-                OpenPilotFile(this);
+                OpenPilotFile(session_.Program, this);
             } else if (key == u"Print") {
                 PrintCurrentTabReport();
             } else if (key == u"Graph") {
-                ShowGraph(Pilot(), DayEntry().CurrentWorkDate);
+                ShowGraph(session_.FeatureWindows, Pilot(), session_.CurrentWorkDate);
             } else if (key == u"EarliestSignOn") {
-                ToggleEarliestSignOn();
+                ToggleEarliestSignOn(session_);
             } else if (key == u"LateNight") {
-                ToggleLateNightsWindow();
+                ToggleLateNightsWindow(session_);
             } else if (key == u"PilotCurrency") {
                 ShowPilotCurrency();
             } else {
@@ -608,7 +611,7 @@ void frmMain::Toolbar_ButtonMenuClick(const QString& text) {
         const EnumMatrix& reports = PilotReportList();
         if (!reports.Exists(QVariant(text)) || !EndEditAndSaveDay()) return;
         const int16_t report = reports.EnumValue(text);
-        if (report == 2 && !SummaryDateCheck(DayEntry().CurrentWorkDate)) return;
+        if (report == 2 && !SummaryDateCheck(session_.CurrentWorkDate)) return;
         PrintReport(report);
     });
 }
@@ -626,7 +629,7 @@ void frmMain::mnuLogbook_Click() {
 
 void frmMain::mnuUndo_Click() {
     if (tabMain->currentIndex() == kLogbookTab) LogbookUndoDelete(*this);
-    else ShowStoredWorkDay(readDayHours().Remarks);
+    else ShowStoredWorkDay(session_, readDayHours().Remarks);
 }
 
 void frmMain::mnuLogbookClearRegistryLists_Click() {
@@ -640,7 +643,7 @@ void frmMain::mnuLogbookClearRegistryLists_Click() {
 }
 
 void frmMain::mnuAircraft_Click() {
-    if (!Program().AdministratorPasswordUsed) {
+    if (!session_.Program.AdministratorPasswordUsed) {
         ShowMessage(QStringLiteral("Please logon using the Admin password, to edit the aircraft list"), mbInformation,
                     kEditionName);
         return;
@@ -651,43 +654,41 @@ void frmMain::mnuAircraft_Click() {
 }
 
 void frmMain::mnuArchive_Click() {
-    DayEntryState& state = DayEntry();
-    const QString& pilotName = Program().CurrentPilotName;
-    ClosePilotDays(state.CurrentDays);
-    ShowArchiveForPilot(*this, pilotName);
+    const QString& pilotName = session_.Program.CurrentPilotName;
+    ClosePilotDays(session_.CurrentDays);
+    ShowArchiveForPilot(session_.FeatureWindows, *this, pilotName);
     // A failure here is not reported: the store below opens them again itself.
-    OpenPilotDays(DataFolder() + pilotName, state.CurrentDays);
-    SaveCurrentDay();
+    OpenPilotDays(DataFolder() + pilotName, session_.CurrentDays);
+    SaveCurrentDay(session_);
 }
 
 void frmMain::mnuNextRecord_Click() {
-    if (GoToNextDay()) LogbookSelectDateCell(*this, DayEntry().CurrentWorkDate);
+    if (GoToNextDay(session_)) LogbookSelectDateCell(*this, session_.CurrentWorkDate);
 }
 
 void frmMain::mnuPreviousRecord_Click() {
-    if (GoToPreviousDay()) LogbookSelectDateCell(*this, DayEntry().CurrentWorkDate);
+    if (GoToPreviousDay(session_)) LogbookSelectDateCell(*this, session_.CurrentWorkDate);
 }
 
 void frmMain::pnlPilotName_DblClick() {
     // Like File > Open: the day on screen is stored before another pilot is opened.
     RunCommand([this] {
-        if (EndEditAndSaveDay()) OpenPilotFile(this);
+        if (EndEditAndSaveDay()) OpenPilotFile(session_.Program, this);
     });
 }
 
-void frmMain::pnlLastEntry_DblClick() { RunCommand([] { GoToLastEntry(); }); }
+void frmMain::pnlLastEntry_DblClick() { RunCommand([this] { GoToLastEntry(session_); }); }
 
-void frmMain::pnlDateToday_DblClick() { RunCommand([] { GoToToday(); }); }
+void frmMain::pnlDateToday_DblClick() { RunCommand([this] { GoToToday(session_); }); }
 
 void frmMain::dtpWorkingDate_Change() {
-    DayEntryState& state = DayEntry();
     bool moved = false;
-    RunCommand([&] { moved = GoToDate(state.CurrentWorkDate, SerialFromDate(dtpWorkingDate->date()), true); });
+    RunCommand([&] { moved = GoToDate(session_, SerialFromDate(dtpWorkingDate->date()), true); });
     if (moved) return;
-    RunCommand([this, &state] {
-        ShowWorkDateInPicker(state.CurrentWorkDate);
+    RunCommand([this] {
+        ShowWorkDateInPicker(session_.CurrentWorkDate);
         dtpWorkingDate->setFocus();
-        LogbookSelectDateCell(*this, state.CurrentWorkDate);
+        LogbookSelectDateCell(*this, session_.CurrentWorkDate);
     });
 }
 
@@ -695,7 +696,7 @@ void frmMain::dtpWorkingDate_Change() {
 
 void frmMain::closeEvent(QCloseEvent* event) {
     // Hidden, the window is being unloaded by the shutdown itself; without a pilot there is no day to store.
-    if (!isVisible() || Program().CurrentPilotName.isEmpty()) {
+    if (!isVisible() || session_.Program.CurrentPilotName.isEmpty()) {
         event->accept();
         return;
     }
@@ -706,7 +707,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    RunCommand([] { EndProgram(); });
+    RunCommand([this] { EndProgram(session_); });
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {

@@ -20,6 +20,7 @@
 #include <memory>
 
 class Aircraft;
+struct DayEntrySession;
 class FormRestore;
 class LattixWidget;
 class LogbookGrid;
@@ -41,10 +42,14 @@ class RankedRegistryList;
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit frmMain(QWidget* parent = nullptr);
+    // The window joins the session as its main window until it is destroyed.
+    explicit frmMain(DayEntrySession& session, QWidget* parent = nullptr);
     ~frmMain() override;
 
     // ---- Public members
+
+    // The day entry's state this window shows and edits.
+    DayEntrySession& Session() const { return session_; }
 
     // The open pilot (bound by LoadPilot).
     const ::Pilot& Pilot() const { return pilot_; }
@@ -318,6 +323,7 @@ private:
     void chkNightVisionGogglesCapabilityCheckFlight_Click();
     QLineEdit* entryBox(EntryBox box) const;
 
+    DayEntrySession& session_;
     ::Pilot pilot_;
     bool gridEdited_ = false;
     std::array<int16_t, 4> duties_{};
@@ -335,7 +341,7 @@ frmMain* MainWindow();
 frmMain& RequireMainWindow();
 
 // Lets the shell's pilot windows open and create pilots and store the shown day.
-void InstallMainWindowLinks();
+void InstallMainWindowLinks(DayEntrySession& session);
 
 // The start-up layout of the edition Tallowby (of the loaded main window).
 void ApplyEditionLayout();

@@ -31,12 +31,13 @@ QCheckBox* NewAssumptionBox(QWidget* parent, const char* name, const QString& ca
 
 }  // namespace
 
-bool SetupChangeAllowed() {
-    return OrvDatabase().Options().AllowCrewToModifySetupOptions() || Program().AdministratorPasswordUsed;
+bool SetupChangeAllowed(const ProgramState& program) {
+    return OrvDatabase().Options().AllowCrewToModifySetupOptions() || program.AdministratorPasswordUsed;
 }
 
-frmSignOn::frmSignOn(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+frmSignOn::frmSignOn(DayEntrySession& session, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      session_(session) {
     setObjectName(QStringLiteral("frmSignOn"));
     setWindowTitle(QStringLiteral("Earliest Sign On"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -69,7 +70,7 @@ frmSignOn::frmSignOn(QWidget* parent)
     for (QCheckBox* box : {chkFreeSubsequent2200To0600, chkFreeSubsequent36Hours, chkSubsequentDutyTourUnder6Hours}) {
         layout->addWidget(box, 0, Qt::AlignRight);
         // A tick set or cleared by code counts as a click too.
-        connect(box, &QCheckBox::toggled, this, [] { RunCommand(RefreshSignOnWindowForWorkingDate); });
+        connect(box, &QCheckBox::toggled, this, [this] { RunCommand([this] { RefreshSignOnWindowForWorkingDate(session_); }); });
     }
 
     auto* resultRow = new QHBoxLayout;
@@ -109,19 +110,19 @@ void frmSignOn::Form_Load() {
     ExpandDutyPlaceholders(this);
     formRestore_ = new FormRestore;
     formRestore_->setParent(this);
-    formRestore_->Initialize(this, QStringLiteral("Orv"), true, Program().CurrentPilotName, false);
+    formRestore_->Initialize(this, QStringLiteral("Orv"), true, session_.Program.CurrentPilotName, false);
     RefreshSetup();
 }
 
 void frmSignOn::RefreshSetup() {
-    const int16_t scheme = Program().CurrentPilotConfig.CAOSetup();
+    const int16_t scheme = session_.Program.CurrentPilotConfig.CAOSetup();
     const EnumMatrix schemes = CaoSetupList();
     // A scheme value the list does not know (a damaged file) shows no name rather than stopping every move.
     lblCAOSetup->setText(QStringLiteral("Setup: ") +
                          (schemes.Exists(QVariant(static_cast<int>(scheme))) ? schemes.Description(scheme) : QString()));
     chkSubsequentDutyTourUnder6Hours->setEnabled(scheme == dbCAO48Standard);
-    cmdEditSetup->setEnabled(SetupChangeAllowed());
-    RefreshSectorsFrame();
+    cmdEditSetup->setEnabled(SetupChangeAllowed(session_.Program));
+    RefreshSectorsFrame(session_);
 }
 
 void frmSignOn::cmdEditSetup_Click() {
@@ -129,14 +130,14 @@ void frmSignOn::cmdEditSetup_Click() {
 }
 
 void frmSignOn::mnuItem_Click(int index) {
-    if (!SetupChangeAllowed() || index < 1 || index > mnuItem.size()) return;
-    ProgramState& program = Program();
+    if (!SetupChangeAllowed(session_.Program) || index < 1 || index > mnuItem.size()) return;
+    ProgramState& program = session_.Program;
     // The program's copy changes only once the file took the new scheme.
     PilotConfigRecord changed = program.CurrentPilotConfig;
     changed.setCAOSetup(CaoSetupList().EnumValue(mnuItem[index - 1]->text()));
     SavePilotConfig(program.CurrentPilotName, changed);
     LoadPilotConfig(program.CurrentPilotName, program.CurrentPilotConfig);
     // The data library works the value out from its own copy of the configuration.
-    RefreshCopiesOfPilotConfig(program.CurrentPilotName);
-    RefreshSignOnWindowForWorkingDate();
+    RefreshCopiesOfPilotConfig(program, program.CurrentPilotName);
+    RefreshSignOnWindowForWorkingDate(session_);
 }

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QWidget>
 
+struct DayEntrySession;
+struct ProgramState;
 class FormRestore;
 class QAction;
 class QCheckBox;
@@ -17,7 +19,7 @@ class QPushButton;
 class frmSignOn : public QWidget {
     Q_OBJECT
 public:
-    explicit frmSignOn(QWidget* parent = nullptr);
+    frmSignOn(DayEntrySession& session, QWidget* parent);
 
     QLabel* lblCAOSetup = nullptr;
     QPushButton* cmdEditSetup = nullptr;
@@ -41,6 +43,7 @@ public:
     void mnuItem_Click(int index);
 
 private:
+    DayEntrySession& session_;
     void Form_Load();
 
     FormRestore* formRestore_ = nullptr;
@@ -48,4 +51,4 @@ private:
 
 // Whether the user may change a pilot's setup: the options allow crew to, or the
 // administrator's password opened the pilot.
-bool SetupChangeAllowed();
+bool SetupChangeAllowed(const ProgramState& program);

@@ -54,7 +54,7 @@ void SetDefaultBackupFolder() {
     options.Save();
 }
 
-bool Main(const QStringList& arguments) {
+bool Main(const QStringList& arguments, DayEntrySession& session) {
     // Lives with the application, so a later start can bring this one's windows forward.
     auto* instance = new SingleInstance(QStringLiteral("Orv8"), QCoreApplication::instance());
     if (!instance->TryToRunAlone()) {
@@ -96,25 +96,25 @@ bool Main(const QStringList& arguments) {
     bool opened = false;
     const bool started = RunCommand([&] {
         // The main window installs its links to the pilot windows as it loads.
-        new frmMain;
+        new frmMain(session);
         ApplyEditionLayout();
-        auto* pilotList = new frmPilotSum;
-        pilotList->EndProgram = [] { EndProgram(); };
+        auto* pilotList = new frmPilotSum(session.Program);
+        pilotList->EndProgram = [&session] { EndProgram(session); };
         pilotList->ExitProcess = [] { QCoreApplication::exit(0); };
         // Released, the hidden main window writes its placement and lists.
-        pilotList->SaveOtherWindowSettings = [] { delete MainWindow(); };
+        pilotList->SaveOtherWindowSettings = [&session] { delete session.Window; };
         InstallPilotListLinks(pilotList);
         SetPilotListWindow(pilotList);
 
         SetDefaultBackupFolder();
 
-        if (!choice.PilotName.isEmpty() && OpenPilot(dataFolder + choice.PilotName, choice.PilotName, false)) {
-            RequireMainWindow().show();
+        if (!choice.PilotName.isEmpty() && OpenPilot(session, dataFolder + choice.PilotName, choice.PilotName, false)) {
+            session.RequireWindow().show();
             opened = true;
         }
-        LoadCurrencyChecksWindow();
+        LoadCurrencyChecksWindow(session.FeatureWindows);
     });
-    if (!started && !MainWindow() && !PilotListWindow()) return false;
-    if (!opened && !(MainWindow() && MainWindow()->isVisible())) ShowPilotListWindow();
+    if (!started && !session.Window && !PilotListWindow()) return false;
+    if (!opened && !(session.Window && session.Window->isVisible())) ShowPilotListWindow();
     return true;
 }

@@ -1,3 +1,5 @@
+#include "DayEntrySession.h"
+#include "ProgramState.h"
 #include "Startup.h"
 #include "frmAbout.h"
 
@@ -24,8 +26,11 @@ void SaveShownWindowAndClose(const QString& folder) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The program's state outlives the application, so no window is left holding a dead reference.
+    ProgramState program;
+    DayEntrySession session(program);
     QApplication app(argc, argv);
-    if (!Main(QCoreApplication::arguments().mid(1))) return 0;
+    if (!Main(QCoreApplication::arguments().mid(1), session)) return 0;
     // For the screenshot test only, off unless ORV8_SCREENSHOT_DIR is set: once up, the splash
     // closes, the shown window is saved there as "<window name>.png" and closed as a user would.
     if (const QString folder = qEnvironmentVariable("ORV8_SCREENSHOT_DIR"); !folder.isEmpty()) {

@@ -148,7 +148,7 @@ bool ShowPrinterDialog(QWidget* owner) {
     return ShowPrintDialog(owner, options);
 }
 
-void OpenPilotFile(QWidget* /*owner*/) {
+void OpenPilotFile(ProgramState& program, QWidget* /*owner*/) {
     FileRequest request;
     request.kind = FileDialogKind::Open;
     request.title = QStringLiteral("Open");
@@ -175,7 +175,6 @@ void OpenPilotFile(QWidget* /*owner*/) {
         ShowError(QStringLiteral("Admin is a reserved pilot name."));
         return;
     }
-    ProgramState& program = Program();
     const bool outside = ComparablePath(sourceFolder) != ComparablePath(DataFolder());
     if (outside) {
         if (pilotName.compare(program.CurrentPilotName, Qt::CaseInsensitive) == 0 &&
@@ -204,8 +203,7 @@ void OpenPilotFile(QWidget* /*owner*/) {
         OpenPilotThroughLinks(pilotName, program.AdministratorPasswordUsed);
 }
 
-void SavePilotAs() {
-    ProgramState& program = Program();
+void SavePilotAs(ProgramState& program) {
     QString name;
     for (;;) {
         const std::optional<QString> answer =
@@ -226,13 +224,12 @@ void SavePilotAs() {
         break;
     }
     if (WarnIfPilotExists(name)) return;
-    if (!CopyPilotFiles(name))
+    if (!CopyPilotFiles(program, name))
         ShowMessage(QStringLiteral("The copied pilot could not be opened"), mbOKOnly | mbCritical,
                     QStringLiteral("Error"));
 }
 
-bool CopyPilotFiles(const QString& newName) {
-    const ProgramState& program = Program();
+bool CopyPilotFiles(const ProgramState& program, const QString& newName) {
     if (WindowLinks().ClosePilotDays) WindowLinks().ClosePilotDays();
 
     std::vector<QString> copies;

@@ -7,18 +7,19 @@
 #include <functional>
 
 class QWidget;
+struct ProgramState;
 
 // False only when the user cancelled; the chosen copies are ChosenCopies() (PrintDialogs.h).
 bool ShowPrinterDialog(QWidget* owner);
 
-void OpenPilotFile(QWidget* owner);
+void OpenPilotFile(ProgramState& program, QWidget* owner);
 
 // Asks for a new name and copies the open pilot's files to it, then opens the copy.
-void SavePilotAs();
+void SavePilotAs(ProgramState& program);
 // Copies the open pilot's files that exist to the new name; True when every
 // existing kind was copied (a failed copy removes the copies it made). The copy,
 // or the open pilot again on failure, is opened afterwards.
-bool CopyPilotFiles(const QString& newName);
+bool CopyPilotFiles(const ProgramState& program, const QString& newName);
 
 // Opens the program folder's "logbook.chm"; the search flag is kept for the
 // callers' sake (the help viewer has its own search).

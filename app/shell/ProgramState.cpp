@@ -3,16 +3,10 @@
 #include "DataStore.h"
 #include "OrvDatabase.h"
 
-ProgramState& Program() {
-    static ProgramState state;
-    return state;
-}
-
-void RefreshCopiesOfPilotConfig(const QString& pilotName) {
+void RefreshCopiesOfPilotConfig(ProgramState& program, const QString& pilotName) {
     const ::Pilots pilots = OrvDatabase().Pilots();
     if (pilots.Exists(pilotName)) pilots.Item(pilotName).Settings().Refresh();
 
-    ProgramState& program = Program();
     if (program.CurrentPilotName.isEmpty() || program.CurrentPilotName.compare(pilotName, Qt::CaseInsensitive) != 0) return;
     PilotConfigRecord stored;
     PilotConfigSecondRecord second;

@@ -1,6 +1,6 @@
 #pragma once
 // What the main program keeps while it runs about the open pilot and how the user
-// logged in. One instance for the process.
+// logged in. Start-up owns the one instance and passes it to the windows.
 #include "PilotConfig.h"
 
 #include <QString>
@@ -13,9 +13,8 @@ struct ProgramState {
     // The last pilot log-in passed with the administrator's password.
     bool AdministratorPasswordUsed = false;
 };
-ProgramState& Program();
 
 // After this program wrote a pilot's ".60C" itself: the data library re-reads it,
 // and when it is the open pilot the program's copy takes the stored password and
 // last-entry date, so a later save of that copy cannot put the old values back.
-void RefreshCopiesOfPilotConfig(const QString& pilotName);
+void RefreshCopiesOfPilotConfig(ProgramState& program, const QString& pilotName);

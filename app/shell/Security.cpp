@@ -160,34 +160,36 @@ void Security::storeNewPassword(const QString& password) {
     Pilot pilot = OrvDatabase().Pilots().Item(UserName);
     pilot.setPassword(password);
     pilot.Save();
-    RefreshCopiesOfPilotConfig(UserName);
+    RefreshCopiesOfPilotConfig(program_, UserName);
 }
 
 void Security::pfrmChangePassword_Cancel() {
     if (pfrmChangePassword_) pfrmChangePassword_->Unload();
 }
 
-bool PilotLogIn(const QString& pilotName) {
-    Security security;
+bool PilotLogIn(ProgramState& program, const QString& pilotName) {
+    Security security(program);
     security.UserName = pilotName;
     security.MaxPasswordLength = 20;
     const bool accepted = security.Show(false);
-    if (accepted) Program().AdministratorPasswordUsed = security.UsedAdminPassword();
+    if (accepted) program.AdministratorPasswordUsed = security.UsedAdminPassword();
     return accepted;
 }
 
 bool AdminLogIn() {
     if (trimmedBlanks(StoredPassword(kAdministrator)).isEmpty()) return true;
-    Security security;
+    // Only a pilot's password reaches the program's copy of the open pilot's configuration.
+    ProgramState noPilot;
+    Security security(noPilot);
     security.UserName = kAdministrator;
     security.MaxPasswordLength = 20;
     return security.Show(false);
 }
 
-void ChangePassword(const QString& userName) {
-    Security security;
+void ChangePassword(ProgramState& program, const QString& userName) {
+    Security security(program);
     security.UserName = userName;
     security.MaxPasswordLength = 20;
-    security.IgnoreOldPasswordCheck = Program().AdministratorPasswordUsed;
+    security.IgnoreOldPasswordCheck = program.AdministratorPasswordUsed;
     security.Show(true);
 }

@@ -9,10 +9,14 @@
 #include <cstdint>
 
 class frmSecurity;
+struct ProgramState;
 
 // Drives one log-in or one password change; a new object for each.
 class Security : public QObject {
 public:
+    // The program's copy of the open pilot's configuration follows a changed password.
+    explicit Security(ProgramState& program) : program_(program) {}
+
     QString UserName;
     // Longest text each password box takes (0: no limit).
     int16_t MaxPasswordLength = 0;
@@ -41,6 +45,7 @@ private:
     void storeNewPassword(const QString& password);
     int maxLength() const;
 
+    ProgramState& program_;
     QPointer<frmSecurity> pfrmEnterPassword_;
     QPointer<frmSecurity> pfrmChangePassword_;
     bool usedAdminPassword_ = false;
@@ -53,8 +58,8 @@ QString StoredPassword(const QString& userName);
 
 // Asks for the pilot's password; when accepted, records whether the administrator's
 // password was used.
-bool PilotLogIn(const QString& pilotName);
+bool PilotLogIn(ProgramState& program, const QString& pilotName);
 // True at once while the administrator's password is blank, else asks for it.
 bool AdminLogIn();
 // Changes the user's password; an administrator log-in lifts the old-password check.
-void ChangePassword(const QString& userName);
+void ChangePassword(ProgramState& program, const QString& userName);

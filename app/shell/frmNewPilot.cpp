@@ -23,7 +23,7 @@ namespace {
 constexpr int kMaxPilotNameLength = 20;
 }
 
-frmNewPilot::frmNewPilot(QWidget* owner) : QDialog(owner) {
+frmNewPilot::frmNewPilot(ProgramState& program, QWidget* owner) : QDialog(owner), program_(program) {
     setObjectName(QStringLiteral("frmNewPilot"));
     setWindowTitle(QStringLiteral("New Pilot/Crew Member"));
     // No control box: Cancel (or Esc) is the only way out without a pilot.
@@ -92,15 +92,15 @@ void frmNewPilot::CreateNewPilotFromWindow() {
         return;
     }
     if (links.ShowMainWindow) links.ShowMainWindow();
-    const QString current = Program().CurrentPilotName;
+    const QString current = program_.CurrentPilotName;
     if (!links.OpenPilot || !links.OpenPilot(DataFolder() + current, current, false)) return;
-    ShowPilotSetup(OrvDatabase().Pilots().Item(OrvVariant::fromString(current)));
+    ShowPilotSetup(program_, OrvDatabase().Pilots().Item(OrvVariant::fromString(current)));
 }
 
 void frmNewPilot::UnloadNewPilot() { done(QDialog::Rejected); }
 
-void ShowNewPilot(QWidget* owner) {
-    frmNewPilot window(owner);
+void ShowNewPilot(ProgramState& program, QWidget* owner) {
+    frmNewPilot window(program, owner);
     CentreForm(&window);
     window.dtpBeginDate->setDate(DateFromSerial(Clock::todaySerial()));
     window.txtNewPilot->setMaxLength(kMaxPilotNameLength);

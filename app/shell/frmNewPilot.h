@@ -9,11 +9,12 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+struct ProgramState;
 
 class frmNewPilot : public QDialog {
     Q_OBJECT
 public:
-    explicit frmNewPilot(QWidget* owner = nullptr);
+    explicit frmNewPilot(ProgramState& program, QWidget* owner = nullptr);
 
     QLabel* lblNewPilot = nullptr;
     QLineEdit* txtNewPilot = nullptr;
@@ -28,7 +29,10 @@ public:
     void CreateNewPilotFromWindow();
     // The Click of cmdCancel.
     void UnloadNewPilot();
+
+private:
+    ProgramState& program_;
 };
 
 // Opens the window modally; returns when it is closed.
-void ShowNewPilot(QWidget* owner = nullptr);
+void ShowNewPilot(ProgramState& program, QWidget* owner = nullptr);

@@ -84,7 +84,7 @@ std::function<void()> AdminGuarded(std::function<void()> command) {
 }
 }  // namespace
 
-frmPilotSum::frmPilotSum(QWidget* parent) : QMainWindow(parent) {
+frmPilotSum::frmPilotSum(ProgramState& program, QWidget* parent) : QMainWindow(parent), program_(program) {
     setObjectName(QStringLiteral("frmPilotSum"));
     const QFont tahoma(QStringLiteral("Tahoma"), 8);
     setFont(tahoma);
@@ -163,7 +163,7 @@ void frmPilotSum::buildMenus() {
     QMenuBar* bar = menuBar();
     mnuFile_Lst = bar->addMenu(QStringLiteral("&File"));
     mnuNew_Lst = mnuFile_Lst->addAction(QStringLiteral("&New"));
-    OnTrigger(mnuNew_Lst, AdminGuarded([this] { ShowNewPilot(this); }));
+    OnTrigger(mnuNew_Lst, AdminGuarded([this] { ShowNewPilot(program_, this); }));
     mnuOpen_Lst = mnuFile_Lst->addAction(QStringLiteral("&Open"));
     mnuOpen_Lst->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     OnTrigger(mnuOpen_Lst, [this] { OpenSelectedPilot(); });
@@ -177,7 +177,7 @@ void frmPilotSum::buildMenus() {
     mnuChangePilotPassword = mnuFile_Lst->addAction(QStringLiteral("Change Password"));
     OnTrigger(mnuChangePilotPassword, [this] { ChangeSelectedPilotPassword(); });
     mnuChangeAdminPassword = mnuFile_Lst->addAction(QStringLiteral("Change Admin Password"));
-    OnTrigger(mnuChangeAdminPassword, [] { ChangePassword(QStringLiteral("Admin")); });
+    OnTrigger(mnuChangeAdminPassword, [this] { ChangePassword(program_, QStringLiteral("Admin")); });
     mnuSep8 = mnuFile_Lst->addSeparator();
     mnuSep8->setVisible(false);
     mnuFAIDExport = mnuFile_Lst->addAction(QStringLiteral("&FAID Export"));
@@ -301,7 +301,7 @@ void frmPilotSum::LoadPilotList(const CrewGroup& group, double /*date*/) {
     grid.Refresh();
     if (OrvDatabase().Pilots().Count() == 0) {
         // A store without any pilot offers the first one at once, without the administrator's log-in.
-        ShowNewPilot(this);
+        ShowNewPilot(program_, this);
     } else if (grid.RowCount() > 0) {
         grid.setSelectedCell(grid.Rows().Item(VariantValue(int16_t(1))).Cell(kNameColumn));
     }
@@ -388,7 +388,7 @@ int16_t frmPilotSum::GetSelectedRowIndex() {
 void frmPilotSum::OpenSelectedPilot() {
     Lattix& grid = *grdPilotSum->grid();
     if (grid.RowCount() == 0) {
-        ShowNewPilot(this);
+        ShowNewPilot(program_, this);
         return;
     }
     const int16_t index = GetSelectedRowIndex();
@@ -501,7 +501,7 @@ void frmPilotSum::ChangeSelectedPilotPassword() {
                     QStringLiteral("Crew Summary"));
         return;
     }
-    ChangePassword(selected->Cell(kNameColumn).Text());
+    ChangePassword(program_, selected->Cell(kNameColumn).Text());
 }
 
 void frmPilotSum::ExitProgram() {

@@ -18,11 +18,12 @@ class QAction;
 class QDateEdit;
 class QLabel;
 class QMenu;
+struct ProgramState;
 
 class frmPilotSum : public QMainWindow, private LattixEvents {
 public:
     // Runs the whole load: menus, placement, the list for today's date.
-    explicit frmPilotSum(QWidget* parent = nullptr);
+    explicit frmPilotSum(ProgramState& program, QWidget* parent = nullptr);
     ~frmPilotSum() override;
 
     LattixWidget* grdPilotSum = nullptr;
@@ -90,6 +91,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    ProgramState& program_;
     void buildMenus();
     void BuildPilotListHeaders();
     void LoadPilotList(const CrewGroup& group, double date);

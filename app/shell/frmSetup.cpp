@@ -67,10 +67,8 @@ QDate DateOrToday(double serial) {
     return DateFromSerial(serial == 0 ? Clock::todaySerial() : serial);
 }
 
-QString OpenPilotName() { return Program().CurrentPilotName; }
-
-::Pilot OpenPilotOfStore() {
-    return OrvDatabase().Pilots().Item(OrvVariant::fromString(OpenPilotName()));
+::Pilot OpenPilotOfStore(const ProgramState& program) {
+    return OrvDatabase().Pilots().Item(OrvVariant::fromString(program.CurrentPilotName));
 }
 
 QLineEdit* NewLine(QWidget* parent, int maxLength, bool rightAligned = false) {
@@ -95,7 +93,7 @@ QDateEdit* NewDatePicker(QWidget* parent) {
 }
 }  // namespace
 
-frmSetup::frmSetup(QWidget* owner) : QDialog(owner) {
+frmSetup::frmSetup(ProgramState& program, QWidget* owner) : QDialog(owner), program_(program) {
     setObjectName(QStringLiteral("frmSetup"));
     setWindowTitle(QStringLiteral("Setup"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -323,8 +321,8 @@ void frmSetup::BuildWindow() {
 
 void frmSetup::LoadWindow() {
     const ::Constants constants = OrvDatabase().Constants();
-    ProgramState& program = Program();
-    const ::Pilot openPilot = OpenPilotOfStore();
+    ProgramState& program = program_;
+    const ::Pilot openPilot = OpenPilotOfStore(program);
     const PilotSettings settings = openPilot.Settings();
     const SummaryItemSetups items = settings.SummaryItemSetups();
 
@@ -476,7 +474,7 @@ void frmSetup::StoreAircraftEntry(int index) {
 }
 
 void frmSetup::SelectSetupAircraft(int16_t mode) {
-    PilotConfigRecord& record = Program().CurrentPilotConfig;
+    PilotConfigRecord& record = program_.CurrentPilotConfig;
     if (mode == 0) {
         if (record.DefaultAircraft() == 0) record.setDefaultAircraft(1);
         defaultAircraft_ = std::clamp<int>(record.DefaultAircraft(), 1, kAircraftCount);
@@ -568,7 +566,7 @@ bool frmSetup::SavePilotSetup() {
                                  mbYesNo | mbQuestion | mbDefaultButton2, QStringLiteral("Setup")) != answerYes)
         return false;
 
-    ProgramState& program = Program();
+    ProgramState& program = program_;
     const QString pilotName = program.CurrentPilotName;
     // The fields go over the record as it is on disk now, so the password and the
     // last-entry date another writer stored survive.
@@ -577,7 +575,7 @@ bool frmSetup::SavePilotSetup() {
     StoreFields(record);
     SavePilotConfig(pilotName, record);
 
-    const ::Pilot openPilot = OpenPilotOfStore();
+    const ::Pilot openPilot = OpenPilotOfStore(program);
     openPilot.Settings().Refresh();
     PilotDetails details = openPilot.Details();
     details.setFullName(txtDetails[1]->text());
@@ -634,8 +632,8 @@ bool frmSetup::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void ShowPilotSetup(const ::Pilot& objPilot, QWidget* owner) {
-    frmSetup window(owner);
+void ShowPilotSetup(ProgramState& program, const ::Pilot& objPilot, QWidget* owner) {
+    frmSetup window(program, owner);
     window.SSTabSetup->setCurrentIndex(kTabLogbook);
     window.setPilot(objPilot);
     window.exec();

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class LattixWidget;
+struct ProgramState;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -38,7 +39,7 @@ struct AircraftSetupEntry {
 class frmSetup : public QDialog, private LattixEvents {
     Q_OBJECT
 public:
-    explicit frmSetup(QWidget* owner = nullptr);
+    explicit frmSetup(ProgramState& program, QWidget* owner = nullptr);
     ~frmSetup() override;
 
     // The pilot whose details and duty calculation method are shown.
@@ -113,6 +114,7 @@ private:
     void StoreFields(PilotConfigRecord& record);
     void AfterEdit(const Cell& cell, QString& NewString, bool& Cancel) override;
 
+    ProgramState& program_;
     ::Pilot pilot_;
     std::array<AircraftSetupEntry, 4> aircraft_{};  // 1..3
     int shownAircraft_ = 1;
@@ -132,7 +134,7 @@ private:
 };
 
 // Opens the setup of the open pilot modally on its "Logbook" tab.
-void ShowPilotSetup(const ::Pilot& objPilot, QWidget* owner = nullptr);
+void ShowPilotSetup(ProgramState& program, const ::Pilot& objPilot, QWidget* owner = nullptr);
 
 // Copies the setup fields shared by all pilots (limits, rules, GPS names, aircraft
 // types) from the source record.

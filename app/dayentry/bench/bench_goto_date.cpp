@@ -7,6 +7,7 @@
 #include "OrvDatabase.h"
 #include "PilotConfig.h"
 #include "PilotFiles.h"
+#include "ProgramState.h"
 #include "frmMain.h"
 #include "support/RosterFolder.h"
 
@@ -32,10 +33,12 @@ void BM_GoToDate(benchmark::State& state) {
     const QString folder = WriteFolder(dir);
     SetDataFolder(folder);
     OrvDatabase().OpenDatabase(folder);
-    frmMain window;
+    ProgramState program;
+    DayEntrySession session(program);
+    frmMain window(session);
     ApplyEditionLayout();
     const QString pilot = QStringLiteral("Pilot042");
-    if (!OpenPilot(folder + pilot, pilot, true)) {
+    if (!OpenPilot(session, folder + pilot, pilot, true)) {
         state.SkipWithError("the pilot did not open");
         return;
     }
@@ -44,10 +47,10 @@ void BM_GoToDate(benchmark::State& state) {
     for (auto _ : state) {
         // Every other move stores a changed day.
         if (state.range(0) != 0 && n % 2 == 0) firstSignOff->setText(n % 4 == 0 ? QStringLiteral("1700") : QStringLiteral("1800"));
-        const bool moved = (n++ % 2 == 0) ? GoToNextDay() : GoToPreviousDay();
+        const bool moved = (n++ % 2 == 0) ? GoToNextDay(session) : GoToPreviousDay(session);
         benchmark::DoNotOptimize(moved);
     }
-    ClosePilotDays(DayEntry().CurrentDays);
+    ClosePilotDays(session.CurrentDays);
 }
 BENCHMARK(BM_GoToDate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

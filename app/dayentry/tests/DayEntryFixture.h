@@ -42,9 +42,7 @@ protected:
 
     void TearDown() override {
         window_.reset();
-        ClosePilotDays(DayEntry().CurrentDays);
-        DayEntry() = DayEntryState();
-        Program() = ProgramState();
+        ClosePilotDays(session_.CurrentDays);
         Clock::setSource({});
     }
 
@@ -77,9 +75,9 @@ protected:
     // Opens the folder, loads the main window in its start-up layout and opens the pilot on the Day Hours page.
     void openWindow(const QString& name) {
         OrvDatabase().OpenDatabase(folder_);
-        window_ = std::make_unique<frmMain>();
+        window_ = std::make_unique<frmMain>(session_);
         ApplyEditionLayout();
-        ASSERT_TRUE(OpenPilot(folder_ + name, name, true));
+        ASSERT_TRUE(OpenPilot(session_, folder_ + name, name, true));
         window_->show();
         window_->activateWindow();
         QApplication::processEvents();
@@ -88,7 +86,7 @@ protected:
     }
 
     frmMain& form() { return *window_; }
-    double workDate() const { return DayEntry().CurrentWorkDate; }
+    double workDate() const { return session_.CurrentWorkDate; }
 
     // The user types into a box (its change handlers run as for typing).
     static void type(QLineEdit* box, const QString& text) { box->setText(text); }
@@ -107,5 +105,8 @@ protected:
     QTemporaryDir dir_;
     QString folder_;
     ScriptedPrompts prompts_;
+    // The program's state and the day entry's session, as start-up owns them; the window goes first.
+    ProgramState program_;
+    DayEntrySession session_{program_};
     std::unique_ptr<frmMain> window_;
 };

@@ -15,7 +15,7 @@ protected:
         writePilot("Fay", {Day(kMar12)}, [=](PilotConfigRecord& config) { config.setCAOSetup(caoSetup); });
         openWindow("Fay");
     }
-    bool dayChanged() const { return DayEntry().DayChanged; }
+    bool dayChanged() const { return session_.DayChanged; }
 };
 
 TEST_F(DayHoursTabTest, FlightTimeFillsTwoSectorsOnlyWhenTheSectorsAreOpenAndEmpty) {
@@ -33,8 +33,8 @@ TEST_F(DayHoursTabTest, FlightTimeFillsTwoSectorsOnlyWhenTheSectorsAreOpenAndEmp
     };
     open(2);
     for (const Case& c : cases) {
-        Program().CurrentPilotConfig.setCAOSetup(c.caoSetup);
-        RefreshSectorsFrame();
+        program_.CurrentPilotConfig.setCAOSetup(c.caoSetup);
+        RefreshSectorsFrame(session_);
         type(EntryBoxOf(form(), 5), "");
         type(ControlOf<QLineEdit>(form(), "mskSectorsDay"), c.sectors);
         type(EntryBoxOf(form(), 5), c.flight);
@@ -128,7 +128,7 @@ TEST_F(DayHoursTabTest, RecencyTicksBringTheirCompanionsAndMarkTheDay) {
     const std::vector<QCheckBox*> all = {ControlOf<QCheckBox>(f, "chkILS"), ControlOf<QCheckBox>(f, "chkLLZ"), ControlOf<QCheckBox>(f, "chkVOR"), ControlOf<QCheckBox>(f, "chkRNAV"), ControlOf<QCheckBox>(f, "chkEPIC"), ControlOf<QCheckBox>(f, "chkTNL"), ControlOf<QCheckBox>(f, "chkUNS")};
     for (const Case& c : cases) {
         for (QCheckBox* box : all) box->setChecked(false);
-        DayEntry().DayChanged = false;
+        session_.DayChanged = false;
         c.ticked->setChecked(true);
         for (QCheckBox* box : all) {
             const bool expected = box == c.ticked || std::count(c.alsoTicked.begin(), c.alsoTicked.end(), box) > 0;
@@ -192,7 +192,7 @@ TEST_F(DayHoursTabTest, OnlyFiguresTheStoredRecordDoesNotCoverMarkTheDayChanged)
         [&] { ControlOf<QCheckBox>(f, "chkWaterWinch")->setChecked(true); },
     };
     for (size_t i = 0; i < marking.size(); ++i) {
-        DayEntry().DayChanged = false;
+        session_.DayChanged = false;
         marking[i]();
         EXPECT_TRUE(dayChanged()) << "change " << i;
     }

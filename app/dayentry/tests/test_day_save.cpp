@@ -35,7 +35,7 @@ TEST_F(DaySaveTest, AChangedDayIsWrittenByteForByteAndTheNextDayTakesOverItsDuty
     ApproachTickOf(form(), 0)->setChecked(true);  // ILS, which ticks VOR too
     ControlOf<QCheckBox>(form(), "chkIFCheck")->setChecked(true);
     type(ControlOf<QLineEdit>(form(), "txtRemarks"), "Night sortie");
-    ASSERT_TRUE(GoToNextDay());
+    ASSERT_TRUE(GoToNextDay(session_));
 
     const QByteArray file = dayFile();
     ASSERT_EQ(recordCount(file), 2);
@@ -58,7 +58,7 @@ TEST_F(DaySaveTest, AChangedDayIsWrittenByteForByteAndTheNextDayTakesOverItsDuty
     EXPECT_EQ(TotalOf(form(), 5)->text(), "2.5");   // seven days of flight
     EXPECT_EQ(ControlOf<QLineEdit>(form(), "txtRemarks")->text(), "");
     EXPECT_FALSE(ApproachTickOf(form(), 0)->isChecked());
-    EXPECT_EQ(DayEntry().CurrentDays.DayCount(), 2);
+    EXPECT_EQ(session_.CurrentDays.DayCount(), 2);
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
@@ -66,7 +66,7 @@ TEST_F(DaySaveTest, AStoredDayWithoutANextRecordAppendsOneCarryingOnlyItsDutyTim
     writePilot("Fay", {Day(kMar12)});
     openWindow("Fay");
     typeDuty(1, "2200", "0130");
-    ASSERT_TRUE(SaveCurrentDay());
+    ASSERT_TRUE(SaveCurrentDay(session_));
 
     const QByteArray file = dayFile();
     ASSERT_EQ(recordCount(file), 2);
@@ -83,9 +83,9 @@ TEST_F(DaySaveTest, MovingOnWithNothingChangedWritesNothingButTheRemarks) {
     type(ControlOf<QLineEdit>(form(), "txtRemarks"), "Standby");
 
     // Neither the duty time nor a flag stored as 1 makes the shown day differ.
-    ASSERT_TRUE(GoToNextDay());
-    ASSERT_TRUE(GoToNextDay());  // 13 March has no record and every box at zero
-    ASSERT_TRUE(GoToPreviousDay());
+    ASSERT_TRUE(GoToNextDay(session_));
+    ASSERT_TRUE(GoToNextDay(session_));  // 13 March has no record and every box at zero
+    ASSERT_TRUE(GoToPreviousDay(session_));
 
     EXPECT_EQ(dayFile(), before);
     EXPECT_EQ(remarksFile(), fixture::remarksRecordBytes(kMar12, "Standby"));
@@ -100,8 +100,8 @@ TEST_F(DaySaveTest, ClearingTheRemarksRewritesTheirRecordButAppendsNoneForADateW
     EXPECT_EQ(ControlOf<QLineEdit>(form(), "txtRemarks")->text(), "Sim check");
 
     type(ControlOf<QLineEdit>(form(), "txtRemarks"), "");
-    ASSERT_TRUE(GoToNextDay());
-    ASSERT_TRUE(GoToNextDay());
+    ASSERT_TRUE(GoToNextDay(session_));
+    ASSERT_TRUE(GoToNextDay(session_));
 
     EXPECT_EQ(remarksFile(), fixture::remarksRecordBytes(kMar12, ""));
 }
@@ -115,7 +115,7 @@ TEST_F(DaySaveTest, FiguresTheWindowDoesNotShowKeepTheirStoredValues) {
     EXPECT_EQ(ControlOf<QLineEdit>(form(), "mskSectorsDay")->text(), "03");
 
     typeDuty(1, "0900", "1300");
-    ASSERT_TRUE(GoToNextDay());
+    ASSERT_TRUE(GoToNextDay(session_));
 
     QByteArray expected = stored.toBytes();
     fixture::put32(expected, 3 * 4, 1300);  // the sign-off
@@ -130,15 +130,15 @@ TEST_F(DaySaveTest, ChangedSectorsAloneAreSavedThroughTheDataLibraryWithoutTouch
     ASSERT_TRUE(ControlOf<QLineEdit>(form(), "mskSectorsDay")->isEnabled());
 
     type(ControlOf<QLineEdit>(form(), "mskSectorsDay"), "04");
-    ASSERT_TRUE(DayEntry().DayChanged);
-    ASSERT_TRUE(GoToNextDay());
+    ASSERT_TRUE(session_.DayChanged);
+    ASSERT_TRUE(GoToNextDay(session_));
 
     const QByteArray file = dayFile();
     ASSERT_EQ(recordCount(file), 1);
     EXPECT_EQ(record(file, 1),
               fixture::dayRecordBytes(static_cast<int32_t>(kMar12), {{3, 800}, {4, 1200}, {7, 40}}, {{3, 4}}));
-    EXPECT_EQ(DayEntry().CurrentDays.Day(1).extension(dayExtSectors), 4);
-    EXPECT_FALSE(DayEntry().DayChanged);
+    EXPECT_EQ(session_.CurrentDays.Day(1).extension(dayExtSectors), 4);
+    EXPECT_FALSE(session_.DayChanged);
 }
 
 TEST_F(DaySaveTest, UndoShowsTheStoredDayAgainAndClearsADateWithoutARecord) {
@@ -149,7 +149,7 @@ TEST_F(DaySaveTest, UndoShowsTheStoredDayAgainAndClearsADateWithoutARecord) {
     EXPECT_EQ(EntryBoxOf(form(), 0)->text(), "0700");
     EXPECT_EQ(EntryBoxOf(form(), 5)->text(), "03.2");
 
-    ASSERT_TRUE(GoToNextDay());
+    ASSERT_TRUE(GoToNextDay(session_));
     typeDuty(1, "0900", "1000");
     ControlOf<QCheckBox>(form(), "chkIFCheck")->setChecked(true);
     type(EntryBoxOf(form(), 8), "3");
@@ -158,7 +158,7 @@ TEST_F(DaySaveTest, UndoShowsTheStoredDayAgainAndClearsADateWithoutARecord) {
     EXPECT_EQ(EntryBoxOf(form(), 1)->text(), "0000");
     EXPECT_EQ(EntryBoxOf(form(), 8)->text(), "00");
     EXPECT_FALSE(ControlOf<QCheckBox>(form(), "chkIFCheck")->isChecked());
-    EXPECT_FALSE(DayEntry().DayChanged);
+    EXPECT_FALSE(session_.DayChanged);
 }
 
 TEST_F(DaySaveTest, ShowingAStoredDayNeitherTicksVorWithIlsNorCountsAsAChange) {
@@ -166,8 +166,8 @@ TEST_F(DaySaveTest, ShowingAStoredDayNeitherTicksVorWithIlsNorCountsAsAChange) {
     openWindow("Fay");
     EXPECT_TRUE(ApproachTickOf(form(), 0)->isChecked());
     EXPECT_FALSE(ApproachTickOf(form(), 1)->isChecked());
-    EXPECT_FALSE(DayEntry().DayChanged);
-    EXPECT_FALSE(DayEntry().FillingWindow);
+    EXPECT_FALSE(session_.DayChanged);
+    EXPECT_FALSE(session_.FillingWindow);
 }
 
 TEST(DayRecordComparison, ComparesOnlyTheFieldsThatCount) {
@@ -256,7 +256,7 @@ TEST_F(DaySaveTest, HoursAreStoredInTenthsWithHalvesToEvenAndTextReadsAsItsLeadi
     for (const auto& [text, tenths] : cases) {
         type(EntryBoxOf(form(), 5), text);
         const DayRecord built = BuildDayRecord(form().readDayHours(), DayRecord::blank(kMar12), kMar12, {},
-                                               Program().CurrentPilotConfig);
+                                               program_.CurrentPilotConfig);
         EXPECT_EQ(built.field(dayFieldFlightTime), tenths) << text;
     }
 }

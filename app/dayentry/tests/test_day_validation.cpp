@@ -76,7 +76,7 @@ protected:
 
     // The move is refused with one critical message and nothing is stored.
     void expectRefused(const QString& text, const QString& title = QStringLiteral("Invalid Entry")) {
-        EXPECT_FALSE(GoToNextDay());
+        EXPECT_FALSE(GoToNextDay(session_));
         ASSERT_EQ(prompts_.messages.size(), 1u) << text.toStdString();
         EXPECT_EQ(prompts_.messages[0].text, text);
         EXPECT_EQ(prompts_.messages[0].title, title);
@@ -144,7 +144,7 @@ TEST_F(DayValidationTest, TwentyFourHoursExactlyPass) {
     type(EntryBoxOf(form(), 7), "24");
     type(EntryBoxOf(form(), 6), "23.5");
     type(ControlOf<QLineEdit>(form(), "mskInstrumentGround"), "0.5");
-    EXPECT_TRUE(GoToNextDay());
+    EXPECT_TRUE(GoToNextDay(session_));
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
@@ -189,7 +189,7 @@ TEST_F(DayValidationTest, NightTakeOffsNeedFlightOrInstrumentTimeGroundIncluded)
 
     prompts_.messages.clear();
     type(ControlOf<QLineEdit>(form(), "mskInstrumentGround"), "0.5");
-    EXPECT_TRUE(GoToNextDay());
+    EXPECT_TRUE(GoToNextDay(session_));
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
@@ -211,7 +211,7 @@ TEST_F(DayValidationTest, TheFirstFaultInOrderIsTheOneReported) {
 TEST_F(DayValidationTest, RedisplayWithAnInvalidEntryLeavesTheWindowAsItIs) {
     open();
     typeDuty(1, "0800", "1260");
-    EXPECT_FALSE(RedisplayWorkDate());
+    EXPECT_FALSE(RedisplayWorkDate(session_));
     EXPECT_EQ(EntryBoxOf(form(), 1)->text(), "1260");
     EXPECT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(workDate(), kMar12);
@@ -229,7 +229,7 @@ TEST_F(DayValidationLogbookTest, ALogbookDayOverTwentyFourHoursIsReportedBeforeT
     typeDuty(1, "2400", "0600");
     prompts_.messages.clear();
 
-    EXPECT_FALSE(GoToNextDay());
+    EXPECT_FALSE(GoToNextDay(session_));
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].text, dayTotal);
     EXPECT_EQ(prompts_.messages[0].title, "Logbook");

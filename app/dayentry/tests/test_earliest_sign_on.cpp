@@ -46,7 +46,7 @@ protected:
     }
     void openWindowShown(const std::vector<Duty>& duties, int16_t scheme = dbCAO48Standard) {
         openFay(duties, scheme);
-        ToggleEarliestSignOn();
+        ToggleEarliestSignOn(session_);
     }
 
     frmSignOn& window() {
@@ -79,7 +79,7 @@ protected:
         claims.RestSubsequent2200To0600 = night;
         claims.SubsequentDutyTourUnder6Hours = shortTour;
         claims.RestSubsequent36Hours = rest36;
-        return EarliestSignOnText(CalculateEarliestSignOn(DayEntry().CurrentDays, stored, workDate(), claims), workDate());
+        return EarliestSignOnText(CalculateEarliestSignOn(session_.CurrentDays, stored, workDate(), claims), workDate());
     }
 };
 
@@ -112,10 +112,10 @@ TEST_F(EarliestSignOnTest, TheFirstMoveLoadsTheWindowHiddenAndItsCommandTogglesI
 TEST_F(EarliestSignOnTest, TheWindowFollowsTheWorkingDate) {
     openWindowShown({{-1, 600, 1800, 0, 0, 40}, {0, 500, 1500, 0, 0, 50}});
     EXPECT_EQ(window().lblEarliestSO->text(), Tomorrow("1500"));
-    ASSERT_TRUE(GoToPreviousDay());
+    ASSERT_TRUE(GoToPreviousDay(session_));
     EXPECT_EQ(window().lblEarliestSO->text(), libraryValue(false, false, false));
     EXPECT_NE(window().lblEarliestSO->text(), Tomorrow("1500"));
-    ASSERT_TRUE(GoToDate(DayEntry().CurrentWorkDate, kReference + 30, true));
+    ASSERT_TRUE(GoToDate(session_, kReference + 30, true));
     EXPECT_EQ(window().lblEarliestSO->text(), "");
 }
 
@@ -204,7 +204,7 @@ TEST_F(EarliestSignOnTest, AMoveThatClearsTheRestOf36HoursShowsTheNewDatesValue)
     ASSERT_TRUE(window().chkFreeSubsequent36Hours->isChecked());
     const QString singleDutyValue = window().lblEarliestSO->text();
 
-    ASSERT_TRUE(GoToPreviousDay());
+    ASSERT_TRUE(GoToPreviousDay(session_));
     EXPECT_FALSE(window().chkFreeSubsequent36Hours->isChecked());
     EXPECT_FALSE(window().chkFreeSubsequent36Hours->isEnabled());
     EXPECT_EQ(window().lblEarliestSO->text(), libraryValue(false, false, false));
@@ -214,7 +214,7 @@ TEST_F(EarliestSignOnTest, AMoveThatClearsTheRestOf36HoursShowsTheNewDatesValue)
 TEST_F(EarliestSignOnTest, ALastSignOffInTheNightDisablesTheNightAssumption) {
     openWindowShown({{0, 1400, 2330}});
     EXPECT_FALSE(window().chkFreeSubsequent2200To0600->isEnabled());
-    ASSERT_TRUE(GoToDate(DayEntry().CurrentWorkDate, kReference - 1, true));
+    ASSERT_TRUE(GoToDate(session_, kReference - 1, true));
     EXPECT_TRUE(window().chkFreeSubsequent2200To0600->isEnabled());
 }
 
@@ -232,8 +232,8 @@ TEST_F(EarliestSignOnTest, ChoosingASchemeStoresItAndTheValueFollowsAtOnce) {
     chooseScheme(kPartFour);
     EXPECT_EQ(window().lblCAOSetup->text(), "Setup: " + kPartFour);
     EXPECT_EQ(storedScheme(), dbCAO48DispensationPart4);
-    EXPECT_EQ(Program().CurrentPilotConfig.CAOSetup(), dbCAO48DispensationPart4);
-    EXPECT_EQ(CurrentPilot().Settings().CAOSetup(), dbCAO48DispensationPart4);
+    EXPECT_EQ(program_.CurrentPilotConfig.CAOSetup(), dbCAO48DispensationPart4);
+    EXPECT_EQ(CurrentPilot(program_).Settings().CAOSetup(), dbCAO48DispensationPart4);
     EXPECT_EQ(window().lblEarliestSO->text(), Tomorrow("0800"));
     EXPECT_TRUE(ControlOf<QGroupBox>(form(), "fraSectors")->isEnabled());
 }
@@ -243,14 +243,14 @@ TEST_F(EarliestSignOnTest, OnlyAUserWhoMayChangeSetupsCanChangeTheScheme) {
     GlobalOptions options = OrvDatabase().Options();
     options.setAllowCrewToModifySetupOptions(false);
     options.Save();
-    ToggleEarliestSignOn();
+    ToggleEarliestSignOn(session_);
     EXPECT_FALSE(window().cmdEditSetup->isEnabled());
     window().mnuItem_Click(3);
     EXPECT_EQ(storedScheme(), dbCAO48Standard);
-    EXPECT_EQ(Program().CurrentPilotConfig.CAOSetup(), dbCAO48Standard);
+    EXPECT_EQ(program_.CurrentPilotConfig.CAOSetup(), dbCAO48Standard);
     EXPECT_EQ(window().lblCAOSetup->text(), "Setup: " + kStandard);
 
-    Program().AdministratorPasswordUsed = true;
+    program_.AdministratorPasswordUsed = true;
     window().RefreshSetup();
     EXPECT_TRUE(window().cmdEditSetup->isEnabled());
     chooseScheme(kPartFive);
@@ -259,11 +259,11 @@ TEST_F(EarliestSignOnTest, OnlyAUserWhoMayChangeSetupsCanChangeTheScheme) {
 
 TEST_F(EarliestSignOnTest, APilotSetupChangeRefreshesTheOpenWindow) {
     openWindowShown(kSplitDuty);
-    PilotConfigRecord changed = Program().CurrentPilotConfig;
+    PilotConfigRecord changed = program_.CurrentPilotConfig;
     changed.setCAOSetup(dbCAO48DispensationPart3);
     SavePilotConfig("Fay", changed);
-    RefreshCopiesOfPilotConfig("Fay");
-    LoadPilotConfig("Fay", Program().CurrentPilotConfig);
+    RefreshCopiesOfPilotConfig(program_, "Fay");
+    LoadPilotConfig("Fay", program_.CurrentPilotConfig);
     ASSERT_TRUE(WindowLinks().RefreshSignOnWindow);
     WindowLinks().RefreshSignOnWindow();
     EXPECT_EQ(window().lblCAOSetup->text(), "Setup: " + kPartThree);
@@ -272,9 +272,9 @@ TEST_F(EarliestSignOnTest, APilotSetupChangeRefreshesTheOpenWindow) {
 
 TEST_F(EarliestSignOnTest, HidingTheMainWindowUnloadsTheToolWindows) {
     openWindowShown(kDayDuty);
-    ToggleLateNightsWindow();
+    ToggleLateNightsWindow(session_);
     ASSERT_NE(LateNightsWindow(), nullptr);
-    HideMainWindow();
+    HideMainWindow(session_);
     EXPECT_EQ(SignOnWindow(), nullptr);
     EXPECT_EQ(LateNightsWindow(), nullptr);
 }
@@ -284,6 +284,6 @@ TEST_F(EarliestSignOnTest, AnUnknownSchemeInADamagedFileStillLetsTheWindowFollow
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_EQ(window().lblCAOSetup->text(), "Setup: ");
     EXPECT_EQ(window().lblEarliestSO->text(), "");
-    ASSERT_TRUE(GoToPreviousDay());
+    ASSERT_TRUE(GoToPreviousDay(session_));
     EXPECT_EQ(workDate(), kReference - 1);
 }

@@ -33,7 +33,7 @@ protected:
         });
         openWindow("Fay");
         // The split the run left behind gives way to this day's: all of it on the default aircraft.
-        ResetFlightSplit(0);
+        ResetFlightSplit(0, program_.CurrentPilotConfig);
         form().StoreFlightSplit();
     }
 
@@ -50,8 +50,8 @@ TEST_F(FlightSplitTest, TheComboListsTotalTheThreeAircraftAndOtherWithTheDefault
     EXPECT_EQ(combo()->currentIndex(), 0);
     EXPECT_EQ(box()->text(), "02.0");
 
-    Program().CurrentPilotConfig.setDefaultAircraft(2);
-    FillAircraftCombo(combo(), Program().CurrentPilotConfig);
+    program_.CurrentPilotConfig.setDefaultAircraft(2);
+    FillAircraftCombo(combo(), program_.CurrentPilotConfig);
     EXPECT_EQ(Entries(combo()), QStringList({"Total", "C172", "*Aircraft2", "PA28", "Other"}));
 }
 
@@ -125,7 +125,7 @@ TEST_F(FlightSplitTest, StoringADayWithAShareShownStoresTheTotal) {
     openFay();
     choose(2);
     type(box(), "0.5");
-    ASSERT_TRUE(GoToNextDay());
+    ASSERT_TRUE(GoToNextDay(session_));
     EXPECT_EQ(fixture::get32(record(dayFile(), 1), 1 * 4), 25);
     EXPECT_EQ(combo()->currentIndex(), 0);
     EXPECT_EQ(combo()->currentText(), "Total");
@@ -134,7 +134,7 @@ TEST_F(FlightSplitTest, StoringADayWithAShareShownStoresTheTotal) {
 TEST_F(FlightSplitTest, EvenAMoveWithoutStoringShowsTheTotalAgain) {
     openFay();
     choose(3);
-    ASSERT_TRUE(RedisplayWorkDate());
+    ASSERT_TRUE(RedisplayWorkDate(session_));
     EXPECT_EQ(combo()->currentIndex(), 0);
     EXPECT_EQ(box()->text(), "02.0");
     EXPECT_EQ(textColour(), QColor(Qt::black));
@@ -144,14 +144,14 @@ TEST_F(FlightSplitTest, RefillingTheComboAsTheSetupDoesKeepsTheShownDaysFlightTi
     // 11 March 1.4 hours, 12 March 2.0: leaving the 12th leaves its 2.0 in the split.
     writePilot("Fay", {Day(kMar12 - 1, {{dayFieldFlightTime, 14}}), Day(kMar12, {{dayFieldFlightTime, 20}})});
     openWindow("Fay");
-    ResetFlightSplit(0);
-    ASSERT_TRUE(GoToPreviousDay());
+    ResetFlightSplit(0, program_.CurrentPilotConfig);
+    ASSERT_TRUE(GoToPreviousDay(session_));
     ASSERT_EQ(box()->text(), "01.4");
 
-    RefreshMainWindowForPilot();
+    RefreshMainWindowForPilot(session_);
     EXPECT_EQ(box()->text(), "01.4");
     EXPECT_EQ(combo()->currentIndex(), 0);
-    ASSERT_TRUE(SaveCurrentDay());
+    ASSERT_TRUE(SaveCurrentDay(session_));
     EXPECT_EQ(fixture::get32(record(dayFile(), 1), 1 * 4), 14);
 }
 

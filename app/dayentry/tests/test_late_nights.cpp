@@ -131,7 +131,7 @@ TEST_F(LateNightsTest, PartVWarningsComeAtTheirLimitsOnlyForADayWithALateNight) 
 TEST_F(LateNightsTest, TheWindowShowsCountsHoursMarkersAndFlags) {
     const double d = kMar12;
     const DayRecordSet days({LateNight(d - 20), LateNight(d - 6), TwoLateNights(d - 4), DayDuty(d - 1), TwoLateNights(d)});
-    FillLateNights(days, LateNightConfig(dbCAO48Standard), d);
+    FillLateNights(session_, days, LateNightConfig(dbCAO48Standard), d);
     frmLateNights& w = window();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.lblNumNightDuties->text(), "5 ");
@@ -157,7 +157,7 @@ TEST_F(LateNightsTest, TheWindowShowsCountsHoursMarkersAndFlags) {
         {{LateNight(d - 3), LateNight(d - 2), LateNight(d - 1), LateNight(d)}, "12 ", "True", "False"},
     };
     for (const Case& c : cases) {
-        FillLateNights(DayRecordSet(c.days), LateNightConfig(dbCAO48DispensationPart5), d);
+        FillLateNights(session_, DayRecordSet(c.days), LateNightConfig(dbCAO48DispensationPart5), d);
         EXPECT_EQ(w.lblDutyHours->text(), c.hours);
         EXPECT_EQ(w.lbl4in4Days->text(), c.fourInFour) << c.hours;
         EXPECT_EQ(w.lbl2in7Days->text(), c.twoInSevenOverForty) << c.hours;
@@ -171,13 +171,13 @@ TEST_F(LateNightsTest, EveryMoveFillsTheHiddenWindowForTheDateStoredOrShown) {
     EXPECT_FALSE(window().isVisible());
     EXPECT_EQ(window().lblNumNightDuties->text(), "2 ");
 
-    ASSERT_TRUE(GoToNextDay());
+    ASSERT_TRUE(GoToNextDay(session_));
     EXPECT_EQ(Markers(window()), std::vector<bool>({false, false, false, true, false, true, false}));
-    ASSERT_TRUE(GoToPreviousDay());
+    ASSERT_TRUE(GoToPreviousDay(session_));
 
     // A stored day fills the window for itself, not for the date moved to.
     typeDuty(1, "0800", "1600");
-    ASSERT_TRUE(GoToNextDay());
+    ASSERT_TRUE(GoToNextDay(session_));
     EXPECT_EQ(window().lblNumNightDuties->text(), "1 ");
     EXPECT_EQ(Markers(window()), std::vector<bool>({false, false, false, false, true, false, false}));
     EXPECT_TRUE(prompts_.messages.empty());
@@ -186,7 +186,7 @@ TEST_F(LateNightsTest, EveryMoveFillsTheHiddenWindowForTheDateStoredOrShown) {
 TEST_F(LateNightsTest, StoringALateNightWarnsAfterTheStoreUnderPartV) {
     openFay({LateNight(kMar12 - 3), LateNight(kMar12 - 2), LateNight(kMar12 - 1), DayDuty(kMar12)});
     typeDuty(1, "2200", "0100");
-    ASSERT_TRUE(GoToNextDay());
+    ASSERT_TRUE(GoToNextDay(session_));
     EXPECT_EQ(messageTexts(), std::vector<QString>({kFourInARow}));
     EXPECT_EQ(workDate(), kMar12 + 1);
     EXPECT_EQ(window().lbl4in4Days->text(), "True");
@@ -197,11 +197,11 @@ TEST_F(LateNightsTest, AnExemptPilotGetsNoWarningAndTheWindowKeepsItsFigures) {
             dbCAO48DispensationPart5, true);
     EXPECT_EQ(window().lblNumNightDuties->text(), "3 ");
     typeDuty(1, "2200", "0100");
-    ASSERT_TRUE(GoToNextDay());
+    ASSERT_TRUE(GoToNextDay(session_));
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_EQ(window().lblNumNightDuties->text(), "3 ");
     // A later move without a store fills it again.
-    ASSERT_TRUE(GoToPreviousDay());
+    ASSERT_TRUE(GoToPreviousDay(session_));
     EXPECT_EQ(window().lblNumNightDuties->text(), "4 ");
 }
 
@@ -230,7 +230,7 @@ TEST_F(LateNightsTest, TheToolbarCommandShowsTheWindowForTheWorkingDateAndThenUn
 
 TEST_F(LateNightsTest, ClickingAMarkerLeavesItAsItWas) {
     openFay({LateNight(kMar12 - 6), LateNight(kMar12)});
-    ToggleLateNightsWindow();
+    ToggleLateNightsWindow(session_);
     frmLateNights& w = window();
     const std::vector<bool> before = Markers(w);
     ASSERT_EQ(before, std::vector<bool>({true, false, false, false, false, false, true}));

@@ -138,7 +138,7 @@ TEST_F(LogbookDisplayTest, TheWorkingDatesSavedRowsAreHighlightedAndItsFirstEntr
     EXPECT_EQ(selected(), "1,3");
 
     // A date whose only row is new has nothing to highlight or select.
-    ASSERT_TRUE(GoToDate(DayEntry().CurrentWorkDate, kMar13, true));
+    ASSERT_TRUE(GoToDate(session_, kMar13, true));
     ControlOf<QPushButton>(form(), "cmdLogbookAdd")->click();
     ASSERT_EQ(row(rowCount()).Tag(), tag(kMar13, 0));
     form().Logbook().LogbookHighlightDayRows(kMar13);
@@ -151,12 +151,12 @@ TEST_F(LogbookDisplayTest, MovingWithinTheMonthMovesTheHighlightAndAnotherMonthR
     openLogbook(MarchEntries(), {Day(kMar03)});
     const int32_t firstRowId = row(1).RowIdOf();
 
-    ASSERT_TRUE(GoToDate(DayEntry().CurrentWorkDate, kMar03, true));
+    ASSERT_TRUE(GoToDate(session_, kMar03, true));
     EXPECT_EQ(row(1).RowIdOf(), firstRowId);  // not rebuilt
     EXPECT_TRUE(cell(1, 1).Highlighted());
     EXPECT_FALSE(cell(2, 1).Highlighted());
 
-    ASSERT_TRUE(GoToDate(DayEntry().CurrentWorkDate, kFeb28, true));
+    ASSERT_TRUE(GoToDate(session_, kFeb28, true));
     EXPECT_EQ(tags(), QStringList({tag(kFeb28, 1)}));
     EXPECT_EQ(form().Logbook().LogbookShownMonth(), 2);
     EXPECT_EQ(text(1, 3), "VH-SIX");
@@ -174,7 +174,7 @@ TEST_F(LogbookDisplayTest, AnEntryWhoseAircraftLeftTheTableShowsBlankAircraftCel
     // Entry 1 names aircraft 9, which the table does not hold.
     openLogbook({EntryRow{.date = kMar12, .index = 1, .aircraft = 9, .dualDay = 1.0f, .pilotInCommand = "Capt Reid"},
                  EntryRow{.date = kMar12, .index = 2, .aircraft = 2, .commandDay = 2.0f}});
-    ASSERT_EQ(Program().CurrentPilotName, "Fay");
+    ASSERT_EQ(program_.CurrentPilotName, "Fay");
     ASSERT_EQ(tags(), QStringList({tag(kMar12, 1), tag(kMar12, 2)}));
     EXPECT_EQ(text(1, 2), "");
     EXPECT_EQ(text(1, 3), "");
@@ -185,7 +185,7 @@ TEST_F(LogbookDisplayTest, AnEntryWhoseAircraftLeftTheTableShowsBlankAircraftCel
 
     enterCombo(1, 3, "VH-SIX");
     EXPECT_EQ(text(1, 2), "PA28");
-    ASSERT_TRUE(SaveCurrentDay());
+    ASSERT_TRUE(SaveCurrentDay(session_));
     EXPECT_EQ(entryRecord(logbookFile(), 1),
               EntryBytes({.date = kMar12, .index = 1, .aircraft = 3, .dualDay = 1.0f, .pilotInCommand = "Capt Reid"}));
 }

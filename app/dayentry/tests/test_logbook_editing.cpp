@@ -56,7 +56,7 @@ TEST_F(LogbookEditingTest, AddOnADayWithDayHoursButNoLogbookRowsAsksAndCopiesThe
                                               {dayFieldInstrumentFlightTime, 5}},
                                      {{dayExtInstrumentGround, 2}});
     openLogbook(Entries(), {preLogbook});
-    ASSERT_TRUE(GoToDate(DayEntry().CurrentWorkDate, kMar13, true));
+    ASSERT_TRUE(GoToDate(session_, kMar13, true));
     prompts_.messages.clear();
 
     prompts_.answerMessage(answerNo);
@@ -296,14 +296,14 @@ TEST_F(LogbookEditingTest, ADayOver24HoursIsRefusedComparingWholeTenths) {
                  EntryRow{.date = kMar12, .index = 2, .aircraft = 1, .commandDay = 20.2f},
                  EntryRow{.date = kMar12, .index = 3, .aircraft = 1, .commandDay = 3.7f}});
     EXPECT_EQ(form().Logbook().LogbookCheckHoursValid(kMar12), QString());
-    EXPECT_TRUE(SaveCurrentDay());
+    EXPECT_TRUE(SaveCurrentDay(session_));
 
     enter(3, 15, "0.1");
     EXPECT_EQ(form().Logbook().LogbookCheckHoursValid(kMar12),
               "The FLIGHT hours total of 24.1 hours for 12-Mar-24 exceeds 24 hours");
     enter(3, 14, "3.8");
     prompts_.messages.clear();
-    EXPECT_FALSE(SaveCurrentDay());
+    EXPECT_FALSE(SaveCurrentDay(session_));
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].text, "The DAY hours total of 24.1 hours for 12-Mar-24 exceeds 24 hours");
     EXPECT_EQ(prompts_.messages[0].title, "Logbook");
@@ -329,7 +329,7 @@ TEST_F(LogbookEditingTest, ClickingARowOfAnotherDateMovesTheWorkingDateAndARefus
 
 TEST_F(LogbookEditingTest, AMoveThatStoresTheGridFindsTheClickedRowByItsTag) {
     openLogbook(Entries(), {Day(kMar03)});
-    ASSERT_TRUE(GoToDate(DayEntry().CurrentWorkDate, kMar03, true));
+    ASSERT_TRUE(GoToDate(session_, kMar03, true));
     // A new row of the 3rd stands last until a store rebuilds the month in date order.
     ControlOf<QPushButton>(form(), "cmdLogbookAdd")->click();
     ASSERT_EQ(tags().last(), tag(kMar03, 0));

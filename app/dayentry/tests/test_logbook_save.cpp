@@ -23,7 +23,7 @@ TEST_F(LogbookSaveTest, StoringTheDayWritesEveryRowToTheLogbookByteForByte) {
     enter(4, 14, "2");
     enter(4, 27, "0.3");
 
-    ASSERT_TRUE(GoToNextDay());
+    ASSERT_TRUE(GoToNextDay(session_));
     const QByteArray file = logbookFile();
     ASSERT_EQ(file.size(), 4 * 314);
     // An empty pilot in command was shown as "Self" and is stored so.
@@ -79,7 +79,7 @@ TEST_F(LogbookSaveTest, NewRowsOfADateBecomeItsNextEntriesInGridOrder) {
     EXPECT_FLOAT_EQ(logbook->Item(kMar12).Item(3).Command().Day, 3.0f);
     EXPECT_FLOAT_EQ(logbook->Item(kMar12).Item(4).Command().Day, 4.0f);
     // The window's own day records read back what the library wrote.
-    const DayRecordSet& days = DayEntry().CurrentDays;
+    const DayRecordSet& days = session_.CurrentDays;
     EXPECT_EQ(days.Day(FindDayIndex(days, kMar12)).field(dayFieldFlightTime), 91);
 }
 
@@ -88,7 +88,7 @@ TEST_F(LogbookSaveTest, ARowMovedToAMultiEngineAircraftWritesItsHoursFromTheMult
                           .pilotInCommand = "Capt Reid"}});
     enterCombo(1, 3, "VH-TWO");
     ASSERT_EQ(text(1, 20), "1.0");
-    ASSERT_TRUE(SaveCurrentDay());
+    ASSERT_TRUE(SaveCurrentDay(session_));
     EXPECT_EQ(entryRecord(logbookFile(), 1), EntryBytes({.date = kMar12,
                                                          .index = 1,
                                                          .aircraft = 2,
@@ -137,7 +137,7 @@ TEST_F(LogbookSaveTest, AnEntryDeletedAndRestoredByUndoIsStoredAsTheDatesNextEnt
     ControlOf<QPushButton>(form(), "cmdLogbookDelete")->click();
     ControlOf<QAction>(form(), "mnuUndo")->trigger();
     ASSERT_EQ(tags(), QStringList({tag(kMar12, 1), tag(kMar12, 2), tag(kMar12, 0)}));
-    ASSERT_TRUE(SaveCurrentDay());
+    ASSERT_TRUE(SaveCurrentDay(session_));
 
     // The third entry moved up to index 2; the restored one follows it as entry 3.
     EntryRow moved = third;

@@ -36,7 +36,7 @@ protected:
 TEST_F(MainWindowTest, StartsInTheLayoutOfTheEdition) {
     writePilot("Fay", {Day(kMar12)});
     OrvDatabase().OpenDatabase(folder_);
-    window_ = std::make_unique<frmMain>();
+    window_ = std::make_unique<frmMain>(session_);
     ApplyEditionLayout();
     frmMain& f = form();
 
@@ -103,18 +103,18 @@ TEST_F(MainWindowTest, ClosingWithAnInvalidEntryKeepsTheWindowOpen) {
 
 TEST_F(MainWindowTest, ThePilotListCommandStoresTheDayAndLeavesOnlyWhenItIsValid) {
     open();
-    Program().AdministratorPasswordUsed = true;
+    program_.AdministratorPasswordUsed = true;
     typeDuty(1, "2400", "0100");
     form().ShowPilotList();
     EXPECT_TRUE(form().isVisible());
-    EXPECT_TRUE(DayEntry().CurrentDays.DayFile.isOpen());
-    EXPECT_TRUE(Program().AdministratorPasswordUsed);
+    EXPECT_TRUE(session_.CurrentDays.DayFile.isOpen());
+    EXPECT_TRUE(program_.AdministratorPasswordUsed);
 
     typeDuty(1, "0000", "0100");
     ControlOf<QAction>(form(), "mnuList")->trigger();
     EXPECT_FALSE(form().isVisible());
-    EXPECT_FALSE(DayEntry().CurrentDays.DayFile.isOpen());
-    EXPECT_FALSE(Program().AdministratorPasswordUsed);
+    EXPECT_FALSE(session_.CurrentDays.DayFile.isOpen());
+    EXPECT_FALSE(program_.AdministratorPasswordUsed);
     EXPECT_EQ(fixture::get32(record(dayFile(), 1), 3 * 4), 100);
 }
 
@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, ClearingTheRecentListsAsksFirst) {
 
 TEST_F(MainWindowTest, TheAircraftListNeedsTheAdministratorsLogIn) {
     open();
-    Program().AdministratorPasswordUsed = false;
+    program_.AdministratorPasswordUsed = false;
     form().mnuAircraft_Click();
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].text, "Please logon using the Admin password, to edit the aircraft list");
@@ -189,7 +189,7 @@ TEST_F(MainWindowTest, ArchiveIsOfferedOnlyWhileTheAdministratorHasAPassword) {
 TEST_F(MainWindowTest, AFailureInsideACommandIsShownAndNeverLeavesTheHandler) {
     open();
     // A pilot the data library does not know: the move fails inside the library.
-    Program().CurrentPilotName = QStringLiteral("Nobody");
+    program_.CurrentPilotName = QStringLiteral("Nobody");
     ControlOf<QAction>(form(), "mnuNextRecord")->trigger();
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].text, "Pilot not found: Nobody");

@@ -123,7 +123,7 @@ TEST_F(PostSaveChecksTest, AStoredDayIsCheckedAfterTheLateNightWarningsAndBefore
     });
 
     typeDuty(1, "2200", "0100");
-    ASSERT_TRUE(GoToNextDay());
+    ASSERT_TRUE(GoToNextDay(session_));
     ASSERT_EQ(prompts_.messages.size(), 3u);
     EXPECT_EQ(prompts_.messages[0].style, mbOKOnly | mbInformation);
     EXPECT_EQ(prompts_.messages[1].text,
@@ -134,6 +134,6 @@ TEST_F(PostSaveChecksTest, AStoredDayIsCheckedAfterTheLateNightWarningsAndBefore
 
     // A move that stores nothing checks nothing.
     prompts_.messages.clear();
-    ASSERT_TRUE(GoToPreviousDay());
+    ASSERT_TRUE(GoToPreviousDay(session_));
     EXPECT_TRUE(prompts_.messages.empty());
 }

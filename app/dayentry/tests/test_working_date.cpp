@@ -38,8 +38,8 @@ TEST_F(WorkingDateTest, APilotOpensOnTheDateStoredLastNotTheLatest) {
     EXPECT_EQ(ControlOf<QLabel>(form(), "pnlPilotName")->text(), "Pilot:  Fay");
     EXPECT_EQ(ControlOf<QLabel>(form(), "pnlLastEntry")->text(), "Last Entry: " + ShortDate(2024, 3, 14));
     EXPECT_EQ(ControlOf<QLabel>(form(), "pnlDateToday")->text(), "Today: " + ShortDate(2024, 3, 15));
-    EXPECT_EQ(Program().CurrentPilotName, "Fay");
-    EXPECT_TRUE(DayEntry().CurrentDays.DayFile.isOpen());
+    EXPECT_EQ(program_.CurrentPilotName, "Fay");
+    EXPECT_TRUE(session_.CurrentDays.DayFile.isOpen());
 }
 
 TEST_F(WorkingDateTest, APilotWithAnEmptyDayFileOpensOnTodayWithARecordForIt) {
@@ -92,13 +92,13 @@ TEST_F(WorkingDateTest, StoringALaterDayMovesTheLastEntryDateInTheFileAndTheProg
     writePilot("Fay", {Day(kMar12)}, [](PilotConfigRecord& config) { config.setLastEntryDate(kMar10); });
     openWindow("Fay");
     typeDuty(1, "0800", "1200");
-    ASSERT_TRUE(GoToNextDay());
+    ASSERT_TRUE(GoToNextDay(session_));
     EXPECT_EQ(GetPilotLastEntryDate("Fay"), kMar12);
-    EXPECT_EQ(Program().CurrentPilotConfig.LastEntryDate(), kMar12);
+    EXPECT_EQ(program_.CurrentPilotConfig.LastEntryDate(), kMar12);
     EXPECT_EQ(ControlOf<QLabel>(form(), "pnlLastEntry")->text(), "Last Entry: " + ShortDate(2024, 3, 12));
 
     // Moving on without a change leaves it.
-    ASSERT_TRUE(GoToNextDay());
+    ASSERT_TRUE(GoToNextDay(session_));
     EXPECT_EQ(GetPilotLastEntryDate("Fay"), kMar12);
 }
 
@@ -109,17 +109,17 @@ TEST_F(WorkingDateTest, APilotThatCannotBeOpenedLeavesTheOpenPilotAndItsFilesInP
     fixture::writeFile(folder_ + "Gus.60D", dayFile("Gus") + fixture::dayRecordBytes(99999999));
     openWindow("Fay");
 
-    EXPECT_FALSE(OpenPilot(folder_ + "Gus", "Gus", true));
+    EXPECT_FALSE(OpenPilot(session_, folder_ + "Gus", "Gus", true));
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].text, "Error Opening File: " + (folder_ + "Gus").toUpper());
     EXPECT_EQ(prompts_.messages[0].title, "Error");
     EXPECT_EQ(prompts_.messages[0].style, mbOKOnly | mbCritical);
-    EXPECT_EQ(Program().CurrentPilotName, "Fay");
-    EXPECT_TRUE(DayEntry().CurrentDays.DayFile.isOpen());
-    EXPECT_EQ(DayEntry().CurrentDays.PilotPath, folder_ + "Fay");
+    EXPECT_EQ(program_.CurrentPilotName, "Fay");
+    EXPECT_TRUE(session_.CurrentDays.DayFile.isOpen());
+    EXPECT_EQ(session_.CurrentDays.PilotPath, folder_ + "Fay");
 
     typeDuty(1, "0600", "0700");
-    EXPECT_TRUE(GoToNextDay());
+    EXPECT_TRUE(GoToNextDay(session_));
     EXPECT_EQ(fixture::get32(record(dayFile(), 1), 2 * 4), 600);
 }
 
@@ -130,14 +130,14 @@ TEST_F(WorkingDateTest, DayFilesThatFailToReopenKeepTheEntryOnScreen) {
     fixture::writeFile(folder_ + "Fay.60D", good + fixture::dayRecordBytes(99999999));
 
     typeDuty(1, "0600", "0700");
-    EXPECT_FALSE(GoToNextDay());
+    EXPECT_FALSE(GoToNextDay(session_));
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].text, "Error Opening File: " + (folder_ + "Fay").toUpper());
     EXPECT_EQ(workDate(), kMar12);
     EXPECT_EQ(EntryBoxOf(form(), 0)->text(), "0600");
 
     fixture::writeFile(folder_ + "Fay.60D", good);
-    EXPECT_TRUE(GoToNextDay());
+    EXPECT_TRUE(GoToNextDay(session_));
     EXPECT_EQ(fixture::get32(record(dayFile(), 1), 2 * 4), 600);
 }
 
@@ -179,18 +179,18 @@ TEST_F(WorkingDateTest, APilotCreatedFromThePilotListGetsItsFilesWithoutBecoming
     writePilot("Fay", {Day(kMar12)});
     openWindow("Fay");
     QString name = QStringLiteral(" Ned ");
-    ASSERT_TRUE(CreatePilot(name, QString(), kMar10, true));
+    ASSERT_TRUE(CreatePilot(session_, name, QString(), kMar10, true));
     EXPECT_EQ(name, "Ned");
     EXPECT_EQ(fixture::readFile(folder_ + "Ned.60D"), fixture::dayRecordBytes(static_cast<int32_t>(kToday)));
     EXPECT_TRUE(QFile::exists(folder_ + "Ned.60R"));
     EXPECT_EQ(GetPilotLastEntryDate("Ned"), kMar10);
-    EXPECT_EQ(Program().CurrentPilotName, "Fay");
-    EXPECT_EQ(DayEntry().CurrentDays.PilotPath, folder_ + "Fay");
+    EXPECT_EQ(program_.CurrentPilotName, "Fay");
+    EXPECT_EQ(session_.CurrentDays.PilotPath, folder_ + "Fay");
 
     QString second = QStringLiteral("Olga");
-    ASSERT_TRUE(CreatePilot(second, QStringLiteral("Pilots"), kMar10, false));
-    EXPECT_EQ(Program().CurrentPilotName, "Olga");
-    EXPECT_EQ(DayEntry().CurrentDays.PilotPath, folder_ + "Olga");
+    ASSERT_TRUE(CreatePilot(session_, second, QStringLiteral("Pilots"), kMar10, false));
+    EXPECT_EQ(program_.CurrentPilotName, "Olga");
+    EXPECT_EQ(session_.CurrentDays.PilotPath, folder_ + "Olga");
     EXPECT_TRUE(OrvDatabase().Pilots().Exists("Olga"));
 }
 
@@ -198,8 +198,8 @@ TEST_F(WorkingDateTest, SectorsAreEnteredOnlyUnderThePartFourScheme) {
     writePilot("Fay", {Day(kMar12)});
     openWindow("Fay");
     for (int16_t scheme : {0, 1, 2, 3}) {
-        Program().CurrentPilotConfig.setCAOSetup(scheme);
-        RefreshSectorsFrame();
+        program_.CurrentPilotConfig.setCAOSetup(scheme);
+        RefreshSectorsFrame(session_);
         EXPECT_EQ(ControlOf<QGroupBox>(form(), "fraSectors")->isEnabled(), scheme == 2) << scheme;
         EXPECT_EQ(ControlOf<QLineEdit>(form(), "mskSectorsDay")->isEnabled(), scheme == 2) << scheme;
     }
@@ -213,8 +213,8 @@ TEST_F(WorkingDateTest, SetupIsOfferedWhenTheOptionsAllowCrewOrTheAdministratorL
     options.setAllowCrewToModifySetupOptions(false);
     options.Save();
     for (bool administrator : {false, true}) {
-        Program().AdministratorPasswordUsed = administrator;
-        RefreshMainWindowForPilot();
+        program_.AdministratorPasswordUsed = administrator;
+        RefreshMainWindowForPilot(session_);
         EXPECT_EQ(ControlOf<QAction>(form(), "mnuSetup")->isVisible(), administrator);
     }
 }
@@ -263,7 +263,7 @@ TEST_F(WorkingDateTest, AnEditedLogbookAloneCountsAsAStoredDay) {
     openWindow("Fay");
     const QByteArray before = dayFile();
     form().setGridEdited(true);
-    ASSERT_TRUE(GoToNextDay());
+    ASSERT_TRUE(GoToNextDay(session_));
     EXPECT_EQ(GetPilotLastEntryDate("Fay"), kMar12);
     EXPECT_EQ(dayFile(), before);
 }
@@ -277,7 +277,7 @@ TEST_F(WorkingDateTest, APilotOpenedOnAnInvalidDayNeverTakesTheFormerPilotsEntry
     fixture::writeFile(folder_ + "Gus.60L", EntryBytes({.date = kMar14, .index = 1, .aircraft = 1, .commandDay = 25.0f}));
     openWindow("Fay");
 
-    ASSERT_TRUE(OpenPilot(folder_ + "Gus", "Gus", true));
+    ASSERT_TRUE(OpenPilot(session_, folder_ + "Gus", "Gus", true));
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].title, "Logbook");
     EXPECT_EQ(workDate(), kMar14);
@@ -287,7 +287,7 @@ TEST_F(WorkingDateTest, APilotOpenedOnAnInvalidDayNeverTakesTheFormerPilotsEntry
     // Once the logbook day is put right, storing Gus's day writes nothing of Fay's.
     ControlOf<LattixWidget>(form(), "grdLogbook")->grid()->Rows().Item(VariantValue(int16_t{1})).Cell(14).setText("2.0");
     form().setGridEdited(true);
-    ASSERT_TRUE(GoToNextDay());
+    ASSERT_TRUE(GoToNextDay(session_));
     EXPECT_EQ(fixture::get32(record(dayFile("Gus"), 1), 2 * 4), 0);
     EXPECT_EQ(fixture::get32(record(dayFile("Gus"), 1), 3 * 4), 0);
     EXPECT_EQ(remarksFile("Gus"), QByteArray());

@@ -17,7 +17,7 @@
 TEST_F(StartupTest, StartsOnAFolderWithThePilotListAndEndsCleanlyWhenItCloses) {
     writePilot(QStringLiteral("Fay"), {});
 
-    ASSERT_TRUE(Main({folder_}));
+    ASSERT_TRUE(Main({folder_}, session_));
 
     ASSERT_NE(PilotListWindow(), nullptr);
     ASSERT_NE(MainWindow(), nullptr);
@@ -34,12 +34,12 @@ TEST_F(StartupTest, StartsOnAFolderWithThePilotListAndEndsCleanlyWhenItCloses) {
 TEST_F(StartupTest, APilotNamedOnTheCommandLineOpensInTheMainWindow) {
     writePilot(QStringLiteral("Fay"), {});
 
-    ASSERT_TRUE(Main({folder_ + QStringLiteral("Fay.60C")}));
+    ASSERT_TRUE(Main({folder_ + QStringLiteral("Fay.60C")}, session_));
 
     ASSERT_NE(MainWindow(), nullptr);
     EXPECT_TRUE(MainWindow()->isVisible());
     EXPECT_FALSE(PilotListWindow()->isVisible());
-    EXPECT_EQ(Program().CurrentPilotName, QStringLiteral("Fay"));
+    EXPECT_EQ(program_.CurrentPilotName, QStringLiteral("Fay"));
 
     // Closing the main window stores the day and ends the program; the pilot
     // list's close handler enters the shutdown again while it runs.
@@ -69,25 +69,25 @@ TEST_F(StartupTest, APilotWithAPasswordOpensOnlyBehindItsOwnOrTheAdministratorsP
 
     // A cancelled log-in leaves the pilot closed and the pilot list up.
     AnswerNextLogIn(QString());
-    ASSERT_TRUE(Main({folder_ + QStringLiteral("Fay")}));
+    ASSERT_TRUE(Main({folder_ + QStringLiteral("Fay")}, session_));
     EXPECT_TRUE(PilotListWindow()->isVisible());
     EXPECT_FALSE(MainWindow()->isVisible());
-    EXPECT_TRUE(Program().CurrentPilotName.isEmpty());
+    EXPECT_TRUE(program_.CurrentPilotName.isEmpty());
 
     frmPilotSum& list = *PilotListWindow();
     SelectGridCell(*list.grdPilotSum->grid(), 1, 1);
     AnswerNextLogIn(QStringLiteral("Secret"));
     list.OpenSelectedPilot();
-    EXPECT_EQ(Program().CurrentPilotName, QStringLiteral("Fay"));
-    EXPECT_FALSE(Program().AdministratorPasswordUsed);
+    EXPECT_EQ(program_.CurrentPilotName, QStringLiteral("Fay"));
+    EXPECT_FALSE(program_.AdministratorPasswordUsed);
     EXPECT_TRUE(MainWindow()->isVisible());
     EXPECT_FALSE(list.isVisible());
 
     // The administrator's password opens another pilot and is remembered as used.
     AnswerNextLogIn(QStringLiteral("boss"));
-    ASSERT_TRUE(OpenPilot(folder_ + QStringLiteral("Gus"), QStringLiteral("Gus"), false));
-    EXPECT_EQ(Program().CurrentPilotName, QStringLiteral("Gus"));
-    EXPECT_TRUE(Program().AdministratorPasswordUsed);
+    ASSERT_TRUE(OpenPilot(session_, folder_ + QStringLiteral("Gus"), QStringLiteral("Gus"), false));
+    EXPECT_EQ(program_.CurrentPilotName, QStringLiteral("Gus"));
+    EXPECT_TRUE(program_.AdministratorPasswordUsed);
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
@@ -98,7 +98,7 @@ TEST_F(StartupTest, AnExistingBackupFolderSettingIsNeverChanged) {
     options.setAutomaticBackupFolder(QStringLiteral("/nowhere/backups"));
     options.Save();
 
-    ASSERT_TRUE(Main({folder_}));
+    ASSERT_TRUE(Main({folder_}, session_));
 
     EXPECT_EQ(OrvDatabase().Options().AutomaticBackupFolder(), QStringLiteral("/nowhere/backups"));
     EXPECT_FALSE(QDir(folder_ + QStringLiteral("PilotBackups")).exists());
@@ -106,7 +106,7 @@ TEST_F(StartupTest, AnExistingBackupFolderSettingIsNeverChanged) {
 
 TEST_F(StartupTest, FileExitKeepsTheWindowSizeAndEndsWithoutTheBackupStep) {
     writePilot(QStringLiteral("Fay"), {});
-    ASSERT_TRUE(Main({folder_}));
+    ASSERT_TRUE(Main({folder_}, session_));
 
     // The process is not ended under the tests: a quit left pending would end the next event loop at once.
     bool ended = false;
@@ -125,7 +125,7 @@ TEST_F(StartupTest, FileExitKeepsTheWindowSizeAndEndsWithoutTheBackupStep) {
 
 TEST_F(StartupTest, FileExitAfterAPilotWasClosedKeepsThatPilotsLists) {
     writePilot(QStringLiteral("Fay"), {});
-    ASSERT_TRUE(Main({folder_ + QStringLiteral("Fay")}));
+    ASSERT_TRUE(Main({folder_ + QStringLiteral("Fay")}, session_));
     MainWindow()->DetailsList->RankItem(QStringLiteral("YSSY-YMML"));
     MainWindow()->ShowPilotList();
     ASSERT_TRUE(PilotListWindow()->isVisible());
@@ -143,7 +143,7 @@ TEST_F(StartupTest, AFolderWhoseNamesCannotBeReadEndsWithTheFolderMessage) {
     writePilot(QStringLiteral("Fay"), {});
     ASSERT_TRUE(QFile::setPermissions(folder_, QFileDevice::WriteOwner));
 
-    const bool started = Main({folder_});
+    const bool started = Main({folder_}, session_);
     QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     EXPECT_FALSE(started);
@@ -160,7 +160,7 @@ TEST_F(StartupTest, AFolderWithoutPilotsStartsOnAnEmptyPilotListOnceTheNewPilotI
         offered = true;
         window->cmdCancel->click();
     });
-    ASSERT_TRUE(Main({folder_}));
+    ASSERT_TRUE(Main({folder_}, session_));
     EXPECT_TRUE(offered);
     EXPECT_TRUE(PilotListWindow()->isVisible());
     EXPECT_FALSE(MainWindow()->isVisible());
@@ -170,11 +170,11 @@ TEST_F(StartupTest, AFolderWithoutPilotsStartsOnAnEmptyPilotListOnceTheNewPilotI
 
 TEST_F(StartupTest, ASecondStartOfTheSameUserLoadsNothing) {
     writePilot(QStringLiteral("Fay"), {});
-    ASSERT_TRUE(Main({folder_}));
+    ASSERT_TRUE(Main({folder_}, session_));
     frmPilotSum* first = PilotListWindow();
     frmMain* firstMain = MainWindow();
 
-    EXPECT_FALSE(Main({folder_}));
+    EXPECT_FALSE(Main({folder_}, session_));
 
     EXPECT_EQ(PilotListWindow(), first);
     EXPECT_EQ(MainWindow(), firstMain);
@@ -184,7 +184,7 @@ TEST_F(StartupTest, AStoreThatWillNotOpenEndsWithItsMessageInsteadOfACrash) {
     // Options that cannot be read keep the store from opening.
     ASSERT_TRUE(QDir(folder_).mkdir(QStringLiteral("GlobalOptions.dat")));
 
-    EXPECT_FALSE(Main({folder_}));
+    EXPECT_FALSE(Main({folder_}, session_));
 
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Tallowby"));

@@ -94,7 +94,7 @@ protected:
     // Starts the program with the pilot open in the main window, on the Day Hours page.
     void startWithPilotOpen(const QString& name = QStringLiteral("Fay")) {
         writePilot(name, {});
-        ASSERT_TRUE(Main({folder_ + name + QStringLiteral(".60D")}));
+        ASSERT_TRUE(Main({folder_ + name + QStringLiteral(".60D")}, session_));
         ASSERT_TRUE(MainWindow()->isVisible());
         form().mnuDayHours_Click();
         prompts_.messages.clear();
@@ -146,11 +146,11 @@ TEST_F(WindowCommandsTest, OnAFolderWithoutPilotsTheFirstPilotIsAskedForAndOpens
     QString setupTab;
     CreatePilotInNewPilotWindow(QStringLiteral("  Gus "), &setupTab);
 
-    ASSERT_TRUE(Main({folder_}));
+    ASSERT_TRUE(Main({folder_}, session_));
 
     EXPECT_TRUE(MainWindow()->isVisible());
     EXPECT_FALSE(PilotListWindow()->isVisible());
-    EXPECT_EQ(Program().CurrentPilotName, QStringLiteral("Gus"));
+    EXPECT_EQ(program_.CurrentPilotName, QStringLiteral("Gus"));
     EXPECT_TRUE(QFile::exists(folder_ + QStringLiteral("Gus.60D")));
     EXPECT_EQ(ControlOf<QLabel>(form(), "pnlPilotName")->text(), QStringLiteral("Pilot:  Gus"));
     EXPECT_EQ(setupTab, QStringLiteral("Logbook"));
@@ -160,7 +160,7 @@ TEST_F(WindowCommandsTest, OnAFolderWithoutPilotsTheFirstPilotIsAskedForAndOpens
 
 TEST_F(WindowCommandsTest, AFirstPilotDeclinedLeavesAnEmptyListWhoseOpenOffersTheNewPilotAgain) {
     SetPilotPasswordIn(folder_, QStringLiteral("Admin"), kAdministratorPassword);
-    EXPECT_EQ(WindowsOf(ModalsOpenedBy([&] { ASSERT_TRUE(Main({folder_})); })), QStringList{"frmNewPilot"});
+    EXPECT_EQ(WindowsOf(ModalsOpenedBy([&] { ASSERT_TRUE(Main({folder_}, session_)); })), QStringList{"frmNewPilot"});
     ASSERT_TRUE(list().isVisible());
     EXPECT_TRUE(listedNames().isEmpty());
 
@@ -172,12 +172,12 @@ TEST_F(WindowCommandsTest, AFirstPilotDeclinedLeavesAnEmptyListWhoseOpenOffersTh
     EXPECT_EQ(listedNames(), QStringList{QStringLiteral("Gus")});
     EXPECT_TRUE(list().isVisible());
     EXPECT_FALSE(MainWindow()->isVisible());
-    EXPECT_TRUE(Program().CurrentPilotName.isEmpty());
+    EXPECT_TRUE(program_.CurrentPilotName.isEmpty());
 }
 
 TEST_F(WindowCommandsTest, FileNewOfThePilotListAsksTheAdministratorAndAddsThePilotToTheList) {
     writePilot(QStringLiteral("Fay"), {});
-    ASSERT_TRUE(Main({folder_}));
+    ASSERT_TRUE(Main({folder_}, session_));
     ASSERT_TRUE(list().mnuNew_Lst->isEnabled());
 
     CreatePilotInNewPilotWindow(QStringLiteral("Gus"));
@@ -198,7 +198,7 @@ TEST_F(WindowCommandsTest, NewFromTheMainWindowStoresTheDayThenOpensTheNewPilotA
     QString setupTab;
     CreatePilotInNewPilotWindow(QStringLiteral("Gus"), &setupTab);
     ControlOf<QAction>(form(), "mnuNew")->trigger();
-    EXPECT_EQ(Program().CurrentPilotName, QStringLiteral("Gus"));
+    EXPECT_EQ(program_.CurrentPilotName, QStringLiteral("Gus"));
     EXPECT_EQ(setupTab, QStringLiteral("Logbook"));
     EXPECT_TRUE(form().isVisible());
     EXPECT_FALSE(list().isVisible());
@@ -207,14 +207,14 @@ TEST_F(WindowCommandsTest, NewFromTheMainWindowStoresTheDayThenOpensTheNewPilotA
     // The toolbar's New does the same.
     CreatePilotInNewPilotWindow(QStringLiteral("Hal"), &setupTab);
     form().ToolbarButton(QStringLiteral("New"))->trigger();
-    EXPECT_EQ(Program().CurrentPilotName, QStringLiteral("Hal"));
+    EXPECT_EQ(program_.CurrentPilotName, QStringLiteral("Hal"));
     EXPECT_FALSE(list().isVisible());
 }
 
 TEST_F(WindowCommandsTest, ThePilotListsAdministrativeWindowsOpenOnlyAfterTheAdministratorsLogIn) {
     writePilot(QStringLiteral("Fay"), {});
     SetPilotPasswordIn(folder_, QStringLiteral("Admin"), kAdministratorPassword);
-    ASSERT_TRUE(Main({folder_}));
+    ASSERT_TRUE(Main({folder_}, session_));
     struct Case {
         QAction* command;
         QString window;
@@ -241,7 +241,7 @@ TEST_F(WindowCommandsTest, ThePilotListsAdministrativeWindowsOpenOnlyAfterTheAdm
 
 TEST_F(WindowCommandsTest, TheAircraftListOfThePilotListSavesIntoTheStore) {
     writePilot(QStringLiteral("Fay"), {});
-    ASSERT_TRUE(Main({folder_}));
+    ASSERT_TRUE(Main({folder_}, session_));
     const int16_t before = OrvDatabase().Aircraft()->Count();
 
     WhenModalShown<frmAircraft>([](frmAircraft* window) {
@@ -260,7 +260,7 @@ TEST_F(WindowCommandsTest, TheAircraftListOfThePilotListSavesIntoTheStore) {
 
 TEST_F(WindowCommandsTest, TheMainWindowsAircraftListNeedsTheAdministratorAndAStoredDay) {
     startWithPilotOpen();
-    Program().AdministratorPasswordUsed = true;
+    program_.AdministratorPasswordUsed = true;
 
     expectStoppedByAnInvalidDay(ControlOf<QAction>(form(), "mnuAircraft"));
     const std::vector<ModalSeen> seen = ModalsOpenedBy([&] { ControlOf<QAction>(form(), "mnuAircraft")->trigger(); });
@@ -268,7 +268,7 @@ TEST_F(WindowCommandsTest, TheMainWindowsAircraftListNeedsTheAdministratorAndASt
     EXPECT_EQ(seen[0].owner, MainWindow());
     // The window is back on the pilot after the list closed.
     EXPECT_TRUE(form().isVisible());
-    EXPECT_EQ(Program().CurrentPilotName, QStringLiteral("Fay"));
+    EXPECT_EQ(program_.CurrentPilotName, QStringLiteral("Fay"));
 }
 
 TEST_F(WindowCommandsTest, OpenFromTheMenuTheToolbarAndTheNamePanelAsksForAPilotFileAndOpensIt) {
@@ -308,7 +308,7 @@ TEST_F(WindowCommandsTest, OpenFromTheMenuTheToolbarAndTheNamePanelAsksForAPilot
         c.run();
         ASSERT_EQ(prompts_.files.size(), 1u);
         EXPECT_EQ(prompts_.files[0].title, QStringLiteral("Open"));
-        EXPECT_EQ(Program().CurrentPilotName, c.pilot);
+        EXPECT_EQ(program_.CurrentPilotName, c.pilot);
         EXPECT_EQ(ControlOf<QLabel>(form(), "pnlPilotName")->text(), QStringLiteral("Pilot:  ") + c.pilot);
     }
 }
@@ -320,7 +320,7 @@ TEST_F(WindowCommandsTest, SaveAsCopiesTheOpenPilotAndOpensTheCopy) {
     prompts_.answerInput(QStringLiteral("Fay Copy"));
     ControlOf<QAction>(form(), "mnuSave_As")->trigger();
 
-    EXPECT_EQ(Program().CurrentPilotName, QStringLiteral("Fay Copy"));
+    EXPECT_EQ(program_.CurrentPilotName, QStringLiteral("Fay Copy"));
     EXPECT_TRUE(QFile::exists(folder_ + QStringLiteral("Fay Copy.60D")));
     // The copy carries the day stored before it was made.
     EXPECT_EQ(fixture::get32(record(dayFile(QStringLiteral("Fay Copy")), 1), 3 * 4), 930);

@@ -31,11 +31,9 @@ protected:
         Clock::setSource([] { return QDateTime(QDate(2024, 3, 15), QTime(9, 0)); });
         SetDataFolder(folder_);
         WindowLinks() = PilotWindowLinks();
-        Program() = ProgramState();
     }
     void TearDown() override {
         WindowLinks() = PilotWindowLinks();
-        Program() = ProgramState();
         Clock::setSource({});
     }
 
@@ -60,8 +58,8 @@ protected:
     // Loads the store and makes the pilot the open one, as opening it would.
     void openStore(const QString& openPilot = {}) {
         OrvDatabase().OpenDatabase(folder_);
-        Program().CurrentPilotName = openPilot;
-        if (!openPilot.isEmpty()) LoadPilotConfig(openPilot, Program().CurrentPilotConfig);
+        program_.CurrentPilotName = openPilot;
+        if (!openPilot.isEmpty()) LoadPilotConfig(openPilot, program_.CurrentPilotConfig);
     }
 
     QByteArray fileBytes(const QString& fileName) const {
@@ -75,5 +73,7 @@ protected:
 
     QTemporaryDir dir_;
     QString folder_;
+    // The program's state as start-up would own it.
+    ProgramState program_;
     ScriptedPrompts prompts_;
 };

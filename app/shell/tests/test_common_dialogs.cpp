@@ -57,10 +57,10 @@ TEST_F(CommonDialogsTest, OpeningAPilotFromAnotherFolderCopiesItsFilesAndMergesI
     old5.write("v5");
     old5.close();
     openStore(QStringLiteral("Smith"));
-    Program().AdministratorPasswordUsed = true;
+    program_.AdministratorPasswordUsed = true;
 
     prompts_.answerFile(other_ + QStringLiteral("Jones.60D"));
-    OpenPilotFile(nullptr);
+    OpenPilotFile(program_, nullptr);
 
     ASSERT_EQ(prompts_.files.size(), 1u);
     EXPECT_EQ(prompts_.files[0].startPath, folder_);
@@ -97,7 +97,7 @@ TEST_F(CommonDialogsTest, AnAircraftTableThatCannotTakeTheOtherFoldersAircraftIs
     openStore(QStringLiteral("Smith"));
 
     prompts_.answerFile(other_ + QStringLiteral("Jones.60D"));
-    OpenPilotFile(nullptr);
+    OpenPilotFile(program_, nullptr);
 
     ASSERT_EQ(messageTitles(), (QStringList{QStringLiteral("Copying"), QStringLiteral("Error")}));
     EXPECT_TRUE(prompts_.messages[1].text.startsWith(QStringLiteral("The aircraft of ") + other_ +
@@ -120,7 +120,7 @@ TEST_F(CommonDialogsTest, AFolderThatDiffersOnlyInLetterCaseIsAnotherFolder) {
     openStore(QStringLiteral("Smith"));
 
     prompts_.answerFile(lower + QStringLiteral("Jones.60D"));
-    OpenPilotFile(nullptr);
+    OpenPilotFile(program_, nullptr);
     EXPECT_TRUE(QFile::exists(upper + QStringLiteral("Jones.60D")));
     EXPECT_EQ(messageTitles(), QStringList{QStringLiteral("Copying")});
 }
@@ -129,13 +129,13 @@ TEST_F(CommonDialogsTest, APilotOfTheDataFolderOpensWithoutCopyingAndTheOpenOneC
     writePilot(QStringLiteral("Brown"));
     openStore(QStringLiteral("Smith"));
     prompts_.answerFile(folder_ + QStringLiteral("Smith.60D"));
-    OpenPilotFile(nullptr);
+    OpenPilotFile(program_, nullptr);
     prompts_.answerFile(folder_ + QStringLiteral("./Brown.60D"));
-    OpenPilotFile(nullptr);
+    OpenPilotFile(program_, nullptr);
     EXPECT_EQ(opened, QStringList{QStringLiteral("Brown")});
     EXPECT_TRUE(prompts_.messages.empty());
 
-    OpenPilotFile(nullptr);  // cancelled
+    OpenPilotFile(program_, nullptr);  // cancelled
     EXPECT_EQ(opened.size(), 1);
 }
 
@@ -148,13 +148,13 @@ TEST_F(CommonDialogsTest, ReplacingAPilotOfTheSameNameIsAskedAndReplacesTheWhole
 
     prompts_.answerFile(other_ + QStringLiteral("Jones.60D"));
     prompts_.answerMessage(answerNo);
-    OpenPilotFile(nullptr);
+    OpenPilotFile(program_, nullptr);
     EXPECT_EQ(fileBytes(QStringLiteral("Jones.60C")), ownConfig);
     EXPECT_TRUE(opened.isEmpty());
 
     prompts_.answerFile(other_ + QStringLiteral("Jones.60D"));
     prompts_.answerMessage(answerYes);
-    OpenPilotFile(nullptr);
+    OpenPilotFile(program_, nullptr);
     EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Copying"));
     EXPECT_EQ(prompts_.messages[0].icon(), mbQuestion);
     // The library made the logbook again for the copied pilot; nothing of the old set is kept.
@@ -171,9 +171,9 @@ TEST_F(CommonDialogsTest, RefusesToReplaceTheOpenPilotAndToOpenAVersion5File) {
     const QByteArray ownDays = fileBytes(QStringLiteral("Smith.60C"));
 
     prompts_.answerFile(other_ + QStringLiteral("Smith.60D"));
-    OpenPilotFile(nullptr);
+    OpenPilotFile(program_, nullptr);
     prompts_.answerFile(other_ + QStringLiteral("Old.50d"));
-    OpenPilotFile(nullptr);
+    OpenPilotFile(program_, nullptr);
     ASSERT_EQ(prompts_.messages.size(), 2u);
     EXPECT_TRUE(prompts_.messages[0].text.contains(QStringLiteral("open pilot")));
     EXPECT_TRUE(prompts_.messages[1].text.contains(QStringLiteral("version 5")));
@@ -190,7 +190,7 @@ TEST_F(CommonDialogsTest, AnAdminFileFromAnotherFolderIsRefusedAndTheAdministrat
 
     prompts_.answerFile(other_ + QStringLiteral("admin.60D"));
     QFile::rename(other_ + QStringLiteral("Admin.60D"), other_ + QStringLiteral("admin.60D"));
-    OpenPilotFile(nullptr);
+    OpenPilotFile(program_, nullptr);
 
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].text, QStringLiteral("Admin is a reserved pilot name."));
@@ -203,7 +203,7 @@ TEST_F(CommonDialogsTest, AnAdminFileFromAnotherFolderIsRefusedAndTheAdministrat
 TEST_F(CommonDialogsTest, SaveAsCopiesThePilotUnderTheFirstTwentyCharactersAndOpensTheCopy) {
     openStore(QStringLiteral("Smith"));
     prompts_.answerInput(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"));
-    SavePilotAs();
+    SavePilotAs(program_);
     ASSERT_EQ(prompts_.inputs.size(), 1u);
     EXPECT_EQ(prompts_.inputs[0].prompt, QStringLiteral("Enter the New Pilot Name:"));
     EXPECT_EQ(prompts_.inputs[0].title, QStringLiteral("Save As"));
@@ -232,14 +232,14 @@ TEST_F(CommonDialogsTest, SaveAsRefusesEachBadNameWithItsMessage) {
         prompts_.messages.clear();
         prompts_.answerInput(c.name);
         prompts_.answerInput(std::nullopt);  // asked again: cancelled
-        SavePilotAs();
+        SavePilotAs(program_);
         ASSERT_EQ(prompts_.messages.size(), 1u) << c.name.toStdString();
         EXPECT_EQ(prompts_.messages[0].text, c.message);
         EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Error"));
     }
     prompts_.messages.clear();
     prompts_.answerInput(QStringLiteral("brown"));
-    SavePilotAs();
+    SavePilotAs(program_);
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].text, QStringLiteral("Pilot already exists."));
     EXPECT_TRUE(opened.isEmpty());
@@ -250,7 +250,7 @@ TEST_F(CommonDialogsTest, SaveAsOfAPilotWithoutALogbookCopiesTheFilesItHasAndOpe
     openStore(QStringLiteral("Smith"));
     ASSERT_TRUE(QFile::remove(folder_ + QStringLiteral("Smith.60L")));
     prompts_.answerInput(QStringLiteral("Copy"));
-    SavePilotAs();
+    SavePilotAs(program_);
     for (const char* extension : {".60D", ".60R", ".60C", ".60A"}) {
         EXPECT_TRUE(exists(QStringLiteral("Copy") + extension)) << extension;
         EXPECT_EQ(fileBytes(QStringLiteral("Copy") + extension), fileBytes(QStringLiteral("Smith") + extension))
@@ -264,7 +264,7 @@ TEST_F(CommonDialogsTest, AFailedSaveAsRemovesItsCopiesAndReopensTheCurrentPilot
     openStore(QStringLiteral("Smith"));
     ASSERT_TRUE(QDir(folder_).mkdir(QStringLiteral("Copy.60C")));  // the configuration cannot be written
     prompts_.answerInput(QStringLiteral("Copy"));
-    SavePilotAs();
+    SavePilotAs(program_);
     EXPECT_FALSE(exists(QStringLiteral("Copy.60D")));
     EXPECT_FALSE(exists(QStringLiteral("Copy.60R")));
     ASSERT_FALSE(prompts_.messages.empty());

@@ -66,7 +66,7 @@ TEST_F(NewPilotWindowTest, FromThePilotListTheNewPilotJoinsTheListAndNothingElse
         window->dtpBeginDate->setDate(QDate(2024, 1, 2));
         window->cmdOK->click();
     });
-    ShowNewPilot();
+    ShowNewPilot(program_);
     EXPECT_EQ(created, QStringList{QStringLiteral("Jones")});
     EXPECT_EQ(crewGroups, QStringList{QString()});
     EXPECT_EQ(fromPilotList, QList<bool>{true});
@@ -81,8 +81,8 @@ TEST_F(NewPilotWindowTest, FromTheMainWindowTheNewPilotOpensAndItsSetupFollows) 
     WindowLinks().CreatePilot = [&](QString& name, const QString&, double date, bool) {
         if (!CreatePilotInFolder(name, date, created)) return false;
         OrvDatabase().Refresh();
-        Program().CurrentPilotName = name;
-        LoadPilotConfig(name, Program().CurrentPilotConfig);
+        program_.CurrentPilotName = name;
+        LoadPilotConfig(name, program_.CurrentPilotConfig);
         return true;
     };
     WindowLinks().ShowMainWindow = [&] { steps << QStringLiteral("main window"); };
@@ -101,7 +101,7 @@ TEST_F(NewPilotWindowTest, FromTheMainWindowTheNewPilotOpensAndItsSetupFollows) 
         window->txtNewPilot->setText(QStringLiteral("Brown"));
         window->cmdOK->click();
     });
-    ShowNewPilot();
+    ShowNewPilot(program_);
     EXPECT_EQ(steps, (QStringList{"main window", "open Brown", "setup on Logbook"}));
 }
 
@@ -121,7 +121,7 @@ TEST_F(NewPilotWindowTest, ARefusedNameLeavesTheWindowOpenWithAnEmptyFocusedName
             EXPECT_EQ(window->dtpBeginDate->date(), QDate(2023, 5, 6));
             window->cmdCancel->click();
         });
-        ShowNewPilot();
+        ShowNewPilot(program_);
         EXPECT_EQ(prompts_.messages.size(), 1u) << name.toStdString();
     }
     EXPECT_TRUE(created.isEmpty());
@@ -138,7 +138,7 @@ TEST_F(NewPilotWindowTest, CancelAndEscCreateNothing) {
                 window->cmdCancel->click();
             }
         });
-        ShowNewPilot();
+        ShowNewPilot(program_);
     }
     EXPECT_TRUE(created.isEmpty());
     EXPECT_FALSE(exists(QStringLiteral("Jones.60D")));

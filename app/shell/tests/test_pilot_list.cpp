@@ -27,7 +27,7 @@ protected:
         openStore();
     }
     std::unique_ptr<frmPilotSum> loadWindow() {
-        auto window = std::make_unique<frmPilotSum>();
+        auto window = std::make_unique<frmPilotSum>(program_);
         window->ExitProcess = [] {};
         window->show();
         return window;

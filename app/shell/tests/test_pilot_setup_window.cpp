@@ -31,7 +31,7 @@ protected:
     std::unique_ptr<frmSetup> openSetup(const std::function<void(PilotConfigRecord&)>& edit = {}) {
         writePilot(QStringLiteral("Smith"), edit);
         openStore(QStringLiteral("Smith"));
-        auto window = std::make_unique<frmSetup>();
+        auto window = std::make_unique<frmSetup>(program_);
         window->setPilot(OrvDatabase().Pilots().Item(OrvVariant::fromString(QStringLiteral("Smith"))));
         return window;
     }
@@ -74,7 +74,7 @@ TEST_F(PilotSetupWindowTest, OpensOnTheLogbookTabWithOnlyTwoTabsAndThreeTitleRow
         EXPECT_EQ(window->lblMaxFlight[2]->text(), QStringLiteral("Maximum 14 Day Flight Time:"));
         window->reject();
     });
-    ShowPilotSetup(OrvDatabase().Pilots().Item(OrvVariant::fromString(QStringLiteral("Smith"))));
+    ShowPilotSetup(program_, OrvDatabase().Pilots().Item(OrvVariant::fromString(QStringLiteral("Smith"))));
 }
 
 TEST_F(PilotSetupWindowTest, OkWritesEveryFieldOfEveryTabIntoTheConfigurationFile) {
@@ -159,7 +159,7 @@ TEST_F(PilotSetupWindowTest, OkWritesEveryFieldOfEveryTabIntoTheConfigurationFil
     PilotConfigSecondRecord second;
     LoadPilotConfig(QStringLiteral("Smith"), reread, second);
     EXPECT_TRUE(second.DisplayReportCertification());
-    EXPECT_EQ(Program().CurrentPilotConfig, reread);
+    EXPECT_EQ(program_.CurrentPilotConfig, reread);
 }
 
 TEST_F(PilotSetupWindowTest, NumberBoxesAreReadFromTheirLeadingNumberWithHalvesToEven) {
@@ -255,7 +255,7 @@ TEST_F(PilotSetupWindowTest, TheSliderKeepsEachAircraftsEditsAndTheDefaultFollow
     EXPECT_EQ(storedRecord().DefaultAircraft(), 2);
     EXPECT_EQ(storedRecord().AircraftTypeName(2), QStringLiteral("C208"));
 
-    auto again = std::make_unique<frmSetup>();
+    auto again = std::make_unique<frmSetup>(program_);
     again->sldAircraft->setValue(3);
     again->chkAircraftDef->setChecked(true);
     ASSERT_TRUE(again->SavePilotSetup());
@@ -270,7 +270,7 @@ TEST_F(PilotSetupWindowTest, OkKeepsThePasswordAndLastEntryDateAnotherWriterStor
     ASSERT_TRUE(window->SavePilotSetup());
     EXPECT_EQ(GetPilotPassword(QStringLiteral("Smith")), QStringLiteral("secret"));
     EXPECT_EQ(storedRecord().LastEntryDate(), Serial(2024, 3, 14));
-    EXPECT_EQ(Program().CurrentPilotConfig.LastEntryDate(), Serial(2024, 3, 14));
+    EXPECT_EQ(program_.CurrentPilotConfig.LastEntryDate(), Serial(2024, 3, 14));
 }
 
 TEST_F(PilotSetupWindowTest, CancelAndEscOnTheTabsWriteNothing) {
@@ -289,7 +289,7 @@ TEST_F(PilotSetupWindowTest, CancelAndEscOnTheTabsWriteNothing) {
                 window->cmdCancel->click();
             }
         });
-        ShowPilotSetup(pilot);
+        ShowPilotSetup(program_, pilot);
         EXPECT_EQ(fileBytes(QStringLiteral("Smith.60C")), before) << (useEsc ? "Esc" : "Cancel");
     }
 }
@@ -335,7 +335,7 @@ TEST_F(PilotSetupWindowTest, EnterInATextBoxNeitherClosesTheWindowNorDropsTheEdi
         EXPECT_TRUE(window->isVisible());
         window->cmdOK->click();
     });
-    ShowPilotSetup(OrvDatabase().Pilots().Item(OrvVariant::fromString(QStringLiteral("Smith"))));
+    ShowPilotSetup(program_, OrvDatabase().Pilots().Item(OrvVariant::fromString(QStringLiteral("Smith"))));
     EXPECT_EQ(OrvDatabase().Pilots().Item(OrvVariant::fromString(QStringLiteral("Smith"))).Details().FullName(),
               QStringLiteral("J. Smith"));
 }

@@ -85,12 +85,10 @@ protected:
         OrvDatabase().OpenDatabase(folder_);
         addPilot(QStringLiteral("Smith"), QStringLiteral("Secret"));
         addPilot(QStringLiteral("Jones"), QString());
-        Program() = ProgramState();
     }
     void TearDown() override {
         Clock::setSource({});
         SetPilotFileAccessCheck({});
-        Program() = ProgramState();
     }
 
     void addPilot(const QString& name, const QString& password) {
@@ -103,6 +101,7 @@ protected:
 
     QTemporaryDir dir_;
     QString folder_;
+    ProgramState program_;
     ScriptedPrompts prompts_;
 };
 
@@ -123,16 +122,16 @@ class PilotLogInTest : public SecurityTest, public ::testing::WithParamInterface
 TEST_P(PilotLogInTest, AcceptsThePilotsOrTheAdministratorsPassword) {
     const LogInCase& c = GetParam();
     setAdministratorPassword(c.administratorPassword);
-    Program().AdministratorPasswordUsed = !c.administratorUsed;
+    program_.AdministratorPasswordUsed = !c.administratorUsed;
     bool accepted = false;
     {
         std::vector<Step> steps;
         for (const QString& typed : c.typed) steps.push_back(typeAndClick(typed));
         PasswordUser user(steps);
-        accepted = PilotLogIn(c.pilot);
+        accepted = PilotLogIn(program_, c.pilot);
     }
     EXPECT_TRUE(accepted);
-    EXPECT_EQ(Program().AdministratorPasswordUsed, c.administratorUsed);
+    EXPECT_EQ(program_.AdministratorPasswordUsed, c.administratorUsed);
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
@@ -161,7 +160,7 @@ TEST_F(SecurityTest, TheLogInWindowAsksForThePilotsPasswordUntilItIsRight) {
     bool accepted = false;
     {
         PasswordUser user({look, typeAndClick(QStringLiteral("Secret"))});
-        accepted = PilotLogIn(QStringLiteral("Smith"));
+        accepted = PilotLogIn(program_, QStringLiteral("Smith"));
     }
     EXPECT_TRUE(accepted);
     EXPECT_EQ(caption, QStringLiteral("Enter Password - Smith"));
@@ -186,21 +185,21 @@ TEST_F(SecurityTest, ALogInAskedForWhileTheStartUpWindowShowsOutlivesThatWindow)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             typeAndClick(QStringLiteral("Secret"))(window);
         }});
-        accepted = PilotLogIn(QStringLiteral("Smith"));
+        accepted = PilotLogIn(program_, QStringLiteral("Smith"));
     }
     EXPECT_TRUE(accepted);
     EXPECT_EQ(AboutWindow(), nullptr);
 }
 
 TEST_F(SecurityTest, CancellingTheLogInRefusesItAndLeavesTheAdministratorFlagAlone) {
-    Program().AdministratorPasswordUsed = true;
+    program_.AdministratorPasswordUsed = true;
     bool accepted = true;
     {
         PasswordUser user({cancel});
-        accepted = PilotLogIn(QStringLiteral("Smith"));
+        accepted = PilotLogIn(program_, QStringLiteral("Smith"));
     }
     EXPECT_FALSE(accepted);
-    EXPECT_TRUE(Program().AdministratorPasswordUsed);
+    EXPECT_TRUE(program_.AdministratorPasswordUsed);
 }
 
 TEST_F(SecurityTest, TheAdministratorLogInPassesAtOnceWhileItsPasswordIsBlank) {
@@ -217,7 +216,7 @@ TEST_F(SecurityTest, TheAdministratorLogInPassesAtOnceWhileItsPasswordIsBlank) {
     }
     EXPECT_TRUE(refused);
     EXPECT_TRUE(accepted);
-    EXPECT_FALSE(Program().AdministratorPasswordUsed);
+    EXPECT_FALSE(program_.AdministratorPasswordUsed);
 }
 
 // ---- Password changes
@@ -235,7 +234,7 @@ TEST_F(SecurityTest, ChangingAPasswordChecksTheOldOneAndTheCaseOfTheVerification
     {
         PasswordUser user({look, changeTo(QStringLiteral("secret"), QStringLiteral("Flying"), QStringLiteral("flying")),
                            changeTo(QStringLiteral("secret"), QStringLiteral("Flying"), QStringLiteral("Flying"))});
-        ChangePassword(QStringLiteral("Smith"));
+        ChangePassword(program_, QStringLiteral("Smith"));
     }
     EXPECT_EQ(caption, QStringLiteral("Change Password - Smith"));
     EXPECT_EQ(message,
@@ -254,10 +253,10 @@ TEST_F(SecurityTest, ChangingAPasswordChecksTheOldOneAndTheCaseOfTheVerification
 }
 
 TEST_F(SecurityTest, AfterAnAdministratorLogInAnyOldPasswordIsAccepted) {
-    Program().AdministratorPasswordUsed = true;
+    program_.AdministratorPasswordUsed = true;
     {
         PasswordUser user({changeTo(QStringLiteral("anything"), QStringLiteral("New1"), QStringLiteral("New1"))});
-        ChangePassword(QStringLiteral("Smith"));
+        ChangePassword(program_, QStringLiteral("Smith"));
     }
     EXPECT_EQ(storedPassword(QStringLiteral("Smith")), QStringLiteral("New1"));
 }
@@ -265,12 +264,12 @@ TEST_F(SecurityTest, AfterAnAdministratorLogInAnyOldPasswordIsAccepted) {
 TEST_F(SecurityTest, AnEmptyNewPasswordRemovesItSoTheNextLogInAsksNothing) {
     {
         PasswordUser user({changeTo(QStringLiteral("Secret"), QStringLiteral("  "), QString())});
-        ChangePassword(QStringLiteral("Smith"));
+        ChangePassword(program_, QStringLiteral("Smith"));
     }
     EXPECT_EQ(storedPassword(QStringLiteral("Smith")), QString());
     {
         PasswordUser noWindow({});
-        EXPECT_TRUE(PilotLogIn(QStringLiteral("Smith")));
+        EXPECT_TRUE(PilotLogIn(program_, QStringLiteral("Smith")));
     }
 
     QString message;
@@ -279,7 +278,7 @@ TEST_F(SecurityTest, AnEmptyNewPasswordRemovesItSoTheNextLogInAsksNothing) {
             message = window.lblMessage->text();
             cancel(window);
         }});
-        ChangePassword(QStringLiteral("Smith"));
+        ChangePassword(program_, QStringLiteral("Smith"));
     }
     EXPECT_TRUE(message.endsWith(QStringLiteral("Then click the OK button. Currently, your password is blank.")));
 }
@@ -288,7 +287,7 @@ TEST_F(SecurityTest, APasswordOutsidePrintableAsciiIsRefusedAndNothingIsWritten)
     {
         PasswordUser user({changeTo(QStringLiteral("Secret"), QStringLiteral("Pässword"), QStringLiteral("Pässword")),
                            cancel});
-        ChangePassword(QStringLiteral("Smith"));
+        ChangePassword(program_, QStringLiteral("Smith"));
     }
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Security"));
@@ -309,7 +308,7 @@ TEST_F(SecurityTest, APasswordChangedFromTheLogInWindowOpensThatLogIn) {
     bool accepted = false;
     {
         PasswordUser user({openChange, change, typeAndClick(QStringLiteral("again"))});
-        accepted = PilotLogIn(QStringLiteral("Smith"));
+        accepted = PilotLogIn(program_, QStringLiteral("Smith"));
     }
     EXPECT_TRUE(accepted);
     EXPECT_EQ(changePlace - enterPlace, QPoint(17, 17));  // 250 twips right and down
@@ -319,7 +318,7 @@ TEST_F(SecurityTest, APasswordChangedFromTheLogInWindowOpensThatLogIn) {
 TEST_F(SecurityTest, TheAdministratorsPasswordIsKeptWithoutMakingAdminAPilot) {
     {
         PasswordUser user({changeTo(QString(), QStringLiteral("Boss"), QStringLiteral("Boss"))});
-        ChangePassword(QStringLiteral("Admin"));
+        ChangePassword(program_, QStringLiteral("Admin"));
     }
     EXPECT_EQ(storedPassword(QStringLiteral("Admin")), QStringLiteral("Boss"));
     EXPECT_EQ(OrvDatabase().Options().AdministratorPassword(), QStringLiteral("Boss"));
@@ -328,14 +327,14 @@ TEST_F(SecurityTest, TheAdministratorsPasswordIsKeptWithoutMakingAdminAPilot) {
 }
 
 TEST_F(SecurityTest, TheOpenPilotsCopyOfItsConfigurationTakesTheNewPassword) {
-    ProgramState& program = Program();
+    ProgramState& program = program_;
     program.CurrentPilotName = QStringLiteral("smith");
     PilotConfigSecondRecord second;
     LoadPilotConfigIn(folder_, QStringLiteral("Smith"), program.CurrentPilotConfig, second);
     program.CurrentPilotConfig.setMaxFlightHours(3, 95);  // a change the program has not saved yet
     {
         PasswordUser user({changeTo(QStringLiteral("Secret"), QStringLiteral("Renewed"), QStringLiteral("Renewed"))});
-        ChangePassword(QStringLiteral("Smith"));
+        ChangePassword(program_, QStringLiteral("Smith"));
     }
     EXPECT_EQ(DecipherPassword(program.CurrentPilotConfig.EncipheredPassword()), QStringLiteral("Renewed"));
     EXPECT_EQ(program.CurrentPilotConfig.MaxFlightHours(3), 95);
@@ -354,7 +353,7 @@ TEST_F(SecurityTest, APilotWhoseFilesCouldNotBeOpenedKeepsItsPasswordAndTheUserI
     OrvDatabase().Refresh();
     {
         PasswordUser user({changeTo(QStringLiteral("Secret"), QStringLiteral("Other"), QStringLiteral("Other")), cancel});
-        ChangePassword(QStringLiteral("Smith"));
+        ChangePassword(program_, QStringLiteral("Smith"));
     }
     SetPilotFileAccessCheck({});
     ASSERT_EQ(prompts_.messages.size(), 1u);
