@@ -76,7 +76,7 @@ TEST_F(WindowsOnScreenTest, QuickEntryShowsTheNewRegistrationBelowTheStoredAircr
 }
 
 TEST_F(WindowsOnScreenTest, SetupsLogbookTabShowsItsThreeTitleRows) {
-    frmSetup window;
+    frmSetup window(program_);
     window.setPilot(OrvDatabase().Pilots().Item(OrvVariant::fromString(QStringLiteral("Smith"))));
     window.SSTabSetup->setCurrentIndex(5);
     ShowAndWait(window);
