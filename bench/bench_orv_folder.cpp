@@ -2,9 +2,6 @@
 // 15 years each, and one pilot with 15 and with 30 years (the pair shows how the
 // costs grow with a pilot's history). Reading every byte of a folder is the
 // floor the other figures compare with.
-//
-// orv-sample is taken from this program's own folder. The folders are written
-// into a temporary folder on every run, or kept in $ORV_BENCH_DATA and reused.
 #include "DateSerial.h"
 #include "OrvDatabase.h"
 #include "Pilot.h"
@@ -12,15 +9,14 @@
 #include "PilotExperience.h"
 #include "Pilots.h"
 #include "SummaryItemTable.h"
+#include "support/SampleFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -29,29 +25,8 @@ namespace {
 const QString kEnd = QStringLiteral("2024-06-30");
 const double kEndDate = DateSerialFromParts(2024, 6, 30);
 
-struct BenchFolder {
-    const char* label;
-    int pilots;
-    int years;
-    QString path;
-};
-
-// Writes the folder with orv-sample unless a kept one is already there.
-bool PrepareFolder(BenchFolder& folder, const QString& parent) {
-    folder.path = parent + QStringLiteral("/%1-pilots-%2-years").arg(folder.pilots).arg(folder.years);
-    if (!QDir(folder.path).entryList({QStringLiteral("*.60D")}, QDir::Files).isEmpty()) return true;
-    std::fprintf(stderr, "Writing %s with orv-sample ...\n", folder.path.toLocal8Bit().constData());
-    QProcess sample;
-    sample.setProcessChannelMode(QProcess::ForwardedChannels);
-    sample.start(QCoreApplication::applicationDirPath() + QStringLiteral("/orv-sample"),
-                 {QStringLiteral("--data"), folder.path, QStringLiteral("--pilots"), QString::number(folder.pilots),
-                  QStringLiteral("--years"), QString::number(folder.years), QStringLiteral("--end"), kEnd,
-                  QStringLiteral("--seed"), QStringLiteral("1")});
-    return sample.waitForFinished(-1) && sample.exitStatus() == QProcess::NormalExit && sample.exitCode() == 0;
-}
-
 // Every byte of every file, as `cat folder/*` reads them.
-void ReadFolderBytes(benchmark::State& state, const BenchFolder* folder) {
+void ReadFolderBytes(benchmark::State& state, const SampleFolder* folder) {
     const QStringList files = QDir(folder->path).entryList(QDir::Files);
     std::vector<char> buffer(1 << 20);
     int64_t bytes = 0;
@@ -67,14 +42,14 @@ void ReadFolderBytes(benchmark::State& state, const BenchFolder* folder) {
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 
-void OpenFolder(benchmark::State& state, const BenchFolder* folder) {
+void OpenFolder(benchmark::State& state, const SampleFolder* folder) {
     OrvDatabase database;
     for (auto _ : state) database.OpenDatabase(folder->path);
     state.counters["pilots"] = database.Pilots().Count();
 }
 
 // The folder opened, and its pilots in the store's order.
-std::vector<Pilot> OpenPilots(const BenchFolder* folder) {
+std::vector<Pilot> OpenPilots(const SampleFolder* folder) {
     OrvDatabase database;
     database.OpenDatabase(folder->path);
     return database.Pilots().Enumerator();
@@ -82,7 +57,7 @@ std::vector<Pilot> OpenPilots(const BenchFolder* folder) {
 
 // Every summary item of every pilot on one date, as the pilot list shows them
 // (the earliest sign-on has a benchmark of its own).
-void EveryPilotsSummary(benchmark::State& state, const BenchFolder* folder) {
+void EveryPilotsSummary(benchmark::State& state, const SampleFolder* folder) {
     const std::vector<Pilot> pilots = OpenPilots(folder);
     for (auto _ : state) {
         for (const Pilot& pilot : pilots) {
@@ -96,14 +71,14 @@ void EveryPilotsSummary(benchmark::State& state, const BenchFolder* folder) {
     }
 }
 
-void EveryPilotsEarliestSignOn(benchmark::State& state, const BenchFolder* folder) {
+void EveryPilotsEarliestSignOn(benchmark::State& state, const SampleFolder* folder) {
     const std::vector<Pilot> pilots = OpenPilots(folder);
     for (auto _ : state)
         for (const Pilot& pilot : pilots) benchmark::DoNotOptimize(pilot.Days().Item(kEndDate).EarliestSignOn()->Value());
 }
 
 // The three figures of the summary-of-experience window.
-void EveryPilotsExperience(benchmark::State& state, const BenchFolder* folder) {
+void EveryPilotsExperience(benchmark::State& state, const SampleFolder* folder) {
     const std::vector<Pilot> pilots = OpenPilots(folder);
     for (auto _ : state) {
         for (const Pilot& pilot : pilots) {
@@ -122,23 +97,15 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
 
     std::unique_ptr<QTemporaryDir> temporary;
-    QString parent = qEnvironmentVariable("ORV_BENCH_DATA");
-    if (parent.isEmpty()) {
-        temporary = std::make_unique<QTemporaryDir>();
-        parent = temporary->path();
-    }
-    static std::vector<BenchFolder> folders = {
+    const QString parent = SampleFoldersParent(temporary);
+    static std::vector<SampleFolder> folders = {
         {"200 pilots x 15 years", 200, 15, {}},
         {"1 pilot x 15 years", 1, 15, {}},
         {"1 pilot x 30 years", 1, 30, {}},
     };
-    for (BenchFolder& folder : folders) {
-        if (!PrepareFolder(folder, parent)) {
-            std::fprintf(stderr, "orv-sample could not write %s\n", folder.path.toLocal8Bit().constData());
-            return 1;
-        }
-    }
-    using Body = void (*)(benchmark::State&, const BenchFolder*);
+    for (SampleFolder& folder : folders)
+        if (!PrepareSampleFolder(folder, parent, kEnd)) return 1;
+    using Body = void (*)(benchmark::State&, const SampleFolder*);
     const std::vector<std::pair<const char*, Body>> bodies = {
         {"ReadFolderBytes", ReadFolderBytes},
         {"OpenFolder", OpenFolder},
@@ -146,7 +113,7 @@ int main(int argc, char** argv) {
         {"EveryPilotsEarliestSignOn", EveryPilotsEarliestSignOn},
         {"EveryPilotsExperience", EveryPilotsExperience},
     };
-    for (const BenchFolder& folder : folders)
+    for (const SampleFolder& folder : folders)
         for (const auto& [name, body] : bodies)
             benchmark::RegisterBenchmark((std::string(name) + " / " + folder.label).c_str(), body, &folder)
                 ->Unit(benchmark::kMillisecond);

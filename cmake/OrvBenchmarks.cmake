@@ -1,0 +1,20 @@
+# orv_add_benches(LIBS ... [DEPENDS target ...])
+# Every bench/bench_*.cpp of the calling folder is a Google Benchmark program of
+# its own, built with everything else and run by hand; it sees the shared helpers
+# of the top bench folder. Nothing is built without Google Benchmark.
+function(orv_add_benches)
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "" "LIBS;DEPENDS" ${ARGN})
+  file(GLOB bench_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/bench_*.cpp)
+  foreach(bench_source ${bench_sources})
+    get_filename_component(bench_name ${bench_source} NAME_WE)
+    add_executable(${bench_name} ${bench_source})
+    target_link_libraries(${bench_name} PRIVATE ${B_LIBS} benchmark::benchmark)
+    target_include_directories(${bench_name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+    if(B_DEPENDS)
+      add_dependencies(${bench_name} ${B_DEPENDS})
+    endif()
+  endforeach()
+endfunction()
