@@ -8,6 +8,7 @@
 #include "FeatureWindowLinks.h"
 #include "FlightSplit.h"
 #include "LateNights.h"
+#include "NewFileRollback.h"
 #include "PostSaveChecks.h"
 #include "Shutdown.h"
 #include "SignOn.h"
@@ -129,6 +130,10 @@ bool CreatePilot(DayEntrySession& session, QString& pilotName, const QString& cr
     struct HourglassOff {
         ~HourglassOff() { SetHourglass(false); }
     } hourglass;
+    // A pilot whose files cannot all be made leaves none of them.
+    QStringList files;
+    for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) files << ResolvePilotFilePath(PilotPath(pilotName), kind);
+    NewFileRollback made(files);
 
     SetPilotLastEntryDate(pilotName, startDate);
     if (!IsBlankText(crewGroupName)) {
@@ -143,14 +148,20 @@ bool CreatePilot(DayEntrySession& session, QString& pilotName, const QString& cr
         // Creates the day file (with one record for today) and the remarks file.
         const bool created = OpenPilotDays(PilotPath(pilotName), session.ScratchDays);
         ClosePilotDays(session.ScratchDays);
-        if (!created) ShowOpeningError(PilotPath(pilotName));
+        if (!created) {
+            made.rollBack();
+            ShowOpeningError(PilotPath(pilotName));
+        }
+        made.keep();
         return created;
     }
     if (!OpenPilotDays(PilotPath(pilotName), session.CurrentDays)) {
+        made.rollBack();
         ShowOpeningError(PilotPath(pilotName));
         ReopenCurrentPilotDays(session);
         return false;
     }
+    made.keep();
     session.Program.CurrentPilotName = pilotName;
     OrvDatabase().Refresh();
     OrvDatabase().Pilots().Item(pilotName).Refresh();

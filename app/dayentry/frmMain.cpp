@@ -426,11 +426,8 @@ QWidget* frmMain::buildLogbookPage() {
 
 void frmMain::disableCommandsOfLaterWindows() {
     // Their windows come with later work: shown as the layout says, but not yet usable.
-    for (QAction* command : {mnuArchive, mnuPastExperience, mnuSummaryOfExperience, mnuLogbookPopupPrint})
-        command->setEnabled(false);
-    for (QAction* report : mnuReport) report->setEnabled(false);
-    for (const char* key : {"Print", "AircraftCheck"}) ToolbarButton(Key(key))->setEnabled(false);
-    printDropDown_->setEnabled(false);
+    for (QAction* command : {mnuArchive, mnuPastExperience, mnuSummaryOfExperience}) command->setEnabled(false);
+    ToolbarButton(Key("AircraftCheck"))->setEnabled(false);
 }
 
 // ---- Public members
@@ -757,7 +754,7 @@ bool frmMain::handlePreviewKey(QObject* watched, QKeyEvent* event) {
         return true;
     }
     if (event->key() == Qt::Key_P && event->modifiers() == Qt::ControlModifier) {
-        // Printing comes with the reports; until then the key goes on.
+        // While printing is disabled the key goes on.
         if (!ToolbarButton(Key("Print"))->isEnabled()) return false;
         bool printed = false;
         RunCommand([&] {
@@ -799,8 +796,6 @@ void frmMain::FillReportsMenu() {
                          [&form, description] { form.Toolbar_ButtonMenuClick(description); });
     }
     if (form.PrintButton()) form.PrintButton()->setPopupMode(QToolButton::MenuButtonPopup);
-    // The reports come with later work.
-    for (QAction* element : form.mnuReport) element->setEnabled(false);
 }
 
 void frmMain::ApplyEditionLayout() {

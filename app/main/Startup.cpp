@@ -8,6 +8,7 @@
 #include "OrvError.h"
 #include "PilotFiles.h"
 #include "PilotReports.h"
+#include "ReportLinks.h"
 #include "Prompts.h"
 #include "Shutdown.h"
 #include "SingleInstance.h"
@@ -66,6 +67,9 @@ bool Main(const QStringList& arguments, DayEntrySession& session) {
 
     // The main window and the currency windows reach the reports through these.
     InstallReportLinks();
+    session.FeatureWindows.PrintPilotReport = [](const ::Pilot& pilot, int16_t report, double workDate) {
+        if (const auto& print = Reports().DoPrintPilotReport) print(pilot, report, workDate);
+    };
     ShowAboutWindow();
 
     const CommandLineChoice choice = ReadCommandLine(arguments, GetProgramFolder(), QDir::currentPath());

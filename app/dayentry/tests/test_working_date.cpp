@@ -194,6 +194,22 @@ TEST_F(WorkingDateTest, APilotCreatedFromThePilotListGetsItsFilesWithoutBecoming
     EXPECT_TRUE(OrvDatabase().Pilots().Exists("Olga"));
 }
 
+TEST_F(WorkingDateTest, APilotWhoseDayFilesCannotBeMadeLeavesNoneOfItsFiles) {
+    writePilot("Fay", {Day(kMar12)});
+    openWindow("Fay");
+    for (bool fromPilotList : {true, false}) {
+        SCOPED_TRACE(fromPilotList);
+        // A folder in the remarks file's place: the configuration is written, the day files fail.
+        ASSERT_TRUE(QDir(folder_).mkdir(QStringLiteral("Ned.60R")));
+        QString name = QStringLiteral("Ned");
+        EXPECT_FALSE(CreatePilot(session_, name, QString(), kMar10, fromPilotList));
+        EXPECT_FALSE(QFile::exists(folder_ + "Ned.60C"));
+        EXPECT_FALSE(QFile::exists(folder_ + "Ned.60D"));
+        ASSERT_TRUE(QDir(folder_).rmdir(QStringLiteral("Ned.60R")));
+    }
+    EXPECT_EQ(program_.CurrentPilotName, "Fay");
+}
+
 TEST_F(WorkingDateTest, SectorsAreEnteredOnlyUnderThePartFourScheme) {
     writePilot("Fay", {Day(kMar12)});
     openWindow("Fay");

@@ -10,11 +10,15 @@
 #include "LattixWidget.h"
 #include "PrintDialogs.h"
 #include "frmAircraft.h"
+#include "frmPrint.h"
 #include "frmNewPilot.h"
 #include "frmSecurity.h"
 #include "frmSetup.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QKeyEvent>
 #include <QDialog>
 #include <QMouseEvent>
 #include <QPointer>
@@ -371,17 +375,58 @@ TEST_F(WindowCommandsTest, HelpAndSearchForHelpOfBothWindowsOpenTheProgramsHelpF
 TEST_F(WindowCommandsTest, CommandsOfWindowsNotBuiltYetAreShownDisabled) {
     startWithPilotOpen();
     for (QAction* command : {ControlOf<QAction>(form(), "mnuPastExperience"), ControlOf<QAction>(form(), "mnuSummaryOfExperience"), ControlOf<QAction>(form(), "mnuArchive"),
-                             ControlOf<QAction>(form(), "mnuLogbookPopupPrint"), form().ToolbarButton(QStringLiteral("Print")),
                              list().mnuArchive}) {
         SCOPED_TRACE(command->objectName().toStdString());
         EXPECT_FALSE(command->isEnabled());
     }
-    for (QAction* report : form().ReportMenuItems()) EXPECT_FALSE(report->isEnabled());
-    for (QAction* command : {ControlOf<QAction>(form(), "mnuNew"), ControlOf<QAction>(form(), "mnuOpen"), ControlOf<QAction>(form(), "mnuSave_As"), ControlOf<QAction>(form(), "mnuFilePrinterSetup"),
+    for (QAction* report : form().ReportMenuItems()) EXPECT_TRUE(report->isEnabled());
+    for (QAction* command : {ControlOf<QAction>(form(), "mnuLogbookPopupPrint"), form().ToolbarButton(QStringLiteral("Print")),
+                             ControlOf<QAction>(form(), "mnuNew"), ControlOf<QAction>(form(), "mnuOpen"), ControlOf<QAction>(form(), "mnuSave_As"), ControlOf<QAction>(form(), "mnuFilePrinterSetup"),
                              ControlOf<QAction>(form(), "mnuSetup"), ControlOf<QAction>(form(), "mnuAircraft"), ControlOf<QAction>(form(), "mnuContents"), ControlOf<QAction>(form(), "mnuSearchforHelp"),
                              list().mnuNew_Lst, list().mnuEditAircraft, list().mnuEditOptions,
                              list().mnuContents_Lst, list().mnuSearchfor_Lst}) {
         SCOPED_TRACE(command->text().toStdString());
         EXPECT_TRUE(command->isEnabled());
     }
+}
+
+static void PressCtrlP(QWidget& window) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier);
+    QApplication::sendEvent(&window, &press);
+}
+
+// The title of each print prompt a command opened; each prompt is cancelled.
+static QStringList PrintPromptsOpenedBy(const std::function<void()>& command) {
+    QStringList titles;
+    WhenModalShown<frmPrint>([&titles](frmPrint* prompt) {
+        titles << prompt->windowTitle();
+        prompt->ClickCancel();
+    });
+    command();
+    return titles;
+}
+
+TEST_F(WindowCommandsTest, TheReportsMenuTheDropDownCtrlPAndThePopUpPrintStartTheirReports) {
+    startWithPilotOpen();
+    const QStringList reports{QStringLiteral("Logbook"), QStringLiteral("Summary of Experience"),
+                              QStringLiteral("Summary of Experience (Date Range)")};
+    ASSERT_EQ(form().ReportMenuItems().size(), reports.size());
+    for (qsizetype i = 0; i < reports.size(); ++i) {
+        SCOPED_TRACE(reports[i].toStdString());
+        EXPECT_EQ(PrintPromptsOpenedBy([&] { form().ReportMenuItems()[i]->trigger(); }), QStringList{reports[i]});
+        QAction* dropDownEntry = form().PrintDropDown()->findChild<QAction*>(reports[i]);
+        ASSERT_NE(dropDownEntry, nullptr);
+        EXPECT_EQ(PrintPromptsOpenedBy([&] { dropDownEntry->trigger(); }), QStringList{reports[i]});
+    }
+    // Ctrl+P, the Print button and the pop-up Print print the report of the page shown.
+    form().mnuLogbook_Click();
+    EXPECT_EQ(PrintPromptsOpenedBy([&] { PressCtrlP(form()); }),
+              QStringList{QStringLiteral("Logbook")});
+    EXPECT_EQ(PrintPromptsOpenedBy([&] { ControlOf<QAction>(form(), "mnuLogbookPopupPrint")->trigger(); }),
+              QStringList{QStringLiteral("Logbook")});
+    EXPECT_EQ(PrintPromptsOpenedBy([&] { form().ToolbarButton(QStringLiteral("Print"))->trigger(); }),
+              QStringList{QStringLiteral("Logbook")});
+    form().mnuDayHours_Click();
+    EXPECT_EQ(PrintPromptsOpenedBy([&] { PressCtrlP(form()); }),
+              QStringList{QStringLiteral("Stratavane")});
 }
