@@ -753,6 +753,13 @@ bool frmMain::handlePreviewKey(QObject* watched, QKeyEvent* event) {
         focusNextChild();
         return true;
     }
+    if (event->key() == Qt::Key_Z && event->modifiers() == Qt::ControlModifier &&
+        tabMain->currentIndex() == kDayHoursTab && qobject_cast<QLineEdit*>(target) &&
+        tabMain->widget(kDayHoursTab)->isAncestorOf(target)) {
+        // A box keeps Ctrl+Z for its own text undo, so the menu's shortcut never sees it there.
+        RunCommand([this] { mnuUndo_Click(); });
+        return true;
+    }
     if (event->key() == Qt::Key_P && event->modifiers() == Qt::ControlModifier) {
         // While printing is disabled the key goes on.
         if (!ToolbarButton(Key("Print"))->isEnabled()) return false;

@@ -11,6 +11,7 @@
 #include "PilotHours.h"
 
 #include <QDateEdit>
+#include <QTest>
 
 namespace {
 const double kMar11 = Serial(2024, 3, 11);
@@ -159,6 +160,23 @@ TEST_F(DaySaveTest, UndoShowsTheStoredDayAgainAndClearsADateWithoutARecord) {
     EXPECT_EQ(EntryBoxOf(form(), 8)->text(), "00");
     EXPECT_FALSE(ControlOf<QCheckBox>(form(), "chkIFCheck")->isChecked());
     EXPECT_FALSE(session_.DayChanged);
+}
+
+TEST_F(DaySaveTest, CtrlZInADayHoursBoxIsTheWindowsUndo) {
+    writePilot("Fay", {Day(kMar12, {{dayFieldDuty1On, 700}, {dayFieldDuty1Off, 1500}, {dayFieldNightTakeOffs, 2}})});
+    openWindow("Fay");
+    // Each box the key is pressed in; the whole day comes back, not only that box's text.
+    for (QLineEdit* box : {EntryBoxOf(form(), 0), EntryBoxOf(form(), 8), ControlOf<QLineEdit>(form(), "txtRemarks")}) {
+        typeDuty(1, "0800", "1600");
+        type(EntryBoxOf(form(), 8), "3");
+        box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(EntryBoxOf(form(), 0)->text(), "0700") << box->objectName().toStdString();
+        EXPECT_EQ(EntryBoxOf(form(), 1)->text(), "1500") << box->objectName().toStdString();
+        EXPECT_EQ(EntryBoxOf(form(), 8)->text(), "02") << box->objectName().toStdString();
+        EXPECT_FALSE(session_.DayChanged);
+    }
 }
 
 TEST_F(DaySaveTest, ShowingAStoredDayNeitherTicksVorWithIlsNorCountsAsAChange) {
