@@ -141,8 +141,27 @@ void LogbookGrid::LogbookDisplayMonth(const Pilot& objPilot, double dtWorkDate) 
         }
     }
     lattix.setReDraw(true);
+    LogbookScrollToDate(dtWorkDate);
     lattix.Refresh();
     form_.setGridEdited(false);
+}
+
+void LogbookGrid::LogbookScrollToDate(double dtDate) {
+    // A hidden grid has not its final height yet: the scroll waits until it shows.
+    if (!gridWidget_->isVisible()) {
+        scrollOnShow_ = dtDate;
+        return;
+    }
+    scrollOnShow_.reset();
+    Lattix& lattix = grid();
+    const int16_t count = lattix.RowCount();
+    for (int16_t i = 1; i <= count; ++i) {
+        if (RowKeyAt(i).date != std::floor(dtDate)) continue;
+        // From the month's end back up, the date's first row stands at the top with its later rows below.
+        lattix.EnsureCellVisible(count, 0);
+        lattix.EnsureCellVisible(i, 0);
+        return;
+    }
 }
 
 void LogbookGrid::FillChoiceLists() {
@@ -328,6 +347,10 @@ void LogbookGrid::HeaderResizeFinished(const Header& header) {
 }
 
 bool LogbookGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == gridWidget_ && event->type() == QEvent::Show && scrollOnShow_) {
+        const double date = *scrollOnShow_;
+        RunCommand([this, date] { LogbookScrollToDate(date); });
+    }
     if (watched == gridWidget_ && event->type() == QEvent::FocusIn) {
         RunCommand([this] {
             form_.ShowLogbookPage();

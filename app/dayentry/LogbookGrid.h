@@ -107,6 +107,8 @@ private:
     void LogbookSetEngineCells(int16_t rowIndex, int32_t engines);
     void LogbookRestoreSelection(int16_t row, int16_t column, double date);
     void LogbookRememberMonth(double date);
+    // Scrolls the date's rows into view; a date without rows leaves the view alone.
+    void LogbookScrollToDate(double dtDate);
     void LogbookSelectCell(int16_t row, int16_t column);
     void LogbookCellPosition(const std::optional<Cell>& cell, int16_t& row, int16_t& column) const;
     // The date and entry index of a row's tag (0, 0 when the row has no tag).
@@ -147,6 +149,8 @@ private:
     QPointer<LattixWidget> gridWidget_;
     int16_t shownMonth_ = 0;
     int16_t shownYear_ = 0;
+    // The date whose rows come into view once the grid shows.
+    std::optional<double> scrollOnShow_;
     std::unique_ptr<HeadersRestore> headersRestore_;
     // The 27 cell texts of the last deleted row and its date.
     std::optional<QStringList> undoRow_;

@@ -3,6 +3,7 @@
 #include "MainWindowControls.h"
 #include "LogbookFixture.h"
 
+#include "GridPixels.h"
 #include "PilotLogbook.h"
 #include "SettingsStore.h"
 
@@ -145,6 +146,31 @@ TEST_F(LogbookDisplayTest, TheWorkingDatesSavedRowsAreHighlightedAndItsFirstEntr
     EXPECT_FALSE(cell(rowCount(), 1).Highlighted());
     form().Logbook().LogbookSelectDateCell(kMar13);
     EXPECT_EQ(selected(), "none");
+}
+
+TEST_F(LogbookDisplayTest, TheWorkingDatesFirstRowIsScrolledIntoViewWhenAMonthIsShown) {
+    // Three flights a day, far more rows than the page holds; each month's working date near its end.
+    std::vector<EntryRow> entries;
+    for (int month : {2, 3})
+        for (int day = 1; day <= (month == 2 ? 28 : 12); ++day)
+            for (int16_t index = 1; index <= 3; ++index)
+                entries.push_back(EntryRow{.date = Serial(2024, month, day), .index = index, .aircraft = 1});
+    openLogbook(entries, {Day(kFeb28)});
+
+    // The first row of the date, painted whole below the headers, with its date written in it.
+    auto expectFirstRowShown = [this](double date, const char* when) {
+        QApplication::processEvents();
+        const int first = 1 + 3 * (DateFromSerial(date).day() - 1);
+        ASSERT_EQ(row(first).Tag(), tag(date, 1)) << when;
+        const QImage painted = gridWindow()->grab().toImage();
+        const QRect rect = CellRectOnPicture(*gridWindow(), static_cast<int16_t>(first), 1, painted);
+        EXPECT_GE(rect.top(), grid().HeaderControl().Height()) << when;
+        EXPECT_EQ(rect.height(), grid().RowsHeight()) << when;
+        EXPECT_GT(InkIn(painted, rect), 0) << when;
+    };
+    expectFirstRowShown(kMar12, "on opening");
+    ASSERT_TRUE(GoToDate(session_, kFeb28, true));
+    expectFirstRowShown(kFeb28, "after a move to February");
 }
 
 TEST_F(LogbookDisplayTest, MovingWithinTheMonthMovesTheHighlightAndAnotherMonthRebuilds) {
