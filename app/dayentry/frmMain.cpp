@@ -13,6 +13,7 @@
 #include "Shutdown.h"
 #include "SignOn.h"
 #include "ToolWindows.h"
+#include "GridHelpers.h"
 #include "LattixWidget.h"
 #include "LogbookGrid.h"
 #include "OptionLists.h"
@@ -152,7 +153,6 @@ void frmMain::Form_Load() {
     fraSectors->setVisible(true);
     resize(Pixels(11805), height());
     CentreForm(this);
-    grdLogbook->grid()->setDateFormat(QStringLiteral("medium date"));
     SetControlFocus();
     mnuList->setText(QStringLiteral("Pilot List"));
     ToolbarButton(Key("PilotList"))->setToolTip(QStringLiteral("Pilot List"));
@@ -411,6 +411,10 @@ QWidget* frmMain::buildLogbookPage() {
     auto* layout = new QVBoxLayout(page);
     grdLogbook = new LattixWidget(page);
     grdLogbook->setObjectName(QStringLiteral("grdLogbook"));
+    // "MS Sans Serif" 8.25 as the window stores it, through the grid's stand-in face.
+    QFont sansSerif = Lattix::DefaultFont();
+    sansSerif.setPointSizeF(8.25);
+    LoadGridDesign(*grdLogbook, GridDesign{sansSerif, lxHighlightCell, QStringLiteral("medium date")});
     layout->addWidget(grdLogbook, 1);
     auto* buttons = new QHBoxLayout;
     cmdLogbookAdd = new QPushButton(QStringLiteral("&Add"), page);

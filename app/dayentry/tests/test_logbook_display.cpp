@@ -173,6 +173,23 @@ TEST_F(LogbookDisplayTest, TheWorkingDatesFirstRowIsScrolledIntoViewWhenAMonthIs
     expectFirstRowShown(kFeb28, "after a move to February");
 }
 
+TEST_F(LogbookDisplayTest, TheGridLoadsTheWindowsStoredLookAndFillsTheSelectedCellWithTheHighlight) {
+    openLogbook(MarchEntries());
+    EXPECT_EQ(grid().DateFormat(), "medium date");
+    EXPECT_EQ(grid().HighlightMode(), lxHighlightCell);
+    EXPECT_EQ(grid().Font().family(), Lattix::DefaultFont().family());
+    EXPECT_DOUBLE_EQ(grid().Font().pointSizeF(), 8.25);
+
+    ASSERT_EQ(selected(), "2,3");
+    QApplication::processEvents();
+    const QImage painted = gridWindow()->grab().toImage();
+    const QColor highlight = OleColorToQColor(OleSystemColor(SystemColor::Highlight));
+    EXPECT_EQ(CommonColour(painted, CellRectOnPicture(*gridWindow(), 2, 3, painted)), highlight);
+    EXPECT_NE(CommonColour(painted, CellRectOnPicture(*gridWindow(), 1, 3, painted)), highlight);
+    for (int16_t r = 1; r <= 3; ++r)
+        for (int16_t c : {1, 3, 4}) EXPECT_GT(InkInCell(*gridWindow(), r, c, painted), 0) << r << "," << c;
+}
+
 TEST_F(LogbookDisplayTest, MovingWithinTheMonthMovesTheHighlightAndAnotherMonthRebuilds) {
     openLogbook(MarchEntries(), {Day(kMar03)});
     const int32_t firstRowId = row(1).RowIdOf();
