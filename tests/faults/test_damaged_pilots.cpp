@@ -11,6 +11,7 @@
 #include "PilotCurrencyCheck.h"
 #include "PilotExperience.h"
 #include "PilotLogbook.h"
+#include "ReadWholePilot.h"
 #include "Pilots.h"
 #include "SummaryItemSetups.h"
 
@@ -30,22 +31,6 @@ QByteArray RandomBytes(int size, quint32 seed) {
     QByteArray bytes(size, '\0');
     for (char& byte : bytes) byte = static_cast<char>(random.bounded(256));
     return bytes;
-}
-
-// Everything the programs read of a pilot on a date, as orv-figures prints it.
-void ReadEverything(const Pilot& pilot, double date) {
-    PilotDay day = pilot.Days().Item(date);
-    (void)day.Hours().FlightTime();
-    (void)day.Remarks();
-    const SummaryItemSetups setups = pilot.Settings().SummaryItemSetups();
-    for (int16_t position = 1; position <= setups.Count(); ++position) {
-        const SummaryItemSetup item = setups.Item(OrvVariant::fromInteger(position));
-        if (item.TheType() != 0) (void)day.Summary(item.TheType(), item.TypeIndex());
-    }
-    (void)day.EarliestSignOn()->Value();
-    (void)pilot.Logbook()->Item(date).Count();
-    (void)pilot.Experience(date)->GrandTotalFlyingHours();
-    for (const PilotCurrencyCheck& check : pilot.CurrencyChecks()->Enumerator()) (void)check.AlertLevel(date);
 }
 
 class DamagedPilotTest : public DataFolderTest {
@@ -121,7 +106,7 @@ TEST_F(DamagedPilotTest, OneDamagedPilotHidesNoOtherAndSaysWhatIsWrongInWords) {
 
         ASSERT_EQ(db_.Pilots().Count(), 2);
         const Pilot good = db_.Pilots().Item(kGood);
-        ReadEverything(good, day_);
+        ReadWholePilot(good, day_);
         EXPECT_FLOAT_EQ(good.Days().Item(day_).Hours().FlightTime(), 2.0f);
         EXPECT_EQ(good.Logbook()->Item(day_).Count(), 2);
 
@@ -135,14 +120,14 @@ TEST_F(DamagedPilotTest, OneDamagedPilotHidesNoOtherAndSaysWhatIsWrongInWords) {
             EXPECT_FALSE(damaged.IsUsable());
             EXPECT_EQ(damaged.Problem(), *c.problem);
             EXPECT_EQ(db_.LoadProblems(), QStringList{QStringLiteral("Pilot Damaged: ") + *c.problem});
-            const OrvError refused = RaisedBy([&] { ReadEverything(damaged, day_); });
+            const OrvError refused = RaisedBy([&] { ReadWholePilot(damaged, day_); });
             EXPECT_EQ(refused.number(), AppError::General);
             EXPECT_TRUE(refused.description().endsWith(*c.problem)) << refused.description().toStdString();
         } else {
             EXPECT_TRUE(damaged.IsUsable()) << damaged.Problem().toStdString();
             // Whatever cannot be worked out is a numbered error, never anything else.
             try {
-                ReadEverything(damaged, day_);
+                ReadWholePilot(damaged, day_);
             } catch (const OrvError&) {
             }
         }

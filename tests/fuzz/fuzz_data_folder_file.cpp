@@ -13,6 +13,7 @@
 #include "PilotExperience.h"
 #include "PilotLogbook.h"
 #include "Pilots.h"
+#include "ReadWholePilot.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -43,29 +44,6 @@ const QHash<QString, QByteArray>& sampleFiles() {
 
 const QDate kToday(2024, 6, 30);
 
-void walkDay(const Pilot& pilot, double date) {
-    PilotDay day = pilot.Days().Item(date);
-    const PilotHours hours = day.Hours();
-    (void)hours.DutyDay();
-    (void)hours.FlightTime();
-    (void)hours.Sectors();
-    (void)day.Remarks();
-    const SummaryItemSetups setups = pilot.Settings().SummaryItemSetups();
-    for (int16_t position = 1; position <= setups.Count(); ++position) {
-        const SummaryItemSetup item = setups.Item(OrvVariant::fromInteger(position));
-        if (item.TheType() != 0) (void)day.Summary(item.TheType(), item.TypeIndex());
-    }
-    (void)day.EarliestSignOn()->Value();
-    const PilotLogbookDay entries = pilot.Logbook()->Item(date);
-    for (int16_t index = 1; index <= entries.Count(); ++index) (void)entries.Item(index).Command().TotalDayNight();
-    (void)pilot.Experience(date)->GrandTotalFlyingHours();
-    const std::shared_ptr<PilotCurrencyChecks> checks = pilot.CurrencyChecks();
-    for (const PilotCurrencyCheck& check : checks->Enumerator()) {
-        (void)check.ExpiryDate();
-        (void)check.AlertLevel(date);
-    }
-}
-
 void walkFolder(const QString& folder) {
     OrvDatabase database;
     database.OpenDatabase(folder);
@@ -76,7 +54,7 @@ void walkFolder(const QString& folder) {
         // goes on with the next one.
         for (const QDate& date : {kToday, kToday.addDays(-29)}) {
             try {
-                walkDay(pilot, SerialFromDate(date));
+                ReadWholePilot(pilot, SerialFromDate(date));
             } catch (const OrvError&) {
             }
         }
