@@ -12,5 +12,7 @@ struct ReportLinks {
     std::function<void(const Pilot& pilot, int32_t report, double workDate)> DoPrintPilotReport;
     // The summary of experience as at dtEndDate (dtStartDate 0) or over the range.
     std::function<void(const Pilot& pilot, double dtEndDate, double dtStartDate)> ShowExperienceSummaryReport;
+    // The pilot's currency checks report as at the date, previewed modally.
+    std::function<void(const Pilot& pilot, double dtWorkDate)> ShowCurrencyChecksReport;
 };
 ReportLinks& Reports();

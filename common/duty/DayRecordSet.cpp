@@ -209,6 +209,29 @@ bool LoadDayRecords(DayRecordSet& set) {
     return true;
 }
 
+bool ReadPilotDaysReadOnly(const QString& path, DayRecordSet& set) {
+    ClosePilotDays(set);
+    set.PilotPath = path;
+    try {
+        set.DayFile.open(ResolvePilotFilePath(path, pfkDays), kDayRecordSize, RecordFile::Mode::ReadOnly);
+    } catch (const OrvError&) {
+        ClosePilotDays(set);
+        return false;
+    }
+    try {
+        set.RemarksFile.open(ResolvePilotFilePath(path, pfkDayRemarks), kDayRemarksRecordSize, RecordFile::Mode::ReadOnly);
+    } catch (const OrvError&) {
+        set.RemarksFile.close();
+    }
+    const QByteArray contents = set.DayFile.readWholeRecords(kMaxDayCount);
+    const int64_t count = contents.size() / kDayRecordSize;
+    std::vector<DayRecord> days;
+    days.reserve(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i) days.push_back(DayRecord::fromBytes(contents, i * kDayRecordSize));
+    set.assignDays(std::move(days));
+    return ValidateDayDates(set);
+}
+
 bool ValidateDayDates(const DayRecordSet& set) {
     for (const DayRecord& day : set.Days())
         if (!IsSerialInRange(day.date())) return false;
@@ -279,6 +302,7 @@ void SaveDayRemarks(RecordFile& remarksFile, const DayRemarksRecord& record) {
 }
 
 QString GetDayRemarks(const DayRecordSet& set, double date) {
+    if (!set.RemarksFile.isOpen()) return {};
     const int n = FindRemarksRecord(set.RemarksFile, date);
     if (n == 0) return {};
     return DayRemarksRecord::fromBytes(set.RemarksFile.read(n)).Remarks();

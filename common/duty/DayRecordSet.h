@@ -84,6 +84,12 @@ bool OpenDayFiles(DayRecordSet& set, const QString& path);
 bool LoadDayRecords(DayRecordSet& set);
 // True when every record's date lies in 1 Jan 100 .. 31 Dec 9999.
 bool ValidateDayDates(const DayRecordSet& set);
+// Reads the pilot's day records (path = folder + pilot name) and opens its remarks
+// file for reading, without writing anything: no file is created, no blank day is
+// added to an empty file, no old file is upgraded. False when the day file cannot
+// be read or holds a record whose date is not a valid date; a missing remarks file
+// reads as no remarks. A file of more than 32,767 records raises 6.
+bool ReadPilotDaysReadOnly(const QString& path, DayRecordSet& set);
 // Closes both files; True when no error occurred.
 bool ClosePilotDays(DayRecordSet& set);
 

@@ -422,3 +422,38 @@ TEST_F(DayFileTest, PilotFilesAreFoundWhateverTheLetterCaseOfTheirNames) {
 }
 
 }  // namespace
+
+TEST_F(DayFileTest, AReadOnlyLoadReadsDaysAndRemarksAndWritesNothing) {
+    // An old configuration, so the store's open would upgrade and clear instrument ground.
+    QByteArray oldConfig(7528, '\0');
+    put16(oldConfig, 3298, 5);
+    writeFile(configFile(), oldConfig);
+    const QByteArray days = dayRecordBytes(45000, {}, {{dayExtInstrumentGround, 9}}) + dayRecordBytes(45001) + QByteArray(3, 'z');
+    writeFile(dayFile(), days);
+    writeFile(remarksFile(), remarksRecordBytes(45001, "Checked out"));
+
+    DayRecordSet set;
+    ASSERT_TRUE(ReadPilotDaysReadOnly(pilotPath(), set));
+    EXPECT_EQ(set.DayCount(), 2);
+    EXPECT_EQ(GetDayRemarks(set, 45001), QStringLiteral("Checked out"));
+    ClosePilotDays(set);
+    EXPECT_EQ(readFile(dayFile()), days);
+    EXPECT_EQ(readFile(configFile()), oldConfig);
+}
+
+TEST_F(DayFileTest, AReadOnlyLoadCreatesNothingAndRefusesBadDates) {
+    DayRecordSet set;
+    EXPECT_FALSE(ReadPilotDaysReadOnly(pilotPath(), set));  // no day file
+    EXPECT_FALSE(QFile::exists(dayFile()));
+    EXPECT_FALSE(QFile::exists(remarksFile()));
+
+    writeFile(dayFile(), QByteArray());
+    ASSERT_TRUE(ReadPilotDaysReadOnly(pilotPath(), set));  // empty: no blank day, no remarks file
+    EXPECT_EQ(set.DayCount(), 0);
+    EXPECT_EQ(GetDayRemarks(set, 45000), QString());
+    EXPECT_EQ(QFileInfo(dayFile()).size(), 0);
+    EXPECT_FALSE(QFile::exists(remarksFile()));
+
+    writeFile(dayFile(), dayRecordBytes(3000000));
+    EXPECT_FALSE(ReadPilotDaysReadOnly(pilotPath(), set));
+}

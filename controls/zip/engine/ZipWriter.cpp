@@ -337,7 +337,11 @@ private:
             const zip_uint32_t attributes = item->folder ? ((S_IFDIR | (mode & 0777)) << 16) | 0x10
                                                          : (S_IFREG | (mode & 0777)) << 16;
             zip_file_set_external_attributes(archive.get(), index, 0, ZIP_OPSYS_UNIX, attributes);
-            if (item->folder) zip_set_file_compression(archive.get(), index, ZIP_CM_STORE, 0);
+            // Level 6, Info-ZIP's own default: libzip would deflate at its slowest best level.
+            if (item->folder)
+                zip_set_file_compression(archive.get(), index, ZIP_CM_STORE, 0);
+            else
+                zip_set_file_compression(archive.get(), index, ZIP_CM_DEFLATE, 6);
             if (!item->folder && options_.encrypt &&
                 zip_file_set_encryption(archive.get(), index, ZIP_EM_TRAD_PKWARE, password.constData()) != 0)
                 return fail(ZipResult::Parameters, "Invalid command arguments (encryption not available)");
