@@ -8,6 +8,7 @@
 #include "PilotAircraftTypeTable.h"
 #include "PilotDay.h"
 #include "PilotFiles.h"
+#include "PilotReadAhead.h"
 #include "SummaryItemTable.h"
 #include "UndecodableFileNames.h"
 
@@ -112,6 +113,19 @@ QString LoadProblemText(const PilotTableEntry& entry, int16_t kind, const OrvErr
            u')';
 }
 
+// The load's last step; it may write the configuration, so it runs on the calling thread.
+void MoveBroughtForward(const QString& folder, const QString& name, PilotTableEntry& entry) {
+    const DataStore& store = CurrentStore();
+    MoveBroughtForwardType(
+        PilotAircraftTypeFiles{entry.AircraftTypes, entry.Logbook, store.Aircraft},
+        [&entry]() { return entry.Config; },
+        [&entry, &name, &folder](const PilotConfigRecord& record) {
+            SavePilotConfigIn(folder, name, record);
+            entry.Config = record;
+            entry.configChanged();
+        });
+}
+
 // Reads the pilot's files in their order; kind says which file is being read, for a failure's message.
 void LoadPilotFiles(const QString& name, PilotTableEntry& entry, int16_t& kind) {
     const QString folder = GetDataDirectory();
@@ -146,15 +160,32 @@ void LoadPilotFiles(const QString& name, PilotTableEntry& entry, int16_t& kind) 
     entry.configChanged();
 
     kind = pfkAircraftTypes;
-    DataStore& store = CurrentStore();
-    MoveBroughtForwardType(
-        PilotAircraftTypeFiles{entry.AircraftTypes, entry.Logbook, store.Aircraft},
-        [&entry]() { return entry.Config; },
-        [&entry, &name, &folder](const PilotConfigRecord& record) {
-            SavePilotConfigIn(folder, name, record);
-            entry.Config = record;
-            entry.configChanged();
-        });
+    MoveBroughtForward(folder, name, entry);
+}
+
+// The files a worker read, taken into the entry as the ordinary load would have filled it.
+void TakeReadFiles(PilotTableEntry& entry, PilotTableEntry&& read) {
+    entry.Days = std::move(read.Days);
+    entry.Logbook = std::move(read.Logbook);
+    entry.Remarks = std::move(read.Remarks);
+    entry.AircraftTypes = std::move(read.AircraftTypes);
+    entry.Config = read.Config;
+    entry.ConfigSecond = read.ConfigSecond;
+    entry.configChanged();
+}
+
+// False, the entry left unusable, when one of the pilot's existing files cannot be opened.
+bool ResolvePilotFiles(const QString& folder, const QString& name, PilotTableEntry& entry) {
+    for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) {
+        entry.FilePaths[static_cast<size_t>(kind)] = ResolvePilotFilePath(folder, name, kind);
+        const QString& path = entry.FilePaths[static_cast<size_t>(kind)];
+        QString reason;
+        if (QFileInfo::exists(path) && !MayOpenPilotFile(path, reason)) {
+            MarkUnusable(entry, FileNameOf(path) + QStringLiteral(": the file cannot be opened (") + reason + u')');
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -205,11 +236,19 @@ void OpenDataStore(const QString& folder) {
         store.PilotTable.resize(static_cast<size_t>(names.size()));
         for (qsizetype i = 0; i < names.size(); ++i) store.PilotTable[static_cast<size_t>(i)].Name = names[i];
         RebuildNameIndex(store);
+        QStringList toRead;  // empty for a case twin, which is never read
+        for (size_t i = 0; i < store.PilotTable.size(); ++i)
+            toRead << (CaseTwinProblem(store, i).isEmpty() ? store.PilotTable[i].Name : QString());
+        const unsigned threads = FolderOpenThreads();
+        // One pilot, or one thread, loads on the calling thread alone: threads would only cost.
+        std::optional<PilotReadAhead> ahead;
+        if (threads > 1 && toRead.size() > 1) ahead.emplace(store.DataDirectory, toRead, threads);
         for (size_t i = 0; i < store.PilotTable.size(); ++i) {
             PilotTableEntry& entry = store.PilotTable[i];
+            std::optional<PilotTableEntry> read = ahead ? ahead->take(i) : std::nullopt;
             const QString twin = CaseTwinProblem(store, i);
             if (twin.isEmpty())
-                LoadPilotEntry(entry.Name, entry);
+                LoadPilotEntry(entry.Name, entry, std::move(read));
             else
                 MarkUnusable(entry, twin);
             if (entry.Usable) {
@@ -226,23 +265,21 @@ void OpenDataStore(const QString& folder) {
 
 void LoadDataStore() { OpenDataStore(GetDataDirectory()); }
 
-void LoadPilotEntry(const QString& name, PilotTableEntry& entry) {
+void LoadPilotEntry(const QString& name, PilotTableEntry& entry, std::optional<PilotTableEntry> read) {
     const QString folder = GetDataDirectory();
     entry.Name = name;
     entry.Usable = true;
     entry.Problem.clear();
-    for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) {
-        entry.FilePaths[static_cast<size_t>(kind)] = ResolvePilotFilePath(folder, name, kind);
-        const QString& path = entry.FilePaths[static_cast<size_t>(kind)];
-        QString reason;
-        if (QFileInfo::exists(path) && !MayOpenPilotFile(path, reason)) {
-            MarkUnusable(entry, FileNameOf(path) + QStringLiteral(": the file cannot be opened (") + reason + u')');
-            return;
-        }
-    }
+    if (!ResolvePilotFiles(folder, name, entry)) return;
     int16_t kind = pfkDays;
     try {
-        LoadPilotFiles(name, entry, kind);
+        if (read) {
+            TakeReadFiles(entry, std::move(*read));
+            kind = pfkAircraftTypes;
+            MoveBroughtForward(folder, name, entry);
+        } else {
+            LoadPilotFiles(name, entry, kind);
+        }
     } catch (const OrvError& error) {
         MarkPilotUnreadable(entry, kind, error);
     }

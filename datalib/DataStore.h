@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct AircraftUnIntegrated {
@@ -90,7 +91,8 @@ void LoadDataStore();
 void OpenDataStore(const QString& folder);
 // Fills one entry from the pilot's files; a pilot whose files cannot be opened or
 // read is left unusable and empty (Usable false, Problem set) instead of failing the load.
-void LoadPilotEntry(const QString& name, PilotTableEntry& entry);
+// `read` holds the files when a worker already decoded them (ReadUnchangedPilot).
+void LoadPilotEntry(const QString& name, PilotTableEntry& entry, std::optional<PilotTableEntry> read = std::nullopt);
 // Adds "Pilot NAME: problem" to the store's load problems.
 void ReportPilotProblem(const PilotTableEntry& entry);
 // Empties the entry and leaves it unusable, its problem naming the file of that kind

@@ -126,8 +126,8 @@ int16_t LongestSummaryWindow(const QString& pilotName) {
     return longest;
 }
 
-void LoadDayRemarks(const QString& filePath, PilotFileCache<DayRemarksRecord>& cache) {
-    const RecordFile file(filePath, kDayRemarksRecordSize);
+void LoadDayRemarks(const QString& filePath, PilotFileCache<DayRemarksRecord>& cache, RecordFile::Mode mode) {
+    const RecordFile file(filePath, kDayRemarksRecordSize, mode);
     std::vector<DayRemarksRecord> records = WholeRecordsOf<DayRemarksRecord>(file.readWholeRecords(INT16_MAX), kDayRemarksRecordSize);
     cache.FilePath = filePath;
     cache.Count = static_cast<int16_t>(records.size());

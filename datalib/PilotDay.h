@@ -6,6 +6,7 @@
 #include "OrvVariant.h"
 #include "PilotDayEarliestSignOn.h"
 #include "PilotFileCache.h"
+#include "RecordFile.h"
 #include "PilotDayWarnings.h"
 #include "PilotHours.h"
 #include "PilotSummaryTotals.h"
@@ -50,8 +51,9 @@ PilotSummaryTotals DaySummaryTotals(const QString& pilotName, double date);
 // Cached in the pilot's entry until its configuration changes.
 int16_t LongestSummaryWindow(const QString& pilotName);
 
-// The remarks cache: the whole ".60R" file read again.
-void LoadDayRemarks(const QString& filePath, PilotFileCache<DayRemarksRecord>& cache);
+// The remarks cache: the whole ".60R" file read again (created empty when missing, unless read-only).
+void LoadDayRemarks(const QString& filePath, PilotFileCache<DayRemarksRecord>& cache,
+                    RecordFile::Mode mode = RecordFile::Mode::ReadWrite);
 int16_t FindDayRemarksIndex(const QString& pilotName, double date);
 QString GetDayRemarksText(const QString& pilotName, double date);
 void RefreshDayRemarks(const QString& pilotName, double date);

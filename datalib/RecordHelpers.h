@@ -30,12 +30,13 @@ std::vector<Record> DecodeWholeRecords(const QByteArray& contents, int recordSiz
 }
 
 // Fills a pilot file cache with every whole record of the file (a missing file is
-// created empty). The file is read in slices through one reused buffer, so a large
-// logbook is never held twice in memory.
+// created empty, unless read-only). The file is read in slices through one reused
+// buffer, so a large logbook is never held twice in memory.
 template <typename Record>
-void LoadWholeRecordFile(const QString& filePath, int recordSize, PilotFileCache<Record>& cache) {
+void LoadWholeRecordFile(const QString& filePath, int recordSize, PilotFileCache<Record>& cache,
+                         RecordFile::Mode mode = RecordFile::Mode::ReadWrite) {
     constexpr int kSliceRecords = 2048;
-    RecordFile file(filePath, recordSize);
+    RecordFile file(filePath, recordSize, mode);
     const int count = WholeRecordCount(file.length(), recordSize);
     std::vector<Record> records;
     records.reserve(static_cast<size_t>(count));

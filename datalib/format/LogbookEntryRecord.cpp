@@ -25,9 +25,10 @@ QByteArray SharedBytesAt(const QByteArray& bytes, int at, int length) {
 }
 
 // Names and details repeat from flight to flight: equal stored texts share one
-// string. The table is bounded so a file of unique texts cannot grow it for ever.
+// string. The table is bounded so a file of unique texts cannot grow it for ever;
+// each thread keeps its own, since pilots are decoded side by side.
 QString SharedTextAt(const QByteArray& bytes, int at, int length) {
-    static QHash<QByteArray, QString> seen;
+    thread_local QHash<QByteArray, QString> seen;
     const QByteArray key = QByteArray::fromRawData(bytes.constData() + at, length);
     const auto found = seen.constFind(key);
     if (found != seen.cend()) return *found;
@@ -89,8 +90,8 @@ QByteArray LogbookEntryRecord::encode() const {
     return bytes;
 }
 
-void LoadLogbookFile(const QString& filePath, PilotFileCache<LogbookEntryRecord>& cache) {
-    LoadWholeRecordFile(filePath, kLogbookEntryRecordSize, cache);
+void LoadLogbookFile(const QString& filePath, PilotFileCache<LogbookEntryRecord>& cache, RecordFile::Mode mode) {
+    LoadWholeRecordFile(filePath, kLogbookEntryRecordSize, cache, mode);
 }
 
 int16_t FindLogbookEntry(const PilotFileCache<LogbookEntryRecord>& cache, double date, int16_t index) {

@@ -4,6 +4,7 @@
 // byte per character, blank-padded. Every stored byte is kept, the reserved ones
 // and the unused instructor kinds included.
 #include "PilotFileCache.h"
+#include "RecordFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -82,9 +83,10 @@ private:
 };
 
 // Reads the whole records of the pilot's ".60L" file, given by its resolved path (a
-// missing file is created empty; a partial record at the end is ignored; more
-// than 32,767 records raises error 6).
-void LoadLogbookFile(const QString& filePath, PilotFileCache<LogbookEntryRecord>& cache);
+// missing file is created empty unless read-only; a partial record at the end is
+// ignored; more than 32,767 records raises error 6).
+void LoadLogbookFile(const QString& filePath, PilotFileCache<LogbookEntryRecord>& cache,
+                     RecordFile::Mode mode = RecordFile::Mode::ReadWrite);
 
 // Position 1 .. Count of the first record of exactly that date and entry index; 0 when none.
 int16_t FindLogbookEntry(const PilotFileCache<LogbookEntryRecord>& cache, double date, int16_t index);

@@ -92,8 +92,9 @@ void PilotAircraftTypeRecord::copyHoursFrom(const PilotAircraftTypeRecord& o) {
     for (int k = 0; k < 3; ++k) Instructor[k] = o.Instructor[k];
 }
 
-void LoadPilotAircraftTypesFile(const QString& filePath, PilotFileCache<PilotAircraftTypeRecord>& cache) {
-    LoadWholeRecordFile(filePath, kPilotAircraftTypeRecordSize, cache);
+void LoadPilotAircraftTypesFile(const QString& filePath, PilotFileCache<PilotAircraftTypeRecord>& cache,
+                                RecordFile::Mode mode) {
+    LoadWholeRecordFile(filePath, kPilotAircraftTypeRecordSize, cache, mode);
 }
 
 void WritePilotAircraftTypesFile(const PilotFileCache<PilotAircraftTypeRecord>& cache) {

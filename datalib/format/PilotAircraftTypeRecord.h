@@ -4,6 +4,7 @@
 // Numbers are little-endian 32-bit floats (hours); texts one byte per character,
 // blank-padded. Every stored byte is kept, the reserved parts included.
 #include "PilotFileCache.h"
+#include "RecordFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -98,9 +99,10 @@ private:
 };
 
 // Reads the whole records of the pilot's ".60A" file, given by its resolved path (a
-// missing file is created empty; a partial record at the end is ignored; more
-// than 32,767 records raises error 6).
-void LoadPilotAircraftTypesFile(const QString& filePath, PilotFileCache<PilotAircraftTypeRecord>& cache);
+// missing file is created empty unless read-only; a partial record at the end is
+// ignored; more than 32,767 records raises error 6).
+void LoadPilotAircraftTypesFile(const QString& filePath, PilotFileCache<PilotAircraftTypeRecord>& cache,
+                                RecordFile::Mode mode = RecordFile::Mode::ReadWrite);
 // Rewrites the cache's file whole (through a temporary file).
 void WritePilotAircraftTypesFile(const PilotFileCache<PilotAircraftTypeRecord>& cache);
 // Position of the first record whose type, without blanks at either end, equals
