@@ -26,6 +26,12 @@ public:
     void value(double number);
     void null();
 
+    // A value another writer wrote whole, as the next value here.
+    void written(const QByteArray& json) {
+        beforeValue();
+        out_ += json;
+    }
+
     // A line break between values, for people reading the output.
     void newline() { out_ += '\n'; }
 

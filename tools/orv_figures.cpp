@@ -1,5 +1,6 @@
 // orv-figures: opens a data folder through the data library and prints, as one
 // JSON document, what it computes for each pilot on one date.
+#include "DataStore.h"
 #include "DateSerial.h"
 #include "JsonWriter.h"
 #include "LogbookSaveMarker.h"
@@ -9,19 +10,23 @@
 #include "PilotCurrencyCheck.h"
 #include "PilotExperience.h"
 #include "PilotLogbook.h"
+#include "PilotReadAhead.h"
 #include "Pilots.h"
 #include "ToolSupport.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
 const char* const kTool = "orv-figures";
 
 const char* const kUsage =
-    "Usage: orv-figures --data FOLDER [--pilot NAME] --date YYYY-MM-DD\n"
+    "Usage: orv-figures --data FOLDER [--pilot NAME] --date YYYY-MM-DD [--threads N]\n"
     "\n"
     "Opens FOLDER as the programs do (the library may bring old files up to date, so\n"
     "work on a copy) and prints one JSON document: for every pilot, or the one named,\n"
@@ -31,6 +36,9 @@ const char* const kUsage =
     "\n"
     "A pilot that cannot be read is printed with its name and a \"problem\" in words\n"
     "instead of its figures; every other pilot is printed as usual.\n"
+    "\n"
+    "--threads N opens the folder and works the pilots out on N threads (1 to 256;\n"
+    "by default one per core); the output is the same whatever N is.\n"
     "\n"
     "Exit codes: 0 printed; 1 the folder could not be opened or read; 2 bad options,\n"
     "or a pilot or date that does not exist; 3 printed, but some pilots could not be\n"
@@ -220,6 +228,58 @@ bool WritePilot(JsonWriter& json, const Pilot& pilot, double date) {
     return true;
 }
 
+struct PilotFigures {
+    QByteArray json;
+    bool read = false;
+};
+
+PilotFigures FiguresOf(const Pilot& pilot, double date) {
+    JsonWriter json;
+    const bool read = WritePilot(json, pilot, date);
+    return {json.text(), read};
+}
+
+// Pilots from..end on up to `threads` threads, each pilot's figures into its own slot.
+void FiguresSideBySide(const std::vector<Pilot>& pilots, size_t from, double date, unsigned threads,
+                       std::vector<PilotFigures>& figures) {
+    std::atomic<size_t> next{from};
+    const auto work = [&] {
+        for (size_t i; (i = next++) < pilots.size();) figures[i] = FiguresOf(pilots[i], date);
+    };
+    std::vector<std::thread> workers;
+    const size_t count = std::min<size_t>(threads, pilots.size() - std::min(from, pilots.size()));
+    for (size_t k = 1; k < count; ++k) workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers) worker.join();
+}
+
+// Every pilot's figures, in pilot order. A pilot's figures touch its own entry of
+// the store, and the folder's summary table, which gains the rows it lacks in the
+// order they are first asked for. So pilots are worked out one by one until one's
+// figures are whole (those rows are then in place), and the rest side by side;
+// should the table still have changed meanwhile, it is put back and the rest are
+// worked out again one by one, so the table and its file end as one thread leaves them.
+std::vector<PilotFigures> FiguresOfPilots(const std::vector<Pilot>& pilots, double date, unsigned threads) {
+    std::vector<PilotFigures> figures(pilots.size());
+    size_t next = 0;
+    while (next < pilots.size()) {
+        figures[next] = FiguresOf(pilots[next], date);
+        if (figures[next++].read) break;
+    }
+    if (threads <= 1 || next >= pilots.size()) {
+        for (; next < pilots.size(); ++next) figures[next] = FiguresOf(pilots[next], date);
+        return figures;
+    }
+    GlobalOptionsRecord& table = CurrentStore().OptionsRecord;
+    const GlobalOptionsRecord before = table;
+    FiguresSideBySide(pilots, next, date, threads, figures);
+    if (table.encode() != before.encode()) {
+        table = before;
+        for (; next < pilots.size(); ++next) figures[next] = FiguresOf(pilots[next], date);
+    }
+    return figures;
+}
+
 // A pilot or date the folder does not have: the options themselves were fine.
 int NotThere(const QString& message) {
     PrintToolError(kTool, message);
@@ -232,12 +292,19 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int exitCode = ToolExit::Success;
     const std::optional<ToolOptions> options = ReadToolOptions(
-        kTool, kUsage, app.arguments().mid(1), {QStringLiteral("data"), QStringLiteral("pilot"), QStringLiteral("date")},
+        kTool, kUsage, app.arguments().mid(1),
+        {QStringLiteral("data"), QStringLiteral("pilot"), QStringLiteral("date"), QStringLiteral("threads")},
         {QStringLiteral("data"), QStringLiteral("date")}, exitCode);
     if (!options) return exitCode;
     const QString dateText = options->values.value(QStringLiteral("date"));
     const std::optional<double> date = ParseIsoDate(dateText);
     if (!date) return NotThere(QStringLiteral("no such date \"%1\" (write it YYYY-MM-DD)").arg(dateText));
+
+    if (options->values.contains(QStringLiteral("threads"))) {
+        const std::optional<long long> threads = ParseBoundedNumber(options->values.value(QStringLiteral("threads")), 1, 256);
+        if (!threads) return RefuseToolOptions(kTool, QStringLiteral("--threads takes a whole number from 1 to 256"));
+        SetFolderOpenThreads(static_cast<unsigned>(*threads));
+    }
 
     const QString folder = options->values.value(QStringLiteral("data"));
     OrvDatabase database;
@@ -266,9 +333,10 @@ int main(int argc, char** argv) {
     json.beginObject();
     json.key("pilots");
     json.beginArray();
-    for (const Pilot& pilot : chosen) {
+    for (const PilotFigures& figures : FiguresOfPilots(chosen, *date, FolderOpenThreads())) {
         json.newline();
-        if (!WritePilot(json, pilot, *date)) everyPilotRead = false;
+        json.written(figures.json);
+        if (!figures.read) everyPilotRead = false;
     }
     json.endArray();
     json.endObject();
