@@ -1,8 +1,9 @@
 // The unzip reader of the engine: lists an archive's entries, or tests or
 // extracts them through libzip. Every file is written under a temporary name
-// beside its target and renamed over it once its CRC has checked out, and no
-// entry name can reach outside the extraction folder.
+// beside its target and renamed over it once its CRC has checked out and its
+// batch is synced, and no entry name can reach outside the extraction folder.
 #include "EngineSupport.h"
+#include "ExtractBatch.h"
 #include "ZipEngine.h"
 
 #include <QDir>
@@ -142,7 +143,9 @@ public:
             list();
             return UnzipResult::Ok;
         }
-        return extract(include, exclude);
+        const int32_t code = extract(include, exclude);
+        commitBatch();
+        return std::max(code, result_);
     }
 
 private:
@@ -250,7 +253,8 @@ private:
         const auto& probe = freeSpaceProbe();
         const std::optional<uint64_t> probed = probe ? probe(folder_) : std::nullopt;
         const uint64_t available = probed ? *probed : static_cast<uint64_t>(fs.f_bavail) * block;
-        uint64_t inUse = 0, peak = 0;
+        // A replaced file's room comes back when its batch is committed.
+        uint64_t inUse = 0, peak = 0, freedAtCommit = 0, batchBytes = 0;
         for (const zip_int64_t i : chosen) {
             const QByteArray& name = names[static_cast<size_t>(i)];
             const QList<QByteArray> parts = targetParts(name, false);
@@ -265,7 +269,12 @@ private:
             if (replaces && onlyNewer_ && old.st_mtime >= static_cast<time_t>(status.mtime)) continue;
             inUse = saturatingAdd(inUse, roundUpToBlocks(size, block));
             peak = std::max(peak, inUse);
-            if (replaces) inUse -= std::min<uint64_t>(inUse, static_cast<uint64_t>(old.st_blocks) * 512);
+            if (replaces) freedAtCommit = saturatingAdd(freedAtCommit, static_cast<uint64_t>(old.st_blocks) * 512);
+            batchBytes = saturatingAdd(batchBytes, status.size);
+            if (batchBytes >= ExtractBatch::kMaxBytes) {
+                inUse -= std::min(inUse, freedAtCommit);
+                freedAtCommit = batchBytes = 0;
+            }
         }
         if (peak <= available) return true;
         note(fail(UnzipResult::DiskFull, "not enough free space in " + folder_ + ": the files need " +
@@ -333,6 +342,7 @@ private:
             }
             return;
         }
+        if (reachesWaitingFile(parts)) commitBatch();
         const bool folderEntry = name.endsWith('/');
         if (!makeFolders(folderEntry ? parts : parts.mid(0, parts.size() - 1), name) || folderEntry) return;
 
@@ -355,6 +365,26 @@ private:
         if (!file) return;
         messages_.info((status.comp_method == ZIP_CM_STORE ? " extracting: " : "  inflating: ") + target);
         writeEntry(index, file, name, target, status);
+    }
+
+    // True when the entry's file or one of its folders has the name of a file still
+    // waiting in the batch: that file takes its name first, as if written alone.
+    bool reachesWaitingFile(const QList<QByteArray>& parts) const {
+        QByteArray path = folder_;
+        for (const QByteArray& part : parts) {
+            path += '/' + part;
+            if (batch_.waits(path)) return true;
+        }
+        return false;
+    }
+
+    void commitBatch() {
+        for (const ExtractBatch::Failure& failure : batch_.commit()) noteWriteFailure(failure.target, failure.error);
+    }
+
+    void noteWriteFailure(const QByteArray& target, int error) {
+        if (error == ENOSPC) note(fail(UnzipResult::DiskFull, target + ": disk full"));
+        else note(fail(UnzipResult::Severe, "cannot write " + target + ": " + SystemErrorText(error)));
     }
 
     bool mayOverwrite(const QByteArray& target) {
@@ -450,6 +480,7 @@ private:
             note(fail(UnzipResult::Severe, "cannot write " + target + ": " + SystemErrorText(errno)));
             return;
         }
+        batch_.opened(fd);
         QByteArray error;
         int writeErrno = 0;
         CrLfWriter lineEnds;
@@ -482,26 +513,19 @@ private:
             const timespec times[2] = {{static_cast<time_t>(status.mtime), 0}, {static_cast<time_t>(status.mtime), 0}};
             ::fchmod(fd, fileMode(index));
             ::futimens(fd, times);
-            if (::fsync(fd) != 0) {
-                writeErrno = errno;
-                error = SystemErrorText(writeErrno);
-                good = false;
-            }
         }
         if (::close(fd) != 0 && good) {
             writeErrno = errno;
-            error = SystemErrorText(writeErrno);
             good = false;
         }
-        if (good && ::rename(temporary.constData(), target.constData()) != 0) {
-            writeErrno = errno;
-            error = SystemErrorText(writeErrno);
-            good = false;
+        if (good) {
+            // Synced and renamed with its batch.
+            batch_.add(temporary, target, status.size);
+            if (batch_.full()) commitBatch();
+            return;
         }
-        if (good) return;
         ::unlink(temporary.constData());
-        if (writeErrno == ENOSPC) note(fail(UnzipResult::DiskFull, target + ": disk full"));
-        else if (writeErrno != 0) note(fail(UnzipResult::Severe, "cannot write " + target + ": " + error));
+        if (writeErrno != 0) noteWriteFailure(target, writeErrno);
         else note(fail(UnzipResult::Format, name + ": " + error + " (the file was not written)"));
     }
 
@@ -530,6 +554,7 @@ private:
     bool answeredNone_ = false;
     bool havePassword_ = false;
     QByteArray password_;
+    ExtractBatch batch_;
 };
 
 }  // namespace

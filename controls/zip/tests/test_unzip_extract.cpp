@@ -456,3 +456,44 @@ TEST(UnzipOptionsAtWork, SpacesBecomeUnderscoresAndLineEndsBecomeCrLf) {
     EXPECT_EQ(ReadBytes(scratch.file(QStringLiteral("out/my_notes.txt"))), QByteArray("one\r\ntwo\r\nthree\r\nfour"));
     EXPECT_EQ(ReadBytes(scratch.file(QStringLiteral("out/data.bin"))), QByteArray("a\nb\0", 4));
 }
+
+// Files wait for one sync of their batch before taking their names, yet a later
+// entry sees every earlier one in place: a second file of the same name is asked
+// about and replaces it, and a folder where a file was written is refused.
+TEST(UnzipBatch, ALaterEntrySeesTheEarlierFilesOfTheRunInPlace) {
+    ScratchFolder scratch;
+    const QString archive = scratch.file(QStringLiteral("batch.zip"));
+    MakeRawArchive(archive, {{"a/x.txt", "first", true}, {"b/x.txt", "second", false}, {"f", "file", true},
+                             {"f/g.txt", "under", true}, {"last.txt", "last", true}});
+    struct Case {
+        const char* name;
+        bool useFolderNames;
+        bool extractedAll;
+        QStringList tree;
+        int prompts;
+    };
+    const Case cases[] = {
+        {"bare names", false, true, {"f", "g.txt", "last.txt", "x.txt"}, 1},
+        {"folder names", true, false, {"a", "a/x.txt", "b", "b/x.txt", "f", "last.txt"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString into = scratch.makeFolder(QStringLiteral("into/") + c.name);
+        Unzip unzip;
+        unzip.setZipFile(archive);
+        unzip.setUnzipFolder(into);
+        unzip.setUseFolderNames(c.useFolderNames);
+        int prompts = 0;
+        unzip.OverwritePrompt = [&](const QString& file, EUZOverWriteResponse& response) {
+            EXPECT_TRUE(file.endsWith(QStringLiteral("x.txt"))) << qPrintable(file);
+            ++prompts;
+            response = euzOverwriteThisFile;
+        };
+        EXPECT_EQ(unzip.UnzipFiles(), c.extractedAll);
+        EXPECT_EQ(prompts, c.prompts);
+        EXPECT_EQ(scratch.tree(QStringLiteral("into/") + c.name), c.tree);  // no temporary file left behind
+        EXPECT_EQ(ReadBytes(QDir(into).filePath(QStringLiteral("f"))), "file");
+        EXPECT_EQ(ReadBytes(QDir(into).filePath(QStringLiteral("last.txt"))), "last");
+        if (!c.useFolderNames) EXPECT_EQ(ReadBytes(QDir(into).filePath(QStringLiteral("x.txt"))), "second");
+    }
+}

@@ -1,0 +1,69 @@
+#include "ExtractBatch.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+ExtractBatch::~ExtractBatch() {
+    for (const Waiting& file : files_) ::unlink(file.temporary.constData());
+    closeSyncHandles();
+}
+
+void ExtractBatch::opened(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return;  // the sync then falls back to the file itself at commit
+    const uint64_t device = status.st_dev;
+    const auto known = [device](const std::pair<uint64_t, int>& handle) { return handle.first == device; };
+    if (std::any_of(syncHandles_.begin(), syncHandles_.end(), known)) return;
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy >= 0) syncHandles_.emplace_back(device, copy);
+}
+
+void ExtractBatch::add(const QByteArray& temporary, const QByteArray& target, uint64_t bytes) {
+    files_.push_back({temporary, target});
+    targets_.insert(target);
+    bytes_ += bytes;
+}
+
+int ExtractBatch::syncFileSystems() {
+    // A file whose file system has no handle yet (fstat failed when it was opened) gets one now.
+    for (const Waiting& file : files_) {
+        struct stat status {};
+        if (::stat(file.temporary.constData(), &status) != 0) return errno;
+        const uint64_t device = status.st_dev;
+        if (std::any_of(syncHandles_.begin(), syncHandles_.end(), [device](const auto& h) { return h.first == device; }))
+            continue;
+        const int fd = ::open(file.temporary.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return errno;
+        syncHandles_.emplace_back(device, fd);
+    }
+    for (const auto& [device, fd] : syncHandles_)
+        if (::syncfs(fd) != 0) return errno;
+    return 0;
+}
+
+void ExtractBatch::closeSyncHandles() {
+    for (const auto& [device, fd] : syncHandles_) ::close(fd);
+    syncHandles_.clear();
+}
+
+std::vector<ExtractBatch::Failure> ExtractBatch::commit() {
+    std::vector<Failure> failures;
+    if (!files_.empty()) {
+        const int syncError = syncFileSystems();
+        for (const Waiting& file : files_) {
+            int error = syncError;
+            if (error == 0 && ::rename(file.temporary.constData(), file.target.constData()) != 0) error = errno;
+            if (error == 0) continue;
+            ::unlink(file.temporary.constData());
+            failures.push_back({file.target, error});
+        }
+    }
+    files_.clear();
+    targets_.clear();
+    bytes_ = 0;
+    closeSyncHandles();
+    return failures;
+}
