@@ -8,9 +8,11 @@
 #include "PilotConfig.h"
 #include "PilotSettings.h"
 #include "RecordHelpers.h"
+#include "TextHelpers.h"
 
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 #include <cstdint>
 
 namespace {
@@ -35,6 +37,7 @@ ExperienceRange TypeRange(const PilotConfigRecord& config, double date1, double 
 // type, in file order, exactly as summing the type alone does.
 struct TypeSums {
     std::vector<PilotFlightHours> sums;  // one per distinct type
+    std::vector<double> lastFlown;       // the latest entry on the type's aircraft, whatever its date
     std::vector<bool> hasAircraft;       // the type has a group in the aircraft table
     std::vector<size_t> sumOfType;       // types[i] -> its sum
 };
@@ -49,16 +52,21 @@ TypeSums SumLogbookByType(const PilotTableEntry& pilot, const AircraftTable& air
         result.sumOfType.push_back(sumOfKey.value(key));
     }
     result.sums.resize(static_cast<size_t>(sumOfKey.size()));
+    result.lastFlown.assign(static_cast<size_t>(sumOfKey.size()), 0.0);
     result.hasAircraft.assign(static_cast<size_t>(sumOfKey.size()), false);
 
-    QHash<int16_t, size_t> sumOfId;
+    // An id that a damaged table gives two types counts for each, as it does summed alone.
+    QHash<int16_t, QVarLengthArray<size_t, 1>> sumsOfId;
     for (const AircraftTypeGroup& group : GroupAircraftByType(aircraft)) {
         const auto found = sumOfKey.constFind(group.TheType.toCaseFolded());
         if (found == sumOfKey.constEnd()) continue;
         result.hasAircraft[*found] = true;
-        for (int16_t id : group.AircraftIDs) sumOfId.insert(id, *found);
+        for (int16_t id : group.AircraftIDs) {
+            QVarLengthArray<size_t, 1>& sumsOfThisId = sumsOfId[id];
+            if (!sumsOfThisId.contains(*found)) sumsOfThisId.append(*found);
+        }
     }
-    if (sumOfId.isEmpty()) return result;
+    if (sumsOfId.isEmpty()) return result;
     // Each id's engine configuration is that of its record as a lookup by id finds it (the last).
     QHash<int16_t, bool> multiEngine;
     for (const AircraftRecord& record : aircraft.Records) multiEngine.insert(record.AircraftID, record.Engines != 0);
@@ -66,10 +74,13 @@ TypeSums SumLogbookByType(const PilotTableEntry& pilot, const AircraftTable& air
     const PilotFileCache<LogbookEntryRecord>& logbook = pilot.Logbook;
     for (int n = 1; n <= logbook.Count; ++n) {
         const LogbookEntryRecord& e = logbook.at(n);
-        const auto slot = sumOfId.constFind(e.AircraftID);
-        if (slot == sumOfId.constEnd()) continue;
-        if (!(start <= e.TheDate && e.TheDate <= end)) continue;
-        AddLogbookEntryHours(result.sums[*slot], e, multiEngine.value(e.AircraftID));
+        const auto found = sumsOfId.constFind(e.AircraftID);
+        if (found == sumsOfId.constEnd()) continue;
+        const bool counted = start <= e.TheDate && e.TheDate <= end;
+        for (size_t slot : *found) {
+            if (e.TheDate > result.lastFlown[slot]) result.lastFlown[slot] = e.TheDate;
+            if (counted) AddLogbookEntryHours(result.sums[slot], e, multiEngine.value(e.AircraftID));
+        }
     }
     return result;
 }
@@ -122,9 +133,14 @@ PilotFlightHours CalculateAircraftTypeExperience(const QString& pilotName, const
     return TypeExperience(range, [&] { return TypeBroughtForward(pilot, type); }, sums, 0);
 }
 
-PilotFlightHours CalculateExperienceTotals(const QString& pilotName, double endDate, double startDate) {
+namespace {
+
+// Every type's row and the grand totals: the brought-forward hours of the kind the
+// pilot totals, then each type's hours in record order.
+ExperienceSummary SummariseExperience(const QString& pilotName, double endDate, double startDate) {
     PilotTableEntry& pilot = PilotEntry(pilotName);
-    PilotFlightHours r;
+    ExperienceSummary summary;
+    PilotFlightHours& r = summary.GrandTotals;
     if (startDate == 0 && pilot.Config.PastExperienceHoursTotalling() == dbPastExperienceTotalsBroughtForward)
         r.Add(LoadPastExperience(pilotName));
 
@@ -135,18 +151,42 @@ PilotFlightHours CalculateExperienceTotals(const QString& pilotName, double endD
     const ExperienceRange range = startDate == 0 ? TypeRange(pilot.Config, endDate, -1)
                                                  : TypeRange(pilot.Config, startDate, endDate);
     const TypeSums sums = SumLogbookByType(pilot, CurrentStore().Aircraft, types, range.start, range.end);
-    for (size_t i = 0; i < static_cast<size_t>(n); ++i)
-        r.Add(TypeExperience(range, [&] { return CompletedTypeBroughtForward(pilot, types[i]); }, sums, i));
-    return r;
+    summary.Types.reserve(static_cast<size_t>(n));
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+        const size_t slot = sums.sumOfType[i];
+        summary.Types.push_back(AircraftTypeExperience{
+            types[i], TrimTrailingBlanks(pilot.AircraftTypes.at(static_cast<int>(i + 1)).Remarks),
+            sums.hasAircraft[slot] ? sums.lastFlown[slot] : 0.0,
+            TypeExperience(range, [&] { return CompletedTypeBroughtForward(pilot, types[i]); }, sums, i)});
+        r.Add(summary.Types.back().Experience);
+    }
+    return summary;
 }
 
-double CalculateTotalAeronauticalExperience(const QString& pilotName, double endDate, double startDate) {
-    const PilotFlightHours h = CalculateExperienceTotals(pilotName, endDate, startDate);
+// Every flight hour, co-pilot hours counted at one half, in 64-bit.
+double AeronauticalExperienceOf(const PilotFlightHours& h) {
     double coPilot = h.MultiEngineCoPilot().Night;
     coPilot += h.MultiEngineCoPilot().Day;
     coPilot += h.SingleEngineCoPilot().Day;
     coPilot += h.SingleEngineCoPilot().Night;
     return static_cast<double>(h.TotalFlightHours()) - coPilot + coPilot * 0.5;
+}
+
+}  // namespace
+
+ExperienceSummary PilotExperience::Summary() const {
+    ExperienceSummary summary = SummariseExperience(pilotName_, endDate_, startDate_);
+    summary.TotalAeronauticalExperience = static_cast<float>(AeronauticalExperienceOf(summary.GrandTotals));
+    summary.GrandTotalFlyingHours = summary.GrandTotals.TotalFlightHours();
+    return summary;
+}
+
+PilotFlightHours CalculateExperienceTotals(const QString& pilotName, double endDate, double startDate) {
+    return SummariseExperience(pilotName, endDate, startDate).GrandTotals;
+}
+
+double CalculateTotalAeronauticalExperience(const QString& pilotName, double endDate, double startDate) {
+    return AeronauticalExperienceOf(CalculateExperienceTotals(pilotName, endDate, startDate));
 }
 
 double CalculateGrandTotalFlyingHours(const QString& pilotName, double endDate, double startDate) {

@@ -12,6 +12,24 @@
 #include <QStringList>
 #include <vector>
 
+// One aircraft type of the pilot as the summary of experience lists it.
+struct AircraftTypeExperience {
+    QString TheType;
+    QString Remarks;
+    double LastFlown = 0;  // 0 when never flown
+    PilotFlightHours Experience;
+};
+
+// Every figure of the summary of experience, from one pass over the logbook.
+struct ExperienceSummary {
+    // In record order, each as its own Experience (or ExperienceBetweenDates),
+    // LastFlown and Remarks give it.
+    std::vector<AircraftTypeExperience> Types;
+    PilotFlightHours GrandTotals;
+    float TotalAeronauticalExperience = 0.0f;
+    float GrandTotalFlyingHours = 0.0f;
+};
+
 class PilotExperience {
 public:
     PilotExperience() = default;
@@ -20,6 +38,9 @@ public:
     // Every flight hour, co-pilot hours counted at one half.
     float TotalAeronauticalExperience() const;
     float GrandTotalFlyingHours() const;
+    // The pilot's every type with its experience and last-flown date, and the three
+    // totals above, float for float as those members give them, in one pass.
+    ExperienceSummary Summary() const;
 
     // Library only.
     QString PilotName() const { return pilotName_; }

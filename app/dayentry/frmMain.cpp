@@ -430,8 +430,7 @@ QWidget* frmMain::buildLogbookPage() {
 
 void frmMain::disableCommandsOfLaterWindows() {
     // Their windows come with later work: shown as the layout says, but not yet usable.
-    for (QAction* command : {mnuArchive, mnuPastExperience, mnuSummaryOfExperience}) command->setEnabled(false);
-    ToolbarButton(Key("AircraftCheck"))->setEnabled(false);
+    mnuArchive->setEnabled(false);
 }
 
 // ---- Public members

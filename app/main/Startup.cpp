@@ -3,6 +3,7 @@
 #include "CommandGuard.h"
 #include "CommandLine.h"
 #include "DayEntry.h"
+#include "ExperienceWindowLinks.h"
 #include "FeatureWindowLinks.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
@@ -70,6 +71,7 @@ bool Main(const QStringList& arguments, DayEntrySession& session) {
     session.FeatureWindows.PrintPilotReport = [](const ::Pilot& pilot, int16_t report, double workDate) {
         if (const auto& print = Reports().DoPrintPilotReport) print(pilot, report, workDate);
     };
+    InstallExperienceWindows(session);
     ShowAboutWindow();
 
     const CommandLineChoice choice = ReadCommandLine(arguments, GetProgramFolder(), QDir::currentPath());

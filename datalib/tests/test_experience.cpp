@@ -43,10 +43,10 @@ protected:
             config.setBroughtForward(BroughtForwardBytes(overallCommandDay));
         });
     }
-    void writeTypeRecord(const char* type, float commandDay) const {
+    void writeTypeRecord(const char* type, float commandDay, const char* remarks = "") const {
         QByteArray record = BroughtForwardBytes(commandDay);
         fixture::text(record, 0, 20, type);
-        fixture::text(record, 20, 100, "");
+        fixture::text(record, 20, 100, remarks);
         writeBytes("Anna.60A", readBytes("Anna.60A") + record);
     }
     Pilot anna() const { return db_.Pilots().Item("Anna"); }
@@ -185,4 +185,78 @@ TEST_F(ExperienceTest, LastFlownAndHasFlownReadTheLogbookAndTheBroughtForwardHou
 TEST_F(ExperienceTest, ExperienceOfAPilotNotLoadedIsASubscriptError) {
     open();
     EXPECT_EQ(RaisedBy([] { PilotExperience().GrandTotals(); }).number(), RuntimeError::SubscriptOutOfRange);
+}
+
+namespace {
+
+// The 21 values of a set of hours, in a fixed order, for exact comparison.
+std::vector<float> HoursValues(const PilotFlightHours& h) {
+    std::vector<float> values{h.InstrumentFlight, h.InstrumentGround};
+    for (int16_t k = 1; k <= 3; ++k) values.push_back(h.Instructor(k));
+    for (const HoursDayNight* pair : {&h.SingleEngineICUS(), &h.SingleEngineDual(), &h.SingleEngineCommand(),
+                                      &h.SingleEngineCoPilot(), &h.MultiEngineICUS(), &h.MultiEngineDual(),
+                                      &h.MultiEngineCommand(), &h.MultiEngineCoPilot()}) {
+        values.push_back(pair->Day);
+        values.push_back(pair->Night);
+    }
+    return values;
+}
+
+}  // namespace
+
+TEST_F(ExperienceTest, TheSummaryGivesEveryFigureAsTheMembersOfEachTypeDo) {
+    // C172 flown on two aircraft spelled in other letter case, a twin, a PA28 flown
+    // before the reference date only, and a Dash8 record with no aircraft at all.
+    writeAircraft({{1, "VH-AAA", "C172"}, {2, "VH-BBB", "BE20", 1, 1}, {3, "VH-CCC", "PA28"}, {4, "VH-DDD", "c172"}});
+    std::vector<EntryRow> entries;
+    for (int n = 0; n < 300; ++n) {
+        const int16_t aircraft = static_cast<int16_t>(n % 3 == 0 ? 2 : (n % 2 == 0 ? 1 : 4));
+        entries.push_back({.date = kJune30 - 150 + n / 2, .index = static_cast<int16_t>(1 + n % 2), .aircraft = aircraft,
+                           .icusNight = 0.1f * static_cast<float>(n % 7), .dualDay = n % 11 == 0 ? 1.3f : 0.0f,
+                           .commandDay = 0.1f * static_cast<float>(n % 23), .coPilotDay = n % 5 == 0 ? 0.7f : 0.0f,
+                           .coPilotNight = 0.1f * static_cast<float>(n % 3), .instrumentFlight = 0.1f * static_cast<float>(n % 4),
+                           .instrumentGround = n % 9 == 0 ? 0.3f : 0.0f, .instructor1 = n % 17 == 0 ? 0.5f : 0.0f});
+    }
+    entries.push_back({.date = kJune30 - 200, .index = 1, .aircraft = 3, .commandDay = 4.4f});
+
+    for (int16_t totalling : {dbPastExperienceTotalsBroughtForward, dbPastExperienceAircraftTypeTotalsBroughtForward}) {
+        SCOPED_TRACE(totalling);
+        writePilot("Anna", entries);
+        configure(totalling, 123.4f);
+        writeBytes("Anna.60A", QByteArray());
+        writeTypeRecord("Dash8", 7.7f);
+        writeTypeRecord("c172", 40.1f, "Taildragger conversion");
+        open();
+
+        for (double date : {kJune30 - 40, kJuly31}) {
+            const auto experience = anna().Experience(date);
+            const ExperienceSummary summary = experience->Summary();
+            const auto types = anna().AircraftTypes();
+            ASSERT_EQ(summary.Types.size(), static_cast<size_t>(types->Count()));
+            ASSERT_EQ(summary.Types.size(), 4u);  // Dash8, c172, then the flown BE20 and PA28
+            for (size_t i = 0; i < summary.Types.size(); ++i) {
+                const PilotAircraftType type = types->Item(OrvVariant::fromInteger(static_cast<int16_t>(i + 1)));
+                SCOPED_TRACE(type.TheType().toStdString());
+                EXPECT_EQ(summary.Types[i].TheType, type.TheType());
+                EXPECT_EQ(summary.Types[i].Remarks, type.Remarks());
+                EXPECT_EQ(summary.Types[i].LastFlown, type.LastFlown());
+                EXPECT_EQ(HoursValues(summary.Types[i].Experience), HoursValues(type.Experience(date)));
+            }
+            EXPECT_EQ(summary.Types[0].LastFlown, 0.0);
+            EXPECT_EQ(summary.Types[1].LastFlown, kJune30 - 150 + 299 / 2);  // c172, on both spellings
+            EXPECT_EQ(HoursValues(summary.GrandTotals), HoursValues(experience->GrandTotals()));
+            EXPECT_EQ(summary.TotalAeronauticalExperience, experience->TotalAeronauticalExperience());
+            EXPECT_EQ(summary.GrandTotalFlyingHours, experience->GrandTotalFlyingHours());
+
+            // Between dates: each type's ExperienceBetweenDates and the range's totals.
+            const auto range = anna().ExperienceBetweenDates(kJune30 - 100, date);
+            const ExperienceSummary between = range->Summary();
+            for (size_t i = 0; i < between.Types.size(); ++i)
+                EXPECT_EQ(HoursValues(between.Types[i].Experience),
+                          HoursValues(types->Item(OrvVariant::fromInteger(static_cast<int16_t>(i + 1)))
+                                          .ExperienceBetweenDates(kJune30 - 100, date)));
+            EXPECT_EQ(HoursValues(between.GrandTotals), HoursValues(range->GrandTotals()));
+            EXPECT_EQ(between.TotalAeronauticalExperience, range->TotalAeronauticalExperience());
+        }
+    }
 }
