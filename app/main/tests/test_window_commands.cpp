@@ -374,8 +374,7 @@ TEST_F(WindowCommandsTest, HelpAndSearchForHelpOfBothWindowsOpenTheProgramsHelpF
 
 TEST_F(WindowCommandsTest, CommandsOfWindowsNotBuiltYetAreShownDisabled) {
     startWithPilotOpen();
-    for (QAction* command : {ControlOf<QAction>(form(), "mnuPastExperience"), ControlOf<QAction>(form(), "mnuSummaryOfExperience"), ControlOf<QAction>(form(), "mnuArchive"),
-                             list().mnuArchive}) {
+    for (QAction* command : {ControlOf<QAction>(form(), "mnuPastExperience"), ControlOf<QAction>(form(), "mnuSummaryOfExperience")}) {
         SCOPED_TRACE(command->objectName().toStdString());
         EXPECT_FALSE(command->isEnabled());
     }
