@@ -32,8 +32,8 @@ void ShowPilotCurrencyWindow(const FeatureWindowLinks& links, frmMain& form, con
     RunIfInstalled(links.ShowPilotCurrency, form, pilot, workDate);
 }
 void ShowAircraftCheck(const FeatureWindowLinks& links, frmMain& form) { RunIfInstalled(links.ShowAircraftCheck, form); }
-void ShowArchiveForPilot(const FeatureWindowLinks& links, frmMain& form, const QString& pilotName) {
-    RunIfInstalled(links.ShowArchiveForPilot, form, pilotName);
+bool ShowArchiveForPilot(const FeatureWindowLinks& links, frmMain& form, const QString& pilotName) {
+    return links.ShowArchiveForPilot && links.ShowArchiveForPilot(form, pilotName);
 }
 void ShowDataExport(const FeatureWindowLinks& links, frmMain& form, const ::Pilot& pilot) { RunIfInstalled(links.ShowDataExport, form, pilot); }
 void ShowEmailPackage(const FeatureWindowLinks& links, frmMain& form, const ::Pilot& pilot, const QString& dataFolder) {

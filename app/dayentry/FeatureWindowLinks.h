@@ -26,7 +26,8 @@ struct FeatureWindowLinks {
     std::function<void(frmMain& form, const ::Pilot& pilot, double workDate)> ShowExperienceSummary;
     std::function<void(frmMain& form, const ::Pilot& pilot, double workDate)> ShowPilotCurrency;
     std::function<void(frmMain& form)> ShowAircraftCheck;
-    std::function<void(frmMain& form, const QString& pilotName)> ShowArchiveForPilot;
+    // True when a restore put files of the pilot into the data folder.
+    std::function<bool(frmMain& form, const QString& pilotName)> ShowArchiveForPilot;
     std::function<void(frmMain& form, const ::Pilot& pilot)> ShowDataExport;
     std::function<void(frmMain& form, const ::Pilot& pilot, const QString& dataFolder)> ShowEmailPackage;
 };
@@ -42,6 +43,6 @@ void ShowPastExperience(const FeatureWindowLinks& links, frmMain& form, const ::
 void ShowExperienceSummaryWindow(const FeatureWindowLinks& links, frmMain& form, const ::Pilot& pilot, double workDate);
 void ShowPilotCurrencyWindow(const FeatureWindowLinks& links, frmMain& form, const ::Pilot& pilot, double workDate);
 void ShowAircraftCheck(const FeatureWindowLinks& links, frmMain& form);
-void ShowArchiveForPilot(const FeatureWindowLinks& links, frmMain& form, const QString& pilotName);
+bool ShowArchiveForPilot(const FeatureWindowLinks& links, frmMain& form, const QString& pilotName);
 void ShowDataExport(const FeatureWindowLinks& links, frmMain& form, const ::Pilot& pilot);
 void ShowEmailPackage(const FeatureWindowLinks& links, frmMain& form, const ::Pilot& pilot, const QString& dataFolder);

@@ -430,7 +430,6 @@ QWidget* frmMain::buildLogbookPage() {
 
 void frmMain::disableCommandsOfLaterWindows() {
     // Their windows come with later work: shown as the layout says, but not yet usable.
-    mnuArchive->setEnabled(false);
 }
 
 // ---- Public members
@@ -656,10 +655,20 @@ void frmMain::mnuAircraft_Click() {
 void frmMain::mnuArchive_Click() {
     const QString& pilotName = session_.Program.CurrentPilotName;
     ClosePilotDays(session_.CurrentDays);
-    ShowArchiveForPilot(session_.FeatureWindows, *this, pilotName);
+    const bool restored = ShowArchiveForPilot(session_.FeatureWindows, *this, pilotName);
     // A failure here is not reported: the store below opens them again itself.
     OpenPilotDays(DataFolder() + pilotName, session_.CurrentDays);
-    SaveCurrentDay(session_);
+    if (!restored) {
+        SaveCurrentDay(session_);
+        return;
+    }
+    // The restored files replace what is shown: storing the shown entry would write
+    // the old day over the restored one.
+    LoadPilotConfig(pilotName, session_.Program.CurrentPilotConfig);
+    session_.DayChanged = false;
+    RefreshMainWindowForPilot(session_);
+    LogbookLoadPilot(*this, pilotName);
+    GoToDate(session_, session_.CurrentWorkDate, false);
 }
 
 void frmMain::mnuNextRecord_Click() {

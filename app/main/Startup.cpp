@@ -9,11 +9,14 @@
 #include "OrvError.h"
 #include "PilotFiles.h"
 #include "PilotReports.h"
+#include "PilotWindowLinks.h"
 #include "ReportLinks.h"
 #include "Prompts.h"
 #include "Shutdown.h"
 #include "SingleInstance.h"
 #include "frmAbout.h"
+#include "frmArchive.h"
+#include "frmAutomaticBackup.h"
 #include "frmMain.h"
 #include "frmPilotSum.h"
 
@@ -72,6 +75,14 @@ bool Main(const QStringList& arguments, DayEntrySession& session) {
         if (const auto& print = Reports().DoPrintPilotReport) print(pilot, report, workDate);
     };
     InstallExperienceWindows(session);
+    // Data exchange: the backup at exit and the archive window.
+    session.FeatureWindows.RunAutomaticBackup = [](const QString& folder, const QString& targetFolder) {
+        RunAutomaticBackup(folder, targetFolder);
+    };
+    session.FeatureWindows.ShowArchiveForPilot = [](frmMain& form, const QString& pilotName) {
+        return ShowArchiveForPilot(&form, pilotName);
+    };
+    WindowLinks().ShowArchive = [](QWidget* owner) { ShowArchive(owner); };
     ShowAboutWindow();
 
     const CommandLineChoice choice = ReadCommandLine(arguments, GetProgramFolder(), QDir::currentPath());

@@ -28,5 +28,8 @@ struct PilotWindowLinks {
     std::function<void()> RefreshMainWindowForPilot;
     std::function<bool()> SaveCurrentDay;
     std::function<void()> RefreshSignOnWindow;
+    // The archive and transfer window over all pilots, and the FAID roster export.
+    std::function<void(QWidget* owner)> ShowArchive;
+    std::function<void(QWidget* owner)> ShowFAIDExport;
 };
 PilotWindowLinks& WindowLinks();

@@ -182,11 +182,15 @@ void frmPilotSum::buildMenus() {
     mnuSep8->setVisible(false);
     mnuFAIDExport = mnuFile_Lst->addAction(QStringLiteral("&FAID Export"));
     mnuFAIDExport->setVisible(false);
-    mnuFAIDExport->setEnabled(false);
+    OnTrigger(mnuFAIDExport, [this] {
+        if (WindowLinks().ShowFAIDExport) WindowLinks().ShowFAIDExport(this);
+    });
     mnuFile_Lst->addSeparator();
     mnuArchive = mnuFile_Lst->addAction(QStringLiteral("Archive / Transfer Data"));
-    // The archive window belongs to the data exchange, which is not built yet.
-    mnuArchive->setEnabled(false);
+    OnTrigger(mnuArchive, AdminGuarded([this] {
+                  if (WindowLinks().ShowArchive) WindowLinks().ShowArchive(this);
+                  RefreshList();
+              }));
     mnuSep7 = mnuFile_Lst->addSeparator();
     mnuReports = mnuFile_Lst->addMenu(QStringLiteral("Reports"))->menuAction();
     mnuFile_Lst->addSeparator();

@@ -3,6 +3,7 @@
 // up with the pilot list, with a pilot's file on the command line in the main
 // window. Each run saves its window as a PNG in the build folder
 // (ORV_SCREENSHOT_DIR) for a look, then closes it as a user would and ends.
+#include <QDate>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -77,6 +78,15 @@ protected:
 
 TEST_F(Orv8ScreenshotTest, OnASampleOperatorItShowsThePilotListAndEndsWhenItCloses) {
     expectAPaintedWindow(runAndShoot(data_, QStringLiteral("frmPilotSum"), QStringLiteral("orv8_pilot_list.png")));
+    // Ending, it backed the folder up into the day's archive.
+    const QString archive = QDir(data_).filePath(QStringLiteral("PilotBackups/") +
+                                                 QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                                                 QStringLiteral(" ORV Pilot Data.zip"));
+    ASSERT_TRUE(QFile::exists(archive)) << archive.toStdString();
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-t"), archive});
+    ASSERT_TRUE(unzip.waitForFinished(60000));
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAll().toStdString();
 }
 
 TEST_F(Orv8ScreenshotTest, APilotsFileOnTheCommandLineOpensItInTheMainWindow) {

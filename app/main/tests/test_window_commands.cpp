@@ -372,17 +372,14 @@ TEST_F(WindowCommandsTest, HelpAndSearchForHelpOfBothWindowsOpenTheProgramsHelpF
     }
 }
 
-TEST_F(WindowCommandsTest, CommandsOfWindowsNotBuiltYetAreShownDisabled) {
+TEST_F(WindowCommandsTest, EveryShownCommandIsUsable) {
     startWithPilotOpen();
-    for (QAction* command : {ControlOf<QAction>(form(), "mnuArchive"), list().mnuArchive}) {
-        SCOPED_TRACE(command->objectName().toStdString());
-        EXPECT_FALSE(command->isEnabled());
-    }
     for (QAction* report : form().ReportMenuItems()) EXPECT_TRUE(report->isEnabled());
     for (QAction* command : {ControlOf<QAction>(form(), "mnuPastExperience"), ControlOf<QAction>(form(), "mnuSummaryOfExperience"),
                              ControlOf<QAction>(form(), "mnuLogbookPopupPrint"), form().ToolbarButton(QStringLiteral("Print")),
                              ControlOf<QAction>(form(), "mnuNew"), ControlOf<QAction>(form(), "mnuOpen"), ControlOf<QAction>(form(), "mnuSave_As"), ControlOf<QAction>(form(), "mnuFilePrinterSetup"),
                              ControlOf<QAction>(form(), "mnuSetup"), ControlOf<QAction>(form(), "mnuAircraft"), ControlOf<QAction>(form(), "mnuContents"), ControlOf<QAction>(form(), "mnuSearchforHelp"),
+                             ControlOf<QAction>(form(), "mnuArchive"), list().mnuArchive,
                              list().mnuNew_Lst, list().mnuEditAircraft, list().mnuEditOptions,
                              list().mnuContents_Lst, list().mnuSearchfor_Lst}) {
         SCOPED_TRACE(command->text().toStdString());

@@ -1,0 +1,270 @@
+#include "Archive.h"
+
+#include "Aircraft.h"
+#include "AppErrors.h"
+#include "Drives.h"
+#include "FileRewrite.h"
+#include "OrvDatabase.h"
+#include "OrvError.h"
+#include "PilotFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+const QString kAircraftTable = QStringLiteral("Aircraft.dat");
+const QString kOptionsFile = QStringLiteral("GlobalOptions.dat");
+const QString kRestoredAircraftTable = QStringLiteral("aircraft.da0");
+const QString kChainMarker = QStringLiteral("MoreDsks");
+
+QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Regular files of the folder, by name; links to them count, other kinds do not.
+QStringList RegularFiles(const QString& folder) {
+    QStringList names;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (entry.isFile()) names << entry.fileName();
+    return names;
+}
+
+// The folder's own spelling of a name, ignoring case (the exact spelling first);
+// the name itself when the folder has no such entry.
+QString SpellingInFolder(const QString& folder, const QString& name) {
+    if (QFileInfo::exists(folder + name)) return name;
+    for (const QString& entry : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
+    return name;
+}
+
+bool SameFolder(const QString& a, const QString& b) {
+    struct stat first {}, second {};
+    if (::stat(QFile::encodeName(a).constData(), &first) != 0) return false;
+    if (::stat(QFile::encodeName(b).constData(), &second) != 0) return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// A folder's drive is ready and the folder, when it exists, can be listed.
+bool FolderCanBeReached(const QString& folder) {
+    if (!Drives().IsReady(folder)) return false;
+    const QFileInfo info(folder);
+    if (!info.exists()) return true;
+    return info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+QString ChainMarkerPath() { return Drives().RemovableRoot() + kChainMarker; }
+
+}  // namespace
+
+QStringList ArchiveSetFiles(const QString& folder, const QStringList& pilots, bool copyConfigFile) {
+    const QStringList files = RegularFiles(folder);
+    QStringList set;
+    for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) {
+        if (!copyConfigFile && kind == pfkConfig) continue;
+        const QString ext = GetPilotFileExtension(kind);
+        for (const QString& name : files) {
+            if (!name.endsWith(ext, Qt::CaseInsensitive)) continue;
+            if (pilots.contains(name.left(name.size() - ext.size()), Qt::CaseSensitive)) set << name;
+        }
+    }
+    for (const QString& name : files)
+        if (name.compare(kAircraftTable, Qt::CaseInsensitive) == 0) {
+            set << name;
+            break;
+        }
+    return set;
+}
+
+int16_t CopyPercentage(int index, int count) {
+    if (count <= 0) return 0;
+    return static_cast<int16_t>(std::nearbyint(static_cast<double>(index) / count * 100.0));
+}
+
+void Archive::ArchivePilots(int32_t eProcedure, const QStringList& colPilots) {
+    DataPath = AddTrailingBackslash(DataPath);
+    ArchivePath = AddTrailingBackslash(ArchivePath);
+    const QString data = DataPath;
+    const QString archive = AddTrailingBackslash(ResolveDrivePath(ArchivePath));
+    pilots_ = colPilots;
+    staged_.clear();
+    installed_.clear();
+
+    if (!FolderCanBeReached(archive)) {
+        if (FloppyDriveInaccessable) FloppyDriveInaccessable();
+        return;
+    }
+    if (eProcedure != 0 && eProcedure != 1) return;
+    // Copying a folder onto itself would truncate every file it reads.
+    if (SameFolder(data, archive)) {
+        if (GeneralError) GeneralError(QStringLiteral("The folder '") + ArchivePath + QStringLiteral("' is the data folder."));
+        return;
+    }
+    restoring_ = eProcedure == 1;
+    if (!restoring_) {
+        if (copySet(data, archive, {}) && CompletedSuccessfully) CompletedSuccessfully();
+        return;
+    }
+    if (restore(data, archive) && CompletedSuccessfully) CompletedSuccessfully();
+}
+
+bool Archive::copySet(const QString& source, const QString& target, const QString& staging) {
+    for (;;) {
+        const QStringList files = ArchiveSetFiles(source, pilots_, CopyConfigFile);
+        if (!FolderCanBeReached(source) || !FolderCanBeReached(target)) {
+            if (FloppyDriveInaccessable) FloppyDriveInaccessable();
+            return false;
+        }
+        const bool anyPilotFile = std::any_of(files.begin(), files.end(), [](const QString& name) {
+            return name.compare(kAircraftTable, Qt::CaseInsensitive) != 0 &&
+                   name.compare(kOptionsFile, Qt::CaseInsensitive) != 0;
+        });
+        if (!anyPilotFile) {
+            if (ErrorNoFiles) ErrorNoFiles();
+            return false;
+        }
+        // The marker means more disks only at the removable drive's root.
+        const bool moreDisks = IsOnRemovableDrive(source) && QFileInfo(ChainMarkerPath()).isFile();
+        if (!copyList(files, source, target, staging)) return false;
+        if (!moreDisks) return true;
+        Drives().Flush(target);
+        bool cancel = false;
+        if (FloppyInsertNext) FloppyInsertNext(cancel);
+        if (cancel) return true;
+    }
+}
+
+bool Archive::copyList(const QStringList& files, const QString& source, const QString& target, const QString& staging) {
+    const bool removableTarget = IsOnRemovableDrive(target);
+    if (removableTarget) QFile::remove(ChainMarkerPath());
+    const int count = static_cast<int>(files.size());
+    for (int i = 0; i < count; ++i) {
+        bool skipped = false;
+        if (!copyOneFile(source, target, staging, files[i], i + 1, count, skipped)) return false;
+    }
+    return true;
+}
+
+bool Archive::copyOneFile(const QString& source, const QString& target, const QString& staging, const QString& name,
+                          int index, int count, bool& skipped) {
+    const QFileInfo sourceInfo(source + name);
+    const double length = static_cast<double>(sourceInfo.size());
+    const bool removableTarget = IsOnRemovableDrive(target);
+    for (;;) {
+        const double free = Drives().FreeBytes(target);
+        if (length <= free) break;
+        if (!removableTarget) {
+            if (LocalDriveFull) LocalDriveFull();
+            return false;
+        }
+        // Tell the next disk of the chain that more follow, and make sure the
+        // files and the marker are on this one before it is taken out.
+        QFile marker(ChainMarkerPath());
+        if (marker.open(QIODevice::WriteOnly)) marker.close();
+        Drives().Flush(target);
+        bool cancel = false;
+        if (FloppyDriveFull) FloppyDriveFull(cancel);
+        if (cancel) return false;
+        QFile::remove(ChainMarkerPath());
+    }
+
+    if (FileCopy) FileCopy(QStringLiteral("Copying file: ") + name.toUpper(), CopyPercentage(index, count));
+    const bool isTable = restoring_ && name.compare(kAircraftTable, Qt::CaseInsensitive) == 0;
+    const QString targetName = isTable ? kRestoredAircraftTable : SpellingInFolder(target, name);
+    const QString targetPath = target + targetName;
+    const QFileInfo targetInfo(targetPath);
+    if (targetInfo.exists() && !targetInfo.isFile()) {
+        if (GeneralError) GeneralError(QStringLiteral("'") + targetPath + QStringLiteral("' is not a regular file."));
+        return false;
+    }
+    if (targetInfo.exists() && !OverwriteFiles && !isTable) {
+        bool overwrite = true;
+        bool cancel = false;
+        if (OverwriteFile) OverwriteFile(targetPath, overwrite, cancel);
+        if (cancel) return false;
+        if (!overwrite) {
+            skipped = true;
+            return true;
+        }
+    }
+    if (!sourceInfo.isFile()) {
+        if (GeneralError) GeneralError(QStringLiteral("'") + source + name + QStringLiteral("' is not a regular file."));
+        return false;
+    }
+    const QString writePath = staging.isEmpty() ? targetPath : staging + targetName;
+    if (!CopyFileAtomically(source + name, writePath)) {
+        if (GeneralError) GeneralError(ErrorText(errno));
+        return false;
+    }
+    if (!staging.isEmpty()) {
+        staged_.removeAll(targetName);
+        staged_ << targetName;
+    }
+    return true;
+}
+
+bool Archive::restore(const QString& data, const QString& archive) {
+    // A table left by an earlier restore is no part of this one.
+    for (const QString& name : RegularFiles(data))
+        if (name.compare(kRestoredAircraftTable, Qt::CaseInsensitive) == 0) QFile::remove(data + name);
+
+    QTemporaryDir staging(data + QStringLiteral(".orv-restore-XXXXXX"));
+    if (!staging.isValid()) {
+        if (GeneralError) GeneralError(staging.errorString());
+        return false;
+    }
+    const QString stagingFolder = AddTrailingBackslash(staging.path());
+    if (!copySet(archive, data, stagingFolder)) return false;
+    return installStaged(stagingFolder, data);
+}
+
+bool Archive::installStaged(const QString& staging, const QString& data) {
+    // Pilots' files first, the aircraft table last; each rename replaces whole.
+    QStringList order = staged_;
+    std::stable_partition(order.begin(), order.end(),
+                          [](const QString& name) { return name != kRestoredAircraftTable; });
+    QString failure;
+    for (const QString& name : order) {
+        if (::rename(QFile::encodeName(staging + name).constData(), QFile::encodeName(data + name).constData()) != 0) {
+            failure = ErrorText(errno);
+            break;
+        }
+        installed_ << name;
+    }
+    Drives().Flush(data);
+    if (installed_.isEmpty()) {
+        if (!failure.isEmpty() && GeneralError) GeneralError(failure);
+        return failure.isEmpty();
+    }
+    try {
+        integrate(data);
+    } catch (const OrvError& error) {
+        QFile::remove(data + kRestoredAircraftTable);
+        if (GeneralError) GeneralError(error.description());
+        return false;
+    }
+    if (!failure.isEmpty()) {
+        if (GeneralError) GeneralError(failure);
+        return false;
+    }
+    return true;
+}
+
+void Archive::integrate(const QString& data) {
+    OrvDatabase database;
+    database.Refresh();
+    if (Status) Status(QStringLiteral("Integrating Aircraft data file..."));
+    database.Aircraft()->Integrate(data + kRestoredAircraftTable);
+    QFile::remove(data + kRestoredAircraftTable);
+    // Only logbooks that came from the archive name its aircraft ids.
+    for (const QString& pilot : pilots_) {
+        const QString logbook = ResolvePilotFilePath(data, pilot, pfkLogbook);
+        if (!installed_.contains(GetFileNameFromPath(logbook))) continue;
+        database.Pilots().Item(pilot).Integrate();
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Copies the data files of a set of pilots between the data folder and another
+// folder, or a chain of removable disks, in either direction; after a restore it
+// merges the archive's aircraft table and renumbers the restored logbooks. It shows
+// nothing: every question, step and failure reaches the holder as an event, whose
+// by-reference arguments carry the holder's answers.
+//
+// Every file is written under a temporary name beside its target and renamed over
+// it once complete. A restore gathers the files in a hidden staging folder inside
+// the data folder and installs them only when the run has ended sound, so a failed
+// or cancelled restore leaves the data folder as it was.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+class Archive {
+public:
+    QString DataPath;
+    QString ArchivePath;
+    bool CopyConfigFile = true;
+    bool OverwriteFiles = false;
+
+    std::function<void(const QString& strStatus)> Status;
+    std::function<void(const QString& strFile, bool& bOverwrite, bool& bCancel)> OverwriteFile;
+    std::function<void()> ErrorNoFiles;
+    std::function<void(const QString& strError)> GeneralError;
+    std::function<void(bool& bCancel)> FloppyDriveFull;
+    std::function<void()> FloppyDriveInaccessable;
+    std::function<void(bool& bCancel)> FloppyInsertNext;
+    std::function<void(const QString& strFile, int16_t intPercentage)> FileCopy;
+    std::function<void()> LocalDriveFull;
+    std::function<void()> CompletedSuccessfully;
+
+    // 0 copies DataPath to ArchivePath; 1 copies ArchivePath into DataPath and
+    // integrates. Returns when the run has ended; its outcome came as events.
+    void ArchivePilots(int32_t eProcedure, const QStringList& colPilots);
+
+    // After a restore: true when it installed a file into the data folder.
+    bool RestoredAnyFile() const { return !installed_.isEmpty(); }
+    // The data-folder file names a restore installed.
+    const QStringList& InstalledFiles() const { return installed_; }
+
+private:
+    bool copySet(const QString& source, const QString& target, const QString& staging);
+    bool copyList(const QStringList& files, const QString& source, const QString& target, const QString& staging);
+    bool copyOneFile(const QString& source, const QString& target, const QString& staging, const QString& name,
+                     int index, int count, bool& skipped);
+    bool restore(const QString& data, const QString& archive);
+    bool installStaged(const QString& staging, const QString& data);
+    void integrate(const QString& data);
+
+    QStringList pilots_;
+    bool restoring_ = false;
+    QStringList staged_;     // names in the staging folder (data-folder spellings)
+    QStringList installed_;  // names installed into the data folder
+};
+
+// Names of the archive set in the source folder: each pilot file kind in turn (the
+// configuration only when asked), regular files whose name without extension is
+// one of the pilots exactly, then the aircraft table when present.
+QStringList ArchiveSetFiles(const QString& folder, const QStringList& pilots, bool copyConfigFile);
+// i / n × 100 rounded to a whole number, halves to the even neighbour.
+int16_t CopyPercentage(int index, int count);

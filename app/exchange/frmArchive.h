@@ -1,0 +1,105 @@
+#pragma once
+// The archive and transfer window: copies pilots' files to another folder or a
+// chain of removable disks and back (through Archive), answers the copier's events
+// with message boxes and its progress bar, and edits the automatic backup options.
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class Archive;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class RankedRegistryList;
+
+enum ArchiveProcedure : int { archiveBackup = 0, archiveRestore = 1 };
+
+// "A:" in any letter case, or a folder that exists.
+bool ArchivePathIsValid(const QString& text);
+// The text when it names an existing folder, else "A:".
+QString ArchivePathOf(const QString& text);
+
+class frmArchive : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmArchive(QWidget* parent = nullptr);
+    ~frmArchive() override;
+
+    QString PilotToArchive() const { return pilotToArchive_; }
+    // Error 1 "PilotName is null." for an empty name; else the window works on that pilot alone.
+    void setPilotToArchive(const QString& name);
+
+    // The Run buttons: a backup (tab 0) or a restore (tab 1).
+    void Run(ArchiveProcedure procedure);
+    bool IsRunning() const { return running_; }
+    // After a run: whether a restore put a file of the pilot into the data folder.
+    bool RestoredFilesOf(const QString& pilotName) const;
+
+    QPushButton* cmdClose = nullptr;
+    QTabWidget* tabArchive = nullptr;
+    QLabel* lblCopyStatus = nullptr;
+    QProgressBar* prgCopyStatus = nullptr;
+    QComboBox* cmbBackupTo = nullptr;
+    QComboBox* cmbRestoreFrom = nullptr;
+    QToolButton* cmdBackupBrowse = nullptr;
+    QToolButton* cmdRestoreBrowse = nullptr;
+    QCheckBox* chkPromptOnOverwriteBackup = nullptr;
+    QCheckBox* chkPromptOnOverwriteRestore = nullptr;
+    QCheckBox* chkCopyConfigBackup = nullptr;
+    QCheckBox* chkCopyConfigRestore = nullptr;
+    QPushButton* cmdBackup = nullptr;
+    QPushButton* cmdRestore = nullptr;
+    QCheckBox* chkSelectedPilotsToBackup = nullptr;
+    QCheckBox* chkSelectedPilotsToRestore = nullptr;
+    QListWidget* lstBackup = nullptr;
+    QListWidget* lstRestore = nullptr;
+    QGroupBox* fraBackupPilotSelection = nullptr;
+    QGroupBox* fraRestorePilotSelection = nullptr;
+    QCheckBox* chkAutomaticBackupRun = nullptr;
+    QLabel* lblAutomaticBackupFolder = nullptr;
+    QLineEdit* txtAutomaticBackupFolder = nullptr;
+    QToolButton* cmdAutomaticBackupFolderBrowse = nullptr;
+    QPushButton* cmdBackupAllPilots = nullptr;
+
+    // The tab 2 and selection commands, as their controls call them.
+    void BrowseAutomaticBackupFolder();
+    void BackupAllPilots();
+    void SelectionChanged(ArchiveProcedure procedure);
+    void BrowsePath(ArchiveProcedure procedure);
+    // Close: stores the backup option, then closes.
+    void CloseCommand();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    QWidget* buildCopyTab(ArchiveProcedure procedure);
+    QWidget* buildAutomaticBackupTab();
+    void Form_Load();
+    bool validatePath(QComboBox* combo);
+    bool fillPilotList(QListWidget* list, const QString& folder);
+    QStringList pilotsOfRun(ArchiveProcedure procedure, const QString& path, bool& listed);
+    void attachEvents(Archive& archive, ArchiveProcedure procedure, const QString& path);
+
+    QString pilotToArchive_;
+    bool running_ = false;
+    std::unique_ptr<RankedRegistryList> pathList_;
+    std::unique_ptr<Archive> pobjArchive_;
+    QStringList restoredFiles_;
+};
+
+// The pilot list's command: refuses a data folder on the removable drive, else
+// shows the window over all pilots, centred on the screen.
+void ShowArchive(QWidget* owner = nullptr);
+// The main window's command: the window over one pilot. True when a restore put a
+// file of that pilot into the data folder.
+bool ShowArchiveForPilot(QWidget* owner, const QString& pilotName);
