@@ -106,3 +106,14 @@ std::optional<QString> AskInput(const QString& prompt, const QString& title, con
 }
 
 QString AskFile(const FileRequest& request) { return responder().file(request); }
+
+int DefaultMessageAnswer(const MessageRequest& request) {
+    static const std::vector<std::vector<int>> buttons = {{answerOK},
+                                                          {answerOK, answerCancel},
+                                                          {answerAbort, answerRetry, answerIgnore},
+                                                          {answerYes, answerNo, answerCancel},
+                                                          {answerYes, answerNo},
+                                                          {answerRetry, answerCancel}};
+    const auto& set = buttons[std::min<size_t>(request.buttons(), buttons.size() - 1)];
+    return set[std::min<size_t>(request.defaultButton(), set.size() - 1)];
+}

@@ -78,6 +78,9 @@ PromptResponder* CurrentPromptResponder();
 // The window that owns dialogs shown from now on (may be null).
 void SetPromptParent(QWidget* parent);
 
+// The button a message box of this style answers when the user just presses Enter.
+int DefaultMessageAnswer(const MessageRequest& request);
+
 int ShowMessage(const QString& text, int style = mbOKOnly, const QString& title = {});
 std::optional<QString> AskInput(const QString& prompt, const QString& title = {},
                                 const QString& defaultText = {}, bool password = false);

@@ -1,36 +1,27 @@
 #include "SingleInstance.h"
 
+#include "InstanceLock.h"
+
 #include <QApplication>
-#include <QDir>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QWidget>
-#include <unistd.h>
 
 namespace {
 
 const QByteArray kActivate = QByteArrayLiteral("activate\n");
 constexpr int kWaitMilliseconds = 1000;
 
-// The user's runtime folder is private to the user; the fallback carries the user id.
-QString instanceFolder() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath() + QStringLiteral("/orv-") + QString::number(getuid());
-    QDir().mkpath(folder);
-    return folder;
-}
-
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& programName, QObject* parent)
-    : QObject(parent), folder_(instanceFolder()), programName_(programName) {}
+    : QObject(parent), folder_(InstanceFolder()), programName_(programName) {}
 
 SingleInstance::~SingleInstance() {
     if (server_) server_->close();
     if (lock_) lock_->unlock();
 }
 
-QString SingleInstance::LockFilePath() const { return folder_ + u'/' + programName_ + QStringLiteral(".lock"); }
+QString SingleInstance::LockFilePath() const { return InstanceLockPath(programName_); }
 
 QString SingleInstance::ServerName() const { return folder_ + u'/' + programName_ + QStringLiteral(".socket"); }
 

@@ -1,12 +1,6 @@
 #include "ScriptedPrompts.h"
 
-int ScriptedPrompts::defaultAnswer(const MessageRequest& request) {
-    static const std::vector<std::vector<int>> buttons = {
-        {answerOK}, {answerOK, answerCancel}, {answerAbort, answerRetry, answerIgnore},
-        {answerYes, answerNo, answerCancel}, {answerYes, answerNo}, {answerRetry, answerCancel}};
-    const auto& set = buttons[std::min<size_t>(request.buttons(), buttons.size() - 1)];
-    return set[std::min<size_t>(request.defaultButton(), set.size() - 1)];
-}
+int ScriptedPrompts::defaultAnswer(const MessageRequest& request) { return DefaultMessageAnswer(request); }
 
 int ScriptedPrompts::message(const MessageRequest& request) {
     messages.push_back(request);

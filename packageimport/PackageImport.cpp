@@ -1,0 +1,134 @@
+#include "PackageImport.h"
+
+#include "Aircraft.h"
+#include "AircraftTable.h"
+#include "AppErrors.h"
+#include "FolderChanges.h"
+#include "OrvDatabase.h"
+#include "OrvError.h"
+#include "PilotFiles.h"
+#include "Unzip.h"
+
+#include <sys/stat.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+[[noreturn]] void refuse(const QString& text) { throw OrvError(1, text); }
+
+QString fileNameOf(const QString& path) { return GetFileNameFromPath(path); }
+
+// Unpacks every entry into the private folder and checks each file it wrote:
+// a regular file of the size the directory declared, and nothing else there.
+void unpackInto(const QString& packagePath, const QString& folder, const std::vector<PackageEntryFacts>& listed) {
+    Unzip unzip;
+    QStringList messages;
+    unzip.Progress = [&messages](int32_t, const QString& message) { messages << message.trimmed(); };
+    unzip.setZipFile(packagePath);
+    if (unzip.Directory() != 0) refuse(QStringLiteral("The package cannot be read as a zip archive."));
+    unzip.setOverwriteExisting(true);
+    unzip.setUnzipFolder(folder);
+    if (!unzip.UnzipFiles()) {
+        messages.removeAll(QString());
+        refuse(QStringLiteral("The package could not be unpacked.") +
+               (messages.isEmpty() ? QString() : u'\n' + messages.join(u'\n')));
+    }
+    const QStringList unpacked =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (unpacked.size() != static_cast<qsizetype>(listed.size()))
+        refuse(QStringLiteral("The package unpacked into other files than it lists."));
+    for (const PackageEntryFacts& entry : listed) {
+        struct stat status {};
+        const QByteArray path = QFile::encodeName(folder + u'/' + entry.Name);
+        if (::lstat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+            refuse(QStringLiteral("The entry '%1' did not unpack as a file.").arg(entry.Name));
+        if (static_cast<uint64_t>(status.st_size) != entry.Size)
+            refuse(QStringLiteral("The entry '%1' unpacked to another size than it declares.").arg(entry.Name));
+    }
+}
+
+std::vector<PackageEntryFacts> listEntries(const QString& packagePath) {
+    Unzip unzip;
+    if (!unzip.IsInstalled()) throw OrvError(1, QStringLiteral("vbuzip10.dll not installed."));
+    unzip.setZipFile(packagePath);
+    if (unzip.Directory() != 0) refuse(QStringLiteral("it cannot be read as a zip archive."));
+    std::vector<PackageEntryFacts> entries;
+    for (int32_t i = 1; i <= unzip.FileCount(); ++i) {
+        PackageEntryFacts entry;
+        entry.Folder = unzip.FileDirectory(i);
+        entry.Name = unzip.FileName(i);
+        entry.Encrypted = unzip.FileEncrypted(i);
+        try {
+            entry.Size = static_cast<uint64_t>(unzip.FileSize(i));
+        } catch (const OrvError&) {
+            // Beyond the 32-bit range: larger than any pilot file can be.
+            entry.Size = UINT64_MAX;
+        }
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+}  // namespace
+
+PackageContents ReadPackageContents(const QString& packagePath) {
+    PackageContents contents;
+    try {
+        const QString reason = CheckPackageEntries(listEntries(packagePath), contents);
+        if (!reason.isEmpty()) refuse(reason);
+    } catch (const OrvError& error) {
+        if (error.description() == u"vbuzip10.dll not installed.") throw;
+        throw OrvError(1, QStringLiteral("'%1' is not an ORV package that can be imported: %2")
+                              .arg(fileNameOf(packagePath), error.description()));
+    }
+    return contents;
+}
+
+bool PackageImport::Import(const QString& dataFolder, const QString& packagePath) {
+    if (!Unzip().IsInstalled()) throw OrvError(1, QStringLiteral("vbuzip10.dll not installed."));
+    const PackageContents contents = ReadPackageContents(packagePath);
+    UnpackAndIntegrate(dataFolder, packagePath, contents);
+    return true;
+}
+
+void PackageImport::UnpackAndIntegrate(const QString& dataFolder, const QString& packagePath,
+                                       const PackageContents& contents) {
+    // Owner only, and removed with everything in it however the import ends.
+    QTemporaryDir staging(QDir::tempPath() + QStringLiteral("/orv-package-XXXXXX"));
+    if (!staging.isValid()) refuse(QStringLiteral("no temporary folder could be made: ") + staging.errorString());
+    QFile::setPermissions(staging.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    FolderChanges changes;
+    try {
+        std::vector<PackageEntryFacts> listed = listEntries(packagePath);
+        unpackInto(packagePath, staging.path(), listed);
+
+        const QString pilot = FirstPilotSpelling(dataFolder, contents.PilotName).isEmpty()
+                                  ? contents.PilotName
+                                  : FirstPilotSpelling(dataFolder, contents.PilotName);
+        for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) {
+            const QString target = ResolvePilotFilePath(dataFolder, pilot, kind);
+            if (!changes.install(staging.path() + u'/' + contents.PilotEntries[kind - 1], target))
+                refuse(QStringLiteral("'%1' could not be written: %2")
+                           .arg(target, QString::fromLocal8Bit(strerror(errno))));
+        }
+        const QString aircraftTable = AircraftFilePath(dataFolder);
+        if (!changes.keep(aircraftTable))
+            refuse(QStringLiteral("'%1' could not be kept for the merge.").arg(aircraftTable));
+
+        OrvDatabase database;
+        database.OpenDatabase(dataFolder);
+        database.Aircraft()->Integrate(staging.path() + u'/' + contents.AircraftEntry);
+        database.Pilots().Item(OrvVariant::fromString(pilot)).Integrate();
+        database.CloseDatabase();
+    } catch (const OrvError& error) {
+        changes.rollback();
+        throw OrvError(1, QStringLiteral("The ORV package could not be imported; the folder was left as it was.\n") +
+                              error.description());
+    }
+    changes.commit();
+}

@@ -1,0 +1,314 @@
+// The import of a received package, run in-process with scripted answers: what it
+// installs and merges, and every package it refuses with the folder untouched.
+#include "PackageFixtures.h"
+#include "PilotFiles.h"
+#include "RunPackageImport.h"
+#include "ScriptedPrompts.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include <QTemporaryDir>
+
+using namespace packagefixture;
+
+namespace {
+
+class PackageImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        // The import's private folder lands here, so a test sees whether it is removed.
+        QDir().mkpath(temporary());
+        qputenv("TMPDIR", QFile::encodeName(temporary()));
+        QDir().mkpath(root.path() + QStringLiteral("/runtime"));
+        QFile::setPermissions(root.path() + QStringLiteral("/runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.path() + QStringLiteral("/runtime")));
+        ASSERT_TRUE(WriteSample(sender(), 1, 1));
+        ASSERT_TRUE(WriteSample(receiver(), 2, 2));
+        pilot = QDir(sender()).entryList({QStringLiteral("*.60D")}).value(0).chopped(4);
+        ASSERT_FALSE(pilot.isEmpty());
+        // The receiving table clashes with the sender's: id 1 holds another
+        // registration, and the registrations of ids 2 and 3 are swapped.
+        QByteArray table = ReadAll(sender() + QStringLiteral("/Aircraft.dat"));
+        ASSERT_GE(table.size(), 3 * 46);
+        table.replace(2, 20, QByteArray("VH-CLASH").leftJustified(20, ' '));
+        std::swap(table[46], table[92]);
+        std::swap(table[47], table[93]);
+        ASSERT_TRUE(WriteAll(receiver() + QStringLiteral("/Aircraft.dat"), table));
+    }
+    void TearDown() override {
+        qunsetenv("TMPDIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+
+    QString sender() const { return root.path() + QStringLiteral("/sender"); }
+    QString receiver() const { return root.path() + QStringLiteral("/receiver"); }
+    QString temporary() const { return root.path() + QStringLiteral("/tmp"); }
+    QString package(const QByteArray& bytes, const QString& name = {}) {
+        const QString path = root.path() + u'/' + (name.isEmpty() ? pilot + QStringLiteral(".orvp") : name);
+        EXPECT_TRUE(WriteAll(path, bytes));
+        return path;
+    }
+    int run(const QString& path) { return RunPackageImport({path}, receiver()); }
+
+    QTemporaryDir root;
+    QString pilot;
+};
+
+QString messageTexts(const ScriptedPrompts& prompts) {
+    QStringList texts;
+    for (const MessageRequest& m : prompts.messages) texts << m.text;
+    return texts.join(QStringLiteral(" | "));
+}
+
+// The pilot's files equal the sender's, the logbook but for merged aircraft ids,
+// each entry still naming the sender's registration; the receiving table keeps
+// its records and gains the sender's aircraft it lacked.
+void expectImported(const QString& sender, const QString& receiver, const QString& pilot, const QByteArray& oldTable) {
+    for (const char* extension : {".60D", ".60R", ".60C", ".60A"})
+        EXPECT_EQ(ReadAll(sender + u'/' + pilot + QLatin1StringView(extension)),
+                  ReadAll(receiver + u'/' + pilot + QLatin1StringView(extension)))
+            << extension;
+    const QByteArray sent = ReadAll(sender + u'/' + pilot + QStringLiteral(".60L"));
+    const QByteArray got = ReadAll(receiver + u'/' + pilot + QStringLiteral(".60L"));
+    ASSERT_EQ(sent.size(), got.size());
+    const QByteArray newTable = ReadAll(receiver + QStringLiteral("/Aircraft.dat"));
+    EXPECT_EQ(newTable.left(oldTable.size()), oldTable);
+    const auto sentRegistrations = RegistrationsById(ReadAll(sender + QStringLiteral("/Aircraft.dat")));
+    const auto gotRegistrations = RegistrationsById(newTable);
+    int renumbered = 0;
+    for (qsizetype r = 0; r < sent.size() / 314; ++r) {
+        QByteArray a = sent.mid(r * 314, 314), b = got.mid(r * 314, 314);
+        const int16_t sentId = LogbookAircraftId(sent, r), gotId = LogbookAircraftId(got, r);
+        renumbered += sentId != gotId;
+        ASSERT_TRUE(gotRegistrations.count(gotId)) << "record " << r;
+        EXPECT_EQ(sentRegistrations.at(sentId), gotRegistrations.at(gotId)) << "record " << r;
+        a.replace(10, 2, "..");
+        b.replace(10, 2, "..");
+        EXPECT_EQ(a, b) << "record " << r;
+    }
+    EXPECT_GT(renumbered, 0) << "the clashing table renumbers some entries";
+}
+
+}  // namespace
+
+TEST_F(PackageImportTest, InstallsThePilotAndMergesTheAircraftUnderAnyName) {
+    for (const QString& name : {QString(), QStringLiteral("Zoë Smith")}) {
+        SCOPED_TRACE(name.toStdString());
+        if (!name.isEmpty()) {
+            ASSERT_TRUE(RenamePilotFiles(sender(), pilot, name));
+            pilot = name;
+        }
+        const QByteArray oldTable = ReadAll(receiver() + QStringLiteral("/Aircraft.dat"));
+        auto before = Snapshot(receiver());
+        ScriptedPrompts prompts;
+        prompts.answerMessage(answerYes);
+        EXPECT_EQ(run(package(RawZip(PackageEntries(sender(), pilot)))), 0);
+        ASSERT_EQ(prompts.messages.size(), 2u) << messageTexts(prompts).toStdString();
+        EXPECT_EQ(prompts.messages[0].text,
+                  QStringLiteral("Are you sure you want to import the ORV package for '%1'?").arg(pilot));
+        EXPECT_EQ(prompts.messages[0].style, mbYesNo | mbQuestion);
+        EXPECT_EQ(prompts.messages[1].text,
+                  QStringLiteral("'%1' was successfully imported to '%2'").arg(pilot, receiver()));
+        for (const auto& p : prompts.messages) EXPECT_EQ(p.title, QStringLiteral("ORV Package Import"));
+        expectImported(sender(), receiver(), pilot, oldTable);
+
+        auto after = Snapshot(receiver());
+        for (const char* changed : {".60D", ".60R", ".60C", ".60L", ".60A"}) {
+            before.erase(pilot + QLatin1StringView(changed));
+            after.erase(pilot + QLatin1StringView(changed));
+        }
+        before.erase(QStringLiteral("Aircraft.dat"));
+        after.erase(QStringLiteral("Aircraft.dat"));
+        EXPECT_EQ(DifferingNames(before, after), QStringList()) << "every other file is unchanged";
+        EXPECT_TRUE(QDir(temporary()).isEmpty()) << "no temporary folder is left";
+    }
+}
+
+TEST_F(PackageImportTest, AnEntryCalledAIRCRAFTDATCountsAsTheTable) {
+    auto entries = PackageEntries(sender(), pilot);
+    entries[0].name = "AIRCRAFT.DAT";
+    const QByteArray oldTable = ReadAll(receiver() + QStringLiteral("/Aircraft.dat"));
+    ScriptedPrompts prompts;
+    prompts.answerMessage(answerYes);
+    EXPECT_EQ(run(package(RawZip(entries))), 0);
+    expectImported(sender(), receiver(), pilot, oldTable);
+}
+
+TEST_F(PackageImportTest, TheQuestionNamesBothWhenThePackageNameDiffersFromThePilot) {
+    ScriptedPrompts prompts;
+    prompts.answerMessage(answerNo);
+    const auto before = Snapshot(receiver());
+    EXPECT_EQ(run(package(RawZip(PackageEntries(sender(), pilot)), QStringLiteral("update.orvp"))), 0);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(
+        prompts.messages[0].text,
+        QStringLiteral("Are you sure you want to import the ORV package 'update' for the pilot '%1'?").arg(pilot));
+    EXPECT_EQ(DifferingNames(before, Snapshot(receiver())), QStringList()) << "No writes nothing";
+}
+
+TEST_F(PackageImportTest, HostilePackagesAreRefusedWithTheFolderUntouched) {
+    const auto honest = PackageEntries(sender(), pilot);
+    auto with = [&](auto change) {
+        auto entries = honest;
+        change(entries);
+        return RawZip(entries);
+    };
+    auto renamed = [&](int index, const char* name) { return with([=](auto& e) { e[index].name = name; }); };
+    const QByteArray whole = RawZip(honest);
+    const QByteArray pilotBytes = pilot.toUtf8();
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* says;
+        bool asked;  // refused only once unpacked, after the question
+    };
+    const std::vector<Case> cases{
+        {"a folder part", renamed(1, "sub/x.60D"), "is not a bare file name", false},
+        {"a parent folder", with([&](auto& e) { e[1].name = "../" + pilotBytes + ".60D"; }), "is not a bare file name",
+         false},
+        {"an absolute path", with([&](auto& e) { e[1].name = "/etc/" + pilotBytes + ".60D"; }),
+         "is not a bare file name", false},
+        {"a drive", with([&](auto& e) { e[1].name = "C:\\" + pilotBytes + ".60D"; }), "is not a bare file name", false},
+        {"a backslash", with([&](auto& e) { e[1].name = "a\\" + pilotBytes + ".60D"; }), "is not a bare file name",
+         false},
+        {"two pilots", with([&](auto& e) { e[5].name = "Other.60A"; }), "five files of one pilot", false},
+        {"the options file", with([&](auto& e) {
+             e.push_back({"GlobalOptions.dat", QByteArray(5827, '\0')});
+         }),
+         "five files of one pilot", false},
+        {"another name", renamed(5, "readme.txt"), "five files of one pilot", false},
+        {"Admin", with([&](auto& e) {
+             for (size_t i = 1; i < e.size(); ++i) e[i].name.replace(pilotBytes, "Admin");
+         }),
+         "Admin is a reserved pilot name.", false},
+        {"a name twice", with([&](auto& e) {
+             e.push_back(e[1]);
+             e.back().name = e[1].name.toUpper();
+         }),
+         "five files of one pilot", false},
+        {"an encrypted entry", with([&](auto& e) { e[2].flags = 1; }), "is encrypted", false},
+        {"too many records", with([&](auto& e) { e[1].data = QByteArray(32768 * 168, '\0'); }),
+         "does not fit a file of its kind", false},
+        {"only the table", RawZip({honest[0]}), "five files of one pilot", false},
+        {"no table", with([&](auto& e) { e.erase(e.begin()); }), "five files of one pilot", false},
+        {"cut short", whole.left(whole.size() / 2), "cannot be read as a zip archive", false},
+        {"not a zip", QByteArray("To import the attached ORV Package Update"), "cannot be read as a zip archive",
+         false},
+        {"a damaged entry", with([&](auto& e) {
+             e[1].deflate = false;
+             e[1].corruptAt = 100;
+         }),
+         "could not be unpacked", true},
+        {"a symbolic link", with([&](auto& e) {
+             e[2].data = "/etc/passwd";
+             e[2].deflate = false;
+             e[2].unixMode = 0120777;
+         }),
+         "does not fit a file of its kind", false},
+        {"inflates past its size", with([&](auto& e) { e[1].declaredSize = e[1].data.size() - 168; }),
+         "unpacked to another size than it declares", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = Snapshot(receiver());
+        ScriptedPrompts prompts;
+        prompts.answerMessage(answerYes);
+        EXPECT_EQ(run(package(c.bytes)), 1);
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_EQ(prompts.messages.size(), c.asked ? 2u : 1u) << messageTexts(prompts).toStdString();
+        EXPECT_TRUE(prompts.messages.back().text.contains(QLatin1StringView(c.says)))
+            << prompts.messages.back().text.toStdString();
+        EXPECT_EQ(prompts.messages.back().title, QStringLiteral("ORV Package Import"));
+        EXPECT_EQ(DifferingNames(before, Snapshot(receiver())), QStringList());
+        EXPECT_TRUE(QDir(temporary()).isEmpty());
+    }
+}
+
+TEST_F(PackageImportTest, APathThatIsNoOrdinaryFileDoesNotExist) {
+    const QString fifo = root.path() + QStringLiteral("/fifo.orvp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = root.path() + QStringLiteral("/folder.orvp");
+    QDir().mkpath(folder);
+    for (const QString& path :
+         {fifo, folder, QStringLiteral("/dev/null"), root.path() + QStringLiteral("/missing.orvp")}) {
+        ScriptedPrompts prompts;
+        EXPECT_EQ(run(path), 1);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("ORV Package: '%1' does not exist.").arg(path));
+        EXPECT_EQ(prompts.messages[0].style, mbExclamation);
+    }
+}
+
+TEST_F(PackageImportTest, AnEmptyCommandLineOrAMissingFolderIsNotSpecified) {
+    for (const QStringList& arguments : {QStringList(), QStringList{QStringLiteral("\"\"")},
+                                         QStringList{root.path() + QStringLiteral("/nowhere/x.orvp")}}) {
+        ScriptedPrompts prompts;
+        EXPECT_EQ(RunPackageImport(arguments, receiver()), 1);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("The ORV package (.orvp) file path was not specified."));
+    }
+}
+
+TEST_F(PackageImportTest, TheLongFormFollowsTheStoredLetterCaseAndBlanksSplitByTheShell) {
+    QDir().mkpath(root.path() + QStringLiteral("/Received Mail"));
+    const QString path = root.path() + QStringLiteral("/Received Mail/") + pilot + QStringLiteral(".orvp");
+    ASSERT_TRUE(WriteAll(path, RawZip(PackageEntries(sender(), pilot))));
+    ScriptedPrompts prompts;
+    prompts.answerMessage(answerNo);
+    const QString typed = root.path() + QStringLiteral("/received mail/") + pilot.toUpper() + QStringLiteral(".ORVP");
+    EXPECT_EQ(
+        RunPackageImport(QStringList{u'"' + typed.section(u' ', 0, 0), typed.section(u' ', 1) + u'"'}, receiver()), 0);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("Are you sure you want to import the ORV package for '%1'?").arg(pilot));
+}
+
+TEST_F(PackageImportTest, ASymbolicLinkAtATargetIsReplacedAndWhatItNamedIsLeftAlone) {
+    const QString outside = root.path() + QStringLiteral("/outside.60A");
+    ASSERT_TRUE(WriteAll(outside, "keep me"));
+    const QString target = receiver() + u'/' + pilot + QStringLiteral(".60A");
+    ASSERT_TRUE(QFile::remove(target));
+    ASSERT_TRUE(QFile::link(outside, target));
+    ScriptedPrompts prompts;
+    prompts.answerMessage(answerYes);
+    EXPECT_EQ(run(package(RawZip(PackageEntries(sender(), pilot)))), 0);
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    EXPECT_EQ(ReadAll(target), ReadAll(sender() + u'/' + pilot + QStringLiteral(".60A")));
+    EXPECT_EQ(ReadAll(outside), QByteArray("keep me"));
+}
+
+TEST_F(PackageImportTest, InstalledFilesKeepTheModeOfTheFilesTheyReplaceNotTheArchives) {
+    const QString day = receiver() + u'/' + pilot + QStringLiteral(".60D");
+    ASSERT_EQ(::chmod(QFile::encodeName(day).constData(), 0640), 0);
+    auto entries = PackageEntries(sender(), pilot);
+    for (RawEntry& e : entries) e.unixMode = 0100777;
+    ScriptedPrompts prompts;
+    prompts.answerMessage(answerYes);
+    EXPECT_EQ(run(package(RawZip(entries))), 0) << messageTexts(prompts).toStdString();
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(day).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    ASSERT_EQ(::stat(QFile::encodeName(receiver() + u'/' + pilot + QStringLiteral(".60L")).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0111, 0u) << "no file is made executable";
+}
+
+TEST_F(PackageImportTest, AFailedMergePutsEveryFileBack) {
+    // A receiving table the library refuses to load (more than 32,767 records).
+    QByteArray table = ReadAll(receiver() + QStringLiteral("/Aircraft.dat"));
+    table = table.repeated(32768 / (table.size() / 46) + 1);
+    ASSERT_TRUE(WriteAll(receiver() + QStringLiteral("/Aircraft.dat"), table));
+    const auto before = Snapshot(receiver());
+    ScriptedPrompts prompts;
+    prompts.answerMessage(answerYes);
+    EXPECT_EQ(run(package(RawZip(PackageEntries(sender(), pilot)))), 1);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_TRUE(prompts.messages[1].text.startsWith(
+        QStringLiteral("The ORV package could not be imported; the folder was left as it was.")))
+        << prompts.messages[1].text.toStdString();
+    EXPECT_EQ(DifferingNames(before, Snapshot(receiver())), QStringList());
+    EXPECT_TRUE(QDir(temporary()).isEmpty());
+}
