@@ -190,6 +190,15 @@ void RefreshSectorsFrame(DayEntrySession& session) {
                           partFour);
 }
 
+std::optional<DayRefusal> ShownDayRefusal(DayEntrySession& session) {
+    frmMain& form = session.RequireWindow();
+    form.StoreFlightSplit();
+    form.StoreDuties();
+    form.EndGridEdit();
+    return ValidateDayFigures(form.readDayHours(), form.Logbook().LogbookDayHoursTenths(session.CurrentWorkDate),
+                              form.Pilot().Settings().CrewGroup().TheType());
+}
+
 bool GoToDate(DayEntrySession& session, double newDate, bool bStore) {
     frmMain& form = session.RequireWindow();
     const ProgramState& program = session.Program;
@@ -206,16 +215,11 @@ bool GoToDate(DayEntrySession& session, double newDate, bool bStore) {
     const ::Pilot pilot = CurrentPilot(program);
     pilot.Refresh();
 
-    form.StoreFlightSplit();
-    form.StoreDuties();
-    form.EndGridEdit();
-    const DayHoursFigures figures = form.readDayHours();
-    const std::optional<DayRefusal> refusal = ValidateDayFigures(
-        figures, form.Logbook().LogbookDayHoursTenths(workDate), form.Pilot().Settings().CrewGroup().TheType());
-    if (refusal) {
+    if (const std::optional<DayRefusal> refusal = ShownDayRefusal(session)) {
         form.showRefusal(*refusal);
         return false;
     }
+    const DayHoursFigures figures = form.readDayHours();
 
     bool stored = false;
     if (bStore) {
@@ -302,12 +306,13 @@ LogbookDayTotals GetLogbookDayTotals(double date) {
     constexpr std::array<int16_t, 3> kSpecialistColumns = {7, 8, 9};
 
     LogbookDayTotals totals;
-    ::Rows rows = RequireMainWindow().Logbook().grid().Rows();
+    const LogbookGrid& logbook = RequireMainWindow().Logbook();
+    ::Rows rows = logbook.grid().Rows();
     const int16_t count = rows.Count();
     for (int16_t i = 1; i <= count; ++i) {
         const ::Row row = rows.Item(VariantValue(i));
         if (!IsWholeDayTag(row.Tag(), date)) continue;
-        auto value = [&](int16_t column) { return static_cast<float>(Val(row.Cell(column).Text())); };
+        auto value = [&](int16_t column) { return logbook.CellHours(row.RowIdOf(), column); };
         for (size_t c = 0; c < kEngineColumns.size(); c += 2) {
             totals.DayHours += value(kEngineColumns[c]);
             totals.NightHours += value(kEngineColumns[c + 1]);

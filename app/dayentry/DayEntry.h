@@ -5,9 +5,11 @@
 // date. Each takes the day entry's session (DayEntrySession.h), which holds the
 // program's state, the working date and the open day records.
 #include "DayEntrySession.h"
+#include "DayHoursFigures.h"
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class Pilot;
 struct ProgramState;
@@ -34,6 +36,9 @@ bool CheckNewPilotName(QString& pilotName);
 void RefreshMainWindowForPilot(DayEntrySession& session);
 void RefreshSectorsFrame(DayEntrySession& session);
 
+// The refusal the shown day gets as it stands (nothing shown), once the window has
+// taken in its flight split, duty boxes and open grid edit; nothing when it may be stored.
+std::optional<DayRefusal> ShownDayRefusal(DayEntrySession& session);
 // The hub: the session's working date becomes newDate once the new date is shown.
 // False when the shown entry failed validation or the pilot's files would not open.
 bool GoToDate(DayEntrySession& session, double newDate, bool bStore);

@@ -9,6 +9,8 @@
 #include "WindowHelpers.h"
 #include "DayEntry.h"
 #include "DaySave.h"
+#include "HoursBoxes.h"
+#include "HoursText.h"
 #include "TextHelpers.h"
 #include "Prompts.h"
 #include "VbFormat.h"
@@ -421,7 +423,7 @@ void frmMain::mskEntry_Change(int index) {
     if (index == 5) {
         if (session_.FillingWindow) return;
         // A day with flight time has at least two sectors under the Part IV scheme.
-        if (mskSectorsDay->isEnabled() && BoxValue(mskEntry[5]) > 0 && BoxValue(mskSectorsDay) == 0)
+        if (mskSectorsDay->isEnabled() && HoursInBox(mskEntry[5]) > 0 && BoxValue(mskSectorsDay) == 0)
             mskSectorsDay->setText(QStringLiteral("02"));
     } else if (index == 6) {
         ShowInstrumentTime();
@@ -429,7 +431,7 @@ void frmMain::mskEntry_Change(int index) {
 }
 
 void frmMain::ShowInstrumentTime() {
-    lblInstrumentTime->setText(FormatNumber(BoxValue(mskEntry[6]) + BoxValue(mskInstrumentGround), QStringLiteral("0.0")));
+    lblInstrumentTime->setText(HoursText(HoursInBox(mskEntry[6]) + HoursInBox(mskInstrumentGround)));
 }
 
 void frmMain::ShowDutyLabels() {
@@ -442,13 +444,13 @@ void frmMain::ShowDutyLabels() {
 }
 
 bool frmMain::ValidateNightVisionGogglesHours() {
-    const double hours = BoxValue(mskNightVisionGogglesHours);
+    const double hours = HoursInBox(mskNightVisionGogglesHours);
     if (hours > 24) {
         ShowMessage(QStringLiteral("The Night Vision Goggles hours cannot exceed 24 hours"), mbOKOnly | mbCritical,
                     kApplicationTitle);
         return false;
     }
-    mskNightVisionGogglesHours->setText(FormatNumber(hours, QStringLiteral("00.0")));
+    FillHoursBox(mskNightVisionGogglesHours, hours, QStringLiteral("00.0"));
     return true;
 }
 
@@ -457,17 +459,17 @@ double BoxValue(const QLineEdit* box) { return Val(box->text()); }
 // ---- The page as data
 
 DayHoursFigures frmMain::readDayHours() const {
-    auto hours = [this](EntryBox box) { return BoxValue(entryBox(box)); };
+    auto hours = [this](EntryBox box) { return HoursInBox(entryBox(box)); };
     DayHoursFigures figures;
     for (int period = 1; period <= 2; ++period)
         for (int side = 1; side <= 2; ++side)
             figures.Duties[static_cast<size_t>(period - 1)][static_cast<size_t>(side - 1)] = Duties(period, side);
     figures.FlightHours = hours(EntryBox::Flight);
     figures.InstrumentFlightHours = hours(EntryBox::InstrumentFlight);
-    figures.InstrumentGroundHours = BoxValue(mskInstrumentGround);
+    figures.InstrumentGroundHours = HoursInBox(mskInstrumentGround);
     figures.NightFlightHours = hours(EntryBox::NightFlight);
-    figures.NightTakeOffs = hours(EntryBox::NightTakeOffs);
-    figures.NightLandings = hours(EntryBox::NightLandings);
+    figures.NightTakeOffs = BoxValue(entryBox(EntryBox::NightTakeOffs));
+    figures.NightLandings = BoxValue(entryBox(EntryBox::NightLandings));
     figures.Sectors = BoxValue(mskSectorsDay);
     for (size_t tick = 0; tick < chkInstr.size(); ++tick) figures.Approaches[tick] = chkInstr[tick]->isChecked();
     figures.InstrumentFlightCheck = chkIFCheck->isChecked();
@@ -492,10 +494,10 @@ void frmMain::showDayHours(const DayHoursFigures& figures, double dutyHours) {
 
     const QString hoursPattern = QStringLiteral("00.0");
     auto count = [](double value) { return FormatNumber(static_cast<long long>(std::llround(value)), QStringLiteral("00")); };
-    entryBox(EntryBox::Flight)->setText(FormatNumber(figures.FlightHours, hoursPattern));
-    entryBox(EntryBox::InstrumentFlight)->setText(FormatNumber(figures.InstrumentFlightHours, hoursPattern));
-    mskInstrumentGround->setText(FormatNumber(figures.InstrumentGroundHours, hoursPattern));
-    entryBox(EntryBox::NightFlight)->setText(FormatNumber(figures.NightFlightHours, hoursPattern));
+    FillHoursBox(entryBox(EntryBox::Flight), figures.FlightHours, hoursPattern);
+    FillHoursBox(entryBox(EntryBox::InstrumentFlight), figures.InstrumentFlightHours, hoursPattern);
+    FillHoursBox(mskInstrumentGround, figures.InstrumentGroundHours, hoursPattern);
+    FillHoursBox(entryBox(EntryBox::NightFlight), figures.NightFlightHours, hoursPattern);
     entryBox(EntryBox::NightTakeOffs)->setText(count(figures.NightTakeOffs));
     entryBox(EntryBox::NightLandings)->setText(count(figures.NightLandings));
     for (size_t tick = 0; tick < chkInstr.size(); ++tick) chkInstr[tick]->setChecked(figures.Approaches[tick]);
@@ -507,18 +509,21 @@ void frmMain::showDayHours(const DayHoursFigures& figures, double dutyHours) {
 void frmMain::showLogbookDayTotals(const LogbookDayTotals& totals) {
     // Typed as by the user: the boxes' change handlers run.
     const QString format = QStringLiteral("00.0");
-    entryBox(EntryBox::Flight)->setText(FormatNumber(totals.LogbookFlightHours, format));
-    entryBox(EntryBox::NightFlight)->setText(FormatNumber(totals.NightHours, format));
-    entryBox(EntryBox::InstrumentFlight)->setText(FormatNumber(totals.InstrumentFlightHours, format));
-    mskInstrumentGround->setText(FormatNumber(totals.InstrumentGroundHours, format));
+    FillHoursBox(entryBox(EntryBox::Flight), totals.LogbookFlightHours, format);
+    FillHoursBox(entryBox(EntryBox::NightFlight), totals.NightHours, format);
+    FillHoursBox(entryBox(EntryBox::InstrumentFlight), totals.InstrumentFlightHours, format);
+    FillHoursBox(mskInstrumentGround, totals.InstrumentGroundHours, format);
 }
 
 void frmMain::showRefusal(const DayRefusal& refusal) {
     ShowMessage(refusal.Text, mbOKOnly | mbCritical, refusal.Title);
     if (refusal.Page != RefusalPage::None) tabMain->setCurrentIndex(static_cast<int>(refusal.Page));
-    // A box that can take the focus gets it; one that cannot is passed over.
-    auto focusBox = [](QLineEdit* box) {
-        if (box->isVisible() && box->isEnabled()) box->setFocus();
+    // A box that can take the focus gets it, its page coming forward; one that cannot is passed over.
+    QWidget* page = tabMain->widget(static_cast<int>(RefusalPage::DayHours));
+    auto focusBox = [this, page](QLineEdit* box) {
+        if (!box->isVisibleTo(page) || !box->isEnabled()) return;
+        tabMain->setCurrentWidget(page);
+        box->setFocus();
     };
     switch (refusal.Focus) {
     case RefusalFocus::None: break;
@@ -531,8 +536,14 @@ void frmMain::showRefusal(const DayRefusal& refusal) {
         break;
     }
     case RefusalFocus::InstrumentGround: focusBox(mskInstrumentGround); break;
-    case RefusalFocus::NightTakeOffs: focusBox(entryBox(EntryBox::NightTakeOffs)); break;
-    case RefusalFocus::NightLandings: focusBox(entryBox(EntryBox::NightLandings)); break;
+    case RefusalFocus::NightTakeOffs:
+    case RefusalFocus::NightLandings: {
+        QLineEdit* box = entryBox(refusal.Focus == RefusalFocus::NightTakeOffs ? EntryBox::NightTakeOffs
+                                                                               : EntryBox::NightLandings);
+        focusBox(box);
+        box->selectAll();
+        break;
+    }
     case RefusalFocus::Sectors: focusBox(mskSectorsDay); break;
     }
 }

@@ -1,8 +1,8 @@
 #include "FlightSplit.h"
 
+#include "HoursBoxes.h"
 #include "OrvError.h"
 #include "TextHelpers.h"
-#include "VbFormat.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -102,7 +102,7 @@ void ShowFlightSplit(QLineEdit* flightTimeBox, QComboBox* combo, const PilotConf
     FlightSplitState& state = State();
     const int16_t position = static_cast<int16_t>(combo->currentIndex());
     SetTextColour(flightTimeBox, position > 0 ? QColor(0xFF, 0x00, 0xFF) : QColor(Qt::black));
-    const double typed = Val(flightTimeBox->text());
+    const double typed = HoursInBox(flightTimeBox);
 
     if (state.shownPosition != 0) SplitAt(state.shownPosition) = typed;
     if (position == 0) {
@@ -112,13 +112,13 @@ void ShowFlightSplit(QLineEdit* flightTimeBox, QComboBox* combo, const PilotConf
         state.total = typed;
         ResetFlightSplit(state.total, config);
     }
-    flightTimeBox->setText(FormatNumber(position == 0 ? state.total : FlightSplitHours(position), QStringLiteral("00.0")));
+    FillHoursBox(flightTimeBox, position == 0 ? state.total : FlightSplitHours(position), QStringLiteral("00.0"));
     state.shownPosition = position;
 }
 
 void StoreFlightSplit(QLineEdit* flightTimeBox, QComboBox* combo, const PilotConfigRecord& config) {
     FlightSplitState& state = State();
-    const double typed = Val(flightTimeBox->text());
+    const double typed = HoursInBox(flightTimeBox);
     if (combo->currentIndex() == 0 && HundredthsApart(typed, FlightSplitTotal()) > kToleranceHundredths) {
         state.total = typed;
         ResetFlightSplit(typed, config);

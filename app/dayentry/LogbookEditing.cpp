@@ -9,6 +9,7 @@
 #include "DayEntry.h"
 #include "DayValidation.h"
 #include "GridHelpers.h"
+#include "HoursText.h"
 #include "LattixHandles.h"
 #include "LattixWidget.h"
 #include "OptionLists.h"
@@ -40,10 +41,10 @@ bool IsHoursColumn(int16_t column) {
     return column >= LogbookColumn::FirstInstructor && column <= LogbookColumn::InstrumentGround;
 }
 
-// The number at the start of a text; nothing when it is too large for any number.
-std::optional<double> LeadingNumber(const QString& text) {
+// Typed hours text as hours; nothing when it is too large for any number.
+std::optional<double> TypedHours(const QString& text) {
     try {
-        return Val(text);
+        return HoursValue(text);
     } catch (const OrvError&) {
         return std::nullopt;
     }
@@ -118,6 +119,10 @@ bool LogbookGrid::LogbookConfirmDelete() {
     if (ShowMessage(question, mbYesNo | mbQuestion | mbDefaultButton2, kEditionName) != answerYes) return false;
 
     undoRow_ = LogbookRowSnapshot(a);
+    undoFilledHours_.clear();
+    const int32_t deletedId = lattix.RowIdAt(a);
+    for (const auto& [cell, filled] : filledHours_)
+        if (cell.first == deletedId) undoFilledHours_[cell.second] = filled;
     undoDate_ = date;
     int16_t r = 0, c = 0;
     LogbookCellPosition(lattix.SelectedCell(), r, c);
@@ -154,7 +159,10 @@ void LogbookGrid::LogbookRenumberRowTags(double date, int16_t index) {
 
 void LogbookGrid::LogbookUndoDelete() {
     if (!undoRow_) return;
-    if (!form_.EndEditAndSaveDay()) return;
+    // A day refused as it stands (perhaps for the flight time the deleted row took with it)
+    // is not stored first: the row comes back unstored, as an added row does, and the next
+    // store checks the day with it.
+    if (!ShownDayRefusal(form_.Session()) && !form_.EndEditAndSaveDay()) return;
     PilotLogbookEntry entry = form_.Pilot().Logbook()->Item(undoDate_).Add();
     FillChoiceLists();
     LogbookAddRow(entry, true);
@@ -162,8 +170,14 @@ void LogbookGrid::LogbookUndoDelete() {
     const int16_t last = lattix.RowCount();
     const int32_t id = lattix.RowIdAt(last);
     const QStringList& texts = *undoRow_;
-    for (qsizetype i = 0; i < texts.size() && i < lattix.ColumnCount(); ++i)
-        lattix.SetCellText(id, static_cast<int16_t>(i + 1), texts[i]);
+    for (qsizetype i = 0; i < texts.size() && i < lattix.ColumnCount(); ++i) {
+        const auto column = static_cast<int16_t>(i + 1);
+        lattix.SetCellText(id, column, texts[i]);
+        // Hours come back with the values they were filled from, as if never deleted.
+        const auto filled = undoFilledHours_.find(column);
+        if (filled != undoFilledHours_.end()) filledHours_[{id, column}] = filled->second;
+        else filledHours_.erase({id, column});
+    }
     if (const std::optional<int32_t> engines = RowEngines(last)) LogbookSetEngineCells(last, *engines);
     LogbookShowDayTotals(undoDate_);
     LogbookSelectCell(last, LogbookColumn::Date);
@@ -190,7 +204,11 @@ LogbookDayTenths LogbookGrid::LogbookDayHoursTenths(double dtDate) const {
         if (RowKeyAt(i).date != std::floor(dtDate) || columns < LogbookColumn::Count) continue;
         const int32_t id = lattix.RowIdAt(i);
         auto tenths = [&](int16_t column) -> int64_t {
-            return HoursToTenths(static_cast<float>(LeadingNumber(lattix.GetCellText(id, column)).value_or(0)));
+            try {
+                return HoursToTenths(CellHours(id, column));
+            } catch (const OrvError&) {
+                return 0;
+            }
         };
         for (const auto* group : {&LogbookMultiEngineCells(), &LogbookSingleEngineCells()}) {
             for (size_t p = 0; p < group->size(); p += 2) {
@@ -243,9 +261,9 @@ bool LogbookGrid::CheckEditedCell(int16_t row, int16_t column, QString& newStrin
         return true;
     }
     if (!IsHoursColumn(column)) return true;
-    const std::optional<double> value = LeadingNumber(newString);
+    const std::optional<double> value = TypedHours(newString);
     if (value && *value >= 0 && *value <= 24) {
-        newString = FormatNumber(*value, HoursColumnFormat(static_cast<int16_t>(column - 6)));
+        newString = HoursText(*value, HoursColumnFormat(static_cast<int16_t>(column - 6)));
         return true;
     }
     ShowMessage(QStringLiteral("The hours entered is invalid, please enter hours in the range between 0 to 24."),
@@ -304,7 +322,13 @@ void LogbookGrid::LogbookMoveEngineHours(int16_t rowIndex, int32_t engines) {
     const int32_t id = lattix.RowIdAt(rowIndex);
     const auto& to = engines != 0 ? LogbookMultiEngineCells() : LogbookSingleEngineCells();
     const auto& from = engines != 0 ? LogbookSingleEngineCells() : LogbookMultiEngineCells();
-    for (size_t p = 0; p < to.size(); ++p) lattix.SetCellText(id, to[p], lattix.GetCellText(id, from[p]));
+    for (size_t p = 0; p < to.size(); ++p) {
+        lattix.SetCellText(id, to[p], lattix.GetCellText(id, from[p]));
+        // The hours keep the value they were filled from in their new column.
+        const auto filled = filledHours_.extract({id, from[p]});
+        if (filled) filledHours_[{id, to[p]}] = filled.mapped();
+        else filledHours_.erase({id, to[p]});
+    }
     for (int16_t column : from) lattix.SetCellText(id, column, QString());
 }
 

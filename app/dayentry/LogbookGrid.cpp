@@ -19,14 +19,14 @@
 #include "frmMain.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QTabWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int kLogbookTab = 1;
-
-QString Hours(float value, const QString& format = QStringLiteral("0.0")) { return FormatNumber(value, format); }
 
 std::shared_ptr<CollectionEx> ListOf(const RankedRegistryList* ranked) {
     auto list = std::make_shared<CollectionEx>();
@@ -34,6 +34,22 @@ std::shared_ptr<CollectionEx> ListOf(const RankedRegistryList* ranked) {
     const int16_t count = ranked->Count();
     for (int16_t i = 1; i <= count; ++i) list->Add(VariantValue(ranked->Item(i)));
     return list;
+}
+
+// The width a column needs to show each of the texts whole in the grid's font, the
+// painter's margins included; never less than its designed width.
+int16_t FitWidth(const QFont& font, const QStringList& texts, int16_t designed) {
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& text : texts) widest = std::max(widest, metrics.horizontalAdvance(text));
+    return static_cast<int16_t>(std::clamp(widest + 6, static_cast<int>(designed), 4000));
+}
+
+// Every date text the Date column can show: each weekday, month and day of a leap year.
+QStringList DateTexts() {
+    QStringList texts;
+    for (int day = 0; day < 366; ++day) texts << FormatDate(DateSerialFromParts(2024, 1, 1) + day, QStringLiteral("short date"));
+    return texts;
 }
 
 // An hours cell: typed into, right-aligned, four characters at most.
@@ -177,10 +193,16 @@ void LogbookGrid::FillChoiceLists() {
 void LogbookGrid::LogbookBuildHeaders(const Pilot& pilot) {
     Headers root = grid().Headers();
     root.Clear();
-    root.Add(0, {}, QStringLiteral("Date"), 60, lxAlignCenter);
-    Header aircraft = root.Add(0, {}, QStringLiteral("Aircraft"), 100, lxAlignCenter);
+    filledHours_.clear();
+    const QFont& font = grid().Font();
+    QStringList registrations;
+    const std::shared_ptr<AircraftSet> table = OrvDatabase().Aircraft();
+    for (int16_t i = 1; i <= table->Count(); ++i) registrations << table->Item(OrvVariant(i)).Registration();
+    root.Add(0, {}, QStringLiteral("Date"), FitWidth(font, DateTexts(), 60), lxAlignCenter);
+    const int16_t registrationWidth = FitWidth(font, registrations, 50);
+    Header aircraft = root.Add(0, {}, QStringLiteral("Aircraft"), static_cast<int16_t>(50 + registrationWidth), lxAlignCenter);
     aircraft.Children().Add(0, {}, QStringLiteral("Type"), 50, lxAlignCenter);
-    aircraft.Children().Add(0, {}, QStringLiteral("Reg."), 50, lxAlignCenter);
+    aircraft.Children().Add(0, {}, QStringLiteral("Reg."), registrationWidth, lxAlignCenter);
     root.Add(0, {}, QStringLiteral("Pilot In Command"), 60, lxAlignCenter);
     root.Add(0, {}, QStringLiteral("Other Pilot or Crew"), 60, lxAlignCenter);
     root.Add(0, {}, QStringLiteral("Details"), 175, lxAlignCenter);
@@ -224,27 +246,40 @@ void LogbookGrid::LogbookAddRow(PilotLogbookEntry& entry, bool bNewRow, bool rep
     combo(LogbookColumn::OtherPilotOrCrew, entry.OtherPilotOrCrew(), constants.OtherPilotOrCrewLength(), otherCrew_);
     combo(LogbookColumn::Details, entry.Details(), constants.DetailsLength(), details_);
 
-    auto hoursCell = [&](int16_t column, const QString& text) {
+    auto hoursCell = [&](int16_t column, float hours, const QString& pattern = QStringLiteral("0.0")) {
         MakeHoursCell(lattix, id, column);
-        lattix.SetCellText(id, column, text);
+        FillHoursCell(id, column, hours, pattern);
     };
     for (int16_t column = LogbookColumn::FirstInstructor; column <= LogbookColumn::LastInstructor; ++column) {
         const auto kind = static_cast<int16_t>(column - 6);
-        hoursCell(column, Hours(entry.Instructor(kind), HoursColumnFormat(kind)));
+        hoursCell(column, entry.Instructor(kind), HoursColumnFormat(kind));
     }
 
     const std::array<float, 8> engineHours = {entry.ICUS().Day,    entry.ICUS().Night,    entry.Dual().Day,
                                               entry.Dual().Night,  entry.Command().Day,   entry.Command().Night,
                                               entry.CoPilot().Day, entry.CoPilot().Night};
     const auto& columns = aircraft.Engines() != 0 ? LogbookMultiEngineCells() : LogbookSingleEngineCells();
-    for (size_t p = 0; p < columns.size(); ++p) lattix.SetCellText(id, columns[p], Hours(engineHours[p]));
+    for (size_t p = 0; p < columns.size(); ++p) FillHoursCell(id, columns[p], engineHours[p]);
 
-    hoursCell(LogbookColumn::InstrumentFlight, Hours(entry.InstrumentFlight()));
-    hoursCell(LogbookColumn::InstrumentGround, Hours(entry.InstrumentGround()));
+    hoursCell(LogbookColumn::InstrumentFlight, entry.InstrumentFlight());
+    hoursCell(LogbookColumn::InstrumentGround, entry.InstrumentGround());
 
     if (!repaint) return;
     lattix.setReDraw(true);
     lattix.Refresh();
+}
+
+void LogbookGrid::FillHoursCell(int32_t rowId, int16_t column, float hours, const QString& pattern) {
+    const QString text = HoursText(hours, pattern);
+    filledHours_[{rowId, column}] = FilledHours{hours, text};
+    grid().SetCellText(rowId, column, text);
+}
+
+float LogbookGrid::CellHours(int32_t rowId, int16_t column) const {
+    const QString text = grid().GetCellText(rowId, column);
+    const auto filled = filledHours_.find({rowId, column});
+    if (filled == filledHours_.end()) return static_cast<float>(HoursValue(text));
+    return HoursToSave(text, filled->second);
 }
 
 void LogbookGrid::LogbookSetEngineCells(int16_t rowIndex, int32_t engines) {

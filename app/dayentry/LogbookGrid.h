@@ -4,6 +4,7 @@
 // 0 while its entry is unsaved); rows stand in date order, then entry order, with
 // rows added since the last rebuild at the end. Edits reach the data library when
 // the shown day is stored (LogbookSave); a deleted saved entry leaves it at once.
+#include "HoursText.h"
 #include "Lattix.h"
 
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -100,11 +102,16 @@ public:
     bool LogbookSave();
 
     Lattix& grid() const;
+    // The hours an hours cell holds: the value the grid filled it with while its text
+    // is unchanged, else its text read as hours. Text too large for a number raises error 6.
+    float CellHours(int32_t rowId, int16_t column) const;
 
 private:
     void LogbookAddRow(PilotLogbookEntry& entry, bool bNewRow, bool repaint = true);
     void LogbookBuildHeaders(const Pilot& pilot);
     void LogbookSetEngineCells(int16_t rowIndex, int32_t engines);
+    // Shows the hours in a cell and keeps them as the value it was filled from.
+    void FillHoursCell(int32_t rowId, int16_t column, float hours, const QString& pattern = QStringLiteral("0.0"));
     void LogbookRestoreSelection(int16_t row, int16_t column, double date);
     void LogbookRememberMonth(double date);
     // Scrolls the date's rows into view; a date without rows leaves the view alone.
@@ -152,8 +159,11 @@ private:
     // The date whose rows come into view once the grid shows.
     std::optional<double> scrollOnShow_;
     std::unique_ptr<HeadersRestore> headersRestore_;
-    // The 27 cell texts of the last deleted row and its date.
+    // Filled hours cells by row id and column (row ids are never reused).
+    std::map<std::pair<int32_t, int16_t>, FilledHours> filledHours_;
+    // The 27 cell texts of the last deleted row, its filled hours by column and its date.
     std::optional<QStringList> undoRow_;
+    std::map<int16_t, FilledHours> undoFilledHours_;
     double undoDate_ = 0;
     int16_t lastCellRow_ = 0;
     int16_t lastCellColumn_ = 0;

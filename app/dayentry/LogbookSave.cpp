@@ -7,19 +7,10 @@
 #include "LattixWidget.h"
 #include "OrvDatabase.h"
 #include "PilotLogbook.h"
-#include "VbFormat.h"
 #include "frmMain.h"
 
 #include <unordered_set>
 #include <vector>
-
-namespace {
-
-float CellHours(const Lattix& grid, int32_t rowId, int16_t column) {
-    return static_cast<float>(Val(grid.GetCellText(rowId, column)));
-}
-
-}  // namespace
 
 bool LogbookGrid::LogbookSave() {
     bool result = form_.GridEdited();
@@ -49,15 +40,15 @@ bool LogbookGrid::LogbookSave() {
         entry.setOtherPilotOrCrew(lattix.GetCellText(id, LogbookColumn::OtherPilotOrCrew));
         entry.setDetails(lattix.GetCellText(id, LogbookColumn::Details));
         for (int16_t column = LogbookColumn::FirstInstructor; column <= LogbookColumn::LastInstructor; ++column)
-            entry.setInstructor(static_cast<int16_t>(column - 6), CellHours(lattix, id, column));
+            entry.setInstructor(static_cast<int16_t>(column - 6), CellHours(id, column));
         const auto& columns = aircraft.Engines() != 0 ? LogbookMultiEngineCells() : LogbookSingleEngineCells();
         HoursDayNight* hours[] = {&entry.ICUS(), &entry.Dual(), &entry.Command(), &entry.CoPilot()};
         for (size_t k = 0; k < 4; ++k) {
-            hours[k]->Day = CellHours(lattix, id, columns[2 * k]);
-            hours[k]->Night = CellHours(lattix, id, columns[2 * k + 1]);
+            hours[k]->Day = CellHours(id, columns[2 * k]);
+            hours[k]->Night = CellHours(id, columns[2 * k + 1]);
         }
-        entry.setInstrumentFlight(CellHours(lattix, id, LogbookColumn::InstrumentFlight));
-        entry.setInstrumentGround(CellHours(lattix, id, LogbookColumn::InstrumentGround));
+        entry.setInstrumentFlight(CellHours(id, LogbookColumn::InstrumentFlight));
+        entry.setInstrumentGround(CellHours(id, LogbookColumn::InstrumentGround));
         rows.push_back({id, index == 0, std::move(entry)});
     }
 

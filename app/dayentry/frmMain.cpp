@@ -3,6 +3,7 @@
 #include "CheckedInt.h"
 #include "CommandGuard.h"
 #include "CommonDialogs.h"
+#include "DateEditFit.h"
 #include "DateSerial.h"
 #include "DayEntry.h"
 #include "DaySave.h"
@@ -123,7 +124,11 @@ frmMain::frmMain(DayEntrySession& session, QWidget* parent) : QMainWindow(parent
     logbook_ = std::make_unique<LogbookGrid>(*this, grdLogbook);
 
     // The page changes by a click or by code (a refused entry shows its page): the focus follows.
-    connect(tabMain, &QTabWidget::currentChanged, this, [this](int) { RunCommand([this] { SetControlFocus(); }); });
+    connect(tabMain, &QTabWidget::currentChanged, this, [this](int index) {
+        // The start-up layout keeps the Day Hours tab out of the strip; while its page shows, the strip names it.
+        tabMain->setTabVisible(kDayHoursTab, index == kDayHoursTab);
+        RunCommand([this] { SetControlFocus(); });
+    });
     connect(dtpWorkingDate, &QDateEdit::dateChanged, this, [this] { dtpWorkingDate_Change(); });
     connectDayHoursHandlers();
     nameUnnamedControls();
@@ -168,6 +173,7 @@ void frmMain::Form_Load() {
     formRestore_->Initialize(this, QStringLiteral("Orv"), true, {}, true);
     txtRemarks->setMaxLength(80);
     dtpWorkingDate->setDisplayFormat(GetShortDateFormat());
+    FitDateEditToFormat(dtpWorkingDate);
 }
 
 // Tests and the placement store find each control by its name on the window.

@@ -92,7 +92,7 @@ int16_t VirtualKeyOf(const QKeyEvent& event) {
     case Qt::Key_Print: return 44;
     case Qt::Key_Insert: return VirtualKey::Insert;
     case Qt::Key_Delete: return VirtualKey::Delete;
-    case Qt::Key_Meta: return 91;
+    case Qt::Key_Meta: return VirtualKey::Meta;
     case Qt::Key_Menu: return 93;
     case Qt::Key_NumLock: return VirtualKey::NumLock;
     case Qt::Key_ScrollLock: return 145;

@@ -25,6 +25,11 @@ bool IsNavigationKey(int16_t key) {
 // Keys that never start an edit, whatever the shift state.
 bool KeepsEditorClosed(int16_t key) {
     switch (key) {
+    // A modifier pressed alone types nothing; the X server sends its press without its own flag.
+    case VirtualKey::Shift:
+    case VirtualKey::Control:
+    case VirtualKey::Alt:
+    case VirtualKey::Meta:
     case VirtualKey::Escape:
     case VirtualKey::Insert:
     case VirtualKey::Delete:

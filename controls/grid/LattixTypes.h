@@ -78,6 +78,8 @@ constexpr int16_t Right = 39;
 constexpr int16_t Down = 40;
 constexpr int16_t Insert = 45;
 constexpr int16_t Delete = 46;
+// The Windows key, Meta to Qt.
+constexpr int16_t Meta = 91;
 constexpr int16_t F1 = 112;
 constexpr int16_t F16 = 127;
 constexpr int16_t NumLock = 144;

@@ -101,7 +101,16 @@ TEST(DayValidationRules, TheFirstFailingCheckInOrderGivesItsRefusal) {
          dbCrewGroupPilots,
          QStringLiteral("Can not have a Night Takeoffs or Landings entry without a Flight or Instrument Flight time, "
                         "please enter a new Flight or Instrument Flight time."),
-         invalid, RefusalPage::Logbook, RefusalFocus::None},
+         invalid, RefusalPage::Logbook, RefusalFocus::NightTakeOffs},
+        {"10. night landings alone without flight or instrument time lead to their box",
+         [](DayHoursFigures& f, LogbookDayTenths&) {
+             f.FlightHours = f.NightFlightHours = f.InstrumentFlightHours = f.InstrumentGroundHours = 0;
+             f.NightTakeOffs = 0;
+         },
+         dbCrewGroupPilots,
+         QStringLiteral("Can not have a Night Takeoffs or Landings entry without a Flight or Instrument Flight time, "
+                        "please enter a new Flight or Instrument Flight time."),
+         invalid, RefusalPage::Logbook, RefusalFocus::NightLandings},
         {"10. instrument ground alone is enough for night landings",
          [](DayHoursFigures& f, LogbookDayTenths&) { f.FlightHours = f.NightFlightHours = f.InstrumentFlightHours = 0; },
          dbCrewGroupPilots, {}, {}, RefusalPage::None, RefusalFocus::None},

@@ -6,6 +6,7 @@
 #include "DayValidation.h"
 
 #include <QDateEdit>
+#include <QTabBar>
 
 namespace {
 DutyTimes Periods(int16_t on1, int16_t off1, int16_t on2 = 0, int16_t off2 = 0) {
@@ -185,7 +186,9 @@ TEST_F(DayValidationTest, NightTakeOffsNeedFlightOrInstrumentTimeGroundIncluded)
     type(EntryBoxOf(form(), 8), "1");
     expectRefused(QStringLiteral("Can not have a Night Takeoffs or Landings entry without a Flight or Instrument Flight "
                                  "time, please enter a new Flight or Instrument Flight time."));
-    EXPECT_EQ(ControlOf<QTabWidget>(form(), "tabMain")->currentIndex(), 1);
+    // The flight time comes from the logbook: the box the user can change is the count's.
+    EXPECT_EQ(focused(), EntryBoxOf(form(), 8));
+    EXPECT_EQ(ControlOf<QTabWidget>(form(), "tabMain")->currentIndex(), 0);
 
     prompts_.messages.clear();
     type(ControlOf<QLineEdit>(form(), "mskInstrumentGround"), "0.5");
@@ -236,4 +239,72 @@ TEST_F(DayValidationLogbookTest, ALogbookDayOverTwentyFourHoursIsReportedBeforeT
     EXPECT_EQ(prompts_.messages[0].style, mbOKOnly | mbCritical);
     EXPECT_EQ(workDate(), kMar12);
     EXPECT_EQ(dayFile(), before);
+}
+
+// A day whose only logbook row is deleted keeps its night take-offs without a flight
+// time: the refusal leads to the take-off box, and Undo still brings the row back.
+class RefusedDayWayOutTest : public LogbookTest {
+protected:
+    void SetUp() override {
+        LogbookTest::SetUp();
+        openLogbook({EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.0f, .commandNight = 0.5f,
+                              .pilotInCommand = "Capt Reid"}});
+        // The boxes hold the row's hours, as the logbook writes them there.
+        type(EntryBoxOf(form(), EntryBox::Flight), "01.5");
+        type(EntryBoxOf(form(), EntryBox::NightFlight), "00.5");
+        type(EntryBoxOf(form(), EntryBox::NightTakeOffs), "02");
+        ASSERT_TRUE(SaveCurrentDay(session_));
+        ASSERT_EQ(storedDay(kMar12).field(dayFieldNightTakeOffs), 2);
+        before_ = logbookFile();
+        click(1, 5);
+        prompts_.answerMessage(answerYes);
+        ControlOf<QPushButton>(form(), "cmdLogbookDelete")->click();
+        ASSERT_EQ(rowCount(), 0);
+        prompts_.messages.clear();
+
+        EXPECT_FALSE(GoToNextDay(session_));
+        ASSERT_EQ(prompts_.messages.size(), 1u);
+        EXPECT_EQ(prompts_.messages[0].text,
+                  QStringLiteral("Can not have a Night Takeoffs or Landings entry without a Flight or Instrument Flight "
+                                 "time, please enter a new Flight or Instrument Flight time."));
+        EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Invalid Entry"));
+        EXPECT_EQ(workDate(), kMar12);
+        prompts_.messages.clear();
+    }
+    QTabWidget* tabs() { return ControlOf<QTabWidget>(form(), "tabMain"); }
+
+    QByteArray before_;
+};
+
+TEST_F(RefusedDayWayOutTest, TheFocusWaitsInTheTakeOffBoxWhoseTextTheNextKeysReplace) {
+    EXPECT_EQ(tabs()->currentIndex(), 0);
+    // The strip names the page it shows.
+    EXPECT_TRUE(tabs()->isTabVisible(0));
+    EXPECT_EQ(tabs()->tabBar()->tabText(tabs()->tabBar()->currentIndex()), "Day Hours");
+    ASSERT_EQ(focus(), EntryBoxOf(form(), EntryBox::NightTakeOffs));
+    typeText("0");
+    EXPECT_EQ(EntryBoxOf(form(), EntryBox::NightTakeOffs)->text(), "0");
+    EXPECT_TRUE(GoToNextDay(session_));
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(storedDay(kMar12).field(dayFieldNightTakeOffs), 0);
+    EXPECT_EQ(storedDay(kMar12).field(dayFieldFlightTime), 0);
+}
+
+TEST_F(RefusedDayWayOutTest, UndoOnTheLogbookPageBringsTheRowBackAndTheDayMovesOn) {
+    // Back to the logbook through the tab strip, as a user would.
+    QTabBar* strip = tabs()->tabBar();
+    QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, strip->tabRect(1).center());
+    QApplication::processEvents();
+    ASSERT_EQ(tabs()->currentIndex(), 1);
+    EXPECT_FALSE(tabs()->isTabVisible(0));
+    ControlOf<QAction>(form(), "mnuUndo")->trigger();
+    EXPECT_TRUE(prompts_.messages.empty());
+    ASSERT_EQ(rowCount(), 1);
+    EXPECT_EQ(text(1, 3), "VH-ONE");
+
+    EXPECT_TRUE(GoToNextDay(session_));
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(logbookFile(), before_);
+    EXPECT_EQ(storedDay(kMar12).field(dayFieldFlightTime), 15);
+    EXPECT_EQ(storedDay(kMar12).field(dayFieldNightTakeOffs), 2);
 }

@@ -5,9 +5,13 @@
 #include "MainWindowControls.h"
 #include "LogbookFixture.h"
 
+#include <QDateEdit>
 #include <QDir>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTabBar>
 
 class LogbookScreenshotTest : public LogbookTest {};
 
@@ -52,4 +56,40 @@ TEST_F(LogbookScreenshotTest, AMonthOfFlightsOnTheLogbookPage) {
     const QString folder = qEnvironmentVariable("ORV_SCREENSHOT_DIR", QDir::currentPath());
     const QString path = QDir(folder).filePath(QStringLiteral("logbook_month.png"));
     ASSERT_TRUE(shot.save(path)) << path.toStdString();
+
+    // Dates and registrations show whole at the grid's font (two pixels of margin each side).
+    const QFontMetrics metrics(grid().Font());
+    const std::vector<int16_t> widths = grid().GetColumnWidths();
+    for (int r = 1; r <= rowCount(); ++r)
+        for (int c : {1, 3}) EXPECT_LE(metrics.horizontalAdvance(text(r, c)) + 5, widths[c - 1]) << r << "," << c;
+    // So does the working date in its picker.
+    auto* pickerText = ControlOf<QDateEdit>(form(), "dtpWorkingDate")->findChild<QLineEdit*>();
+    ASSERT_NE(pickerText, nullptr);
+    EXPECT_LE(QFontMetrics(pickerText->font()).horizontalAdvance(pickerText->text()), pickerText->width())
+        << pickerText->text().toStdString();
+}
+
+TEST_F(LogbookScreenshotTest, CtrlDInTheGridShowsTheDayHoursPageNamedInTheTabStrip) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X display; ctest runs this under xvfb-run";
+    openLogbook({EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.5f, .pilotInCommand = "Capt Reid"}});
+    form().setGeometry(20, 20, 1000, 600);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    gridWindow()->setFocus();
+    QTest::qWait(200);
+    key(Qt::Key_D, Qt::ControlModifier);
+    QTest::qWait(300);
+
+    auto* tabs = ControlOf<QTabWidget>(form(), "tabMain");
+    ASSERT_EQ(tabs->currentIndex(), 0);
+    const QImage shot = form().screen()->grabWindow(form().winId()).toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString folder = qEnvironmentVariable("ORV_SCREENSHOT_DIR", QDir::currentPath());
+    ASSERT_TRUE(shot.save(QDir(folder).filePath(QStringLiteral("day_hours_page.png"))));
+    // The strip names the page it shows: a current tab kept out of the strip painted a
+    // cut piece of the other tab's caption above it.
+    QTabBar* strip = tabs->tabBar();
+    EXPECT_TRUE(strip->isTabVisible(strip->currentIndex()));
+    EXPECT_EQ(strip->tabText(strip->currentIndex()), "Day Hours");
+    EXPECT_TRUE(strip->isTabVisible(1));
 }

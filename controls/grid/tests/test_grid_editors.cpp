@@ -183,6 +183,26 @@ TEST(TextEditor, StartEditOnAnotherCellLeavesTheOpenEditorCommittingToItsOwnCell
     }
 }
 
+TEST(TextEditor, AModifierPressedAloneOpensNoEditorAndItsShortcutReachesTheForm) {
+    TextCell w;
+    // As the X server sends them: a modifier's own press without its flag, its release with it.
+    const std::pair<Qt::Key, Qt::KeyboardModifier> modifiers[] = {{Qt::Key_Control, Qt::ControlModifier},
+                                                                  {Qt::Key_Alt, Qt::AltModifier},
+                                                                  {Qt::Key_Shift, Qt::ShiftModifier},
+                                                                  {Qt::Key_Meta, Qt::MetaModifier}};
+    for (const auto& [key, flag] : modifiers) {
+        QTest::keyPress(w.focus(), key);
+        EXPECT_EQ(TextBox(w), nullptr) << key;
+        QTest::keyRelease(w.focus(), key, flag);
+    }
+    w.events.events.clear();
+    QTest::keyPress(w.focus(), Qt::Key_Control);
+    Type(w, Qt::Key_D, Qt::ControlModifier);
+    QTest::keyRelease(w.focus(), Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_EQ(TextBox(w), nullptr);
+    EXPECT_TRUE(w.events.events.contains("KeyUp 68 2")) << w.events.events.join(", ").toStdString();
+}
+
 TEST(TextEditor, BeforeEditCancelKeepsItClosedAndTheKeyGoesToTheForm) {
     TextCell w;
     w.events.onBeforeEdit = [](const Cell&, bool& cancel) { cancel = true; };

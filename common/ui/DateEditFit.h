@@ -1,0 +1,8 @@
+#pragma once
+// A date picker wide enough for every date its display format writes: its own size
+// hint makes room for its first and last dates only, so "Wed 16 Dec 2026" would lose
+// its last digit where the weekday or month names are wider than theirs.
+class QDateEdit;
+
+// Widens the picker's minimum (never narrows it) for its current font, locale and format.
+void FitDateEditToFormat(QDateEdit* picker);
