@@ -15,6 +15,8 @@
 #include "SingleInstance.h"
 #include "frmAbout.h"
 #include "frmArchive.h"
+#include "frmDataExport.h"
+#include "frmFAIDExport.h"
 #include "frmAutomaticBackup.h"
 #include "frmMain.h"
 #include "frmPilotSum.h"
@@ -73,7 +75,7 @@ bool Main(const QStringList& arguments, DayEntrySession& session) {
     session.FeatureWindows.PrintPilotReport = [](const ::Pilot& pilot, int16_t report, double workDate) {
         if (const auto& print = Reports().DoPrintPilotReport) print(pilot, report, workDate);
     };
-    // Data exchange: the backup at exit and the archive window.
+    // Data exchange: the backup at exit, the archive window and the exports.
     session.FeatureWindows.RunAutomaticBackup = [](const QString& folder, const QString& targetFolder) {
         RunAutomaticBackup(folder, targetFolder);
     };
@@ -81,6 +83,8 @@ bool Main(const QStringList& arguments, DayEntrySession& session) {
         return ShowArchiveForPilot(&form, pilotName);
     };
     WindowLinks().ShowArchive = [](QWidget* owner) { ShowArchive(owner); };
+    WindowLinks().ShowFAIDExport = [](QWidget* owner) { ShowFAIDExport(owner); };
+    session.FeatureWindows.ShowDataExport = [](frmMain& form, const ::Pilot& pilot) { ShowDataExportWindow(&form, pilot); };
     ShowAboutWindow();
 
     const CommandLineChoice choice = ReadCommandLine(arguments, GetProgramFolder(), QDir::currentPath());

@@ -70,11 +70,7 @@ protected:
         for (const AircraftRow& row : rows) bytes += AircraftBytes(row);
         writeFile(folder + QStringLiteral("Aircraft.dat"), bytes);
     }
-    static void writeFile(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
+    static void writeFile(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(WriteFileBytes(path, bytes)); }
     // Each file's bytes, by name.
     static std::map<QString, QByteArray> Contents(const QString& folder) {
         std::map<QString, QByteArray> files;
