@@ -2,7 +2,8 @@
 // A data folder, an archive folder and a fake drive for the archive copier and its
 // window, with a recorder of the copier's events whose answers the test scripts.
 #include "Archive.h"
-#include "ExchangeFixture.h"
+#include "ExchangeTools.h"
+#include "PilotWindowFixture.h"
 #include "FakeDrives.h"
 #include "LogbookRecordBytes.h"
 

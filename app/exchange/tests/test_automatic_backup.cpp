@@ -3,7 +3,8 @@
 // that keeps the day's earlier archive.
 #include "AutomaticBackup.h"
 #include "DayEntrySession.h"
-#include "ExchangeFixture.h"
+#include "ExchangeTools.h"
+#include "PilotWindowFixture.h"
 #include "OptionLists.h"
 #include "Shutdown.h"
 #include "engine/ZipEngine.h"

@@ -2,7 +2,8 @@
 // lines byte for byte, the files read back, and the windows' refusals, settings,
 // progress and the offer to open the file.
 #include "DataExport.h"
-#include "ExchangeFixture.h"
+#include "ExchangeTools.h"
+#include "PilotWindowFixture.h"
 #include "ExportChecks.h"
 #include "FAIDExport.h"
 #include "PilotFileFixtures.h"
