@@ -105,6 +105,11 @@ void frmAutomaticBackup::Activate() {
 
 bool frmAutomaticBackup::CreateBackupZip(const QString& dataFolder, const QString& backupFolder) {
     BackupErrorText.clear();
+    // Without a folder the archive's name would stand at the root of the file system.
+    if (backupFolder.trimmed().isEmpty()) {
+        BackupErrorText = QStringLiteral("NO BACKUP FOLDER IS SET");
+        return false;
+    }
     const QString archivePath = BackupArchivePath(backupFolder, Clock::todaySerial());
     const int width = txtArchiveFile_->width() - 8;
     txtArchiveFile_->setText(txtArchiveFile_->fontMetrics().elidedText(archivePath, Qt::ElideMiddle, width));

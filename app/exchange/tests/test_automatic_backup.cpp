@@ -164,6 +164,17 @@ TEST_F(AutomaticBackupTest, AFailedRunKeepsTheDaysArchiveAndTheOldBackupsAndSays
     EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Automatic Backup"));
 }
 
+TEST_F(AutomaticBackupTest, WithoutABackupFolderNothingIsWrittenAndTheBoxSaysWhy) {
+    writePilot(QStringLiteral("Smith"));
+    openStore();
+    frmAutomaticBackup window;
+    window.DataFolder = folder_;
+    window.exec();
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_TRUE(prompts_.messages[0].text.contains(QStringLiteral("Error Description: NO BACKUP FOLDER IS SET\r\n")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/2024-03-05 ORV Pilot Data.zip")));
+}
+
 TEST_F(AutomaticBackupTest, TheWindowShowsTheShortenedPathAndEachFileWhileItWorks) {
     for (const char* name : {"Smith", "Jones"}) writePilot(QString::fromLatin1(name));
     openStore();
