@@ -3,7 +3,6 @@
 #include "Aircraft.h"
 #include "AppErrors.h"
 #include "Drives.h"
-#include "FileRewrite.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
@@ -15,7 +14,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +58,52 @@ bool FolderCanBeReached(const QString& folder) {
     const QFileInfo info(folder);
     if (!info.exists()) return true;
     return info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+// Copies to a hidden temporary file beside the target, checked to its full length,
+// then renamed over the target. Unlike a whole-file rewrite it does not sync each
+// file: the copier flushes the volume once after each list of files.
+bool CopyFileWhole(const QString& source, const QString& target) {
+    const int input = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (input < 0) return false;
+    struct stat status {};
+    if (::fstat(input, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int error = S_ISREG(status.st_mode) ? errno : EINVAL;
+        ::close(input);
+        errno = error;
+        return false;
+    }
+    QByteArray temporary = QFile::encodeName(GetFolderFromPath(target) + u'.' + GetFileNameFromPath(target)) +
+                           ".orv-copy-XXXXXX";
+    const int output = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (output < 0) {
+        const int error = errno;
+        ::close(input);
+        errno = error;
+        return false;
+    }
+    off_t copied = 0;
+    int error = 0;
+    while (copied < status.st_size) {
+        // sendfile copies between any two file systems inside the kernel.
+        const ssize_t n = ::sendfile(output, input, nullptr, static_cast<size_t>(status.st_size - copied));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+        copied += n;
+    }
+    ::close(input);
+    if (::fchmod(output, status.st_mode & 07777) != 0 && error == 0) error = errno;
+    if (::close(output) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.constData());
+        errno = error;
+        return false;
+    }
+    return true;
 }
 
 QString ChainMarkerPath() { return Drives().RemovableRoot() + kChainMarker; }
@@ -147,6 +195,10 @@ bool Archive::copyList(const QStringList& files, const QString& source, const QS
         bool skipped = false;
         if (!copyOneFile(source, target, staging, files[i], i + 1, count, skipped)) return false;
     }
+    if (!Drives().Flush(target)) {
+        if (GeneralError) GeneralError(ErrorText(errno));
+        return false;
+    }
     return true;
 }
 
@@ -197,7 +249,7 @@ bool Archive::copyOneFile(const QString& source, const QString& target, const QS
         return false;
     }
     const QString writePath = staging.isEmpty() ? targetPath : staging + targetName;
-    if (!CopyFileAtomically(source + name, writePath)) {
+    if (!CopyFileWhole(source + name, writePath)) {
         if (GeneralError) GeneralError(ErrorText(errno));
         return false;
     }

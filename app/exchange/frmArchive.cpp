@@ -3,6 +3,7 @@
 #include "Archive.h"
 #include "CommandGuard.h"
 #include "Drives.h"
+#include "ExchangeWidgets.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
@@ -60,9 +61,7 @@ frmArchive::frmArchive(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmArchive"));
     setWindowTitle(QStringLiteral("Archive / Transfer Data"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    QFont tahoma(QStringLiteral("Liberation Sans"));
-    tahoma.setPointSizeF(8.25);
-    setFont(tahoma);
+    setFont(TahomaFont(8.25));
 
     auto* layout = new QVBoxLayout(this);
     tabArchive = new QTabWidget(this);

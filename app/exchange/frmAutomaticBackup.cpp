@@ -2,6 +2,7 @@
 
 #include "AutomaticBackup.h"
 #include "DateSerial.h"
+#include "ExchangeWidgets.h"
 #include "OrvDatabase.h"
 #include "Prompts.h"
 #include "WindowHelpers.h"
@@ -20,13 +21,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Automatic Backup");
 
-QFont TahomaFont(double points, bool bold = false) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
 }  // namespace
 
 frmAutomaticBackup::frmAutomaticBackup(QWidget* parent) : QDialog(parent) {
@@ -38,11 +32,7 @@ frmAutomaticBackup::frmAutomaticBackup(QWidget* parent) : QDialog(parent) {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
-    auto* banner = new QFrame(this);
-    banner->setAutoFillBackground(true);
-    QPalette white = banner->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    banner->setPalette(white);
+    QFrame* banner = NewWhiteBanner(this, QStringLiteral("picBanner"));
     auto* bannerLayout = new QVBoxLayout(banner);
     auto* heading = new QLabel(kCaption, banner);
     heading->setObjectName(QStringLiteral("lblAutomaticBackup"));
@@ -115,6 +105,11 @@ void frmAutomaticBackup::Activate() {
 
 bool frmAutomaticBackup::CreateBackupZip(const QString& dataFolder, const QString& backupFolder) {
     BackupErrorText.clear();
+    // Without a folder the archive's name would stand at the root of the file system.
+    if (backupFolder.trimmed().isEmpty()) {
+        BackupErrorText = QStringLiteral("NO BACKUP FOLDER IS SET");
+        return false;
+    }
     const QString archivePath = BackupArchivePath(backupFolder, Clock::todaySerial());
     const int width = txtArchiveFile_->width() - 8;
     txtArchiveFile_->setText(txtArchiveFile_->fontMetrics().elidedText(archivePath, Qt::ElideMiddle, width));

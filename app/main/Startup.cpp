@@ -16,6 +16,8 @@
 #include "SingleInstance.h"
 #include "frmAbout.h"
 #include "frmArchive.h"
+#include "frmDataExport.h"
+#include "frmFAIDExport.h"
 #include "frmAutomaticBackup.h"
 #include "frmMain.h"
 #include "frmPilotSum.h"
@@ -75,7 +77,7 @@ bool Main(const QStringList& arguments, DayEntrySession& session) {
         if (const auto& print = Reports().DoPrintPilotReport) print(pilot, report, workDate);
     };
     InstallExperienceWindows(session);
-    // Data exchange: the backup at exit and the archive window.
+    // Data exchange: the backup at exit, the archive window and the exports.
     session.FeatureWindows.RunAutomaticBackup = [](const QString& folder, const QString& targetFolder) {
         RunAutomaticBackup(folder, targetFolder);
     };
@@ -83,6 +85,8 @@ bool Main(const QStringList& arguments, DayEntrySession& session) {
         return ShowArchiveForPilot(&form, pilotName);
     };
     WindowLinks().ShowArchive = [](QWidget* owner) { ShowArchive(owner); };
+    WindowLinks().ShowFAIDExport = [](QWidget* owner) { ShowFAIDExport(owner); };
+    session.FeatureWindows.ShowDataExport = [](frmMain& form, const ::Pilot& pilot) { ShowDataExportWindow(&form, pilot); };
     ShowAboutWindow();
 
     const CommandLineChoice choice = ReadCommandLine(arguments, GetProgramFolder(), QDir::currentPath());

@@ -2,7 +2,8 @@
 // A data folder, an archive folder and a fake drive for the archive copier and its
 // window, with a recorder of the copier's events whose answers the test scripts.
 #include "Archive.h"
-#include "ExchangeFixture.h"
+#include "ExchangeTools.h"
+#include "PilotWindowFixture.h"
 #include "FakeDrives.h"
 #include "LogbookRecordBytes.h"
 
@@ -70,11 +71,7 @@ protected:
         for (const AircraftRow& row : rows) bytes += AircraftBytes(row);
         writeFile(folder + QStringLiteral("Aircraft.dat"), bytes);
     }
-    static void writeFile(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
+    static void writeFile(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(WriteFileBytes(path, bytes)); }
     // Each file's bytes, by name.
     static std::map<QString, QByteArray> Contents(const QString& folder) {
         std::map<QString, QByteArray> files;

@@ -2,6 +2,7 @@
 // question, a chain of removable disks, the aircraft table merged after a restore,
 // and every way a run can fail leaving its target as it was.
 #include "ArchiveFixture.h"
+#include "SettingsStore.h"
 
 #include <sys/stat.h>
 
@@ -279,6 +280,48 @@ TEST_F(ArchiveTest, AFullRealVolumeStopsTheCopyWithNoHalfFile) {
     SetDriveLayer(&drives_);
     EXPECT_EQ(events_.lines.last(), QStringLiteral("LocalDriveFull"));
     EXPECT_EQ(FolderFiles(volume.path()), (QStringList{"Smith.60C", "Smith.60D", "Smith.60R"}));
+}
+
+TEST_F(ArchiveTest, AChainOnARealVolumeSwappedByMountingAnotherDisk) {
+    SmallVolume volume(24 * 1024);
+    if (!volume.mounted()) GTEST_SKIP() << "mounting a tmpfs is refused here";
+    SetDriveLayer(nullptr);
+    SaveSetting(QStringLiteral("Drives"), QStringLiteral("RemovableRoot"), volume.path());
+    writeFullPilot(folder_, QStringLiteral("Smith"), {1, 1, 1});
+    writeAircraftTable(folder_, {{1, "VH-AAA", "C172", 1, 0}});
+    openStore();
+    const auto original = Contents(folder_);
+
+    // Each full disk is put aside as the user would label it, and a new one mounted.
+    std::vector<std::map<QString, QByteArray>> disks;
+    events_.onDriveFull = [&](bool& cancel) {
+        disks.push_back(Contents(volume.path()));
+        cancel = !volume.remount(24 * 1024);
+    };
+    Archive backup = newArchive();
+    backup.ArchivePath = QStringLiteral("A:");
+    backup.ArchivePilots(0, {QStringLiteral("Smith")});
+    disks.push_back(Contents(volume.path()));
+    EXPECT_EQ(events_.lines.last(), QStringLiteral("CompletedSuccessfully"));
+    ASSERT_GE(disks.size(), 2u);
+    std::map<QString, QByteArray> chain;
+    for (size_t i = 0; i < disks.size(); ++i) {
+        EXPECT_EQ(disks[i].count(QStringLiteral("MoreDsks")), i + 1 < disks.size() ? 1u : 0u) << i;
+        for (const auto& [name, bytes] : disks[i])
+            if (name != QStringLiteral("MoreDsks")) chain[name] = bytes;
+    }
+    for (const auto& [name, bytes] : chain) EXPECT_EQ(bytes, original.at(name)) << name.toStdString();
+    EXPECT_EQ(chain.size(), 6u);
+
+    // Taken out, the drive's empty mount point is not ready.
+    volume.unmount();
+    events_.lines.clear();
+    Archive noDisk = newArchive();
+    noDisk.ArchivePath = QStringLiteral("A:");
+    noDisk.ArchivePilots(0, {QStringLiteral("Smith")});
+    SetDriveLayer(&drives_);
+    DeleteSetting(QStringLiteral("Drives"));
+    EXPECT_EQ(events_.lines, QStringList{"FloppyDriveInaccessable"});
 }
 
 }  // namespace

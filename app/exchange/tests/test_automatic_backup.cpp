@@ -3,7 +3,8 @@
 // that keeps the day's earlier archive.
 #include "AutomaticBackup.h"
 #include "DayEntrySession.h"
-#include "ExchangeFixture.h"
+#include "ExchangeTools.h"
+#include "PilotWindowFixture.h"
 #include "OptionLists.h"
 #include "Shutdown.h"
 #include "engine/ZipEngine.h"
@@ -161,6 +162,17 @@ TEST_F(AutomaticBackupTest, AFailedRunKeepsTheDaysArchiveAndTheOldBackupsAndSays
                                  "'Pilot Summary' window, then 'File' > 'Archive' and then the 'Automatic Backup' tab."));
     EXPECT_EQ(prompts_.messages[0].style, mbInformation);
     EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Automatic Backup"));
+}
+
+TEST_F(AutomaticBackupTest, WithoutABackupFolderNothingIsWrittenAndTheBoxSaysWhy) {
+    writePilot(QStringLiteral("Smith"));
+    openStore();
+    frmAutomaticBackup window;
+    window.DataFolder = folder_;
+    window.exec();
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_TRUE(prompts_.messages[0].text.contains(QStringLiteral("Error Description: NO BACKUP FOLDER IS SET\r\n")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/2024-03-05 ORV Pilot Data.zip")));
 }
 
 TEST_F(AutomaticBackupTest, TheWindowShowsTheShortenedPathAndEachFileWhileItWorks) {

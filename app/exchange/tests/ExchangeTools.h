@@ -1,10 +1,9 @@
 #pragma once
-// What the exchange windows' tests share: a data folder of pilots opened as the
-// store (PilotWindowTest), the output of Debian's unzip tools, and a tmpfs the test
-// mounts to fill up (skipped where mounting is refused).
-#include "PilotWindowFixture.h"
-
+// What the exchange windows' tests share: Debian's unzip tools and other programs
+// run and read, file bytes and folder listings, and a tmpfs the test mounts to
+// fill up (skipped where mounting is refused).
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -42,6 +41,11 @@ inline QByteArray ZipEntryBytes(const QString& archive, const QString& entry) {
 inline QByteArray FileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool WriteFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 inline QStringList FolderFiles(const QString& folder) {

@@ -1,0 +1,83 @@
+#include "ExchangeWidgets.h"
+
+#include <QDateEdit>
+#include <QEvent>
+#include <QFont>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class SelectAllFilter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // After the focus event, or the click that gave the focus places the cursor again.
+        if (event->type() == QEvent::FocusIn)
+            if (auto* box = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        return false;
+    }
+};
+
+}  // namespace
+
+QFont TahomaFont(double points, bool bold) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QFrame* NewWhiteBanner(QWidget* parent, const QString& name) {
+    auto* banner = new QFrame(parent);
+    banner->setObjectName(name);
+    banner->setAutoFillBackground(true);
+    QPalette white = banner->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    banner->setPalette(white);
+    return banner;
+}
+
+QDateEdit* NewExportDatePicker(QWidget* parent, const QString& name) {
+    auto* picker = new QDateEdit(parent);
+    picker->setObjectName(name);
+    picker->setDisplayFormat(QStringLiteral("dd MMM yyyy"));
+    return picker;
+}
+
+void SelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllFilter(box)); }
+
+ExportDetailsFrame NewExportDetailsFrame(QWidget* parent) {
+    ExportDetailsFrame parts;
+    parts.frame = new QGroupBox(QStringLiteral("Export Details"), parent);
+    parts.frame->setObjectName(QStringLiteral("fraExportDetails"));
+    parts.grid = new QGridLayout(parts.frame);
+    auto* pathLabel = new QLabel(QStringLiteral("Export &File:"), parts.frame);
+    parts.path = new QLineEdit(parts.frame);
+    parts.path->setObjectName(QStringLiteral("txtExportFilePath"));
+    SelectAllOnFocus(parts.path);
+    pathLabel->setBuddy(parts.path);
+    parts.browse = new QToolButton(parts.frame);
+    parts.browse->setObjectName(QStringLiteral("cmdBrowse"));
+    parts.browse->setText(QStringLiteral("..."));
+    parts.grid->addWidget(pathLabel, 0, 0);
+    parts.grid->addWidget(parts.path, 0, 1, 1, 3);
+    parts.grid->addWidget(parts.browse, 0, 4);
+    auto* beginLabel = new QLabel(QStringLiteral("&Beginning:"), parts.frame);
+    parts.beginning = NewExportDatePicker(parts.frame, QStringLiteral("dtpBeginningDate"));
+    beginLabel->setBuddy(parts.beginning);
+    auto* endLabel = new QLabel(QStringLiteral("&Ending:"), parts.frame);
+    parts.ending = NewExportDatePicker(parts.frame, QStringLiteral("dtpEndingDate"));
+    endLabel->setBuddy(parts.ending);
+    parts.grid->addWidget(beginLabel, 1, 0);
+    parts.grid->addWidget(parts.beginning, 1, 1);
+    parts.grid->addWidget(endLabel, 1, 2);
+    parts.grid->addWidget(parts.ending, 1, 3);
+    return parts;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Pieces the exchange windows build alike: their font, the white banner at the
+// top, the export date pickers and a path box that selects its text on focus.
+#include <QString>
+
+class QDateEdit;
+class QGridLayout;
+class QGroupBox;
+class QToolButton;
+class QFont;
+class QFrame;
+class QLineEdit;
+class QWidget;
+
+// The windows' Tahoma, in the font that stands for it here.
+QFont TahomaFont(double points, bool bold = false);
+// A white band across the top of a window, named as given.
+QFrame* NewWhiteBanner(QWidget* parent, const QString& name);
+// A date picker showing "dd MMM yyyy".
+QDateEdit* NewExportDatePicker(QWidget* parent, const QString& name);
+// The box selects its whole text whenever it takes the focus.
+void SelectAllOnFocus(QLineEdit* box);
+
+// The "Export Details" frame of the export windows: the path with its browse
+// button on the first row, the two dates on the second; more rows may follow.
+struct ExportDetailsFrame {
+    QGroupBox* frame = nullptr;
+    QGridLayout* grid = nullptr;
+    QLineEdit* path = nullptr;
+    QToolButton* browse = nullptr;
+    QDateEdit* beginning = nullptr;
+    QDateEdit* ending = nullptr;
+};
+ExportDetailsFrame NewExportDetailsFrame(QWidget* parent);

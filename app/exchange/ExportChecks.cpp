@@ -1,0 +1,64 @@
+#include "ExportChecks.h"
+
+#include "PilotFileWarnings.h"
+#include "PilotFiles.h"
+#include "Prompts.h"
+#include "WindowHelpers.h"
+
+#include "DateSerial.h"
+
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QUrl>
+
+namespace {
+
+std::function<bool(const QString&)>& Opener() {
+    static std::function<bool(const QString&)> opener;
+    return opener;
+}
+}  // namespace
+
+ExportInputFault CheckExportInput(const QString& path, double beginningDate, double endingDate, const QString& title) {
+    if (!DirectoryExistsOrWarn(GetFolderFromPath(path))) return ExportInputFault::Folder;
+    if (!IsValidFileName(GetFileNameFromPath(path), true)) {
+        ShowMessage(QStringLiteral("The export file name is not valid or does not contain an extension."), mbCritical, title);
+        return ExportInputFault::FileName;
+    }
+    if (beginningDate > endingDate) {
+        ShowMessage(QStringLiteral("The beginning date can not be greater than the ending date."), mbCritical, title);
+        return ExportInputFault::Dates;
+    }
+    return ExportInputFault::None;
+}
+
+bool AcceptExportInput(QLineEdit* pathBox, QDateEdit* beginning, QDateEdit* ending, const QString& title) {
+    switch (CheckExportInput(pathBox->text(), SerialFromDate(beginning->date()), SerialFromDate(ending->date()), title)) {
+    case ExportInputFault::Folder:
+    case ExportInputFault::FileName:
+        pathBox->setFocus();
+        return false;
+    case ExportInputFault::Dates:
+        beginning->setFocus();
+        return false;
+    case ExportInputFault::None:
+        break;
+    }
+    return true;
+}
+
+QString BrowseExportPath(const QString& currentPath) {
+    const QString folder = BrowseForFolder(nullptr, QStringLiteral("Please select the path for the export file."), false);
+    if (folder.isEmpty()) return currentPath;
+    return AddTrailingBackslash(folder) + GetFileNameFromPath(currentPath);
+}
+
+void OpenExportedFile(const QString& path) {
+    SetHourglass(true);
+    if (Opener()) Opener()(path);
+    else QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    SetHourglass(false);
+}
+
+void SetExportFileOpener(std::function<bool(const QString& path)> opener) { Opener() = std::move(opener); }

@@ -1,0 +1,27 @@
+#pragma once
+// What both export windows check before a file is touched, their browse for a
+// folder, and the opener of an exported file.
+#include <QString>
+#include <functional>
+
+class QDateEdit;
+class QLineEdit;
+class QWidget;
+
+enum class ExportInputFault { None, Folder, FileName, Dates };
+
+// The folder part of the path must exist, its file name part must be a valid
+// name with an extension, and the range must not run backwards. Shows the refusal
+// (titled with the window's caption) and names the box it concerns.
+ExportInputFault CheckExportInput(const QString& path, double beginningDate, double endingDate, const QString& title);
+// The same on the window's boxes; a refusal puts the focus into its box.
+bool AcceptExportInput(QLineEdit* pathBox, QDateEdit* beginning, QDateEdit* ending, const QString& title);
+
+// The browse buttons: the chosen folder followed by the file name of the current
+// path; the current path when the browser was cancelled.
+QString BrowseExportPath(const QString& currentPath);
+
+// Opens the file with the desktop's program for its type (a file URL, never a command).
+void OpenExportedFile(const QString& path);
+// Tests: opens through this instead (empty: the desktop).
+void SetExportFileOpener(std::function<bool(const QString& path)> opener);

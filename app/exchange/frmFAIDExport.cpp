@@ -1,0 +1,163 @@
+#include "frmFAIDExport.h"
+
+#include "CommandGuard.h"
+#include "DateSerial.h"
+#include "ExchangeWidgets.h"
+#include "ExportChecks.h"
+#include "FAIDExport.h"
+#include "PilotFiles.h"
+#include "Prompts.h"
+#include "SettingsStore.h"
+#include "WindowHelpers.h"
+#include "WindowPlacement.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kCaption = QStringLiteral("FAID Export");
+const QString kSection = QStringLiteral("frmFAIDExport");
+const QString kDefaultPath = QStringLiteral("C:\\Faid\\roster.avr");
+// The range is counted in 16-bit days.
+constexpr double kLongestRange = 32767;
+}  // namespace
+
+frmFAIDExport::frmFAIDExport(QWidget* parent) : QDialog(parent) {
+    setObjectName(kSection);
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    setFont(TahomaFont(8.25));
+
+    auto* layout = new QVBoxLayout(this);
+    chkSelectAll = new QCheckBox(QStringLiteral("Select / Deselect All Pilots"), this);
+    chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
+    chkSelectAll->setLayoutDirection(Qt::RightToLeft);
+    layout->addWidget(chkSelectAll);
+    lvwPilots = new QListWidget(this);
+    lvwPilots->setObjectName(QStringLiteral("lvwPilots"));
+    layout->addWidget(lvwPilots, 1);
+
+    const ExportDetailsFrame details = NewExportDetailsFrame(this);
+    txtExportFilePath = details.path;
+    txtExportFilePath->setText(kDefaultPath);
+    cmdBrowse = details.browse;
+    dtpBeginningDate = details.beginning;
+    dtpEndingDate = details.ending;
+    layout->addWidget(details.frame);
+    prgExport = new QProgressBar(this);
+    prgExport->setObjectName(QStringLiteral("prgExport"));
+    prgExport->setRange(0, 100);
+    prgExport->setVisible(false);
+    layout->addWidget(prgExport);
+    cmdExport = new QPushButton(QStringLiteral("&Export"), this);
+    cmdExport->setObjectName(QStringLiteral("cmdExport"));
+    cmdExport->setDefault(true);
+    layout->addWidget(cmdExport, 0, Qt::AlignRight);
+
+    connect(chkSelectAll, &QCheckBox::toggled, this, [this](bool on) {
+        for (int i = 0; i < lvwPilots->count(); ++i) lvwPilots->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    });
+    connect(cmdBrowse, &QToolButton::clicked, this,
+            [this] { RunCommand([this] { txtExportFilePath->setText(BrowseExportPath(txtExportFilePath->text())); }); });
+    connect(cmdExport, &QPushButton::clicked, this, [this] { RunCommand([this] { ExportCommand(); }); });
+
+    Form_Load();
+}
+
+frmFAIDExport::~frmFAIDExport() { Form_Unload(); }
+
+void frmFAIDExport::Form_Load() {
+    setMinimumSize(TwipsRect(0, 0, 5000, 5500).size());
+    formRestore_ = std::make_unique<FormRestore>();
+    formRestore_->Initialize(this, QStringLiteral("Orv"), false);
+    const QDate today = DateFromSerial(Clock::todaySerial());
+    dtpBeginningDate->setDate(today.addDays(-90));
+    dtpEndingDate->setDate(today);
+    txtExportFilePath->setText(GetSetting(kSection, QStringLiteral("ExportFilePath"), kDefaultPath));
+    for (const QString& name : ListPilotNames(DataFolder())) {
+        auto* item = new QListWidgetItem(name, lvwPilots);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    chkSelectAll->setChecked(GetSetting(QStringLiteral("Options"), QStringLiteral("SelectAll"), QStringLiteral("False")) ==
+                             QStringLiteral("True"));
+    CentreForm(this);
+}
+
+void frmFAIDExport::Form_Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    SaveSetting(QStringLiteral("Options"), QStringLiteral("SelectAll"),
+                chkSelectAll->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    if (formRestore_) formRestore_->Save();
+}
+
+void frmFAIDExport::ExportCommand() {
+    if (running_) return;
+    if (!AcceptExportInput(txtExportFilePath, dtpBeginningDate, dtpEndingDate, kCaption)) return;
+    const QString path = txtExportFilePath->text();
+    const double begin = SerialFromDate(dtpBeginningDate->date());
+    const double end = SerialFromDate(dtpEndingDate->date());
+    if (end - begin > kLongestRange) {
+        ShowMessage(QStringLiteral("The date range can not be longer than 32767 days."), mbCritical, kCaption);
+        dtpBeginningDate->setFocus();
+        return;
+    }
+    QStringList pilots;
+    for (int i = 0; i < lvwPilots->count(); ++i)
+        if (lvwPilots->item(i)->checkState() == Qt::Checked) pilots << lvwPilots->item(i)->text();
+    if (pilots.isEmpty()) {
+        ShowMessage(QStringLiteral("Please select a pilot to export"), mbCritical, kCaption);
+        return;
+    }
+    prgExport->setVisible(true);
+    running_ = true;
+    cmdExport->setEnabled(false);
+    FAIDExport exporter;
+    exporter.BeginningDate = begin;
+    exporter.EndingDate = end;
+    exporter.ExportFilePath = path;
+    exporter.PilotDirectory = DataFolder();
+    exporter.Percentage = [this](int16_t percent) { prgExport->setValue(percent); };
+    const bool written = exporter.Export(pilots);
+    running_ = false;
+    cmdExport->setEnabled(true);
+    if (!written) {
+        ShowMessage(QStringLiteral("The export file '") + path + QStringLiteral("' could not be written."), mbCritical,
+                    kCaption);
+        return;
+    }
+    ShowMessage(QStringLiteral("The export has been successfully completed."), mbInformation, kCaption);
+    SaveSetting(kSection, QStringLiteral("ExportFilePath"), path);
+}
+
+void frmFAIDExport::closeEvent(QCloseEvent* event) {
+    if (running_) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    QDialog::closeEvent(event);
+}
+
+void frmFAIDExport::reject() {
+    if (running_) return;
+    Form_Unload();
+    QDialog::reject();
+}
+
+void ShowFAIDExport(QWidget* owner) {
+    frmFAIDExport window(owner);
+    window.exec();
+}
