@@ -1,15 +1,18 @@
 // The data library on whole data folders written by orv-sample: 200 pilots with
 // 15 years each, and one pilot with 15 and with 30 years (the pair shows how the
 // costs grow with a pilot's history). Reading every byte of a folder is the
-// floor the other figures compare with.
+// floor the other figures compare with: OpenBesideRead and FiguresBesideCat print
+// their ratio to it (medians of the iterations, each timing every contender once).
 #include "DateSerial.h"
 #include "OrvDatabase.h"
 #include "Pilot.h"
 #include "PilotDay.h"
 #include "PilotExperience.h"
+#include "PilotReadAhead.h"
 #include "Pilots.h"
 #include "SummaryItemTable.h"
 #include "support/SampleFolder.h"
+#include "support/SideBySide.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,21 +28,69 @@ namespace {
 const QString kEnd = QStringLiteral("2024-06-30");
 const double kEndDate = DateSerialFromParts(2024, 6, 30);
 
-// Every byte of every file, as `cat folder/*` reads them.
+// Every byte of every file, as `cat folder/*` reads them; false when a file cannot be read.
+bool ReadEveryByte(const SampleFolder* folder, int64_t& bytes) {
+    static std::vector<char> buffer(1 << 20);
+    bytes = 0;
+    for (const QString& name : QDir(folder->path).entryList(QDir::Files)) {
+        QFile file(folder->path + u'/' + name);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        for (qint64 n; (n = file.read(buffer.data(), static_cast<qint64>(buffer.size()))) > 0;) bytes += n;
+    }
+    return true;
+}
+
 void ReadFolderBytes(benchmark::State& state, const SampleFolder* folder) {
-    const QStringList files = QDir(folder->path).entryList(QDir::Files);
-    std::vector<char> buffer(1 << 20);
     int64_t bytes = 0;
     for (auto _ : state) {
-        bytes = 0;
-        for (const QString& name : files) {
-            QFile file(folder->path + u'/' + name);
-            if (!file.open(QIODevice::ReadOnly)) state.SkipWithError("a file of the folder cannot be read");
-            for (qint64 n; (n = file.read(buffer.data(), static_cast<qint64>(buffer.size()))) > 0;) bytes += n;
-        }
+        if (!ReadEveryByte(folder, bytes)) state.SkipWithError("a file of the folder cannot be read");
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+// The open on every core and on one, beside the read loop: open_per_read is the
+// goal's ratio, one_thread_per_open what the threads bring; rss_MB after the open.
+void OpenBesideRead(benchmark::State& state, const SampleFolder* folder) {
+    SideBySide timings;
+    OrvDatabase database;
+    double resident = 0;
+    for (auto _ : state) {
+        int64_t bytes = 0;
+        timings.time("read", [&] { ReadEveryByte(folder, bytes); });
+        SetFolderOpenThreads(1);
+        timings.time("open_one_thread", [&] { database.OpenDatabase(folder->path); });
+        SetFolderOpenThreads(0);
+        timings.time("open", [&] { database.OpenDatabase(folder->path); });
+        resident = ResidentMB();
+    }
+    timings.setMedians(state);
+    timings.setRatio(state, "open_per_read", "open", "read");
+    timings.setRatio(state, "one_thread_per_open", "open_one_thread", "open");
+    state.counters["rss_MB"] = resident;
+    state.counters["threads"] = FolderOpenThreads();
+}
+
+// orv-figures as a whole process on every core and on one, beside `cat` of the
+// folder's files: figures_per_cat is the goal's ratio; the peaks are the processes'.
+void FiguresBesideCat(benchmark::State& state, const SampleFolder* folder) {
+    const QString figures = QCoreApplication::applicationDirPath() + QStringLiteral("/orv-figures");
+    const QStringList arguments = {QStringLiteral("--data"), folder->path, QStringLiteral("--date"), kEnd};
+    const QString cat = QStringLiteral("cat '%1'/* > /dev/null").arg(folder->path);
+    const QStringList oneThread = arguments + QStringList{QStringLiteral("--threads"), QStringLiteral("1")};
+    SideBySide timings;
+    for (auto _ : state) {
+        bool ok = true;
+        timings.time("cat", [&] { ok &= RunProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), cat}); });
+        timings.time("figures_one_thread", [&] { ok &= RunProcess(figures, oneThread); });
+        timings.time("figures", [&] { ok &= RunProcess(figures, arguments); });
+        if (!ok) state.SkipWithError("cat or orv-figures failed");
+    }
+    timings.setMedians(state);
+    timings.setRatio(state, "figures_per_cat", "figures", "cat");
+    timings.setRatio(state, "one_thread_per_figures", "figures_one_thread", "figures");
+    state.counters["peak_MB"] = PeakMemoryMB(figures, arguments);
+    state.counters["peak_one_thread_MB"] = PeakMemoryMB(figures, oneThread);
 }
 
 void OpenFolder(benchmark::State& state, const SampleFolder* folder) {
@@ -117,6 +168,10 @@ int main(int argc, char** argv) {
         for (const auto& [name, body] : bodies)
             benchmark::RegisterBenchmark((std::string(name) + " / " + folder.label).c_str(), body, &folder)
                 ->Unit(benchmark::kMillisecond);
+    for (const SampleFolder& folder : folders) {
+        RegisterSideBySide(std::string("OpenBesideRead / ") + folder.label, OpenBesideRead, &folder);
+        RegisterSideBySide(std::string("FiguresBesideCat / ") + folder.label, FiguresBesideCat, &folder);
+    }
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
