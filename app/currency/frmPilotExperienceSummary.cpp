@@ -115,22 +115,31 @@ void frmPilotExperienceSummary::Load(const Pilot& objPilot, double dtDate) {
     headersRestore_ = std::make_unique<HeadersRestore>();
     headersRestore_->Initialize(grdTotals, QStringLiteral("Orv"), objPilot.Name());
 
-    const std::shared_ptr<PilotAircraftTypeSet> types = objPilot.AircraftTypes();
-    if (settings.PastExperienceHoursTotalling() == dbPastExperienceTotalsBroughtForward)
-        AddExperienceRow(QStringLiteral("(Brought Fwd)"), 0, QString(), types->BroughtForward(), RowKind::BroughtForward);
+    FillExperienceRows(settings.PastExperienceHoursTotalling());
+    grdTotals->grid()->Refresh();
+
+    setWindowTitle(QStringLiteral("Summary of Experience - ") + objPilot.Name() + QStringLiteral(" as at ") +
+                   FormatDate(dtDate, QStringLiteral("medium date")));
+}
+
+void frmPilotExperienceSummary::FillExperienceRows(int32_t totalling) {
+    Lattix& grid = *grdTotals->grid();
+    // Painted once, by the caller, when every row is in.
+    grid.setReDraw(false);
+    zeroText_ = HoursText(0.0f);
+    if (totalling == dbPastExperienceTotalsBroughtForward)
+        AddExperienceRow(QStringLiteral("(Brought Fwd)"), 0, QString(), pilot_->AircraftTypes()->BroughtForward(),
+                         RowKind::BroughtForward);
     // Every type's row and the totals from one pass over the logbook.
-    const ExperienceSummary summary = objPilot.Experience(dtDate)->Summary();
+    const ExperienceSummary summary = pilot_->Experience(date_)->Summary();
     for (const AircraftTypeExperience& type : summary.Types)
         AddExperienceRow(type.TheType, type.LastFlown, type.Remarks, type.Experience, RowKind::AircraftType);
-
-    Lattix& grid = *grdTotals->grid();
     grid.Sort(grid.Headers().Item(VariantValue(kTypeColumn)), lxAscending, lxSortText);
     AddExperienceRow(QString(), 0, QString(), summary.GrandTotals, RowKind::Totals);
+    grid.setReDraw(true);
 
     lblGrandTotalFlyingHours->setText(HoursText(summary.GrandTotalFlyingHours) + u' ');
     lblTotalAeronauticalExperience->setText(HoursText(summary.TotalAeronauticalExperience) + u' ');
-    setWindowTitle(QStringLiteral("Summary of Experience - ") + objPilot.Name() + QStringLiteral(" as at ") +
-                   FormatDate(dtDate, QStringLiteral("medium date")));
 }
 
 void frmPilotExperienceSummary::AddExperienceColumns(const PilotSettings& settings) {
@@ -144,9 +153,7 @@ void frmPilotExperienceSummary::AddExperienceColumns(const PilotSettings& settin
 
 void frmPilotExperienceSummary::AddExperienceRow(const QString& name, double lastFlown, const QString& remarks,
                                                  const PilotFlightHours& hours, RowKind kind) {
-    Lattix& grid = *grdTotals->grid();
-    grid.setReDraw(false);
-    Row row = grid.Rows().Add();
+    Row row = grdTotals->grid()->Rows().Add();
     if (kind == RowKind::Totals) {
         Cell first = row.Cell(kTypeColumn);
         first.setText(QStringLiteral("Totals:"));
@@ -178,11 +185,11 @@ void frmPilotExperienceSummary::AddExperienceRow(const QString& name, double las
         // The instructor columns take the format of their number.
         const QString format = i < ::Constants().MaxInstructor() ? HoursColumnFormat(static_cast<int16_t>(i + 1))
                                                                   : QStringLiteral("0.0");
-        cell.setText(HoursText(values[static_cast<size_t>(i)], format));
+        const float value = values[static_cast<size_t>(i)];
+        // Most cells are empty roles: their text is made once.
+        cell.setText(value == 0.0f && format == QStringLiteral("0.0") ? zeroText_ : HoursText(value, format));
         cell.setAlignment(lxAlignRight);
     }
-    grid.setReDraw(true);
-    grid.Refresh();
 }
 
 void frmPilotExperienceSummary::AfterEdit(const Cell& cell, QString& NewString, bool& Cancel) {

@@ -28,6 +28,9 @@ public:
 
     // Fills the window for the pilot as at the date; called once, before it is shown.
     void Load(const Pilot& objPilot, double dtDate);
+    // Works the rows and the two totals out and fills them in, unpainted, on a grid
+    // without rows; Load calls it once.
+    void FillExperienceRows(int32_t totalling);
 
     LattixWidget* grdTotals = nullptr;
     QPushButton* cmdPrint = nullptr;
@@ -51,6 +54,7 @@ private:
 
     std::optional<Pilot> pilot_;
     double date_ = 0;
+    QString zeroText_;
     ControlAnchor* anchor_ = nullptr;
     FormRestore* restore_ = nullptr;
     std::unique_ptr<HeadersRestore> headersRestore_;
