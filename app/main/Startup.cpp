@@ -8,11 +8,12 @@
 #include "OrvError.h"
 #include "PilotFiles.h"
 #include "PilotReports.h"
-#include "ReportLinks.h"
 #include "Prompts.h"
+#include "ReportLinks.h"
 #include "Shutdown.h"
 #include "SingleInstance.h"
 #include "frmAbout.h"
+#include "frmEmailPackage.h"
 #include "frmMain.h"
 #include "frmPilotSum.h"
 
@@ -69,6 +70,10 @@ bool Main(const QStringList& arguments, DayEntrySession& session) {
     InstallReportLinks();
     session.FeatureWindows.PrintPilotReport = [](const ::Pilot& pilot, int16_t report, double workDate) {
         if (const auto& print = Reports().DoPrintPilotReport) print(pilot, report, workDate);
+    };
+    // File > Email Times (hidden in this edition) opens the e-mailed package window.
+    session.FeatureWindows.ShowEmailPackage = [](frmMain& form, const ::Pilot& pilot, const QString& dataFolder) {
+        ShowEmailPackage(&form, pilot, dataFolder);
     };
     ShowAboutWindow();
 
