@@ -10,8 +10,8 @@
 #include "PilotFiles.h"
 #include "PilotReports.h"
 #include "PilotWindowLinks.h"
-#include "ReportLinks.h"
 #include "Prompts.h"
+#include "ReportLinks.h"
 #include "Shutdown.h"
 #include "SingleInstance.h"
 #include "frmAbout.h"
@@ -19,6 +19,7 @@
 #include "frmDataExport.h"
 #include "frmFAIDExport.h"
 #include "frmAutomaticBackup.h"
+#include "frmEmailPackage.h"
 #include "frmMain.h"
 #include "frmPilotSum.h"
 
@@ -87,6 +88,10 @@ bool Main(const QStringList& arguments, DayEntrySession& session) {
     WindowLinks().ShowArchive = [](QWidget* owner) { ShowArchive(owner); };
     WindowLinks().ShowFAIDExport = [](QWidget* owner) { ShowFAIDExport(owner); };
     session.FeatureWindows.ShowDataExport = [](frmMain& form, const ::Pilot& pilot) { ShowDataExportWindow(&form, pilot); };
+    // File > Email Times (hidden in this edition) opens the e-mailed package window.
+    session.FeatureWindows.ShowEmailPackage = [](frmMain& form, const ::Pilot& pilot, const QString& dataFolder) {
+        ShowEmailPackage(&form, pilot, dataFolder);
+    };
     ShowAboutWindow();
 
     const CommandLineChoice choice = ReadCommandLine(arguments, GetProgramFolder(), QDir::currentPath());

@@ -1,10 +1,11 @@
 #include "CommonDialogs.h"
 
+#include "Aircraft.h"
 #include "AppErrors.h"
 #include "CommandLine.h"
+#include "ConvertVersion5Pilot.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
-#include "Aircraft.h"
 #include "PilotFileWarnings.h"
 #include "PilotFiles.h"
 #include "PilotWindowLinks.h"
@@ -160,13 +161,7 @@ void OpenPilotFile(ProgramState& program, QWidget* /*owner*/) {
     const QString fileName = GetFileNameFromPath(chosen);
     const QString pilotName = RemoveExtension(fileName);
     const QString sourceFolder = GetFolderFromPath(chosen);
-    if (IsVersion5File(fileName)) {
-        ShowMessage(QStringLiteral("The file: ") + fileName +
-                        QStringLiteral(" is a version 5 pilot file, which this version cannot open.") + u'\r' +
-                        QStringLiteral("Convert it to a version 6.5 pilot first."),
-                    mbOKOnly | mbExclamation, QStringLiteral("Open"));
-        return;
-    }
+    const bool version5 = IsVersion5File(fileName);
     if (!IsValidPilotName(pilotName)) {
         ShowError(QStringLiteral("Not a valid filename: ") + fileName);
         return;
@@ -183,13 +178,16 @@ void OpenPilotFile(ProgramState& program, QWidget* /*owner*/) {
                         mbOKOnly | mbExclamation, QStringLiteral("Copying"));
             return;
         }
-        if (PilotDayFileExists(DataFolder(), pilotName) &&
+        // A version-5 pilot is asked about by its conversion, which keeps the old files until it succeeds.
+        if (!version5 && PilotDayFileExists(DataFolder(), pilotName) &&
             ShowMessage(QStringLiteral("The pilot ") + pilotName + QStringLiteral(" already exists in: ") +
                             DataFolder() + u'\r' + QStringLiteral("Do you want to replace it with the file: ") +
                             chosen + QStringLiteral("?"),
                         mbYesNo | mbQuestion | mbDefaultButton2, QStringLiteral("Copying")) != answerYes)
             return;
-        if (!ImportPilotFileSet(sourceFolder, pilotName)) return;
+        if (version5 ? !CopyFileWithWarning(chosen, DataFolder() + fileName)
+                     : !ImportPilotFileSet(sourceFolder, pilotName))
+            return;
         ShowMessage(QStringLiteral("The file: ") + fileName + QStringLiteral(" has been copied to: ") + DataFolder() +
                         u'\r' + QStringLiteral("This copied file will be used instead, in the future."),
                     mbOKOnly | mbInformation, QStringLiteral("Copying"));
@@ -197,9 +195,24 @@ void OpenPilotFile(ProgramState& program, QWidget* /*owner*/) {
         if (FileExists(oldRemarks)) CopyFileWithWarning(oldRemarks, DataFolder() + pilotName + QStringLiteral(".99R"));
         const QString oldConfig = sourceFolder + QStringLiteral("Orv5.cfg");
         if (FileExists(oldConfig)) CopyFileWithWarning(oldConfig, DataFolder() + QStringLiteral("Orv5.cfg"));
-        IntegratePilot(sourceFolder, pilotName);
+        if (!version5) IntegratePilot(sourceFolder, pilotName);
     }
-    if (outside || pilotName.compare(program.CurrentPilotName, Qt::CaseInsensitive) != 0)
+    if (version5) {
+        const bool converted = ConvertVersion5Pilot(DataFolder() + pilotName);
+        if (outside) {
+            QFile::remove(DataFolder() + fileName);
+            QFile::remove(DataFolder() + pilotName + QStringLiteral(".99R"));
+        }
+        if (!converted) return;
+        // The new files are the library's to load before the pilot opens.
+        try {
+            OrvDatabase().Refresh();
+        } catch (const OrvError& e) {
+            ShowError(QStringLiteral("The data folder could not be reloaded: ") + e.description());
+            return;
+        }
+    }
+    if (outside || version5 || pilotName.compare(program.CurrentPilotName, Qt::CaseInsensitive) != 0)
         OpenPilotThroughLinks(pilotName, program.AdministratorPasswordUsed);
 }
 

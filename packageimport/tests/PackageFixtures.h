@@ -145,6 +145,17 @@ inline std::vector<RawEntry> PackageEntries(const QString& folder, const QString
     return entries;
 }
 
+// The receiving folder's aircraft table made to clash with the sender's: id 1
+// holds another registration, and ids 2 and 3 are swapped.
+inline bool WriteClashingTable(const QString& sender, const QString& receiver) {
+    QByteArray table = ReadAll(sender + QStringLiteral("/Aircraft.dat"));
+    if (table.size() < 3 * 46) return false;
+    table.replace(2, 20, QByteArray("VH-CLASH").leftJustified(20, ' '));
+    std::swap(table[46], table[92]);
+    std::swap(table[47], table[93]);
+    return WriteAll(receiver + QStringLiteral("/Aircraft.dat"), table);
+}
+
 // Registration (20 characters at offset 2) by aircraft id (offset 0) of an aircraft table.
 inline std::map<int16_t, QByteArray> RegistrationsById(const QByteArray& table) {
     std::map<int16_t, QByteArray> registrations;

@@ -1,5 +1,6 @@
 // The import of a received package, run in-process with scripted answers: what it
 // installs and merges, and every package it refuses with the folder untouched.
+#include "ImportChecks.h"
 #include "PackageFixtures.h"
 #include "PilotFiles.h"
 #include "RunPackageImport.h"
@@ -30,14 +31,7 @@ protected:
         ASSERT_TRUE(WriteSample(receiver(), 2, 2));
         pilot = QDir(sender()).entryList({QStringLiteral("*.60D")}).value(0).chopped(4);
         ASSERT_FALSE(pilot.isEmpty());
-        // The receiving table clashes with the sender's: id 1 holds another
-        // registration, and the registrations of ids 2 and 3 are swapped.
-        QByteArray table = ReadAll(sender() + QStringLiteral("/Aircraft.dat"));
-        ASSERT_GE(table.size(), 3 * 46);
-        table.replace(2, 20, QByteArray("VH-CLASH").leftJustified(20, ' '));
-        std::swap(table[46], table[92]);
-        std::swap(table[47], table[93]);
-        ASSERT_TRUE(WriteAll(receiver() + QStringLiteral("/Aircraft.dat"), table));
+        ASSERT_TRUE(WriteClashingTable(sender(), receiver()));
     }
     void TearDown() override {
         qunsetenv("TMPDIR");
@@ -64,35 +58,6 @@ QString messageTexts(const ScriptedPrompts& prompts) {
     return texts.join(QStringLiteral(" | "));
 }
 
-// The pilot's files equal the sender's, the logbook but for merged aircraft ids,
-// each entry still naming the sender's registration; the receiving table keeps
-// its records and gains the sender's aircraft it lacked.
-void expectImported(const QString& sender, const QString& receiver, const QString& pilot, const QByteArray& oldTable) {
-    for (const char* extension : {".60D", ".60R", ".60C", ".60A"})
-        EXPECT_EQ(ReadAll(sender + u'/' + pilot + QLatin1StringView(extension)),
-                  ReadAll(receiver + u'/' + pilot + QLatin1StringView(extension)))
-            << extension;
-    const QByteArray sent = ReadAll(sender + u'/' + pilot + QStringLiteral(".60L"));
-    const QByteArray got = ReadAll(receiver + u'/' + pilot + QStringLiteral(".60L"));
-    ASSERT_EQ(sent.size(), got.size());
-    const QByteArray newTable = ReadAll(receiver + QStringLiteral("/Aircraft.dat"));
-    EXPECT_EQ(newTable.left(oldTable.size()), oldTable);
-    const auto sentRegistrations = RegistrationsById(ReadAll(sender + QStringLiteral("/Aircraft.dat")));
-    const auto gotRegistrations = RegistrationsById(newTable);
-    int renumbered = 0;
-    for (qsizetype r = 0; r < sent.size() / 314; ++r) {
-        QByteArray a = sent.mid(r * 314, 314), b = got.mid(r * 314, 314);
-        const int16_t sentId = LogbookAircraftId(sent, r), gotId = LogbookAircraftId(got, r);
-        renumbered += sentId != gotId;
-        ASSERT_TRUE(gotRegistrations.count(gotId)) << "record " << r;
-        EXPECT_EQ(sentRegistrations.at(sentId), gotRegistrations.at(gotId)) << "record " << r;
-        a.replace(10, 2, "..");
-        b.replace(10, 2, "..");
-        EXPECT_EQ(a, b) << "record " << r;
-    }
-    EXPECT_GT(renumbered, 0) << "the clashing table renumbers some entries";
-}
-
 }  // namespace
 
 TEST_F(PackageImportTest, InstallsThePilotAndMergesTheAircraftUnderAnyName) {
@@ -114,7 +79,7 @@ TEST_F(PackageImportTest, InstallsThePilotAndMergesTheAircraftUnderAnyName) {
         EXPECT_EQ(prompts.messages[1].text,
                   QStringLiteral("'%1' was successfully imported to '%2'").arg(pilot, receiver()));
         for (const auto& p : prompts.messages) EXPECT_EQ(p.title, QStringLiteral("ORV Package Import"));
-        expectImported(sender(), receiver(), pilot, oldTable);
+        ExpectImported(sender(), receiver(), pilot, oldTable);
 
         auto after = Snapshot(receiver());
         for (const char* changed : {".60D", ".60R", ".60C", ".60L", ".60A"}) {
@@ -135,7 +100,7 @@ TEST_F(PackageImportTest, AnEntryCalledAIRCRAFTDATCountsAsTheTable) {
     ScriptedPrompts prompts;
     prompts.answerMessage(answerYes);
     EXPECT_EQ(run(package(RawZip(entries))), 0);
-    expectImported(sender(), receiver(), pilot, oldTable);
+    ExpectImported(sender(), receiver(), pilot, oldTable);
 }
 
 TEST_F(PackageImportTest, TheQuestionNamesBothWhenThePackageNameDiffersFromThePilot) {

@@ -8,6 +8,10 @@
   inspect FILE.eml
       Prints the message as JSON: headers, body, and each attachment decoded
       (size, SHA-256, the entries of a ZIP archive and whether they test good).
+  extract FILE.eml DIR
+      Writes each attachment of the message into DIR under its own file name
+      (sent in Windows-1252), decoded by Python's email module, and prints the
+      file names as JSON.
   makezip OUT ENTRY...
       Writes a ZIP archive whose entries hold a few lines naming themselves.
 """
@@ -20,6 +24,7 @@ import hashlib
 import io
 import json
 import os
+import re
 import socket
 import ssl
 import sys
@@ -113,6 +118,24 @@ def inspect(args):
     json.dump(result, sys.stdout)
 
 
+def extract(args):
+    with open(args.file, "rb") as f:
+        message = email.message_from_binary_file(f, policy=email.policy.compat32)
+    names = []
+    for part in message.walk():
+        disposition = "".join(v for k, v in part.raw_items() if k.lower() == "content-disposition")
+        found = re.search(r'filename="((?:[^"\\]|\\.)*)"', disposition)
+        if part.is_multipart() or not found:
+            continue
+        # The client writes names in Windows-1252; the raw header keeps their bytes as surrogates.
+        raw = re.sub(r"\\(.)", r"\1", found.group(1))
+        name = os.path.basename(raw.encode("ascii", "surrogateescape").decode("cp1252"))
+        with open(os.path.join(args.dir, name), "wb") as out:
+            out.write(part.get_payload(decode=True))
+        names.append(name)
+    json.dump(names, sys.stdout)
+
+
 def makezip(args):
     with zipfile.ZipFile(args.out, "w", zipfile.ZIP_DEFLATED) as archive:
         for entry in args.entries:
@@ -133,6 +156,10 @@ def main():
     i = commands.add_parser("inspect")
     i.add_argument("file")
     i.set_defaults(run=inspect)
+    e = commands.add_parser("extract")
+    e.add_argument("file")
+    e.add_argument("dir")
+    e.set_defaults(run=extract)
     z = commands.add_parser("makezip")
     z.add_argument("out")
     z.add_argument("entries", nargs="+")

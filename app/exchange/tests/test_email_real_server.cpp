@@ -2,6 +2,7 @@
 // Python's email and zipfile modules.
 #include "DateSerial.h"
 #include "EmailMessage.h"
+#include "RealSmtpServer.h"
 #include "SettingsStore.h"
 #include "TestSupport.h"
 
@@ -24,90 +25,7 @@
 
 namespace {
 
-const QString kPython = QStringLiteral("/usr/bin/python3");
-const QString kHelper = QStringLiteral(ORV_SMTP_TEST_SERVER);
 const QString kRecipient = QStringLiteral("ops@example.com");
-
-// Runs the helper script to its end (bounded); its standard output, or a failure.
-testing::AssertionResult RunHelper(const QStringList& arguments, QByteArray& output) {
-    QProcess process;
-    process.start(kPython, QStringList{kHelper} + arguments);
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        return testing::AssertionFailure() << "helper did not finish: " << arguments.join(' ').toStdString();
-    }
-    output = process.readAllStandardOutput();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return testing::AssertionFailure() << process.readAllStandardError().toStdString();
-    return testing::AssertionSuccess();
-}
-
-QString Sha256(const QByteArray& data) {
-    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// One aiosmtpd on a free loopback port, stopped when the object goes.
-class RealSmtpServer {
-public:
-    ~RealSmtpServer() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.terminate();
-        if (!process_.waitForFinished(5000)) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-
-    testing::AssertionResult start(const QStringList& options) {
-        if (!folder_.isValid()) return testing::AssertionFailure() << "no temporary folder";
-        if (!QFile::exists(kPython)) return testing::AssertionFailure() << "Debian's python3 is not installed";
-        process_.start(kPython, QStringList{kHelper, QStringLiteral("serve"), QStringLiteral("--out"), folder_.path()} +
-                                    options);
-        QDeadlineTimer deadline(20000);
-        while (!process_.canReadLine()) {
-            if (deadline.hasExpired() || !process_.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
-                return testing::AssertionFailure()
-                       << "the SMTP server did not start: " << process_.readAllStandardError().toStdString();
-        }
-        bool ok = false;
-        port_ = process_.readLine().trimmed().toInt(&ok);
-        if (!ok || port_ <= 0) return testing::AssertionFailure() << "no port from the SMTP server";
-        return testing::AssertionSuccess();
-    }
-
-    int port() const { return port_; }
-
-    // The stored messages in order of arrival.
-    QStringList messages() const {
-        QStringList paths;
-        for (int n = 1; QFile::exists(folder_.filePath(QStringLiteral("%1.eml").arg(n))); ++n)
-            paths += folder_.filePath(QStringLiteral("%1.eml").arg(n));
-        return paths;
-    }
-
-    // What the server noted of the envelope and session of message n.
-    QJsonObject session(int n) const {
-        return QJsonDocument::fromJson(ReadFile(folder_.filePath(QStringLiteral("%1.json").arg(n)))).object();
-    }
-
-private:
-    QTemporaryDir folder_;
-    QProcess process_;
-    int port_ = 0;
-};
-
-// The message as Python's email module reads it.
-QJsonObject Inspect(const QString& emlPath) {
-    QByteArray output;
-    EXPECT_TRUE(RunHelper({QStringLiteral("inspect"), emlPath}, output));
-    return QJsonDocument::fromJson(output).object();
-}
 
 class RealSmtpServerTest : public testing::Test {
 protected:

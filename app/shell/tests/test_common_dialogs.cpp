@@ -162,7 +162,7 @@ TEST_F(CommonDialogsTest, ReplacingAPilotOfTheSameNameIsAskedAndReplacesTheWhole
     EXPECT_EQ(opened, QStringList{QStringLiteral("Jones")});
 }
 
-TEST_F(CommonDialogsTest, RefusesToReplaceTheOpenPilotAndToOpenAVersion5File) {
+TEST_F(CommonDialogsTest, RefusesToReplaceTheOpenPilotAndOpensNoVersion5FileWithoutItsConverter) {
     writePilot(other_, QStringLiteral("Smith"), [](PilotConfigRecord& r) { r.setMaxFlightHours(1, 77); });
     QFile old(other_ + QStringLiteral("Old.50d"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -174,9 +174,10 @@ TEST_F(CommonDialogsTest, RefusesToReplaceTheOpenPilotAndToOpenAVersion5File) {
     OpenPilotFile(program_, nullptr);
     prompts_.answerFile(other_ + QStringLiteral("Old.50d"));
     OpenPilotFile(program_, nullptr);
-    ASSERT_EQ(prompts_.messages.size(), 2u);
+    ASSERT_EQ(prompts_.messages.size(), 3u);
     EXPECT_TRUE(prompts_.messages[0].text.contains(QStringLiteral("open pilot")));
-    EXPECT_TRUE(prompts_.messages[1].text.contains(QStringLiteral("version 5")));
+    EXPECT_EQ(prompts_.messages[1].title, QStringLiteral("Copying"));
+    EXPECT_EQ(prompts_.messages[2].text, QStringLiteral("Conversion program not found."));
     EXPECT_EQ(fileBytes(QStringLiteral("Smith.60C")), ownDays);
     EXPECT_FALSE(exists(QStringLiteral("Old.50d")));
     EXPECT_TRUE(opened.isEmpty());

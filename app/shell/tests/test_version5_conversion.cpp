@@ -1,0 +1,251 @@
+// Version-5 pilots converted through a stand-in converter run as a real process:
+// the year of days the tables give, remarks and configuration, re-conversion,
+// failures that leave the files as they were, and File > Open of a ".50d".
+#include "CommonDialogs.h"
+#include "ConvertVersion5Pilot.h"
+#include "DayRecordSet.h"
+#include "PilotWindowFixture.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// A day table whose row r, column c holds r * 20 + c (a value of its own for every
+// cell), but for row 370: the last recorded slot and year.
+QString dayTable(int lastSlot, int lastYear) {
+    QString text;
+    for (int r = 1; r <= kVersion5Rows; ++r) {
+        QStringList numbers;
+        for (int c = 1; c <= kVersion5Columns; ++c)
+            numbers << QString::number(r == kVersion5Rows ? (c == 1   ? lastSlot
+                                                             : c == 2 ? lastYear
+                                                                      : 0)
+                                                          : (r * 20 + c) % 32000);
+        text += numbers.join(u',') + u'\n';
+    }
+    return text;
+}
+
+QString remarksText(const std::function<QString(int)>& line = {}) {
+    QString text;
+    for (int k = 1; k <= kVersion5Slots; ++k) text += (line ? line(k) : QString()) + QStringLiteral("\r\n");
+    return text;
+}
+
+void put32(QByteArray& bytes, int offset, int32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[offset + i] = char((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
+}
+
+class Version5ConversionTest : public PilotWindowTest {
+protected:
+    void SetUp() override {
+        PilotWindowTest::SetUp();
+        SetVersion5Converter(QCoreApplication::applicationDirPath() + QStringLiteral("/orv-test-version5-converter"),
+                             20000);
+    }
+    void TearDown() override {
+        SetVersion5Converter({});
+        PilotWindowTest::TearDown();
+    }
+    // The ".50d" the stand-in converter takes its orders from.
+    void writeOrders(const QString& folder, const QString& pilot, const QJsonObject& orders) {
+        QFile file(folder + pilot + QStringLiteral(".50d"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(orders).toJson());
+    }
+    QJsonObject orders(int lastSlot, int lastYear, const QString& remarks = remarksText()) const {
+        return {{QStringLiteral("days"), dayTable(lastSlot, lastYear)}, {QStringLiteral("remarks"), remarks}};
+    }
+    // The converted day records, in file order.
+    std::vector<DayRecord> days(const QString& pilot) const {
+        DayRecordSet set;
+        EXPECT_TRUE(ReadPilotDaysReadOnly(folder_ + pilot, set));
+        return set.Days();
+    }
+    QStringList messageTexts() const {
+        QStringList texts;
+        for (const MessageRequest& m : prompts_.messages) texts << m.text;
+        return texts;
+    }
+};
+
+}  // namespace
+
+TEST_F(Version5ConversionTest, TheTablesGiveTheYearEndingOnTheLastRecordedDay) {
+    const struct {
+        int slot, year;
+        QDate first, last;
+        int count;
+        bool february29;
+    } cases[] = {
+        {65, 2023, QDate(2022, 3, 6), QDate(2023, 3, 5), 365, false},
+        {65, 2024, QDate(2023, 3, 6), QDate(2024, 3, 5), 366, true},
+        {366, 2022, QDate(2022, 1, 1), QDate(2022, 12, 31), 365, false},
+        // Slot 60 of a year without 29 February: the year starts at slot 61.
+        {59, 2024, QDate(2023, 3, 1), QDate(2024, 2, 29), 366, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year * 1000 + c.slot);
+        const QString pilot = QStringLiteral("P%1x%2").arg(c.slot).arg(c.year);
+        writeOrders(folder_, pilot, orders(c.slot, c.year));
+        ASSERT_TRUE(ConvertVersion5Pilot(folder_ + pilot)) << messageTexts().join(u'|').toStdString();
+        std::vector<DayRecord> converted;
+        for (const DayRecord& d : days(pilot))
+            if (d.date() >= SerialFromDate(c.first) && d.date() <= SerialFromDate(c.last)) converted.push_back(d);
+        ASSERT_EQ(static_cast<int>(converted.size()), c.count);
+        EXPECT_EQ(DateFromSerial(converted.front().date()), c.first);
+        EXPECT_EQ(DateFromSerial(converted.back().date()), c.last);
+        for (const DayRecord& d : converted) {
+            const QDate date = DateFromSerial(d.date());
+            // Slots count a 366-day year: 1 March is always slot 61.
+            const int slot = QDate(2000, date.month(), date.day()).dayOfYear();
+            QByteArray expected(kDayRecordSize, '\0');
+            put32(expected, 0, static_cast<int32_t>(d.date()));
+            const int fieldOfColumn[] = {2, 0, 3, 4, 5, 6, 7, 8, 9, 10, 14, 15, 16, 17, 12, 11};
+            for (int column = 1; column <= 16; ++column)
+                if (fieldOfColumn[column - 1] != 0)
+                    put32(expected, (fieldOfColumn[column - 1] - 1) * 4, (slot * 20 + column) % 32000);
+            ASSERT_EQ(d.toBytes(), expected) << date.toString(Qt::ISODate).toStdString();
+        }
+        EXPECT_EQ(std::count_if(converted.begin(), converted.end(),
+                                [](const DayRecord& d) {
+                                    return DateFromSerial(d.date()).month() == 2 &&
+                                           DateFromSerial(d.date()).day() == 29;
+                                }),
+                  c.february29 ? 1 : 0);
+        EXPECT_FALSE(exists(pilot + QStringLiteral(".99D")));
+        EXPECT_FALSE(exists(pilot + QStringLiteral(".99R")));
+    }
+    const QJsonObject started = QJsonDocument::fromJson(fileBytes(QStringLiteral("converter-started.json"))).object();
+    EXPECT_EQ(started.value(QStringLiteral("arguments")).toVariant().toStringList(),
+              QStringList{QStringLiteral("P59x2024")});
+    EXPECT_EQ(QDir(started.value(QStringLiteral("folder")).toString()), QDir(folder_));
+    EXPECT_NE(QDir::currentPath(), QDir(folder_).absolutePath()) << "the program's own folder stays as it was";
+}
+
+TEST_F(Version5ConversionTest, RemarksAndTheSharedConfigurationAreTakenOver) {
+    const QString long100 = QString(100, u'r');
+    writeOrders(folder_, QStringLiteral("Old"), orders(366, 2022, remarksText([&](int k) {
+                                                           return k == 1   ? QStringLiteral("   ")
+                                                                  : k == 2 ? long100
+                                                                  : k == 3 ? QStringLiteral("Check ride")
+                                                                           : QString();
+                                                       })));
+    QFile config(folder_ + QStringLiteral("Orv5.cfg"));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("a,30\nb,100\nc,900\nd,11\ne,14\nf,28\ng,ABCD\nh,12/05/1999\n");
+    config.close();
+    ASSERT_TRUE(ConvertVersion5Pilot(folder_ + QStringLiteral("Old")));
+    DayRecordSet set;
+    ASSERT_TRUE(ReadPilotDaysReadOnly(folder_ + QStringLiteral("Old"), set));
+    EXPECT_EQ(GetDayRemarks(set, Serial(2022, 1, 1)), QString());
+    EXPECT_EQ(GetDayRemarks(set, Serial(2022, 1, 2)), QString(80, u'r'));
+    EXPECT_EQ(GetDayRemarks(set, Serial(2022, 1, 3)), QStringLiteral("Check ride"));
+    EXPECT_EQ(fileBytes(QStringLiteral("Old.60R")).size(), 2 * 168) << "a blank line writes no record";
+
+    const PilotConfigRecord record = PilotConfigRecord::fromBytes(configRecord(QStringLiteral("Old")));
+    EXPECT_EQ(record.MaxFlightHours(1), 30);
+    EXPECT_EQ(record.MaxFlightHours(2), 0);
+    EXPECT_EQ(record.MaxFlightHours(3), 100);
+    EXPECT_EQ(record.MaxFlightHours(4), 900);
+    EXPECT_EQ(record.MaxDutyHours(1), 11);
+    EXPECT_EQ(record.MaxDutyHours(2), 14);
+    EXPECT_EQ(record.FlightTimeDays(), 28);
+    EXPECT_EQ(record.DutyCalculationMethod(), QStringLiteral("ABC"));
+    EXPECT_TRUE(record.UsesNonConsecutive());
+    EXPECT_EQ(DateFromSerial(record.NonConsecutiveDate()), QDate(1999, 5, 12));
+    EXPECT_EQ(record.GPSUnits(), 1);
+    EXPECT_EQ(record.GPSName(1), QStringLiteral("RNAV"));
+}
+
+TEST_F(Version5ConversionTest, AReconversionAnsweredNoOrFailingLeavesTheFilesAsTheyWere) {
+    writeOrders(folder_, QStringLiteral("Old"), orders(366, 2022));
+    ASSERT_TRUE(ConvertVersion5Pilot(folder_ + QStringLiteral("Old")));
+    const QByteArray day = fileBytes(QStringLiteral("Old.60D")), remarks = fileBytes(QStringLiteral("Old.60R")),
+                     config = fileBytes(QStringLiteral("Old.60C"));
+    prompts_.answerMessage(answerNo);
+    EXPECT_FALSE(ConvertVersion5Pilot(folder_ + QStringLiteral("Old")));
+    EXPECT_EQ(prompts_.messages.back().text,
+              QStringLiteral("This file has already been converted.\rAre you sure you want to convert it again?"));
+    EXPECT_EQ(prompts_.messages.back().style, mbYesNo | mbQuestion | mbDefaultButton2);
+
+    QString shortTable = dayTable(366, 2023);
+    shortTable.chop(20);
+    const QString outOfRange = dayTable(367, 2023);
+    QString tooLarge = dayTable(366, 2023);
+    tooLarge.replace(0, 2, QStringLiteral("40000,"));
+    const struct {
+        const char* what;
+        QJsonObject orders;
+    } failures[] = {
+        {"too few numbers", {{QStringLiteral("days"), shortTable}, {QStringLiteral("remarks"), remarksText()}}},
+        {"row 370 out of range", {{QStringLiteral("days"), outOfRange}, {QStringLiteral("remarks"), remarksText()}}},
+        {"beyond 16 bits", {{QStringLiteral("days"), tooLarge}, {QStringLiteral("remarks"), remarksText()}}},
+        {"short remarks",
+         {{QStringLiteral("days"), dayTable(366, 2023)}, {QStringLiteral("remarks"), QStringLiteral("x\r\n")}}},
+        {"no day table", {{QStringLiteral("remarks"), remarksText()}}},
+        {"a failing converter", {{QStringLiteral("days"), dayTable(366, 2023)}, {QStringLiteral("exit"), 1}}},
+        {"a converter still running", {{QStringLiteral("days"), dayTable(366, 2023)}, {QStringLiteral("wait"), 3000}}},
+    };
+    SetVersion5Converter(QCoreApplication::applicationDirPath() + QStringLiteral("/orv-test-version5-converter"), 1000);
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.what);
+        writeOrders(folder_, QStringLiteral("Old"), f.orders);
+        prompts_.answerMessage(answerYes);
+        EXPECT_FALSE(ConvertVersion5Pilot(folder_ + QStringLiteral("Old")));
+        EXPECT_TRUE(prompts_.messages.back().text.startsWith(QStringLiteral("Error Converting File: ") + folder_ +
+                                                             QStringLiteral("Old.99D")))
+            << prompts_.messages.back().text.toStdString();
+        EXPECT_EQ(fileBytes(QStringLiteral("Old.60D")), day);
+        EXPECT_EQ(fileBytes(QStringLiteral("Old.60R")), remarks);
+        EXPECT_EQ(fileBytes(QStringLiteral("Old.60C")), config);
+        EXPECT_EQ(QDir(folder_).entryList({QStringLiteral(".*orv-import*")}, QDir::Hidden | QDir::Files),
+                  QStringList());
+        QFile::remove(folder_ + QStringLiteral("Old.99D"));
+        QFile::remove(folder_ + QStringLiteral("Old.99R"));
+    }
+}
+
+TEST_F(Version5ConversionTest, NoConverterOrAReservedNameRunsNothing) {
+    SetVersion5Converter(folder_ + QStringLiteral("missing-converter"));
+    writeOrders(folder_, QStringLiteral("Old"), orders(366, 2022));
+    EXPECT_FALSE(ConvertVersion5Pilot(folder_ + QStringLiteral("Old")));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Conversion program not found.")});
+    EXPECT_EQ(prompts_.messages.back().title, QStringLiteral("Conversion"));
+    EXPECT_FALSE(exists(QStringLiteral("Old.60D")));
+    EXPECT_FALSE(ConvertVersion5Pilot(folder_ + QStringLiteral("Admin")));
+    EXPECT_FALSE(exists(QStringLiteral("converter-started.json")));
+}
+
+TEST_F(Version5ConversionTest, FileOpenConvertsAVersion5PilotAndOpensIt) {
+    QStringList opened;
+    WindowLinks().OpenPilot = [&](const QString&, const QString& name, bool) {
+        opened << name;
+        return true;
+    };
+    openStore();
+    // From the data folder: the ".50d" stays.
+    writeOrders(folder_, QStringLiteral("Here"), orders(366, 2022));
+    prompts_.answerFile(folder_ + QStringLiteral("Here.50d"));
+    OpenPilotFile(program_, nullptr);
+    EXPECT_TRUE(exists(QStringLiteral("Here.60D")));
+    EXPECT_TRUE(exists(QStringLiteral("Here.50d")));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("Here")});
+
+    // From another folder: copied in, converted, the copies removed, the pilot opened.
+    QTemporaryDir other;
+    const QString source = other.path() + u'/';
+    writeOrders(source, QStringLiteral("There"), orders(65, 2024));
+    QFile remarks(source + QStringLiteral("There.99R"));
+    ASSERT_TRUE(remarks.open(QIODevice::WriteOnly));
+    remarks.close();
+    prompts_.answerFile(source + QStringLiteral("There.50d"));
+    OpenPilotFile(program_, nullptr);
+    EXPECT_TRUE(exists(QStringLiteral("There.60D")));
+    EXPECT_FALSE(exists(QStringLiteral("There.50d")));
+    EXPECT_FALSE(exists(QStringLiteral("There.99R")));
+    EXPECT_TRUE(QFile::exists(source + QStringLiteral("There.50d")));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("Here"), QStringLiteral("There")}));
+    EXPECT_TRUE(OrvDatabase().Pilots().Exists(QStringLiteral("There")));
+}
