@@ -8,6 +8,7 @@
 #include "OrvError.h"
 #include "PilotFiles.h"
 #include "PilotReports.h"
+#include "frmGraph.h"
 #include "ReportLinks.h"
 #include "Prompts.h"
 #include "Shutdown.h"
@@ -70,6 +71,7 @@ bool Main(const QStringList& arguments, DayEntrySession& session) {
     session.FeatureWindows.PrintPilotReport = [](const ::Pilot& pilot, int16_t report, double workDate) {
         if (const auto& print = Reports().DoPrintPilotReport) print(pilot, report, workDate);
     };
+    session.FeatureWindows.ShowGraph = [](const ::Pilot& pilot, double date) { ShowGraph(pilot, date); };
     ShowAboutWindow();
 
     const CommandLineChoice choice = ReadCommandLine(arguments, GetProgramFolder(), QDir::currentPath());
