@@ -9,14 +9,21 @@
 #include "PilotFiles.h"
 #include "Pilots.h"
 #include "ReportPreview.h"
+#include "GraphWidget.h"
+#include "LinePrinter.h"
+#include "PrintCopies.h"
 #include "ToolSupport.h"
+#include "frmGraph.h"
+#include "rptCurrencyChecks.h"
 #include "rptPilotExperienceSummary.h"
 #include "rptPilotLogbook.h"
+#include "rptPilotORV.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -25,8 +32,8 @@ namespace {
 const char* const kTool = "orv-print";
 
 const char* const kUsage =
-    "Usage: orv-print --data FOLDER [--pilot NAME] --report NAME --from YYYY-MM-DD [--to YYYY-MM-DD]\n"
-    "                 [--remarks yes] [--today YYYY-MM-DD] --out FILE.pdf\n"
+    "Usage: orv-print --data FOLDER [--pilot NAME | --all] --report NAME --from YYYY-MM-DD [--to YYYY-MM-DD]\n"
+    "                 [--remarks yes] [--item TYPE:INDEX] [--today YYYY-MM-DD] --out FILE.pdf\n"
     "\n"
     "Lays out one report of the pilot (the folder's only pilot when no name is given)\n"
     "and writes it as PDF. Nothing in FOLDER is written. The printed date is today's,\n"
@@ -36,18 +43,26 @@ const char* const kUsage =
     "  logbook            the logbook entries from --from to --to\n"
     "  experience         the summary of experience as at --from\n"
     "  experience-range   the summary of experience from --from to --to\n"
+    "  duty-times         duty and flight times from --from to --to (--remarks yes adds\n"
+    "                     the remarks); with --all, a line per pilot on --from\n"
+    "  currency           the pilot's currency checks as at --from\n"
+    "  currency-grouped   every pilot's checks due or overdue at --from, by base\n"
+    "  graph              the month of --from as the graph prints it; --item -1:0 (duty\n"
+    "                     hours of the day, the default), -1:1, -1:2, -3:0 (flight hours\n"
+    "                     of the day), -3:1 .. -3:4 (the duty or flight summary items)\n"
     "\n"
     "Exit codes: 0 written; 1 the folder or the pilot could not be read, or the PDF\n"
     "could not be written; 2 bad options.\n";
 
-// The pilot's files and every file that is no pilot's, copied into the private folder.
+// The pilot's files (every pilot's for an empty name) and every file that is no
+// pilot's, copied into the private folder.
 bool CopyForReading(const QString& folder, const QString& pilot, const QString& target, QString& problem) {
     const QDir source(folder);
     const QStringList pilotExtensions = {QStringLiteral("60d"), QStringLiteral("60r"), QStringLiteral("60c"),
                                          QStringLiteral("60l"), QStringLiteral("60a")};
     for (const QFileInfo& file : source.entryInfoList(QDir::Files)) {
         const bool pilotFile = pilotExtensions.contains(file.suffix().toLower());
-        if (pilotFile && file.completeBaseName().compare(pilot, Qt::CaseInsensitive) != 0) continue;
+        if (pilotFile && !pilot.isEmpty() && file.completeBaseName().compare(pilot, Qt::CaseInsensitive) != 0) continue;
         if (!QFile::copy(file.filePath(), target + u'/' + file.fileName())) {
             problem = QStringLiteral("cannot read ") + file.filePath();
             return false;
@@ -56,26 +71,64 @@ bool CopyForReading(const QString& folder, const QString& pilot, const QString& 
     return true;
 }
 
+// "-1:2" as type and index: duty (-1) or flight (-3), 0 up to the type's items.
+bool ParseGraphItem(const QString& text, int32_t& type, int16_t& index) {
+    const QStringList parts = text.split(u':');
+    if (parts.size() != 2) return false;
+    bool typeOk = false, indexOk = false;
+    type = parts[0].toInt(&typeOk);
+    index = static_cast<int16_t>(parts[1].toInt(&indexOk));
+    const int most = type == -1 ? 2 : 4;
+    return typeOk && indexOk && (type == -1 || type == -3) && index >= 0 && index <= most;
+}
+
+// The graph's page through the line printer into the PDF file.
+void WriteGraphPdf(const Pilot& pilot, int32_t type, int16_t index, double month, const QString& out) {
+    GraphWidget graph;
+    const QDate date = DateFromSerial(month);
+    DrawMonthGraph(graph, pilot, type, index, date.month(), date.year(), GraphItemText(type, index));
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(out);
+    pdf.setFullPage(true);
+    LinePrinter printer(&pdf);
+    PrintGraphPage(printer, graph, pilot.Name());
+    printer.EndDoc();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int exitCode = ToolExit::Success;
-    const QStringList known = {QStringLiteral("data"), QStringLiteral("pilot"), QStringLiteral("report"),
-                               QStringLiteral("from"),  QStringLiteral("to"),    QStringLiteral("remarks"),
-                               QStringLiteral("today"), QStringLiteral("out")};
+    const QStringList known = {QStringLiteral("data"),    QStringLiteral("pilot"), QStringLiteral("report"),
+                               QStringLiteral("from"),    QStringLiteral("to"),    QStringLiteral("remarks"),
+                               QStringLiteral("today"),   QStringLiteral("out"),   QStringLiteral("item")};
+    // "--all" stands alone; every other option takes a value.
+    QStringList arguments = app.arguments().mid(1);
+    const bool allPilots = arguments.removeAll(QStringLiteral("--all")) > 0;
     const std::optional<ToolOptions> options =
-        ReadToolOptions(kTool, kUsage, app.arguments().mid(1), known,
+        ReadToolOptions(kTool, kUsage, arguments, known,
                         {QStringLiteral("data"), QStringLiteral("report"), QStringLiteral("from"), QStringLiteral("out")},
                         exitCode);
     if (!options) return exitCode;
     const auto value = [&](const char* name) { return options->values.value(QString::fromLatin1(name)); };
 
     const QString report = value("report");
-    const bool range = report == QStringLiteral("logbook") || report == QStringLiteral("experience-range");
-    if (!range && report != QStringLiteral("experience"))
+    const bool everyPilot = report == QStringLiteral("currency-grouped") || (allPilots && report == QStringLiteral("duty-times"));
+    const bool range = report == QStringLiteral("logbook") || report == QStringLiteral("experience-range") ||
+                       (report == QStringLiteral("duty-times") && !allPilots);
+    const QStringList onDate = {QStringLiteral("experience"), QStringLiteral("duty-times"), QStringLiteral("currency"),
+                                QStringLiteral("currency-grouped"), QStringLiteral("graph")};
+    if (!range && !onDate.contains(report))
         return RefuseToolOptions(kTool, QStringLiteral("no report named \"%1\"").arg(report));
+    if (allPilots && report != QStringLiteral("duty-times"))
+        return RefuseToolOptions(kTool, QStringLiteral("--all goes with duty-times only"));
+    int32_t graphType = -1;
+    int16_t graphIndex = 0;
+    if (options->values.contains(QStringLiteral("item")) && !ParseGraphItem(value("item"), graphType, graphIndex))
+        return RefuseToolOptions(kTool, QStringLiteral("--item is no graph item (write it TYPE:INDEX, such as -1:1)"));
     const std::optional<double> from = ParseIsoDate(value("from"));
     if (!from) return RefuseToolOptions(kTool, QStringLiteral("--from is no date (write it YYYY-MM-DD)"));
     std::optional<double> to = from;
@@ -103,7 +156,7 @@ int main(int argc, char** argv) {
         PrintToolError(kTool, QStringLiteral("cannot read the data folder ") + folder);
         return ToolExit::Failure;
     }
-    if (pilotName.isEmpty()) {
+    if (pilotName.isEmpty() && !everyPilot) {
         if (names.size() != 1)
             return RefuseToolOptions(kTool, QStringLiteral("the folder holds %1 pilots: name one with --pilot").arg(names.size()));
         pilotName = names.first();
@@ -111,13 +164,31 @@ int main(int argc, char** argv) {
 
     QTemporaryDir copy;
     QString problem;
-    if (!copy.isValid() || !CopyForReading(folder, pilotName, copy.path(), problem)) {
+    if (!copy.isValid() || !CopyForReading(folder, everyPilot ? QString() : pilotName, copy.path(), problem)) {
         PrintToolError(kTool, problem.isEmpty() ? QStringLiteral("cannot make a private folder") : problem);
         return ToolExit::Failure;
     }
     try {
         OrvDatabase database;
         database.OpenDatabase(copy.path());
+        if (everyPilot) {
+            std::unique_ptr<BandedReport> laidOut;
+            QStringList leftOut;
+            if (report == QStringLiteral("duty-times")) {
+                auto all = std::make_unique<rptPilotORV>();
+                all->LoadForAllPilots(*from);
+                leftOut = all->PilotsLeftOut();
+                laidOut = std::move(all);
+            } else {
+                auto grouped = std::make_unique<rptWendrelCurrencyChecks>();
+                grouped->Load(*from);
+                leftOut = grouped->PilotsLeftOut();
+                laidOut = std::move(grouped);
+            }
+            for (const QString& name : leftOut) PrintToolError(kTool, QStringLiteral("left out pilot %1: cannot read it").arg(name));
+            WriteReportPdf(laidOut->LayOutOnA4(), value("out"));
+            return ToolExit::Success;
+        }
         Pilot pilot;
         bool found = false;
         ::Pilots pilots = database.Pilots();
@@ -132,8 +203,20 @@ int main(int argc, char** argv) {
             PrintToolError(kTool, QStringLiteral("cannot read pilot %1: %2").arg(pilotName, pilot.Problem()));
             return ToolExit::Failure;
         }
+        if (report == QStringLiteral("graph")) {
+            WriteGraphPdf(pilot, graphType, graphIndex, *from, value("out"));
+            return ToolExit::Success;
+        }
         std::unique_ptr<BandedReport> laidOut;
-        if (report == QStringLiteral("logbook")) {
+        if (report == QStringLiteral("duty-times")) {
+            auto duty = std::make_unique<rptPilotORV>();
+            duty->Load(pilot, *from, *to, value("remarks") == QStringLiteral("yes"));
+            laidOut = std::move(duty);
+        } else if (report == QStringLiteral("currency")) {
+            auto currency = std::make_unique<rptPilotCurrencyChecks>();
+            currency->Load(pilot, *from);
+            laidOut = std::move(currency);
+        } else if (report == QStringLiteral("logbook")) {
             auto logbook = std::make_unique<rptPilotLogbook>();
             logbook->Load(pilot, *from, *to);
             laidOut = std::move(logbook);

@@ -1,5 +1,6 @@
 #include "PilotAircraftHours.h"
 
+#include "ByteCodec.h"
 #include "DayRecord.h"
 #include "DayRecordSet.h"
 #include "DayWindows.h"
@@ -20,7 +21,10 @@ PilotAircraftHours ReadPilotAircraftHours(const QString& folder, const QString& 
     };
     PilotAircraftHours hours;
     for (int b = 1; b <= 3; ++b) {
-        const QString name = config.AircraftTypeName(b);
+        // The name as stored, its trailing blanks included.
+        namespace L = PilotConfigLayout;
+        const QString name = getRawTextAt(config.toBytes(), L::AircraftSetups + b * L::AircraftSetupSize + L::AircraftTypeName,
+                                          L::AircraftTypeNameLength);
         hours.Names[static_cast<size_t>(b - 1)] = IsBlankText(name) ? QStringLiteral("Aircraft %1").arg(b) : name;
         hours.Aircraft[static_cast<size_t>(b - 1)] = static_cast<float>(
             sum(static_cast<int16_t>(dayFieldAircraft1Time + b - 1), config.StartingHoursDate(b)) + config.StartingHours(b));

@@ -10,6 +10,7 @@
 #include "PilotFiles.h"
 #include "PilotReports.h"
 #include "PilotWindowLinks.h"
+#include "frmGraph.h"
 #include "Prompts.h"
 #include "ReportLinks.h"
 #include "Shutdown.h"
@@ -92,6 +93,7 @@ bool Main(const QStringList& arguments, DayEntrySession& session) {
     session.FeatureWindows.ShowEmailPackage = [](frmMain& form, const ::Pilot& pilot, const QString& dataFolder) {
         ShowEmailPackage(&form, pilot, dataFolder);
     };
+    session.FeatureWindows.ShowGraph = [](const ::Pilot& pilot, double date) { ShowGraph(pilot, date); };
     ShowAboutWindow();
 
     const CommandLineChoice choice = ReadCommandLine(arguments, GetProgramFolder(), QDir::currentPath());

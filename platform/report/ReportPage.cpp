@@ -112,6 +112,10 @@ void PaintLaidOutPage(QPainter& painter, const LaidOutReport& report, int page, 
                     painter.translate(item.rect.topLeft());
                     painter.scale(item.rect.width() / source.width(), item.rect.height() / source.height());
                     painter.translate(-source.topLeft());
+                    // A picture plays back scaled by the device's resolution over its own: undo that.
+                    if (const QPaintDevice* device = painter.device(); device && device->logicalDpiX() > 0)
+                        painter.scale(double(item.picture->logicalDpiX()) / device->logicalDpiX(),
+                                      double(item.picture->logicalDpiY()) / device->logicalDpiY());
                     painter.drawPicture(0, 0, *item.picture);
                     painter.restore();
                 }

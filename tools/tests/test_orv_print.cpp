@@ -82,3 +82,58 @@ TEST_F(OrvPrintTest, RefusesBadOptionsAndReportsAnUnreadableFolder) {
     for (const char* name : {"logbook", "experience", "experience-range"})
         EXPECT_TRUE(QString::fromUtf8(help.out + help.err).contains(QString::fromLatin1(name))) << name;
 }
+
+TEST_F(OrvPrintTest, WritesTheDutyCurrencyAndGraphReports) {
+    // A second pilot, so the all-pilots reports have two.
+    QTemporaryDir two;
+    ASSERT_EQ(RunSample({QStringLiteral("--data"), two.path(), QStringLiteral("--pilots"), QStringLiteral("2"),
+                         QStringLiteral("--years"), QStringLiteral("1"), QStringLiteral("--end"), QStringLiteral("2024-06-30"),
+                         QStringLiteral("--seed"), QStringLiteral("2")})
+                  .exitCode,
+              0);
+    const auto before = FolderBytes(data);
+    const auto beforeTwo = FolderBytes(two.path());
+    const struct {
+        const char* name;
+        QStringList arguments;
+        const char* expected;
+    } runs[] = {
+        {"duty-times",
+         {QStringLiteral("--data"), data, QStringLiteral("--report"), QStringLiteral("duty-times"), QStringLiteral("--from"),
+          QStringLiteral("2024-06-01"), QStringLiteral("--to"), QStringLiteral("2024-06-30"), QStringLiteral("--remarks"),
+          QStringLiteral("yes")},
+         "STRATAVANE"},
+        {"duty-times-all",
+         {QStringLiteral("--data"), two.path(), QStringLiteral("--all"), QStringLiteral("--report"), QStringLiteral("duty-times"),
+          QStringLiteral("--from"), QStringLiteral("2024-06-30")},
+         "STRATAVANE - ALL PILOTS"},
+        {"currency",
+         {QStringLiteral("--data"), data, QStringLiteral("--report"), QStringLiteral("currency"), QStringLiteral("--from"),
+          QStringLiteral("2024-06-30")},
+         "PILOT DETAILS & CURRENCY"},
+        {"currency-grouped",
+         {QStringLiteral("--data"), two.path(), QStringLiteral("--report"), QStringLiteral("currency-grouped"),
+          QStringLiteral("--from"), QStringLiteral("2024-06-30")},
+         "CURRENCY REPORT"},
+        {"graph",
+         {QStringLiteral("--data"), data, QStringLiteral("--report"), QStringLiteral("graph"), QStringLiteral("--item"),
+          QStringLiteral("-3:1"), QStringLiteral("--from"), QStringLiteral("2024-02-01")},
+         "February 2024"},
+    };
+    for (const auto& r : runs) {
+        const QString pdf = out(QString::fromLatin1(r.name) + QStringLiteral(".pdf"));
+        const ToolRun run = RunPrint(r.arguments + QStringList{QStringLiteral("--out"), pdf});
+        ASSERT_EQ(run.exitCode, 0) << r.name << run.err.toStdString();
+        EXPECT_TRUE(PdfText(pdf).contains(QString::fromLatin1(r.expected))) << r.name;
+        EXPECT_TRUE(PdfPageToPng(pdf, 1, out(QString::fromLatin1(r.name) + QStringLiteral(".png")))) << r.name;
+    }
+    EXPECT_TRUE(PdfText(out(QStringLiteral("graph.pdf"))).contains(QStringLiteral("Graph:")));
+    EXPECT_TRUE(PdfPageSize(out(QStringLiteral("graph.pdf"))).startsWith(QStringLiteral("595")));
+    EXPECT_EQ(FolderBytes(data), before);
+    EXPECT_EQ(FolderBytes(two.path()), beforeTwo);
+
+    const ToolRun badItem = RunPrint({QStringLiteral("--data"), data, QStringLiteral("--report"), QStringLiteral("graph"),
+                                      QStringLiteral("--item"), QStringLiteral("-2:1"), QStringLiteral("--from"),
+                                      QStringLiteral("2024-02-01"), QStringLiteral("--out"), out(QStringLiteral("x.pdf"))});
+    EXPECT_EQ(badItem.exitCode, 2);
+}

@@ -1,10 +1,21 @@
 // The pilot reports on data folders written by orv-sample: one pilot with 30
 // years of logbook, and 200 pilots with 2 years each. The record sets, laying
-// them out on pages, the summary of experience, sorting and the PDF. Each figure
+// them out on pages, the summary of experience, sorting and the PDF; the duty
+// times report, the currency checks reports, grouping, the HTML table, the
+// flight hours text and the graph's month. Each figure
 // with a goal shows "goal_%" (CPU time of one run against the goal); the paging
 // figures show the time per record, so that growth with the logbook shows.
 #include "BandedReport.h"
+#include "DataStore.h"
 #include "DateSerial.h"
+#include "FlightHoursSummary.h"
+#include "GraphWidget.h"
+#include "HtmlElements.h"
+#include "PilotFiles.h"
+#include "ShapedRecordset.h"
+#include "frmGraph.h"
+#include "rptCurrencyChecks.h"
+#include "rptPilotORV.h"
 #include "OrvDatabase.h"
 #include "Pilot.h"
 #include "Pilots.h"
@@ -114,6 +125,91 @@ void WriteLogbookPdf(benchmark::State& state, const SampleFolder* folder, double
     state.counters["per_page"] = TimeOfEach(laidOut.PageCount());
 }
 
+void DutyTimesLoad(benchmark::State& state, const SampleFolder* folder, double start, double goal) {
+    const Pilot pilot = OpenFirstPilot(*folder);
+    rptPilotORV report;
+    for (auto _ : state) report.Load(pilot, start, kEndDate, true);
+    CountRecords(state, report.Records().RecordCount());
+    state.counters["goal_s"] = GoalSeconds(goal);
+}
+
+void DutyTimesAllPilots(benchmark::State& state, const SampleFolder* folder, double, double goal) {
+    OrvDatabase database;
+    database.OpenDatabase(folder->path);
+    for (auto _ : state) {
+        rptPilotORV report;
+        report.LoadForAllPilots(kEndDate);
+        benchmark::DoNotOptimize(report.Records().RecordCount());
+    }
+    state.counters["goal_s"] = GoalSeconds(goal);
+}
+
+void CurrencyGrouped(benchmark::State& state, const SampleFolder* folder, double, double goal) {
+    OrvDatabase database;
+    database.OpenDatabase(folder->path);
+    int records = 0;
+    for (auto _ : state) {
+        rptWendrelCurrencyChecks report;
+        report.Load(kEndDate);
+        records = report.Records().RecordCount();
+    }
+    state.counters["records"] = records;
+    state.counters["goal_s"] = GoalSeconds(goal);
+}
+
+// The logbook's records grouped by type and then month; range(0) records.
+void GroupRecords(benchmark::State& state) {
+    RecordSet records;
+    records.AppendField(QStringLiteral("AircraftType"), FieldType::VarChar, 20);
+    records.AppendField(QStringLiteral("Month"), FieldType::VarChar, 3);
+    records.AppendField(QStringLiteral("Hours"), FieldType::Double);
+    const int count = static_cast<int>(state.range(0));
+    for (int r = 0; r < count; ++r) {
+        records.AddNew();
+        records.SetValue(QStringLiteral("AircraftType"), QStringLiteral("Type %1").arg(r % 40));
+        records.SetValue(QStringLiteral("Month"), QStringLiteral("M%1").arg(r % 12));
+        records.SetValue(QStringLiteral("Hours"), 1.5);
+        records.Update();
+    }
+    records.Sort(QStringLiteral("AircraftType, Month"));
+    for (auto _ : state) {
+        const ShapedRecordset shaped = OpenShapedRecordset(records, {QStringLiteral("AC"), QStringLiteral("AD")},
+                                                           {QStringLiteral("AircraftType"), QStringLiteral("Month")});
+        benchmark::DoNotOptimize(shaped.Records.RecordCount());
+    }
+    CountRecords(state, count);
+    if (count == 10000) state.counters["goal_s"] = GoalSeconds(0.020);
+}
+
+// A 25-column table of range(0) rows written out.
+void HtmlTableText(benchmark::State& state) {
+    HTMLTable table;
+    table.setColumns(25);
+    const int rows = static_cast<int>(state.range(0));
+    table.setRows(static_cast<int16_t>(rows));
+    for (int16_t r = 1; r <= rows; ++r)
+        for (int16_t c = 1; c <= 25; ++c) table.Cell(r, c)->Body->Text = QStringLiteral("12.5");
+    for (auto _ : state) benchmark::DoNotOptimize(table.toString().size());
+    CountRecords(state, rows);
+    if (rows == 200) state.counters["goal_s"] = GoalSeconds(0.005);
+}
+
+void FlightHoursText(benchmark::State& state, const SampleFolder* folder, double, double goal) {
+    const Pilot pilot = OpenFirstPilot(*folder);
+    SetDataFolder(folder->path);
+    for (auto _ : state) benchmark::DoNotOptimize(FlightHoursSummaryText(pilot.Name(), kEndDate).size());
+    SetDataFolder(QString());
+    state.counters["goal_s"] = GoalSeconds(goal);
+}
+
+void GraphMonth(benchmark::State& state, const SampleFolder* folder, double, double goal) {
+    const Pilot pilot = OpenFirstPilot(*folder);
+    frmGraph window;
+    window.Initialize(pilot, kEndDate);
+    for (auto _ : state) window.Draw();
+    state.counters["goal_s"] = GoalSeconds(goal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,11 +241,20 @@ int main(int argc, char** argv) {
         {"ExperienceLoad", ExperienceLoad, &fleet, 0, 0.010},
         {"SortRecords/3 keys", SortRecords, &career, kLogbookStart, 0.020},
         {"WriteLogbookPdf/1 year", WriteLogbookPdf, &career, kYearStart, 0},
+        {"DutyTimesLoad/1 year", DutyTimesLoad, &career, kYearStart, 0.020},
+        {"DutyTimesLoad/1 year", DutyTimesLoad, &fleet, kYearStart, 0.020},
+        {"DutyTimesAllPilots", DutyTimesAllPilots, &fleet, 0, 0.020},
+        {"CurrencyGrouped", CurrencyGrouped, &fleet, 0, 0.020},
+        {"FlightHoursText", FlightHoursText, &career, 0, 0.005},
+        {"GraphMonth", GraphMonth, &career, 0, 0.005},
     };
     for (const auto& run : runs)
         benchmark::RegisterBenchmark((std::string(run.name) + " / " + run.folder->label).c_str(), run.body, run.folder,
                                      run.start, run.goal)
             ->Unit(benchmark::kMillisecond);
+
+    benchmark::RegisterBenchmark("GroupRecords", GroupRecords)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("HtmlTableText", HtmlTableText)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
     GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

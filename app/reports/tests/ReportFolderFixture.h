@@ -43,6 +43,18 @@ protected:
         return hashes;
     }
 
+    // A pilot whose configuration file cannot be opened: the store loads it as unusable.
+    void writeLockedPilot(const QString& name, double date) const {
+        writeDays(name, {Day(date)});
+        writeConfig(name);
+        const QString lockedFile = name + QStringLiteral(".60C");
+        SetPilotFileAccessCheck([lockedFile](const QString& file, QString& reason) {
+            if (!file.endsWith(lockedFile)) return true;
+            reason = QStringLiteral("Permission denied");
+            return false;
+        });
+    }
+
     // The files added, changed or gone since the hashes were taken.
     QStringList ChangedFiles(const QMap<QString, QByteArray>& before) const {
         const QMap<QString, QByteArray> after = FolderHashes();

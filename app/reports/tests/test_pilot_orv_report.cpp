@@ -201,13 +201,7 @@ TEST_F(PilotORVTest, AllPilotsGivesARowPerReadablePilotAndNamesTheOthers) {
     writeAnn();
     writeDays(QStringLiteral("Bob"), {Day(kLimitDay, {{dayFieldDuty1On, 900}, {dayFieldDutyTime, 40}})});
     writeConfig(QStringLiteral("Bob"));
-    writeDays(QStringLiteral("Locked"), {Day(kLimitDay)});
-    writeConfig(QStringLiteral("Locked"));
-    SetPilotFileAccessCheck([](const QString& file, QString& reason) {
-        if (!file.endsWith(QStringLiteral("Locked.60C"))) return true;
-        reason = QStringLiteral("Permission denied");
-        return false;
-    });
+    writeLockedPilot(QStringLiteral("Locked"), kLimitDay);
     openAsUsed();
     const QMap<QString, QByteArray> before = FolderHashes();
 
