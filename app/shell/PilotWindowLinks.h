@@ -28,5 +28,7 @@ struct PilotWindowLinks {
     std::function<void()> RefreshMainWindowForPilot;
     std::function<bool()> SaveCurrentDay;
     std::function<void()> RefreshSignOnWindow;
+    // The all-pilots currency due list for the date, or "All pilots are up to date.".
+    std::function<void(double workDate)> ShowCurrencyChecksDue;
 };
 PilotWindowLinks& WindowLinks();
