@@ -23,30 +23,35 @@ const QString kOptions = QStringLiteral("Options");
 const QString kGroupingKey = QStringLiteral("CurrencyCheckSortIndex");
 const QString kExpandedKey = QStringLiteral("DisplayExpandedList");
 
-// A sort key: a text compared ignoring letter case, or a date.
-struct SortKey {
-    QString text;
-    double date = 0;
-    bool isDate = false;
+// The keys an entry sorts by, worked out once: texts folded for a comparison that
+// ignores letter case, or the due date.
+struct EntryKeys {
+    QString first;
+    double firstDate = 0;
+    QString second;
+    const DueCurrencyEntry* entry = nullptr;
 };
 
-int Compare(const SortKey& a, const SortKey& b) {
-    if (a.isDate && b.isDate) return a.date < b.date ? -1 : (a.date > b.date ? 1 : 0);
-    return a.text.compare(b.text, Qt::CaseInsensitive);
+EntryKeys KeysOf(const DueCurrencyEntry& entry, int grouping) {
+    const QString pilot = entry.PilotName.toCaseFolded();
+    const QString check = entry.Due.Check.Name().toCaseFolded();
+    EntryKeys keys;
+    keys.entry = &entry;
+    if (grouping == groupByPilot) {
+        keys.first = pilot;
+        keys.second = check;
+    } else {
+        keys.first = grouping == groupByCheck ? check : QString();
+        keys.firstDate = grouping == groupByDueDate ? entry.Due.ExpiryDate : 0;
+        keys.second = pilot;
+    }
+    return keys;
 }
 
-SortKey PilotKey(const DueCurrencyEntry& entry) { return SortKey{entry.PilotName}; }
-SortKey CheckKey(const DueCurrencyEntry& entry) { return SortKey{entry.Due.Check.Name()}; }
-SortKey DateKey(const DueCurrencyEntry& entry) { return SortKey{QString(), entry.Due.ExpiryDate, true}; }
-
-SortKey GroupKey(const DueCurrencyEntry& entry, int grouping) {
-    if (grouping == groupByCheck) return CheckKey(entry);
-    if (grouping == groupByDueDate) return DateKey(entry);
-    return PilotKey(entry);
-}
-
-SortKey SecondKey(const DueCurrencyEntry& entry, int grouping) {
-    return grouping == groupByPilot ? CheckKey(entry) : PilotKey(entry);
+bool SortsBefore(const EntryKeys& a, const EntryKeys& b) {
+    if (a.firstDate != b.firstDate) return a.firstDate < b.firstDate;
+    if (const int first = a.first.compare(b.first); first != 0) return first < 0;
+    return a.second.compare(b.second) < 0;
 }
 
 QString GroupText(const DueCurrencyEntry& entry, int grouping) {
@@ -89,21 +94,18 @@ DueCurrencyChecks CollectDueCurrencyChecks(double dtWorkDate) {
 }
 
 std::vector<DueCurrencyGroup> GroupDueCurrencyChecks(const std::vector<DueCurrencyEntry>& entries, int grouping) {
-    std::vector<const DueCurrencyEntry*> order;
+    std::vector<EntryKeys> order;
     order.reserve(entries.size());
-    for (const DueCurrencyEntry& entry : entries) order.push_back(&entry);
-    std::stable_sort(order.begin(), order.end(), [grouping](const DueCurrencyEntry* a, const DueCurrencyEntry* b) {
-        const int first = Compare(GroupKey(*a, grouping), GroupKey(*b, grouping));
-        if (first != 0) return first < 0;
-        return Compare(SecondKey(*a, grouping), SecondKey(*b, grouping)) < 0;
-    });
+    for (const DueCurrencyEntry& entry : entries) order.push_back(KeysOf(entry, grouping));
+    std::stable_sort(order.begin(), order.end(), SortsBefore);
     // Sorted, the entries of one group lie together.
     std::vector<DueCurrencyGroup> groups;
-    for (const DueCurrencyEntry* entry : order) {
-        const QString text = GroupText(*entry, grouping);
-        if (groups.empty() || groups.back().Text.compare(text, Qt::CaseInsensitive) != 0)
-            groups.push_back(DueCurrencyGroup{text, {}});
-        groups.back().Children << ChildText(*entry, grouping);
+    const EntryKeys* previous = nullptr;
+    for (const EntryKeys& keys : order) {
+        if (!previous || previous->first != keys.first || previous->firstDate != keys.firstDate)
+            groups.push_back(DueCurrencyGroup{GroupText(*keys.entry, grouping), {}});
+        groups.back().Children << ChildText(*keys.entry, grouping);
+        previous = &keys;
     }
     return groups;
 }

@@ -44,6 +44,8 @@ frmCurrencyChk::frmCurrencyChk(double dtWorkDate, QWidget* owner) : QDialog(owne
     tvwChecks = new QTreeWidget(this);
     tvwChecks->setObjectName(QStringLiteral("tvwChecks"));
     tvwChecks->setHeaderHidden(true);
+    // One line per node: the tree need not measure each row.
+    tvwChecks->setUniformRowHeights(true);
     tvwChecks->setGeometry(TwipsRect(120, 840, 4800, 3900));
     lblNote = new QLabel(this);
     lblNote->setWordWrap(true);
@@ -87,6 +89,7 @@ void frmCurrencyChk::FillCurrencyChecksTree(double dtWorkDate) {
 
 void frmCurrencyChk::FillCurrencyChecksTree(double dtWorkDate, const std::vector<DueCurrencyEntry>& entries) {
     workDate_ = dtWorkDate;
+    tvwChecks->setUpdatesEnabled(false);
     tvwChecks->clear();
     const int grouping = cmbSortType->currentIndex() < 0 ? 0 : cmbSortType->currentIndex();
     QList<QTreeWidgetItem*> groups;
@@ -97,6 +100,7 @@ void frmCurrencyChk::FillCurrencyChecksTree(double dtWorkDate, const std::vector
     }
     tvwChecks->addTopLevelItems(groups);
     ApplyExpandedState();
+    tvwChecks->setUpdatesEnabled(true);
 }
 
 void frmCurrencyChk::ApplyExpandedState() {
