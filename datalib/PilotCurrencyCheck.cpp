@@ -21,14 +21,31 @@ struct ExpiryDistance {
     int16_t days = 0;  // for Days: whole days, halves to even; negative when overdue
 };
 
-ExpiryDistance StoredExpiryDistance(const PilotConfigRecord& config, int16_t row, double workDate) {
-    double expiry = 0;
-    if (row < 1 || row > kCurrencyRows || !ParseExpiryDate(config.CurrencyCheck(row, currencyColumnExpiry), &expiry))
-        return {};
+ExpiryDistance DistanceTo(double expiry, double workDate) {
     const double d = expiry - workDate;
     if (std::isnan(d)) return {};
     if (d >= 32000 || d <= -32000) return ExpiryDistance{ExpiryDistance::TooFar, 0};
     return ExpiryDistance{ExpiryDistance::Days, RealToInt16(d)};
+}
+
+ExpiryDistance StoredExpiryDistance(const PilotConfigRecord& config, int16_t row, double workDate) {
+    double expiry = 0;
+    if (row < 1 || row > kCurrencyRows || !ParseExpiryDate(config.CurrencyCheck(row, currencyColumnExpiry), &expiry))
+        return {};
+    return DistanceTo(expiry, workDate);
+}
+
+// What DaysDue answers for a distance: -1 overdue, -2 too far either way.
+int16_t DaysDueOf(const ExpiryDistance& distance) {
+    if (distance.kind != ExpiryDistance::Days) return -2;
+    return distance.days < 0 ? -1 : distance.days;
+}
+
+// What AlertLevel answers for a check whose expiry is a date.
+PilotCurrencyCheckAlertLevelEnum AlertLevelOf(int16_t daysDue, int16_t warningDays) {
+    if (daysDue < 0) return dbPilotCurrencyCheckAlertHigh;
+    if (daysDue <= warningDays) return dbPilotCurrencyCheckAlertLow;
+    return dbPilotCurrencyCheckAlertNone;
 }
 
 bool RowIsNamed(const PilotConfigRecord& config, int row) { return !IsBlankText(config.CurrencyCheck(row, currencyColumnName)); }
@@ -38,6 +55,20 @@ int16_t FirstUnnamedRow(const PilotConfigRecord& config) {
     for (int row = 1; row <= kCurrencyRows; ++row)
         if (!RowIsNamed(config, row)) return static_cast<int16_t>(row);
     return 0;
+}
+
+PilotCurrencyCheck CheckOfRow(const QString& pilotName, int16_t row, const PilotConfigRecord& config,
+                              const PilotConfigSecondRecord& second) {
+    const QString required = config.CurrencyCheck(row, currencyColumnRequired);
+    PilotCurrencyCheck check;
+    check.setPilotName(pilotName);
+    check.setIndex(row);
+    check.setName(config.CurrencyCheck(row, currencyColumnName));
+    check.setExpiryDate(config.CurrencyCheck(row, currencyColumnExpiry));
+    check.setIsRequired(Val(required.left(1)) != 0);
+    check.setCompletedDate(TrimTrailingBlanks(required.mid(1)));
+    check.setComments(second.CurrencyCheckComments(row));
+    return check;
 }
 
 void RequireValidExpiry(const QString& text) {
@@ -58,10 +89,7 @@ PilotCurrencyCheckAlertLevelEnum PilotCurrencyCheck::AlertLevel(double dtWorkDat
     if (!ParseExpiryDate(expiryDate_, nullptr)) return dbPilotCurrencyCheckAlertNone;
     // An expiry 32,000 days or more away either way (days due -2) is High as well:
     // a mistyped year must draw the eye, not hide.
-    const int16_t k = DaysDue(dtWorkDate);
-    if (k < 0) return dbPilotCurrencyCheckAlertHigh;
-    if (k <= CurrencyWarningDays(pilotName_)) return dbPilotCurrencyCheckAlertLow;
-    return dbPilotCurrencyCheckAlertNone;
+    return AlertLevelOf(DaysDue(dtWorkDate), CurrencyWarningDays(pilotName_));
 }
 
 int16_t PilotCurrencyCheck::DaysDue(double dtWorkDate) const {
@@ -96,6 +124,15 @@ int16_t PilotCurrencyChecks::Count() const { return CountCurrencyCheckRows(pilot
 
 void PilotCurrencyChecks::Delete(const PilotCurrencyCheck& objCheck) const { DeleteCurrencyCheck(objCheck); }
 
+void PilotCurrencyChecks::SaveAll(const std::vector<PilotCurrencyCheck>& checks, std::optional<double> lastUpdated,
+                                  const std::optional<QString>& pilotComments) const {
+    SaveAllCurrencyChecks(pilotName_, checks, lastUpdated, pilotComments);
+}
+
+std::vector<PilotCurrencyCheckDue> PilotCurrencyChecks::DueChecks(double dtWorkDate) const {
+    return DueChecksOfPilot(pilotName_, dtWorkDate);
+}
+
 bool PilotCurrencyChecks::Exists(const QString& strName) const { return CurrencyCheckExists(pilotName_, strName); }
 
 const std::vector<PilotCurrencyCheck>& PilotCurrencyChecks::Enumerator() {
@@ -118,17 +155,7 @@ int16_t CountCurrencyCheckRows(const QString& pilotName) {
 PilotCurrencyCheck GetCurrencyCheck(const QString& pilotName, int16_t row) {
     if (row < 1 || row > CountCurrencyCheckRows(pilotName))
         RaiseAppError(AppError::InvalidIndex, QStringLiteral("Currency Check: ") + QString::number(row));
-    const PilotConfigRecord config = ReadCachedPilotConfig(pilotName);
-    const QString required = config.CurrencyCheck(row, currencyColumnRequired);
-    PilotCurrencyCheck check;
-    check.setPilotName(pilotName);
-    check.setIndex(row);
-    check.setName(config.CurrencyCheck(row, currencyColumnName));
-    check.setExpiryDate(config.CurrencyCheck(row, currencyColumnExpiry));
-    check.setIsRequired(Val(required.left(1)) != 0);
-    check.setCompletedDate(TrimTrailingBlanks(required.mid(1)));
-    check.setComments(ReadCachedPilotConfigSecond(pilotName).CurrencyCheckComments(row));
-    return check;
+    return CheckOfRow(pilotName, row, ReadCachedPilotConfig(pilotName), ReadCachedPilotConfigSecond(pilotName));
 }
 
 void SaveCurrencyCheck(PilotCurrencyCheck& check) {
@@ -178,6 +205,29 @@ void DeleteCurrencyCheck(const PilotCurrencyCheck& check) {
     WriteCachedPilotConfigs(pilotName, config, second);
 }
 
+void SaveAllCurrencyChecks(const QString& pilotName, const std::vector<PilotCurrencyCheck>& checks,
+                           std::optional<double> lastUpdated, const std::optional<QString>& pilotComments) {
+    if (checks.size() > static_cast<size_t>(kCurrencyRows))
+        RaiseAppError(AppError::General, QStringLiteral("Cannot add an additional PilotCurrencyCheck the limit of %1 has been reached.")
+                                             .arg(kCurrencyRows));
+    for (const PilotCurrencyCheck& check : checks)
+        if (IsBlankText(check.Name())) RaiseAppError(AppError::InvalidName, QStringLiteral("'' (null)"));
+    PilotConfigRecord config = ReadCachedPilotConfig(pilotName);
+    PilotConfigSecondRecord second = ReadCachedPilotConfigSecond(pilotName);
+    int row = 0;
+    for (const PilotCurrencyCheck& check : checks) {
+        ++row;
+        config.setCurrencyCheck(row, currencyColumnName, check.Name());
+        config.setCurrencyCheck(row, currencyColumnExpiry, check.ExpiryDate());
+        config.setCurrencyCheck(row, currencyColumnRequired,
+                                (check.IsRequired() ? QStringLiteral("1") : QStringLiteral("0")) + check.CompletedDate());
+        second.setCurrencyCheckComments(row, check.Comments());
+    }
+    if (lastUpdated) config.setCurrencyChecksLastUpdated(*lastUpdated);
+    if (pilotComments) config.setComments(*pilotComments);
+    WriteCachedPilotConfigs(pilotName, config, second);
+}
+
 bool CurrencyCheckExists(const QString& pilotName, const QString& name) {
     const PilotConfigRecord config = ReadCachedPilotConfig(pilotName);
     const QString wanted = TrimChar(name, QStringLiteral(" "));
@@ -190,9 +240,32 @@ bool CurrencyCheckExists(const QString& pilotName, const QString& name) {
 }
 
 int16_t CurrencyCheckDaysDue(const QString& pilotName, int16_t row, double workDate) {
-    const ExpiryDistance distance = StoredExpiryDistance(ReadCachedPilotConfig(pilotName), row, workDate);
-    if (distance.kind != ExpiryDistance::Days) return -2;
-    return distance.days < 0 ? -1 : distance.days;
+    return DaysDueOf(StoredExpiryDistance(ReadCachedPilotConfig(pilotName), row, workDate));
+}
+
+std::vector<PilotCurrencyCheckDue> DueChecksOfPilot(const QString& pilotName, double workDate) {
+    const PilotConfigRecord config = ReadCachedPilotConfig(pilotName);
+    const PilotConfigSecondRecord second = ReadCachedPilotConfigSecond(pilotName);
+    const int16_t warningDays = config.CurrencyAdvanceDays();
+    int16_t count = 0;
+    for (int row = 1; row <= kCurrencyRows; ++row)
+        if (RowIsNamed(config, row)) ++count;
+    std::vector<PilotCurrencyCheckDue> due;
+    for (int16_t row = 1; row <= count; ++row) {
+        const QString expiryText = config.CurrencyCheck(row, currencyColumnExpiry);
+        double expiry = 0;
+        if (!ParseExpiryDate(expiryText, &expiry)) continue;
+        const int16_t days = DaysDueOf(DistanceTo(expiry, workDate));
+        const PilotCurrencyCheckAlertLevelEnum level = AlertLevelOf(days, warningDays);
+        if (level == dbPilotCurrencyCheckAlertNone) continue;
+        PilotCurrencyCheckDue entry;
+        entry.Check = CheckOfRow(pilotName, row, config, second);
+        entry.AlertLevel = level;
+        entry.DaysDue = days;
+        entry.ExpiryDate = expiry;
+        due.push_back(std::move(entry));
+    }
+    return due;
 }
 
 void SetCurrencyChecksLastUpdated(const QString& pilotName, double date) {

@@ -5,6 +5,7 @@
 // write both records of the ".60C" and then the store.
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 enum PilotCurrencyCheckAlertLevelEnum : int32_t {
@@ -60,6 +61,15 @@ private:
     bool isNew_ = false;
 };
 
+// A check due on a work date, with what AlertLevel and DaysDue answer for that date.
+struct PilotCurrencyCheckDue {
+    PilotCurrencyCheck Check;
+    PilotCurrencyCheckAlertLevelEnum AlertLevel = dbPilotCurrencyCheckAlertNone;
+    int16_t DaysDue = 0;
+    // The stored expiry as a date.
+    double ExpiryDate = 0;
+};
+
 class PilotCurrencyChecks {
 public:
     PilotCurrencyChecks() = default;
@@ -78,6 +88,16 @@ public:
     void Delete(const PilotCurrencyCheck& objCheck) const;
     int16_t Maximum() const { return 50; }
     bool CanAdd() const { return Count() + 1 <= Maximum(); }
+    // Writes the checks into rows 1..n in this order, each with its own required mark
+    // and completed date, with the last-updated date and the pilot's comments (each
+    // left as stored when not given), in one rewrite of the ".60C"; rows after n stay
+    // as stored. A blank name raises application error 3 and more than 50 checks
+    // error 1, both before anything is written.
+    void SaveAll(const std::vector<PilotCurrencyCheck>& checks, std::optional<double> lastUpdated,
+                 const std::optional<QString>& pilotComments) const;
+    // The checks of rows 1..Count whose alert level for the date is Low or High, in
+    // row order; one read of the rows and one parse of each expiry.
+    std::vector<PilotCurrencyCheckDue> DueChecks(double dtWorkDate) const;
     // A named row of that name, blanks at both ends and letter case ignored.
     bool Exists(const QString& strName) const;
     // The checks of rows 1..Count; kept until the next call.
@@ -100,7 +120,10 @@ int16_t CountCurrencyCheckRows(const QString& pilotName);
 PilotCurrencyCheck GetCurrencyCheck(const QString& pilotName, int16_t row);
 void SaveCurrencyCheck(PilotCurrencyCheck& check);
 void DeleteCurrencyCheck(const PilotCurrencyCheck& check);
+void SaveAllCurrencyChecks(const QString& pilotName, const std::vector<PilotCurrencyCheck>& checks,
+                           std::optional<double> lastUpdated, const std::optional<QString>& pilotComments);
 bool CurrencyCheckExists(const QString& pilotName, const QString& name);
+std::vector<PilotCurrencyCheckDue> DueChecksOfPilot(const QString& pilotName, double workDate);
 int16_t CurrencyCheckDaysDue(const QString& pilotName, int16_t row, double workDate);
 void SetCurrencyChecksLastUpdated(const QString& pilotName, double date);
 double GetCurrencyChecksLastUpdated(const QString& pilotName);

@@ -2,6 +2,7 @@
 
 #include "CommandGuard.h"
 #include "CommandLine.h"
+#include "CurrencyWindowLinks.h"
 #include "DayEntry.h"
 #include "ExperienceWindowLinks.h"
 #include "FeatureWindowLinks.h"
@@ -75,6 +76,7 @@ bool Main(const QStringList& arguments, DayEntrySession& session) {
 
     // The main window and the currency windows reach the reports through these.
     InstallReportLinks();
+    InstallCurrencyWindowLinks(session);
     session.FeatureWindows.PrintPilotReport = [](const ::Pilot& pilot, int16_t report, double workDate) {
         if (const auto& print = Reports().DoPrintPilotReport) print(pilot, report, workDate);
     };

@@ -31,5 +31,7 @@ struct PilotWindowLinks {
     // The archive and transfer window over all pilots, and the FAID roster export.
     std::function<void(QWidget* owner)> ShowArchive;
     std::function<void(QWidget* owner)> ShowFAIDExport;
+    // The all-pilots currency due list for the date, or "All pilots are up to date.".
+    std::function<void(double workDate)> ShowCurrencyChecksDue;
 };
 PilotWindowLinks& WindowLinks();

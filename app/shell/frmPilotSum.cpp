@@ -218,8 +218,9 @@ void frmPilotSum::buildMenus() {
     mnuView = bar->addMenu(QStringLiteral("View"));
     mnuCurrency = mnuView->addAction(QStringLiteral("Pilots &Currency"));
     mnuCurrency->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    // The all-pilots currency list is not built yet.
-    mnuCurrency->setEnabled(false);
+    OnTrigger(mnuCurrency, [this] {
+        if (const auto& show = WindowLinks().ShowCurrencyChecksDue) show(WorkDate());
+    });
     mnuShowLastEntry = mnuView->addAction(QStringLiteral("Last Entry"));
     mnuShowLastEntry->setCheckable(true);
     connect(mnuShowLastEntry, &QAction::triggered, this,

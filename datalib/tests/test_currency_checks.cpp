@@ -5,6 +5,8 @@
 #include "FlightFolderFixture.h"
 #include "PilotCurrencyCheck.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr int kCurrencyTable = 4407;  // 50 rows x 3 columns of 20 characters, column by column
@@ -185,6 +187,15 @@ TEST_F(CurrencyTest, DaysDueAndAlertLevelFollowTheExpiryDate) {
         check.Save();
         EXPECT_EQ(check.DaysDue(c.workDate), c.daysDue);
         EXPECT_EQ(check.AlertLevel(c.workDate), c.level);
+        // The due list's one-pass answer is the same.
+        const std::vector<PilotCurrencyCheckDue> due = checks()->DueChecks(c.workDate);
+        const bool listed = !due.empty() && due.front().Check.Index() == 1;
+        EXPECT_EQ(listed, c.level != dbPilotCurrencyCheckAlertNone);
+        if (listed) {
+            EXPECT_EQ(due.front().DaysDue, c.daysDue);
+            EXPECT_EQ(due.front().AlertLevel, c.level);
+            EXPECT_EQ(due.front().Check.Name(), "Command Rating");
+        }
     }
 }
 
@@ -217,4 +228,57 @@ TEST_F(CurrencyTest, LastUpdatedIsStoredInTheConfiguration) {
     EXPECT_EQ(checks()->LastUpdated(), Serial(2024, 3, 15));
     db_.Refresh();
     EXPECT_EQ(checks()->LastUpdated(), Serial(2024, 3, 15));
+}
+
+TEST_F(CurrencyTest, SaveAllWritesTheRowsInTheirOrderWithTheirMarksDateAndCommentsInOneRewrite) {
+    open();
+    PilotCurrencyCheck night = checks()->Add("Night Rating");
+    night.setCompletedDate("1/1/2024");
+    night.Save();
+    const QByteArray before = readBytes("Anna.60C");
+    std::vector<PilotCurrencyCheck> rows;
+    for (int16_t slot : {int16_t(5), int16_t(2), int16_t(3), int16_t(4), int16_t(1)}) rows.push_back(checks()->Item(slot));
+    rows[0].setExpiryDate("1/7/2024");
+    rows[0].setComments("moved up");
+    PilotCurrencyCheck fresh = checks()->Add("IFR Renewal");
+    rows.push_back(fresh);
+    checks()->SaveAll(rows, Serial(2024, 3, 15), "Pilot remarks");
+
+    const QByteArray after = readBytes("Anna.60C");
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(Cell(after, 1, 1), Padded("Night Rating", 20));
+    EXPECT_EQ(Cell(after, 1, 2), Padded("1/7/2024", 20));
+    EXPECT_EQ(Cell(after, 1, 3), Padded("01/1/2024", 20));
+    EXPECT_EQ(Cell(after, 5, 1), Padded("Command Rating", 20));
+    EXPECT_EQ(Cell(after, 5, 3).left(1), "1");
+    EXPECT_EQ(Cell(after, 6, 1), Padded("IFR Renewal", 20));
+    EXPECT_EQ(Cell(after, 6, 3), Padded("0", 20));
+    EXPECT_EQ(QString::fromLatin1(after.mid(7528, 50)), Padded("moved up", 50));
+    double lastUpdated = 0;
+    std::memcpy(&lastUpdated, after.constData() + 48, 8);
+    EXPECT_EQ(lastUpdated, Serial(2024, 3, 15));
+    EXPECT_EQ(QString::fromLatin1(after.mid(1196, 13)), "Pilot remarks");
+    // Nothing else of either record moved.
+    QByteArray expected = before;
+    for (int row = 1; row <= 6; ++row)
+        for (int column = 1; column <= 3; ++column)
+            expected.replace(CellOffset(row, column), 20, after.mid(CellOffset(row, column), 20));
+    expected.replace(7528, 6 * 50, after.mid(7528, 6 * 50));
+    expected.replace(48, 8, after.mid(48, 8));
+    expected.replace(1196, 400, after.mid(1196, 400));
+    EXPECT_EQ(after, expected);
+    EXPECT_FALSE(checks()->Item(1).IsRequired());
+    EXPECT_TRUE(checks()->Item(5).IsRequired());
+}
+
+TEST_F(CurrencyTest, SaveAllRefusesABlankNameBeforeWritingAnything) {
+    open();
+    const QByteArray before = readBytes("Anna.60C");
+    std::vector<PilotCurrencyCheck> rows{checks()->Item(1), checks()->Item(2)};
+    rows[0].setExpiryDate("1/7/2024");
+    rows[1].setName("   ");
+    const OrvError e = RaisedBy([&] { checks()->SaveAll(rows, Serial(2024, 3, 15), "x"); });
+    EXPECT_EQ(e.number(), AppError::InvalidName);
+    EXPECT_EQ(readBytes("Anna.60C"), before);
+    EXPECT_EQ(checks()->Item(1).ExpiryDate().trimmed(), "");
 }

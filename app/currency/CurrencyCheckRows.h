@@ -1,0 +1,36 @@
+#pragma once
+// What the pilot currency window edits, apart from its widgets: one row per check
+// with the stored slot it shows, and the rules that turn the rows into what is stored.
+#include "PilotCurrencyCheck.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+class Pilot;
+
+struct CurrencyCheckRow {
+    // The stored check the row shows; 0 for a row added since the last save.
+    int16_t Slot = 0;
+    QString Name;
+    QString ExpiryDate;
+    QString Comments;
+};
+
+// The first row (from 0) whose name is blank; -1 when every row has a name.
+int FirstRowWithoutName(const std::vector<CurrencyCheckRow>& rows);
+
+// The checks to store, in row order: a row of a stored check carries that check
+// (its required mark and completed date) with the row's texts; a new row is a new
+// check that is not required.
+std::vector<PilotCurrencyCheck> ChecksToStore(const PilotCurrencyChecks& checks, const std::vector<CurrencyCheckRow>& rows);
+
+// After stored check `deletedSlot` was removed, the checks below it moved up one slot.
+int16_t SlotAfterDelete(int16_t slot, int16_t deletedSlot);
+
+// Adds each of the pilot's check names that another pilot lacks (trimmed, letter
+// case ignored) while that pilot has room; only the name is copied. Each pilot is
+// written once. Returns the pilots left out (unusable, or their write failed), as
+// "NAME" or "NAME: why".
+QStringList CopyCheckNamesToAllPilots(const Pilot& from);
