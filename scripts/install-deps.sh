@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   python3-aiosmtpd openssl
-  xvfb xauth openbox x11-utils
+  xvfb xauth openbox x11-utils xdotool
   poppler-utils
   clang libclang-rt-dev
 )

@@ -46,6 +46,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -67,6 +68,26 @@ constexpr int kLogbookTab = 1;
 int Pixels(int twips) { return twips / kTwipsPerPixel; }
 
 QString Key(const char* text) { return QString::fromLatin1(text); }
+
+// A button whose access key (Alt+A) clicks it at once, as a mouse click does. Qt's
+// own button takes the focus and clicks a tenth of a second later, so the keys typed
+// straight after the access key went to the button and were lost, not to the grid
+// cell that the click puts the focus in.
+class AccessKeyButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::Shortcut && isEnabled() &&
+            !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+            setFocus(Qt::ShortcutFocusReason);
+            click();
+            return true;
+        }
+        return QPushButton::event(event);
+    }
+};
 
 }  // namespace
 
@@ -423,8 +444,8 @@ QWidget* frmMain::buildLogbookPage() {
     LoadGridDesign(*grdLogbook, GridDesign{sansSerif, lxHighlightCell, QStringLiteral("medium date")});
     layout->addWidget(grdLogbook, 1);
     auto* buttons = new QHBoxLayout;
-    cmdLogbookAdd = new QPushButton(QStringLiteral("&Add"), page);
-    cmdLogbookDelete = new QPushButton(QStringLiteral("&Delete"), page);
+    cmdLogbookAdd = new AccessKeyButton(QStringLiteral("&Add"), page);
+    cmdLogbookDelete = new AccessKeyButton(QStringLiteral("&Delete"), page);
     connect(cmdLogbookAdd, &QPushButton::clicked, this, [this] { RunCommand([this] { LogbookAddEntry(*this); }); });
     connect(cmdLogbookDelete, &QPushButton::clicked, this, [this] { RunCommand([this] { LogbookDeleteEntry(*this); }); });
     buttons->addWidget(cmdLogbookAdd);
