@@ -34,10 +34,10 @@ frmCurrencyChk::frmCurrencyChk(double dtWorkDate, QWidget* owner) : QDialog(owne
     resize(5070 / kTwipsPerPixel, 5685 / kTwipsPerPixel);
 
     lblSortBy = new QLabel(QStringLiteral("Sort Currency Warnings by:"), this);
-    lblSortBy->setGeometry(TwipsRect(120, 150, 2100, 255));
+    lblSortBy->setGeometry(TwipsRect(120, 150, 2340, 255));
     cmbSortType = new QComboBox(this);
     cmbSortType->setObjectName(QStringLiteral("cmbSortType"));
-    cmbSortType->setGeometry(TwipsRect(2280, 90, 2640, 315));
+    cmbSortType->setGeometry(TwipsRect(2520, 90, 2400, 315));
     chkDisplayExpanded = new QCheckBox(QStringLiteral("Display Currency Checks List Expanded"), this);
     chkDisplayExpanded->setLayoutDirection(Qt::RightToLeft);
     chkDisplayExpanded->setGeometry(TwipsRect(120, 480, 4800, 255));

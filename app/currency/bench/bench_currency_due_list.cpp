@@ -73,8 +73,17 @@ void BM_CollectTheDueChecks(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(CollectDueCurrencyChecks(kWorkDate).Entries.size());
 }
 
+// Grouping and ordering alone.
+void BM_GroupTheDueChecks(benchmark::State& state) {
+    OrvDatabase db;
+    db.OpenDatabase(BenchFolder());
+    const DueCurrencyChecks due = CollectDueCurrencyChecks(kWorkDate);
+    for (auto _ : state) benchmark::DoNotOptimize(GroupDueCurrencyChecks(due.Entries, static_cast<int>(state.range(0))).size());
+}
+
 }  // namespace
 
+BENCHMARK(BM_GroupTheDueChecks)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 // Pilot, Currency Check, Due Date.
 BENCHMARK(BM_CollectAndFillTheDueList)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectTheDueChecks)->Unit(benchmark::kMillisecond);
