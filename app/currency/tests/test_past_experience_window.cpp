@@ -113,6 +113,8 @@ TEST_F(PastExperienceWindowTest, TypeModeShowsTheStoredHoursAndTotalsThemInSingl
     EXPECT_EQ(cell(*w, 2, 9).MaxLength(), 7);
     EXPECT_EQ(cell(*w, 2, 8).MaxLength(), 6);
     EXPECT_EQ(cell(*w, 3, 9).Text(), HoursText(0.0f + 100.05f));
+    grid(*w).StartEdit(cell(*w, 1, 1));  // a stored type's name opens no editor
+    EXPECT_FALSE(w->grdStartingHours->EditorOpen());
 
     typeInto(*w, 1, 9, "0.1");
     typeInto(*w, 1, 17, "12");
@@ -147,6 +149,16 @@ TEST_F(PastExperienceWindowTest, TypeModeShowsTheStoredHoursAndTotalsThemInSingl
     EXPECT_EQ(prompts_.messages[0].title, "Past Experience");
     EXPECT_EQ(cell(*w, 3, 9).Text(), HoursText(100.05f + 3.3f));
     EXPECT_EQ(cell(*w, 3, 17).Text(), "0.0");
+
+    // Delete without a selected row says so; on the totals row it does nothing.
+    grid(*w).setSelectedCell(std::nullopt);
+    w->DeleteAircraftTypeRow();
+    EXPECT_EQ(prompts_.messages.back().text, "Please select an aircraft type to delete");
+    const size_t shown = prompts_.messages.size();
+    SelectGridCell(grid(*w), 3, 1);
+    w->DeleteAircraftTypeRow();
+    EXPECT_EQ(prompts_.messages.size(), shown);
+    EXPECT_EQ(rowCount(*w), 3);
 }
 
 TEST_F(PastExperienceWindowTest, WithoutRecordsOnlyTheTotalsRowShows) {
