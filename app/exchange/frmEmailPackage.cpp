@@ -3,6 +3,7 @@
 #include "CommandGuard.h"
 #include "EmailMessage.h"
 #include "OrvDatabase.h"
+#include "OrvError.h"
 #include "Prompts.h"
 #include "SendPackage.h"
 #include "WinInetConnection.h"
@@ -188,7 +189,14 @@ void frmEmailPackage::cmdEmailPackage_Click() {
     }
     if (say(QStringLiteral("Are you sure you want to continue?"), mbYesNo | mbQuestion) != answerYes) return;
     QString log;
-    const int32_t result = SendPackage(dataDirectory_, pilot_, recipient, log);
+    int32_t result = 0;
+    try {
+        result = SendPackage(dataDirectory_, pilot_, recipient, log);
+    } catch (const OrvError& error) {
+        // A package that could not be written whole, or an address the mail cannot carry.
+        say(error.description(), mbCritical);
+        return;
+    }
     if (result != 0) {
         say(QStringLiteral(
                 "The email could not be sent. Please check that an internet connection is available and that "

@@ -158,3 +158,33 @@ TEST_F(EmailPackageTest, AFailedSendShowsTheErrorAndTheLogWithoutThePassword) {
     EXPECT_EQ(SectionContents(QStringLiteral("EmailPackageTo")), QStringList{QStringLiteral("1=first@example.com")});
     EXPECT_EQ(LeftInTemporary(), QStringList()) << "the package is removed";
 }
+
+TEST_F(EmailPackageTest, APackageMissingAFileOrABadAddressSendsNothing) {
+    RealSmtpServer server;
+    ASSERT_TRUE(server.start({}));
+    // Opening the folder makes missing pilot files, so the file goes afterwards.
+    openWindow();
+    ASSERT_TRUE(QFile::remove(sender() + u'/' + pilotName + QStringLiteral(".60A")));
+    {
+        ScriptedPrompts prompts;
+        prompts.answerMessage(answerYes);
+        sendTo(server.port(), QStringLiteral("ops@example.com"));
+        ASSERT_EQ(prompts.messages.size(), 2u);
+        EXPECT_TRUE(prompts.messages[1].text.startsWith(
+            QStringLiteral("The package '%1.orvp' could not be written.").arg(pilotName)))
+            << prompts.messages[1].text.toStdString();
+        EXPECT_EQ(prompts.messages[1].title, kTitle);
+    }
+    ASSERT_TRUE(packagefixture::WriteAll(sender() + u'/' + pilotName + QStringLiteral(".60A"), QByteArray()));
+    {
+        ScriptedPrompts prompts;
+        prompts.answerMessage(answerYes);
+        sendTo(server.port(), QStringLiteral("ops@example.com\r\nRCPT TO:<other@example.com>"));
+        ASSERT_EQ(prompts.messages.size(), 2u);
+        EXPECT_EQ(prompts.messages[1].style, mbCritical);
+        EXPECT_EQ(prompts.messages[1].title, kTitle);
+    }
+    EXPECT_TRUE(server.messages().isEmpty());
+    EXPECT_EQ(LeftInTemporary(), QStringList());
+    EXPECT_TRUE(window->isVisible());
+}
