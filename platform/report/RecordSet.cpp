@@ -100,6 +100,13 @@ void RecordSet::SetValue(const QString& name, const FieldValue& value) {
 
 void RecordSet::Update() { adding_ = false; }
 
+void RecordSet::AppendRecord(std::vector<FieldValue> values) {
+    values.resize(fields_.size());
+    records_.push_back(std::move(values));
+    position_ = RecordCount() - 1;
+    adding_ = false;
+}
+
 void RecordSet::Sort(const QString& fieldList) {
     struct Key {
         int field;

@@ -46,6 +46,9 @@ public:
     // an unknown name error 3265, a value the field's type cannot hold error 13 or 6.
     void SetValue(const QString& name, const FieldValue& value);
     void Update();
+    // Appends a whole record at once: values of the fields' own types, in field
+    // order (missing ones null); it becomes the current record.
+    void AppendRecord(std::vector<FieldValue> values);
     int RecordCount() const { return static_cast<int>(records_.size()); }
 
     // "A, B DESC": ascending unless DESC; texts ignore letter case, nulls come first,

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 // Checks the three lists together, so that a bad call fails before any work.
@@ -41,15 +43,17 @@ RecordSet EmptyLike(const RecordSet& flat, const std::vector<int>& fields) {
     RecordSet records;
     for (int field : fields) {
         const RecordSet::Field& f = flat.FieldAt(field);
-        if (records.FindField(f.name) < 0) records.AppendField(f.name, f.type, f.definedSize);
+        records.AppendField(f.name, f.type, f.definedSize);
     }
     return records;
 }
 
+// The record's values of those fields (each field once), in their order.
 void CopyRecord(RecordSet& to, const RecordSet& flat, int record, const std::vector<int>& fields) {
-    to.AddNew();
-    for (int field : fields) to.SetValue(flat.FieldAt(field).name, flat.ValueAt(record, field));
-    to.Update();
+    std::vector<FieldValue> values;
+    values.reserve(fields.size());
+    for (int field : fields) values.push_back(flat.ValueAt(record, field));
+    to.AppendRecord(std::move(values));
 }
 
 struct Level {
@@ -70,13 +74,15 @@ ShapedRecordset BuildLevel(const RecordSet& flat, const std::vector<Level>& leve
     std::vector<int> groupFirstRecord;
     QHash<QString, std::vector<int>> related;
     std::vector<QString> relatedOrder;
+    const bool sameKeys = level.selectFields == level.relateFields;
     for (int record : subset) {
-        const QString groupKey = KeyOf(flat, record, level.selectFields);
+        const QString relateKey = KeyOf(flat, record, level.relateFields);
+        const QString groupKey = sameKeys ? relateKey : KeyOf(flat, record, level.selectFields);
         if (!groupIndex.contains(groupKey)) {
             groupIndex.insert(groupKey, static_cast<int>(groupFirstRecord.size()));
             groupFirstRecord.push_back(record);
         }
-        related[KeyOf(flat, record, level.relateFields)].push_back(record);
+        related[relateKey].push_back(record);
     }
 
     const bool last = k + 1 == levels.size();
@@ -116,7 +122,11 @@ ShapedRecordset OpenShapedRecordset(const RecordSet& rsData, const QStringList& 
     for (qsizetype k = 0; k < vRelationNames.size(); ++k) {
         relate.push_back(fieldIndex(vGroupByFields[k]));
         Level level{vRelationNames[k], relate, relate};
-        for (const QString& extra : AdditionalFields(vAdditionalGroupByFields, k)) level.selectFields.push_back(fieldIndex(extra));
+        for (const QString& extra : AdditionalFields(vAdditionalGroupByFields, k)) {
+            const int field = fieldIndex(extra);
+            if (std::find(level.selectFields.begin(), level.selectFields.end(), field) == level.selectFields.end())
+                level.selectFields.push_back(field);
+        }
         levels.push_back(std::move(level));
     }
     if (levels.empty()) {
