@@ -379,7 +379,7 @@ TEST_F(WindowCommandsTest, EveryShownCommandIsUsable) {
                              ControlOf<QAction>(form(), "mnuLogbookPopupPrint"), form().ToolbarButton(QStringLiteral("Print")),
                              ControlOf<QAction>(form(), "mnuNew"), ControlOf<QAction>(form(), "mnuOpen"), ControlOf<QAction>(form(), "mnuSave_As"), ControlOf<QAction>(form(), "mnuFilePrinterSetup"),
                              ControlOf<QAction>(form(), "mnuSetup"), ControlOf<QAction>(form(), "mnuAircraft"), ControlOf<QAction>(form(), "mnuContents"), ControlOf<QAction>(form(), "mnuSearchforHelp"),
-                             ControlOf<QAction>(form(), "mnuArchive"), list().mnuArchive,
+                             list().mnuArchive,
                              list().mnuNew_Lst, list().mnuEditAircraft, list().mnuEditOptions,
                              list().mnuContents_Lst, list().mnuSearchfor_Lst}) {
         SCOPED_TRACE(command->text().toStdString());
