@@ -50,6 +50,24 @@ TEST_F(LogbookEditingTest, AddAppendsANewRowOnTheLastUsedAircraftAndSelectsItsRe
     EXPECT_EQ(text(6, 3), "VH-ONE");
 }
 
+TEST_F(LogbookEditingTest, AltAAddsTheRowAtOnceSoTheKeysTypedNextReachItsRegistrationCell) {
+    openLogbook(Entries());
+    SaveSetting("Options\\Fay", kAircraftLastUsed, "VH-SIX");
+    // No time passes between the access key and the next key, as when a person types
+    // fast or a busy machine hands over the queued keys together.
+    QTest::keyClick(focus(), Qt::Key_A, Qt::AltModifier);
+    ASSERT_EQ(rowCount(), 5);
+    EXPECT_EQ(selected(), "5,3");
+    ASSERT_EQ(focus(), gridWindow());
+    typeText(QStringLiteral("X"));
+    auto* combo = gridWindow()->findChild<QComboBox*>(QStringLiteral("cmbEdit"));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), "X");
+    combo->hidePopup();
+    form().activateWindow();
+    QApplication::processEvents();
+}
+
 TEST_F(LogbookEditingTest, AddOnADayWithDayHoursButNoLogbookRowsAsksAndCopiesThem) {
     // 3.0 hours of flight, 1.0 of it at night, 0.5 instrument flight, 0.2 instrument ground.
     const DayRecord preLogbook = Day(kMar13, {{dayFieldFlightTime, 30}, {dayFieldNightFlightTime, 10},

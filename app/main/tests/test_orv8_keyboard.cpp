@@ -174,9 +174,14 @@ TEST_F(Orv8KeyboardTest, ADutyAndALogbookRowWithANewAircraftTypedByKeysReachTheF
     const qsizetype logbookBefore = ReadAll(pilotFile(".60L")).size();
 
     startOrv8();
-    const QString window = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Tallowby$"}).section(u'\n', 0, 0);
-    ASSERT_FALSE(window.isEmpty()) << output();
-    xdotool({"windowactivate", "--sync", window});
+    // Polled: a search can end empty-handed while the program's windows come and go.
+    QString window;
+    WaitFor([&] {
+        window = xdotool({"search", "--onlyvisible", "--name", "^Tallowby$"}).section(u'\n', 0, 0);
+        return !window.isEmpty() || orv8_.state() == QProcess::NotRunning;
+    });
+    ASSERT_FALSE(window.isEmpty()) << "no main window\n" << output();
+    xdotool({"windowactivate", window});
     ASSERT_EQ(waitForActive(QStringLiteral("Tallowby")), window) << output();
 
     // The grid has the focus: Ctrl+D shows the Day Hours page with the first sign-on
