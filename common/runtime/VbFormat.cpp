@@ -423,6 +423,47 @@ bool makeSerial(int year, int month, int day, double* serial) {
     return true;
 }
 
+// Whether the locale's short dates put the month before the day; the pattern is
+// looked up once per locale, as expiry lists parse thousands of dates.
+bool monthFirstInShortDates() {
+    thread_local bool known = false;
+    thread_local QLocale cached = QLocale::c();
+    thread_local bool monthFirst = false;
+    const QLocale locale;
+    if (!known || locale != cached) {
+        const QString pattern = locale.dateFormat(QLocale::ShortFormat);
+        monthFirst = pattern.indexOf(u'M') >= 0 && pattern.indexOf(u'M') < pattern.indexOf(u'd');
+        cached = locale;
+        known = true;
+    }
+    return monthFirst;
+}
+
+// The numeric form d/m/yyyy (separators "/", "." or "-", a two- or four-digit
+// year) in ASCII digits, read without a regular expression. False when the text
+// has another shape; the regular expressions then decide.
+bool readAsciiNumericDate(const QString& text, int* first, int* second, QString* year) {
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    auto number = [&](int maxDigits, int* value) {
+        const qsizetype start = i;
+        int result = 0;
+        while (i < n && i - start < maxDigits && text[i] >= u'0' && text[i] <= u'9') result = result * 10 + (text[i++].unicode() - '0');
+        *value = result;
+        return i > start;
+    };
+    auto separator = [&] {
+        if (i < n && (text[i] == u'/' || text[i] == u'.' || text[i] == u'-')) return ++i, true;
+        return false;
+    };
+    int yearValue = 0;
+    if (!number(2, first) || !separator() || !number(2, second) || !separator()) return false;
+    const qsizetype yearStart = i;
+    if (!number(4, &yearValue) || i != n || (i - yearStart != 2 && i - yearStart != 4)) return false;
+    *year = text.mid(yearStart);
+    return true;
+}
+
 }  // namespace
 
 bool ParseDateText(const QString& input, double* serial) {
@@ -431,6 +472,13 @@ bool ParseDateText(const QString& input, double* serial) {
     static const QRegularExpression numeric(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{2}|\\d{4})$"));
     static const QRegularExpression named(
         QStringLiteral("^(\\d{1,2})(?:\\s*-\\s*|\\s+)([^\\d\\s-]+)(?:\\s*-\\s*|\\s+)(\\d{2}|\\d{4})$"));
+
+    int first = 0, second = 0;
+    QString year;
+    if (readAsciiNumericDate(text, &first, &second, &year)) {
+        const bool monthFirst = monthFirstInShortDates();
+        return makeSerial(expandYear(year), monthFirst ? first : second, monthFirst ? second : first, serial);
+    }
 
     if (const auto m = iso.match(text); m.hasMatch())
         return makeSerial(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), serial);
@@ -442,8 +490,7 @@ bool ParseDateText(const QString& input, double* serial) {
 
     if (const auto m = numeric.match(text); m.hasMatch()) {
         // Day and month stand in the order of the locale's short-date pattern.
-        const QString pattern = QLocale().dateFormat(QLocale::ShortFormat);
-        const bool monthFirst = pattern.indexOf(u'M') >= 0 && pattern.indexOf(u'M') < pattern.indexOf(u'd');
+        const bool monthFirst = monthFirstInShortDates();
         const int first = m.captured(1).toInt(), second = m.captured(2).toInt();
         return makeSerial(expandYear(m.captured(3)), monthFirst ? first : second, monthFirst ? second : first, serial);
     }
