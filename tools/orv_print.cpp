@@ -1,12 +1,20 @@
 // orv-print: lays out one report of a pilot through the program's report layer
 // and writes it as PDF, with no window and no prompt. The data folder is only
 // read: the pilot's files are copied into a private folder that the library opens.
+#include "AllPilotsReports.h"
 #include "BandedReport.h"
 #include "DateSerial.h"
+#include "LinePrinter.h"
+#include "PilotFiles.h"
+#include "PilotPeakTimes.h"
+#include "TarrowinORVAuditReport.h"
+#include "rptNoruDutyAndFlightTotals.h"
+#include "rptNoruMonthTally.h"
+#include "rptPilotSummary.h"
+#include "rptYallorinPilotsExperienceSummary.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "Pilot.h"
-#include "PilotFiles.h"
 #include "Pilots.h"
 #include "ReportPreview.h"
 #include "ToolSupport.h"
@@ -26,28 +34,108 @@ const char* const kTool = "orv-print";
 
 const char* const kUsage =
     "Usage: orv-print --data FOLDER [--pilot NAME] --report NAME --from YYYY-MM-DD [--to YYYY-MM-DD]\n"
-    "                 [--remarks yes] [--today YYYY-MM-DD] --out FILE.pdf\n"
+    "                 [--remarks yes] [--kind 0|1] [--today YYYY-MM-DD] --out FILE.pdf\n"
     "\n"
-    "Lays out one report of the pilot (the folder's only pilot when no name is given)\n"
-    "and writes it as PDF. Nothing in FOLDER is written. The printed date is today's,\n"
-    "or the --today date.\n"
+    "Lays out one report and writes it as PDF. Nothing in FOLDER is written. The\n"
+    "printed date is today's, or the --today date.\n"
     "\n"
-    "Reports:\n"
+    "Reports of one pilot (the folder's only pilot when no name is given):\n"
     "  logbook            the logbook entries from --from to --to\n"
     "  experience         the summary of experience as at --from\n"
     "  experience-range   the summary of experience from --from to --to\n"
     "\n"
+    "Reports of every pilot (--pilot is not taken):\n"
+    "  pilot-list                   the summary items of every pilot as at --from\n"
+    "  duty-sheets                  every pilot's duty and flight time sheet, --from to --to\n"
+    "                               (--remarks yes adds the day remarks)\n"
+    "  audit                        the flight and duty times audit, --from to --to\n"
+    "  month-tally                  the months of --from to --to (at most 12): --kind 0 the\n"
+    "                               days above 12 hours of duty, --kind 1 the duty hours\n"
+    "  duty-flight-totals           the duty and flight hours of the months of --from to --to\n"
+    "  experience-summary-yallorin  duty and flight hours from --from to --to\n"
+    "\n"
     "Exit codes: 0 written; 1 the folder or the pilot could not be read, or the PDF\n"
-    "could not be written; 2 bad options.\n";
+    "could not be written; 2 bad options; 3 written, but some pilots could not be\n"
+    "read (named on standard error).\n";
 
-// The pilot's files and every file that is no pilot's, copied into the private folder.
+// The reports over every pilot, and whether each takes --to.
+const QStringList kAllPilotsReports = {QStringLiteral("pilot-list"), QStringLiteral("duty-sheets"),
+                                       QStringLiteral("audit"), QStringLiteral("month-tally"),
+                                       QStringLiteral("duty-flight-totals"),
+                                       QStringLiteral("experience-summary-yallorin")};
+
+Month MonthOfDate(double date) {
+    const QDate day = DateFromSerial(date);
+    Month month;
+    month.setIndex(static_cast<int16_t>(day.month()));
+    month.setYear(static_cast<int16_t>(day.year()));
+    return month;
+}
+
+// The documents a printed sheet ended, page after page, as one PDF.
+void WriteDocumentsPdf(const std::vector<LaidOutReport>& documents, const QString& path) {
+    LaidOutReport all;
+    for (const LaidOutReport& document : documents) {
+        if (all.pages.empty()) {
+            all.pageSize = document.pageSize;
+            all.orientation = document.orientation;
+        }
+        all.pages.insert(all.pages.end(), document.pages.begin(), document.pages.end());
+    }
+    WriteReportPdf(all, path);
+}
+
+// Lays out a report over every pilot of the opened folder and writes it; the
+// pilots it left out, for the caller to name.
+QStringList WriteAllPilotsReport(const QString& report, double from, double to, bool remarks, int kind,
+                                 const QString& out) {
+    if (report == QStringLiteral("duty-sheets") || report == QStringLiteral("audit")) {
+        LinePrinter printer(nullptr);
+        QStringList leftOut;
+        if (report == QStringLiteral("duty-sheets")) {
+            printer.setCallerPrintsCopies();
+            leftOut = PrintAllDutySheets(printer, from, to, remarks, 1);
+        } else {
+            PilotPeakTimes peaks;
+            peaks.Calculate(GetPilotFilePaths(), from, to);
+            leftOut = peaks.LeftOut();
+            if (peaks.RecordCount() == 0) throw OrvError(1, QStringLiteral("There are no pilots to print for the ORV Audit Report"));
+            PrintAudit(printer, peaks, from, to);
+        }
+        WriteDocumentsPdf(printer.Documents(), out);
+        return leftOut;
+    }
+    std::unique_ptr<AllPilotsBandedReport> laidOut;
+    if (report == QStringLiteral("pilot-list")) {
+        auto list = std::make_unique<rptPilotSummary>();
+        list->Load(from);
+        laidOut = std::move(list);
+    } else if (report == QStringLiteral("month-tally")) {
+        auto tally = std::make_unique<rptNoruMonthTally>();
+        tally->Load(kind, MonthOfDate(from), MonthOfDate(to));
+        laidOut = std::move(tally);
+    } else if (report == QStringLiteral("duty-flight-totals")) {
+        auto totals = std::make_unique<rptNoruDutyAndFlightTotals>();
+        totals->Load(MonthOfDate(from), MonthOfDate(to));
+        laidOut = std::move(totals);
+    } else {
+        auto yallorin = std::make_unique<rptYallorinPilotsExperienceSummary>();
+        yallorin->Load(from, to);
+        laidOut = std::move(yallorin);
+    }
+    WriteReportPdf(laidOut->LayOutOnA4(), out);
+    return laidOut->PilotsLeftOut();
+}
+
+// The pilot's files (every pilot's for an empty name) and every file that is no
+// pilot's, copied into the private folder.
 bool CopyForReading(const QString& folder, const QString& pilot, const QString& target, QString& problem) {
     const QDir source(folder);
     const QStringList pilotExtensions = {QStringLiteral("60d"), QStringLiteral("60r"), QStringLiteral("60c"),
                                          QStringLiteral("60l"), QStringLiteral("60a")};
     for (const QFileInfo& file : source.entryInfoList(QDir::Files)) {
         const bool pilotFile = pilotExtensions.contains(file.suffix().toLower());
-        if (pilotFile && file.completeBaseName().compare(pilot, Qt::CaseInsensitive) != 0) continue;
+        if (pilotFile && !pilot.isEmpty() && file.completeBaseName().compare(pilot, Qt::CaseInsensitive) != 0) continue;
         if (!QFile::copy(file.filePath(), target + u'/' + file.fileName())) {
             problem = QStringLiteral("cannot read ") + file.filePath();
             return false;
@@ -64,7 +152,7 @@ int main(int argc, char** argv) {
     int exitCode = ToolExit::Success;
     const QStringList known = {QStringLiteral("data"), QStringLiteral("pilot"), QStringLiteral("report"),
                                QStringLiteral("from"),  QStringLiteral("to"),    QStringLiteral("remarks"),
-                               QStringLiteral("today"), QStringLiteral("out")};
+                               QStringLiteral("today"), QStringLiteral("out"),   QStringLiteral("kind")};
     const std::optional<ToolOptions> options =
         ReadToolOptions(kTool, kUsage, app.arguments().mid(1), known,
                         {QStringLiteral("data"), QStringLiteral("report"), QStringLiteral("from"), QStringLiteral("out")},
@@ -73,8 +161,10 @@ int main(int argc, char** argv) {
     const auto value = [&](const char* name) { return options->values.value(QString::fromLatin1(name)); };
 
     const QString report = value("report");
-    const bool range = report == QStringLiteral("logbook") || report == QStringLiteral("experience-range");
-    if (!range && report != QStringLiteral("experience"))
+    const bool allPilots = kAllPilotsReports.contains(report);
+    const bool range = report == QStringLiteral("logbook") || report == QStringLiteral("experience-range") ||
+                       (allPilots && report != QStringLiteral("pilot-list"));
+    if (!range && !allPilots && report != QStringLiteral("experience"))
         return RefuseToolOptions(kTool, QStringLiteral("no report named \"%1\"").arg(report));
     const std::optional<double> from = ParseIsoDate(value("from"));
     if (!from) return RefuseToolOptions(kTool, QStringLiteral("--from is no date (write it YYYY-MM-DD)"));
@@ -90,6 +180,18 @@ int main(int argc, char** argv) {
         Clock::setSource([pinned] { return pinned; });
     }
 
+    int kind = 0;
+    if (options->values.contains(QStringLiteral("kind"))) {
+        if (value("kind") != QStringLiteral("0") && value("kind") != QStringLiteral("1"))
+            return RefuseToolOptions(kTool, QStringLiteral("--kind is 0 or 1"));
+        kind = value("kind").toInt();
+    }
+    const bool months = report == QStringLiteral("month-tally") || report == QStringLiteral("duty-flight-totals");
+    if (months && MonthOfDate(*to).Difference(MonthOfDate(*from)) > 11)
+        return RefuseToolOptions(kTool, QStringLiteral("--from and --to span more than 12 months"));
+    if (allPilots && options->values.contains(QStringLiteral("pilot")))
+        return RefuseToolOptions(kTool, QStringLiteral("the report covers every pilot: leave out --pilot"));
+
     const QString folder = value("data");
     QString pilotName = value("pilot");
     QStringList names;
@@ -103,7 +205,7 @@ int main(int argc, char** argv) {
         PrintToolError(kTool, QStringLiteral("cannot read the data folder ") + folder);
         return ToolExit::Failure;
     }
-    if (pilotName.isEmpty()) {
+    if (pilotName.isEmpty() && !allPilots) {
         if (names.size() != 1)
             return RefuseToolOptions(kTool, QStringLiteral("the folder holds %1 pilots: name one with --pilot").arg(names.size()));
         pilotName = names.first();
@@ -118,6 +220,13 @@ int main(int argc, char** argv) {
     try {
         OrvDatabase database;
         database.OpenDatabase(copy.path());
+        if (allPilots) {
+            SetDataFolder(copy.path());
+            const QStringList leftOut = WriteAllPilotsReport(report, *from, *to, value("remarks") == QStringLiteral("yes"),
+                                                             kind, value("out"));
+            for (const QString& name : leftOut) PrintToolError(kTool, QStringLiteral("left out pilot %1: its files cannot be read").arg(name));
+            return leftOut.isEmpty() ? ToolExit::Success : ToolExit::SomePilotsUnreadable;
+        }
         Pilot pilot;
         bool found = false;
         ::Pilots pilots = database.Pilots();

@@ -16,7 +16,12 @@ constexpr double kRecordingMargin = 360;
 
 LinePrinter::LinePrinter(QPrinter* printer) : printer_(printer) {}
 
-void LinePrinter::setOrientation(PageOrientation orientation) { orientation_ = orientation; }
+void LinePrinter::setOrientation(PageOrientation orientation) {
+    orientation_ = orientation;
+    // A document measured (Width) but not yet printed on takes the new orientation.
+    if (document_.pages.size() == 1 && document_.pages.front().items.empty() && x_ == 0 && y_ == 0)
+        document_.pages.clear();
+}
 
 void LinePrinter::setPaperA4() { paperA4_ = true; }
 
@@ -45,7 +50,8 @@ void LinePrinter::StartDocumentIfNeeded() {
 
 void LinePrinter::Print(const QString& text, bool continueLine) {
     StartDocumentIfNeeded();
-    const double lineHeight = LineHeightTwips(font_);
+    // A line is the font's height, as the platform printer moves down a line.
+    const double lineHeight = TextHeightTwips(font_);
     if (y_ + lineHeight > foot_ && y_ > 0) NewPage();
     if (!text.isEmpty()) {
         DisplayItem item;
@@ -100,12 +106,14 @@ void LinePrinter::EndDoc() {
         ended_.push_back(std::move(document));
         return;
     }
-    PrintEachCopy(*printer_, ChosenCopies(), [&](QPainter& painter) {
+    const auto paint = [&](QPainter& painter) {
         for (int page = 0; page < document.PageCount(); ++page) {
             if (page > 0) printer_->newPage();
             PaintLaidOutPage(painter, document, page, PrinterUnitsPerTwip(*printer_));
         }
-    });
+    };
+    if (callerPrintsCopies_) PrintCopy(*printer_, ++documentsSent_, paint);
+    else PrintEachCopy(*printer_, ChosenCopies(), paint);
 }
 
 int LinePrinter::Width() const {

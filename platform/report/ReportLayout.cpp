@@ -90,3 +90,10 @@ ReportControl MakeBox(const QString& name, int left, int top, int width, int hei
     control.kind = ControlKind::Box;
     return control;
 }
+
+ReportFont BoldFont(double size) {
+    ReportFont font;
+    font.bold = true;
+    font.size = size;
+    return font;
+}

@@ -73,6 +73,8 @@ struct ReportLayout {
 };
 
 // Small builders for layouts written as code.
+// The report font in bold (Arial, 8.25 points unless given).
+ReportFont BoldFont(double size = 8.25);
 ReportControl MakeLabel(const QString& name, int left, int top, int width, int height, const QString& caption,
                         TextAlign align = TextAlign::Left, const ReportFont& font = {});
 ReportControl MakeTextBox(const QString& name, int left, int top, int width, int height, const QString& dataField,

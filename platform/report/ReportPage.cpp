@@ -40,6 +40,8 @@ double TextWidthTwips(const ReportFont& font, const QString& text) {
 
 double LineHeightTwips(const ReportFont& font) { return QFontMetricsF(ReportQFont(font)).lineSpacing(); }
 
+double TextHeightTwips(const ReportFont& font) { return QFontMetricsF(ReportQFont(font)).height(); }
+
 QStringList WrapText(const ReportFont& font, const QString& text, double widthTwips) {
     const QFontMetricsF metrics(ReportQFont(font));
     QStringList lines;
