@@ -11,6 +11,7 @@
 #include "rptNoruDutyAndFlightTotals.h"
 #include "rptNoruMonthTally.h"
 #include "rptPilotSummary.h"
+#include "rptWendrelPilotsExperienceSummary.h"
 #include "rptYallorinPilotsExperienceSummary.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
@@ -52,6 +53,8 @@ const char* const kUsage =
     "  month-tally                  the months of --from to --to (at most 12): --kind 0 the\n"
     "                               days above 12 hours of duty, --kind 1 the duty hours\n"
     "  duty-flight-totals           the duty and flight hours of the months of --from to --to\n"
+    "  experience-summary-wendrel   experience by configuration and type as at --from,\n"
+    "                               or from --from to --to\n"
     "  experience-summary-yallorin  duty and flight hours from --from to --to\n"
     "\n"
     "Exit codes: 0 written; 1 the folder or the pilot could not be read, or the PDF\n"
@@ -62,6 +65,7 @@ const char* const kUsage =
 const QStringList kAllPilotsReports = {QStringLiteral("pilot-list"), QStringLiteral("duty-sheets"),
                                        QStringLiteral("audit"), QStringLiteral("month-tally"),
                                        QStringLiteral("duty-flight-totals"),
+                                       QStringLiteral("experience-summary-wendrel"),
                                        QStringLiteral("experience-summary-yallorin")};
 
 Month MonthOfDate(double date) {
@@ -87,20 +91,27 @@ void WriteDocumentsPdf(const std::vector<LaidOutReport>& documents, const QStrin
 
 // Lays out a report over every pilot of the opened folder and writes it; the
 // pilots it left out, for the caller to name.
-QStringList WriteAllPilotsReport(const QString& report, double from, double to, bool remarks, int kind,
+QStringList WriteAllPilotsReport(const QString& report, double from, std::optional<double> to, bool remarks, int kind,
                                  const QString& out) {
+    if (report == QStringLiteral("experience-summary-wendrel")) {
+        rptWendrelPilotsExperienceSummary summary;
+        if (!summary.Load(from, to ? *to : 0)) throw OrvError(1, QStringLiteral("There is no information to print"));
+        WriteReportPdf(summary.LayOutOnA4(), out);
+        return summary.PilotsLeftOut();
+    }
+    const double end = to.value_or(from);
     if (report == QStringLiteral("duty-sheets") || report == QStringLiteral("audit")) {
         LinePrinter printer(nullptr);
         QStringList leftOut;
         if (report == QStringLiteral("duty-sheets")) {
             printer.setCallerPrintsCopies();
-            leftOut = PrintAllDutySheets(printer, from, to, remarks, 1);
+            leftOut = PrintAllDutySheets(printer, from, end, remarks, 1);
         } else {
             PilotPeakTimes peaks;
-            peaks.Calculate(GetPilotFilePaths(), from, to);
+            peaks.Calculate(GetPilotFilePaths(), from, end);
             leftOut = peaks.LeftOut();
             if (peaks.RecordCount() == 0) throw OrvError(1, QStringLiteral("There are no pilots to print for the ORV Audit Report"));
-            PrintAudit(printer, peaks, from, to);
+            PrintAudit(printer, peaks, from, end);
         }
         WriteDocumentsPdf(printer.Documents(), out);
         return leftOut;
@@ -112,15 +123,15 @@ QStringList WriteAllPilotsReport(const QString& report, double from, double to, 
         laidOut = std::move(list);
     } else if (report == QStringLiteral("month-tally")) {
         auto tally = std::make_unique<rptNoruMonthTally>();
-        tally->Load(kind, MonthOfDate(from), MonthOfDate(to));
+        tally->Load(kind, MonthOfDate(from), MonthOfDate(end));
         laidOut = std::move(tally);
     } else if (report == QStringLiteral("duty-flight-totals")) {
         auto totals = std::make_unique<rptNoruDutyAndFlightTotals>();
-        totals->Load(MonthOfDate(from), MonthOfDate(to));
+        totals->Load(MonthOfDate(from), MonthOfDate(end));
         laidOut = std::move(totals);
     } else {
         auto yallorin = std::make_unique<rptYallorinPilotsExperienceSummary>();
-        yallorin->Load(from, to);
+        yallorin->Load(from, end);
         laidOut = std::move(yallorin);
     }
     WriteReportPdf(laidOut->LayOutOnA4(), out);
@@ -162,8 +173,10 @@ int main(int argc, char** argv) {
 
     const QString report = value("report");
     const bool allPilots = kAllPilotsReports.contains(report);
+    const bool wendrel = report == QStringLiteral("experience-summary-wendrel");
     const bool range = report == QStringLiteral("logbook") || report == QStringLiteral("experience-range") ||
-                       (allPilots && report != QStringLiteral("pilot-list"));
+                       (allPilots && report != QStringLiteral("pilot-list") && !wendrel) ||
+                       (wendrel && options->values.contains(QStringLiteral("to")));
     if (!range && !allPilots && report != QStringLiteral("experience"))
         return RefuseToolOptions(kTool, QStringLiteral("no report named \"%1\"").arg(report));
     const std::optional<double> from = ParseIsoDate(value("from"));
@@ -222,8 +235,8 @@ int main(int argc, char** argv) {
         database.OpenDatabase(copy.path());
         if (allPilots) {
             SetDataFolder(copy.path());
-            const QStringList leftOut = WriteAllPilotsReport(report, *from, *to, value("remarks") == QStringLiteral("yes"),
-                                                             kind, value("out"));
+            const QStringList leftOut = WriteAllPilotsReport(report, *from, range ? to : std::nullopt,
+                                                             value("remarks") == QStringLiteral("yes"), kind, value("out"));
             for (const QString& name : leftOut) PrintToolError(kTool, QStringLiteral("left out pilot %1: its files cannot be read").arg(name));
             return leftOut.isEmpty() ? ToolExit::Success : ToolExit::SomePilotsUnreadable;
         }

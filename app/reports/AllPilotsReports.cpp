@@ -17,9 +17,12 @@
 #include "frmPilotSum.h"
 #include "frmMonthRange.h"
 #include "frmPrint.h"
+#include "rptPilotORV.h"
 #include "rptNoruDutyAndFlightTotals.h"
 #include "rptNoruMonthTally.h"
 #include "rptPilotSummary.h"
+#include "rptWendrelPilotsExperienceSummary.h"
+#include "Prompts.h"
 
 #include <QApplication>
 
@@ -27,18 +30,35 @@ namespace {
 
 QWidget* Owner() { return QApplication::activeWindow(); }
 
-// The preview, then the pilots it left out.
+// The pilots the report left out, then its preview.
 void Preview(AllPilotsBandedReport& report, QWidget* owner) {
-    report.Show(owner);
     ShowPilotsLeftOut(report.PilotsLeftOut());
+    report.Show(owner);
 }
 
 bool NeedsDateRange(int32_t report) { return (report >= 3 && report <= 6) || report == 10; }
 bool NeedsMonthRange(int32_t report) { return report >= 7 && report <= 9; }
 
-// The grouped summaries and the all-pilots duty report arrive with the grouped record sets.
-void ShowWendrelSummary(double, double) {}
-void ShowAllPilotsORV(double) {}
+// As at the date (end 0) or over the range; a summary with no aircraft-type
+// record says so instead of previewing.
+void ShowWendrelSummary(double dtDate, double dtEndDate, const QString& title) {
+    rptWendrelPilotsExperienceSummary report;
+    SetHourglass(true);
+    bool hasRecords = false;
+    try {
+        hasRecords = report.Load(dtDate, dtEndDate);
+    } catch (...) {
+        SetHourglass(false);
+        throw;
+    }
+    SetHourglass(false);
+    if (hasRecords) {
+        Preview(report, Owner());
+        return;
+    }
+    ShowPilotsLeftOut(report.PilotsLeftOut());
+    ShowMessage(QStringLiteral("There is no information to print"), mbInformation, title);
+}
 
 }  // namespace
 
@@ -67,7 +87,7 @@ void AllPilotsReports::DoPrint(int32_t eReport, double dtWorkDate, const Collect
     switch (eReport) {
     case 0: PrintCurrencyChecksDue(dtWorkDate); return;
     case 1: ShowPilotSummaryReport(dtWorkDate); return;
-    case 2: ShowWendrelSummary(dtWorkDate, 0); return;
+    case 2: ShowWendrelSummary(dtWorkDate, 0, title_); return;
     default: break;
     }
     if (NeedsDateRange(eReport) || eReport == 11) {
@@ -95,7 +115,7 @@ void AllPilotsReports::DoPrint(int32_t eReport, double dtWorkDate, const Collect
 
 void AllPilotsReports::pfrmPrint_PrintReportWithDateRange(double dtStartDate, double dtEndDate) {
     switch (report_) {
-    case 3: ShowWendrelSummary(dtStartDate, dtEndDate); break;
+    case 3: ShowWendrelSummary(dtStartDate, dtEndDate, title_); break;
     case 4: TarrowinORVAuditReport().DoPrint(dtStartDate, dtEndDate); break;
     case 10: {
         const bool remarks = AskIncludeRemarks();
@@ -111,7 +131,7 @@ void AllPilotsReports::pfrmPrint_PrintReportWithDateRange(double dtStartDate, do
 }
 
 void AllPilotsReports::pfrmPrint_PrintReportWithDate(double dtDate) {
-    if (report_ == 11) ShowAllPilotsORV(dtDate);
+    if (report_ == 11) ShowAllPilotsORVReport(dtDate);
 }
 
 void AllPilotsReports::pfrmMonthRange_OK(const Month& objStartMonth, const Month& objEndMonth) {

@@ -7,9 +7,15 @@
 #include <QPageSize>
 
 void BandedReport::Show(QWidget* owner) {
-    ReportPreview preview(layout_, records_);
+    ReportPreview preview = shaped_ ? ReportPreview(layout_, shaped_) : ReportPreview(layout_, records_);
     preview.Error = [](const OrvError& error) { ReportPrintError(error); };
     preview.Show(owner);
+}
+
+QString CertificationText(const QString& pilotName) {
+    return QStringLiteral("I, ") + pilotName +
+           QStringLiteral(", certify that the above entries has been checked and verified as correct. "
+                          "_______________________    ____/____/________");
 }
 
 QSizeF A4PageTwips(PageOrientation orientation) {
@@ -17,4 +23,7 @@ QSizeF A4PageTwips(PageOrientation orientation) {
     return orientation == PageOrientation::Landscape ? a4.transposed() : a4;
 }
 
-LaidOutReport BandedReport::LayOutOnA4() const { return LayOutReport(layout_, records_, A4PageTwips(layout_.orientation)); }
+LaidOutReport BandedReport::LayOutOnA4() const {
+    if (shaped_) return LayOutReport(layout_, *shaped_, A4PageTwips(layout_.orientation));
+    return LayOutReport(layout_, records_, A4PageTwips(layout_.orientation));
+}

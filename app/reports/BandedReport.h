@@ -3,10 +3,13 @@
 // Load, then previewed modally. A failure while previewing, printing or exporting
 // closes the preview and shows the one printing message.
 #include "RecordSet.h"
+#include "ReportPreview.h"
 #include "ReportLayout.h"
 #include "ReportPage.h"
+#include "ShapedRecordset.h"
 
 #include <QSizeF>
+#include <memory>
 
 class QWidget;
 
@@ -16,6 +19,10 @@ public:
     ReportLayout& Layout() { return layout_; }
     const ReportLayout& Layout() const { return layout_; }
     const RecordSet& Records() const { return records_; }
+    // The grouped records a grouped report is bound to; null for a flat report.
+    const ShapedRecordset* Shaped() const { return shaped_.get(); }
+    // The report's own export formats; the preview offers PDF whatever they hold.
+    std::vector<ExportFormat>& ExportFormats() { return exportFormats_; }
     // The preview, modal over owner; returns when it is closed.
     void Show(QWidget* owner);
     // The report laid out on an A4 page in its orientation (what a tool writes).
@@ -24,7 +31,12 @@ public:
 protected:
     ReportLayout layout_;
     RecordSet records_;
+    std::shared_ptr<const ShapedRecordset> shaped_;
+    std::vector<ExportFormat> exportFormats_;
 };
+
+// The certification line a pilot's report ends with when the pilot asks for it.
+QString CertificationText(const QString& pilotName);
 
 // The A4 page in twips, turned for landscape.
 QSizeF A4PageTwips(PageOrientation orientation);

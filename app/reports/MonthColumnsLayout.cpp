@@ -20,12 +20,12 @@ ReportLayout MonthReportLayout(const QString& title) {
     layout.leftMargin = 600;
     layout.rightMargin = 750;
     ReportSection& header = layout.Add(SectionKind::ReportHeader, QStringLiteral("reportheader"), 1530);
-    header.Add(MakeLabel(QStringLiteral("txtTitle"), 113, 170, 14741, 420, title, TextAlign::Center, BoldFont(15.75)));
+    header.Add(MakeLabel(QStringLiteral("txtTitle"), 113, 170, 14741, 420, title, TextAlign::Center, BoldReportFont(15.75)));
     header.Add(MakeLabel(QStringLiteral("lblDatePrinted"), 142, 821, 1200, 240, QStringLiteral("Date Printed:"),
-                         TextAlign::Left, BoldFont()));
+                         TextAlign::Left, BoldReportFont()));
     header.Add(MakeLabel(QStringLiteral("txtDatePrinted"), 1389, 821, 2920, 240, QString()));
     header.Add(MakeLabel(QStringLiteral("lblMonthRange"), 142, 1161, 1200, 240, QStringLiteral("Month Range:"),
-                         TextAlign::Left, BoldFont()));
+                         TextAlign::Left, BoldReportFont()));
     header.Add(MakeLabel(QStringLiteral("txtMonthRange"), 1389, 1161, 4450, 240, QString()));
     return layout;
 }
@@ -33,10 +33,10 @@ ReportLayout MonthReportLayout(const QString& title) {
 ReportSection& AddMonthPageHeader(ReportLayout& layout, int height, int pilotLeft, int pilotWidth, int verticalHeight) {
     ReportSection& page = layout.Add(SectionKind::PageHeader, QStringLiteral("pageheader"), height);
     page.Add(MakeLabel(QStringLiteral("lblPilot"), pilotLeft, 227, pilotWidth, 240, QStringLiteral("Pilot"),
-                       TextAlign::Center, BoldFont()));
+                       TextAlign::Center, BoldReportFont()));
     for (int i = 0; i < 12; ++i) {
         page.Add(MakeLabel(QStringLiteral("lblMonth%1").arg(i + 1), kMonthLabelLeft[i], 227, 1020, 240, QString(),
-                           TextAlign::Center, BoldFont()));
+                           TextAlign::Center, BoldReportFont()));
         page.Add(MakeLine(QStringLiteral("lnMajor%1").arg(i + 1), kMonthMajorLine[i], 198, 0, verticalHeight));
     }
     page.Add(MakeLine(QStringLiteral("lnHeader1"), 113, 198, 14712, 0));

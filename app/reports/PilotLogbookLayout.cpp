@@ -19,14 +19,8 @@ bool IsGreyRule(int x) {
     return false;
 }
 
-ReportFont Bold(double size = 8.25) {
-    ReportFont font;
-    font.bold = true;
-    font.size = size;
-    return font;
-}
 
-ReportFont Heading() { return Bold(6.75); }
+ReportFont Heading() { return BoldReportFont(6.75); }
 
 // A heading centred over the columns from rule a to rule b, growing onto a second line.
 ReportControl HeadingOver(const QString& name, int a, int b, int top, int height, const QString& caption) {
@@ -65,14 +59,14 @@ ReportLayout PilotLogbookLayout() {
 
     ReportSection& header = layout.Add(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1185);
     header.Add(MakeLabel(QStringLiteral("lblTitle"), 4706, 60, 4995, 400, QStringLiteral("LOGBOOK"), TextAlign::Center,
-                         Bold(15.75)));
-    header.Add(MakeLabel(QStringLiteral("lblName"), 28, 500, 1100, 240, QStringLiteral("Name:"), TextAlign::Left, Bold()));
+                         BoldReportFont(15.75)));
+    header.Add(MakeLabel(QStringLiteral("lblName"), 28, 500, 1100, 240, QStringLiteral("Name:"), TextAlign::Left, BoldReportFont()));
     header.Add(MakeLabel(QStringLiteral("txtName"), 1150, 500, 5000, 240, QString()));
     header.Add(MakeLabel(QStringLiteral("lblDatePrinted"), 28, 800, 1100, 240, QStringLiteral("Date Printed:"),
-                         TextAlign::Left, Bold()));
+                         TextAlign::Left, BoldReportFont()));
     header.Add(MakeLabel(QStringLiteral("txtDatePrinted"), 1150, 800, 4000, 240, QString()));
     header.Add(MakeLabel(QStringLiteral("lblEntriesFrom"), 9900, 800, 1200, 240, QStringLiteral("Entries from:"),
-                         TextAlign::Left, Bold()));
+                         TextAlign::Left, BoldReportFont()));
     header.Add(MakeLabel(QStringLiteral("txtEntriesFrom"), 11100, 800, 3980, 240, QString()));
 
     // Headings in three rows: groups, roles, then day and night.

@@ -6,15 +6,12 @@
 #include "ReportLinks.h"
 #include "WindowHelpers.h"
 #include "frmPrint.h"
+#include "rptCurrencyChecks.h"
 #include "rptPilotExperienceSummary.h"
 #include "rptPilotLogbook.h"
+#include "rptPilotORV.h"
 
 #include <QApplication>
-
-namespace {
-// Reports 0 and 4 come with their reports; until then their prompt starts nothing.
-bool ReportBuilt(int32_t report) { return report >= 1 && report <= 3; }
-}  // namespace
 
 QString PilotReportTitle(int32_t eReport) {
     if (eReport == 0) return QStringLiteral("Stratavane");
@@ -39,13 +36,14 @@ void PilotReports::DoPrint(const Pilot& objPilot, int32_t eReport, double dtWork
 }
 
 void PilotReports::pfrmPrint_PrintReportWithDateRange(double dtStartDate, double dtEndDate) {
-    if (!ReportBuilt(report_)) return;
-    if (report_ == 1) ShowLogbookReport(pilot_, dtStartDate, dtEndDate);
+    if (report_ == 0) ShowPilotORVReport(pilot_, dtStartDate, dtEndDate, AskIncludeRemarks());
+    else if (report_ == 1) ShowLogbookReport(pilot_, dtStartDate, dtEndDate);
     else if (report_ == 3) ShowExperienceSummaryReport(pilot_, dtEndDate, dtStartDate);
 }
 
 void PilotReports::pfrmPrint_PrintReportWithDate(double dtDate) {
     if (report_ == 2) ShowExperienceSummaryReport(pilot_, dtDate, 0);
+    else if (report_ == 4) ShowCurrencyChecksReport(pilot_, dtDate);
 }
 
 void ShowLogbookReport(const Pilot& objPilot, double dtStartDate, double dtEndDate) {
@@ -78,4 +76,5 @@ void InstallReportLinks() {
         PilotReports().DoPrint(pilot, report, workDate);
     };
     links.ShowExperienceSummaryReport = ShowExperienceSummaryReport;
+    links.ShowCurrencyChecksReport = ShowCurrencyChecksReport;
 }

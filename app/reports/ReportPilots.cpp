@@ -1,7 +1,6 @@
 #include "ReportPilots.h"
 
 #include "Pilots.h"
-#include "Prompts.h"
 
 ReportPilots PilotsForReport() {
     ReportPilots pilots;
@@ -11,11 +10,4 @@ ReportPilots PilotsForReport() {
         else pilots.LeftOut << pilot.Name();
     }
     return pilots;
-}
-
-void ShowPilotsLeftOut(const QStringList& names) {
-    if (names.isEmpty()) return;
-    ShowMessage(QStringLiteral("These pilots were left out, as their files could not be read:\n\n") +
-                    names.join(u'\n'),
-                mbInformation, QStringLiteral("Tallowby"));
 }

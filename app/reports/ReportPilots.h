@@ -1,8 +1,9 @@
 #pragma once
 // The pilots an all-pilots report covers: every pilot of the store in its order
 // but those loaded as unusable, whose figures no report may print as if true.
-// They are named afterwards in one message.
+// They are named in one message (ShowPilotsLeftOut).
 #include "Pilot.h"
+#include "PilotsLeftOut.h"
 
 #include <QStringList>
 #include <vector>
@@ -13,10 +14,6 @@ struct ReportPilots {
 };
 
 ReportPilots PilotsForReport();
-
-// "These pilots were left out, as their files could not be read:" and the names,
-// one a line (information icon, "Tallowby"); nothing when the list is empty.
-void ShowPilotsLeftOut(const QStringList& names);
 
 #include "BandedReport.h"
 

@@ -22,9 +22,9 @@ rptNoruDutyAndFlightTotals::rptNoruDutyAndFlightTotals() {
     for (int i = 0; i < 12; ++i) {
         const QString n = QString::number(i + 1);
         page.Add(MakeLabel(QStringLiteral("lblMonth") + n + QStringLiteral("Duty"), kMonthLabelLeft[i], 510, 500, 227,
-                           QStringLiteral("Duty"), TextAlign::Center, BoldFont()));
+                           QStringLiteral("Duty"), TextAlign::Center, BoldReportFont()));
         page.Add(MakeLabel(QStringLiteral("lblMonth") + n + QStringLiteral("Flight"), kFlightLabelLeft[i], 510, 500, 227,
-                           QStringLiteral("Flight"), TextAlign::Center, BoldFont()));
+                           QStringLiteral("Flight"), TextAlign::Center, BoldReportFont()));
         page.Add(MakeLine(QStringLiteral("lnMinor") + n, kMinorLine[i], 482, 0, 255));
         ReportControl duty = MakeTextBox(QStringLiteral("txtDuty") + n, kMonthTextLeft[i], 28, 440, 227,
                                          QStringLiteral("Duty") + n, TextAlign::Right);

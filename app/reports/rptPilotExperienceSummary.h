@@ -5,6 +5,7 @@
 #include "BandedReport.h"
 
 class Pilot;
+class PilotExperience;
 class PilotFlightHours;
 
 class rptPilotExperienceSummary : public BandedReport {
@@ -13,6 +14,10 @@ public:
     // A start date of 0 gives the experience as at the end date. Reads the pilot
     // without writing any of its files.
     void Load(const Pilot& objPilot, double dtEndDate, double dtStartDate);
+    // Builds the summary as one HTML table of 25 columns and makes it the template
+    // of the one export format "HTML" (replacing any before). No command calls it.
+    void ExportHtmlTemplate(const Pilot& objPilot, double dtEndDate, double dtStartDate, const RecordSet& rsExperience,
+                            const PilotExperience& objExperience);
 
 private:
     void AddExperienceRecord(const QString& name, double lastFlown, const QString& remarks, const PilotFlightHours& hours);

@@ -65,11 +65,7 @@ void rptPilotLogbook::Load(const Pilot& objPilot, double dtStartDate, double dtE
     for (int16_t i = 1; i <= 3; ++i)
         page.Control(QStringLiteral("lblInstructor%1").arg(i)).caption = settings.InstructorTitle(i);
     layout_.Section(QStringLiteral("ReportFooter")).Control(QStringLiteral("lblCertification")).caption =
-        settings.DisplayReportCertification()
-            ? QStringLiteral("I, ") + objPilot.Name() +
-                  QStringLiteral(", certify that the above entries has been checked and verified as correct. "
-                                 "_______________________    ____/____/________")
-            : QString();
+        settings.DisplayReportCertification() ? CertificationText(objPilot.Name()) : QString();
 
     records_ = RecordSet();
     for (const QString& field : PilotLogbookFields())

@@ -52,17 +52,17 @@ rptPilotSummary::rptPilotSummary() {
 
     ReportSection& header = layout_.Add(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1740);
     header.Add(MakeLabel(QStringLiteral("lblTitle"), 0, 120, 15150, 420, QStringLiteral("PILOT SUMMARY"), TextAlign::Center,
-                         BoldFont(15.75)));
+                         BoldReportFont(15.75)));
     header.Add(MakeLabel(QStringLiteral("lblDatePrinted"), 113, 900, 1300, 240, QStringLiteral("Date Printed:"),
-                         TextAlign::Left, BoldFont()));
+                         TextAlign::Left, BoldReportFont()));
     header.Add(MakeLabel(QStringLiteral("txtDatePrinted"), 1450, 900, 4000, 240, QString()));
     header.Add(MakeLabel(QStringLiteral("lblDateAsAt"), 113, 1240, 1300, 240, QStringLiteral("Date as at:"), TextAlign::Left,
-                         BoldFont()));
+                         BoldReportFont()));
     header.Add(MakeLabel(QStringLiteral("txtDateAsAt"), 1450, 1240, 4000, 240, QString()));
 
     ReportSection& page = layout_.Add(SectionKind::PageHeader, QStringLiteral("PageHeader"), 679);
     ReportControl pilotName = MakeLabel(QStringLiteral("lblPilotName"), 113, 340, 1815, 240, QStringLiteral("Pilot Name"),
-                                        TextAlign::Left, BoldFont());
+                                        TextAlign::Left, BoldReportFont());
     page.Add(pilotName);
     ReportSection& detail = layout_.Add(SectionKind::Detail, QStringLiteral("Detail"), 285);
     ReportControl nameBox = MakeTextBox(QStringLiteral("txtPilotName"), 113, 30, 1815, 240, QStringLiteral("PilotName"));
@@ -71,10 +71,10 @@ rptPilotSummary::rptPilotSummary() {
     for (int n = 1; n <= kPilotSummaryColumns; ++n) {
         const int left = kColumnLeft[static_cast<size_t>(n - 1)];
         ReportControl group = MakeLabel(QStringLiteral("lblHeader%1").arg(n), left, 40, kColumnWidth, 240, QString(),
-                                        TextAlign::Center, BoldFont());
+                                        TextAlign::Center, BoldReportFont());
         group.canGrow = true;
         ReportControl title = MakeLabel(QStringLiteral("lblSubHeader%1").arg(n), left, 340, kColumnWidth, 240, QString(),
-                                        TextAlign::Right, BoldFont());
+                                        TextAlign::Right, BoldReportFont());
         title.canGrow = true;
         page.Add(group);
         page.Add(title);

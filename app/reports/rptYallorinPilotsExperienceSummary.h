@@ -9,6 +9,3 @@ public:
     // True when there is at least one pilot to print.
     bool Load(double dtStartDate, double dtEndDate);
 };
-
-// The two title lines of the customer summaries: 14.25 point bold, centred over the width.
-void AddCustomerTitles(ReportSection& header, int width, const QString& customer);

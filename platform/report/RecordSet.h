@@ -37,6 +37,8 @@ public:
     const Field& FieldAt(int index) const;  // 0-based; outside raises error 3265
     // -1 when there is no field of that name.
     int FindField(const QString& name) const;
+    // The field's index; no field of that name raises error 3265.
+    int RequireField(const QString& name) const;
 
     // Starts a new record at the end and makes it current.
     void AddNew();
@@ -60,7 +62,6 @@ public:
     const FieldValue& ValueAt(int record, int field) const;  // 0-based
 
 private:
-    int RequireField(const QString& name) const;
     std::vector<Field> fields_;
     std::vector<std::vector<FieldValue>> records_;
     int position_ = -1;

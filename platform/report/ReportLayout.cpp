@@ -91,7 +91,7 @@ ReportControl MakeBox(const QString& name, int left, int top, int width, int hei
     return control;
 }
 
-ReportFont BoldFont(double size) {
+ReportFont BoldReportFont(double size) {
     ReportFont font;
     font.bold = true;
     font.size = size;

@@ -12,6 +12,9 @@ enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFoo
 enum class ControlKind { Label, TextBox, Line, Box };
 enum class TextAlign { Left, Right, Center };
 enum class PageOrientation { Portrait = 1, Landscape = 2 };
+// A text box shows its field's value, or the total of that field over the records
+// its section covers (a group's, or the whole report's in a report header or footer).
+enum class ControlFunction { Value, Sum };
 
 struct ReportFont {
     QString name = QStringLiteral("Arial");
@@ -31,6 +34,7 @@ struct ReportControl {
     QString caption;    // a label's text ("%p" page, "%P" pages)
     QString dataField;  // a text box's field
     QString numberFormat;
+    ControlFunction function = ControlFunction::Value;
     ReportFont font;
     TextAlign align = TextAlign::Left;
     bool canGrow = false;  // wraps onto more lines and stretches its section
@@ -45,6 +49,9 @@ struct ReportSection {
     QString name;
     int height = 0;
     bool visible = true;
+    // The relation a detail or group section reads ("Details", "AC", "AD"); empty
+    // for the flat record set or the outermost groups.
+    QString dataMember;
     std::vector<ReportControl> controls;
 
     // The control of that name (letter case ignored); none raises error 3265.
@@ -73,8 +80,8 @@ struct ReportLayout {
 };
 
 // Small builders for layouts written as code.
-// The report font in bold (Arial, 8.25 points unless given).
-ReportFont BoldFont(double size = 8.25);
+// Arial bold of that size.
+ReportFont BoldReportFont(double size = 8.25);
 ReportControl MakeLabel(const QString& name, int left, int top, int width, int height, const QString& caption,
                         TextAlign align = TextAlign::Left, const ReportFont& font = {});
 ReportControl MakeTextBox(const QString& name, int left, int top, int width, int height, const QString& dataField,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -16,13 +17,46 @@ struct PlacedSection {
     std::vector<DisplayItem> items;  // relative to the section's top-left
 };
 
-QString ControlText(const ReportControl& control, const RecordSet& records, int record) {
-    if (control.kind == ControlKind::Label) return control.caption;
-    if (control.dataField.isEmpty() || record < 0) return control.caption;
-    const int field = records.FindField(control.dataField);
+// The total of a field over the records a section covers.
+using FieldTotal = std::function<double(const QString& field)>;
+
+int RequireBoundField(const RecordSet& records, const QString& name) {
+    const int field = records.FindField(name);
     if (field < 0)
         throw OrvError(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
-                       control.dataField);
+                       name);
+    return field;
+}
+
+// A value as a number to total: a text by its leading number, null as 0.
+double NumberOf(const FieldValue& value) {
+    if (const auto* whole = std::get_if<int32_t>(&value)) return *whole;
+    if (const auto* number = std::get_if<double>(&value)) return *number;
+    if (const auto* text = std::get_if<QString>(&value)) return Val(*text);
+    return 0;
+}
+
+double SumRecords(const RecordSet& records, const QString& name) {
+    const int field = RequireBoundField(records, name);
+    double total = 0;
+    for (int record = 0; record < records.RecordCount(); ++record) total += NumberOf(records.ValueAt(record, field));
+    return total;
+}
+
+double SumLeaves(const ShapedRecordset& node, const QString& name) {
+    if (node.IsLeaf()) return SumRecords(node.Records, name);
+    double total = 0;
+    for (const ShapedRecordset& child : node.Children) total += SumLeaves(child, name);
+    return total;
+}
+
+QString ControlText(const ReportControl& control, const RecordSet& records, int record, const FieldTotal& total) {
+    if (control.kind == ControlKind::Label) return control.caption;
+    if (control.dataField.isEmpty()) return control.caption;
+    if (control.function == ControlFunction::Sum && total)
+        return FieldValueText(total(control.dataField), FieldType::Double, control.numberFormat);
+    if (record < 0) return control.caption;
+    const int field = RequireBoundField(records, control.dataField);
     return FieldValueText(records.ValueAt(record, field), records.FieldAt(field).type, control.numberFormat);
 }
 
@@ -41,7 +75,8 @@ void AddTextLines(std::vector<DisplayItem>& items, const ReportControl& control,
     }
 }
 
-PlacedSection PlaceSection(const ReportSection& section, const RecordSet& records, int record) {
+PlacedSection PlaceSection(const ReportSection& section, const RecordSet& records, int record,
+                           const FieldTotal& total = {}) {
     PlacedSection placed;
     placed.height = section.height;
     // How far each growing control grows, and where it grew from.
@@ -51,7 +86,7 @@ PlacedSection PlaceSection(const ReportSection& section, const RecordSet& record
     for (size_t i = 0; i < section.controls.size(); ++i) {
         const ReportControl& control = section.controls[i];
         if (!control.visible || (control.kind != ControlKind::Label && control.kind != ControlKind::TextBox)) continue;
-        const QString text = ControlText(control, records, record);
+        const QString text = ControlText(control, records, record, total);
         if (text.isEmpty()) continue;
         if (!control.canGrow) {
             texts[i] = QStringList{text};
@@ -132,7 +167,33 @@ QString FieldValueText(const FieldValue& value, FieldType type, const QString& n
     return QString();
 }
 
-LaidOutReport LayOutReport(const ReportLayout& layout, const RecordSet& records, QSizeF pageSize) {
+namespace {
+
+// The sections of a grouped layout: headers outermost first, footers outermost first.
+struct GroupSections {
+    std::vector<const ReportSection*> headers;
+    std::vector<const ReportSection*> footers;
+};
+
+GroupSections GroupSectionsOf(const ReportLayout& layout) {
+    GroupSections groups;
+    for (const ReportSection& section : layout.sections) {
+        if (section.kind == SectionKind::GroupHeader) groups.headers.push_back(&section);
+        if (section.kind == SectionKind::GroupFooter) groups.footers.insert(groups.footers.begin(), &section);
+    }
+    return groups;
+}
+
+void CheckDataMember(const ReportSection* section, const QString& relation) {
+    if (section && !section->dataMember.isEmpty() && section->dataMember.compare(relation, Qt::CaseInsensitive) != 0)
+        throw OrvError(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
+                       section->dataMember);
+}
+
+// Places the report header, the body (through placeBody) and the report footer on
+// pages, then the page footers and the page numbers.
+LaidOutReport LayOutPages(const ReportLayout& layout, const RecordSet& headerRecords, const FieldTotal& reportTotal,
+                          QSizeF pageSize, const std::function<void(const std::function<void(const PlacedSection&)>&)>& placeBody) {
     if (layout.reportWidth + layout.leftMargin + layout.rightMargin > std::floor(pageSize.width() + 0.5))
         throw OrvError(kReportTooWideError, QStringLiteral("Report width is larger than the paper width"));
 
@@ -144,7 +205,6 @@ LaidOutReport LayOutReport(const ReportLayout& layout, const RecordSet& records,
     const double left = layout.leftMargin;
     const ReportSection* reportHeader = VisibleSection(layout, SectionKind::ReportHeader);
     const ReportSection* pageHeader = VisibleSection(layout, SectionKind::PageHeader);
-    const ReportSection* detail = VisibleSection(layout, SectionKind::Detail);
     const ReportSection* pageFooter = VisibleSection(layout, SectionKind::PageFooter);
     const ReportSection* reportFooter = VisibleSection(layout, SectionKind::ReportFooter);
     const double footerTop = pageSize.height() - layout.bottomMargin - (pageFooter ? pageFooter->height : 0);
@@ -156,12 +216,12 @@ LaidOutReport LayOutReport(const ReportLayout& layout, const RecordSet& records,
         y = layout.topMargin;
         pageHasBody = false;
         if (report.pages.size() == 1 && reportHeader) {
-            const PlacedSection placed = PlaceSection(*reportHeader, records, -1);
+            const PlacedSection placed = PlaceSection(*reportHeader, headerRecords, -1, reportTotal);
             PutOnPage(report.pages.back(), placed, left, y);
             y += placed.height;
         }
         if (pageHeader) {
-            const PlacedSection placed = PlaceSection(*pageHeader, records, -1);
+            const PlacedSection placed = PlaceSection(*pageHeader, headerRecords, -1);
             PutOnPage(report.pages.back(), placed, left, y);
             y += placed.height;
         }
@@ -176,19 +236,72 @@ LaidOutReport LayOutReport(const ReportLayout& layout, const RecordSet& records,
     };
 
     startPage();
-    if (detail)
-        for (int record = 0; record < records.RecordCount(); ++record) place(PlaceSection(*detail, records, record));
-    if (reportFooter) place(PlaceSection(*reportFooter, records, -1));
+    placeBody(place);
+    if (reportFooter) place(PlaceSection(*reportFooter, headerRecords, -1, reportTotal));
 
     // Second pass: the footers, now that the number of pages is known.
     const QString pages = QString::number(report.PageCount());
     for (int p = 0; p < report.PageCount(); ++p) {
         LaidOutPage& page = report.pages[static_cast<size_t>(p)];
-        if (pageFooter) PutOnPage(page, PlaceSection(*pageFooter, records, -1), left, footerTop);
+        if (pageFooter) PutOnPage(page, PlaceSection(*pageFooter, headerRecords, -1), left, footerTop);
         for (DisplayItem& item : page.items) {
             if (!item.pageTokens) continue;
             item.text.replace(QStringLiteral("%p"), QString::number(p + 1)).replace(QStringLiteral("%P"), pages);
         }
     }
     return report;
+}
+
+using Place = std::function<void(const PlacedSection&)>;
+
+void PlaceDetails(const ReportSection* detail, const RecordSet& records, const Place& place) {
+    if (!detail) return;
+    for (int record = 0; record < records.RecordCount(); ++record) {
+        // A detail's total is its own value.
+        const FieldTotal own = [&records, record](const QString& name) {
+            return NumberOf(records.ValueAt(record, RequireBoundField(records, name)));
+        };
+        place(PlaceSection(*detail, records, record, own));
+    }
+}
+
+// relation: the name the node was reached through (empty for the outermost level).
+void PlaceGroups(const GroupSections& groups, const ReportSection* detail, const ShapedRecordset& node, size_t level,
+                 const QString& relation, const Place& place) {
+    if (node.IsLeaf()) {
+        if (!relation.isEmpty()) CheckDataMember(detail, relation);
+        PlaceDetails(detail, node.Records, place);
+        return;
+    }
+    const ReportSection* header = level < groups.headers.size() ? groups.headers[level] : nullptr;
+    const ReportSection* footer = level < groups.footers.size() ? groups.footers[level] : nullptr;
+    if (!relation.isEmpty()) {
+        CheckDataMember(header, relation);
+        CheckDataMember(footer, relation);
+    }
+    for (int record = 0; record < node.Records.RecordCount(); ++record) {
+        const ShapedRecordset& children = node.Children[static_cast<size_t>(record)];
+        const FieldTotal total = [&children](const QString& name) { return SumLeaves(children, name); };
+        if (header && header->visible) place(PlaceSection(*header, node.Records, record, total));
+        PlaceGroups(groups, detail, children, level + 1, node.ChildName, place);
+        if (footer && footer->visible) place(PlaceSection(*footer, node.Records, record, total));
+    }
+}
+
+}  // namespace
+
+LaidOutReport LayOutReport(const ReportLayout& layout, const RecordSet& records, QSizeF pageSize) {
+    const FieldTotal all = [&records](const QString& name) { return SumRecords(records, name); };
+    const ReportSection* detail = VisibleSection(layout, SectionKind::Detail);
+    return LayOutPages(layout, records, all, pageSize, [&](const Place& place) { PlaceDetails(detail, records, place); });
+}
+
+LaidOutReport LayOutReport(const ReportLayout& layout, const ShapedRecordset& shaped, QSizeF pageSize) {
+    const GroupSections groups = GroupSectionsOf(layout);
+    const ReportSection* detail = VisibleSection(layout, SectionKind::Detail);
+    const FieldTotal all = [&shaped](const QString& name) { return SumLeaves(shaped, name); };
+    // The report's header and footer read no record of their own: they see no fields.
+    static const RecordSet none;
+    return LayOutPages(layout, none, all, pageSize,
+                       [&](const Place& place) { PlaceGroups(groups, detail, shaped, 0, QString(), place); });
 }

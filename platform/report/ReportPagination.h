@@ -8,6 +8,7 @@
 #include "RecordSet.h"
 #include "ReportLayout.h"
 #include "ReportPage.h"
+#include "ShapedRecordset.h"
 
 // Error raised when the report is wider than the paper leaves between the margins.
 constexpr int32_t kReportTooWideError = 8575;
@@ -15,6 +16,12 @@ constexpr int32_t kReportTooWideError = 8575;
 // pageSize in twips, as the paper lies in the report's orientation. A report wider
 // than the page raises kReportTooWideError rather than being cut off.
 LaidOutReport LayOutReport(const ReportLayout& layout, const RecordSet& records, QSizeF pageSize);
+// A grouped report: the group headers in layout order take the shaped levels from
+// the outermost in, the group footers the same levels from the innermost out; each
+// group prints its header, its children, then its footer; the details are the last
+// level's records. A section naming a relation the shape does not have at its
+// level raises error 3265.
+LaidOutReport LayOutReport(const ReportLayout& layout, const ShapedRecordset& shaped, QSizeF pageSize);
 
 // A field's value as a text box shows it: texts as they are, numbers through the
 // box's number format (or plainly), dates in the short date form, null as "".

@@ -62,6 +62,9 @@ void WriteReportPdf(const LaidOutReport& report, const QString& path) {
 ReportPreview::ReportPreview(ReportLayout layout, RecordSet records)
     : layout_(std::move(layout)), records_(std::move(records)) {}
 
+ReportPreview::ReportPreview(ReportLayout layout, std::shared_ptr<const ShapedRecordset> shaped)
+    : layout_(std::move(layout)), shaped_(std::move(shaped)) {}
+
 void ReportPreview::PreparePrinter() const {
     QPrinter& printer = ProgramPrinter();
     if (layout_.paperA4) printer.setPageSize(QPageSize(QPageSize::A4));
@@ -71,6 +74,7 @@ void ReportPreview::PreparePrinter() const {
 }
 
 LaidOutReport ReportPreview::LayOutFor(const QPrinter& printer) const {
+    if (shaped_) return LayOutReport(layout_, *shaped_, PrinterPageTwips(printer));
     return LayOutReport(layout_, records_, PrinterPageTwips(printer));
 }
 

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPrinter;
@@ -28,6 +29,8 @@ struct ExportFormat {
 class ReportPreview {
 public:
     ReportPreview(ReportLayout layout, RecordSet records);
+    // A grouped report over a shaped record set.
+    ReportPreview(ReportLayout layout, std::shared_ptr<const ShapedRecordset> shaped);
 
     ReportLayout& Layout() { return layout_; }
     const RecordSet& Records() const { return records_; }
@@ -50,6 +53,7 @@ private:
     void PreparePrinter() const;
     ReportLayout layout_;
     RecordSet records_;
+    std::shared_ptr<const ShapedRecordset> shaped_;
     std::vector<ExportFormat> exportFormats_;
 };
 

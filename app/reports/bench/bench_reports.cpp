@@ -17,6 +17,7 @@
 #include "rptNoruDutyAndFlightTotals.h"
 #include "rptNoruMonthTally.h"
 #include "rptPilotSummary.h"
+#include "rptWendrelPilotsExperienceSummary.h"
 #include "DateSerial.h"
 #include "OrvDatabase.h"
 #include "Pilot.h"
@@ -178,6 +179,18 @@ void PilotListLoad(benchmark::State& state, const SampleFolder* folder, double, 
     state.counters["goal_s"] = GoalSeconds(goal);
 }
 
+void WendrelLoad(benchmark::State& state, const SampleFolder* folder, double, double goal) {
+    OpenFolder(*folder);
+    int records = 0;
+    for (auto _ : state) {
+        rptWendrelPilotsExperienceSummary report;
+        report.Load(kEndDate, 0);
+        records = report.Records().RecordCount();
+    }
+    state.counters["records"] = records;
+    state.counters["goal_s"] = GoalSeconds(goal);
+}
+
 // Every pilot's sheet: its records read without writing and its lines worked out.
 std::vector<DutySheet> GatherSheets(double start) {
     const ReadOnlySummaryItems readOnly;
@@ -265,6 +278,7 @@ int main(int argc, char** argv) {
         {"MonthTally/12 months kind 1", MonthReport<1>, &fleet, 0, 0.030},
         {"DutyAndFlightTotals/12 months", MonthReport<2>, &fleet, 0, 0.030},
         {"PilotListLoad", PilotListLoad, &fleet, 0, 0.030},
+        {"WendrelSummaryLoad", WendrelLoad, &fleet, 0, 0.100},
         {"DutySheetLines/1 year", DutySheetLines, &fleet, kYearStart, 2.0},
         {"DutySheetPrint/1 year x 2 copies", DutySheetPrint, &fleet, kYearStart, 3.0},
         {"WriteDutySheetPdf/1 year", WriteDutySheetPdf, &fleet, kYearStart, 0},

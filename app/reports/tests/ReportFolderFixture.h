@@ -49,6 +49,17 @@ protected:
         return hashes;
     }
 
+    // The files added, changed or gone since the hashes were taken.
+    QStringList ChangedFiles(const QMap<QString, QByteArray>& before) const {
+        const QMap<QString, QByteArray> after = FolderHashes();
+        QStringList changed;
+        for (auto it = after.begin(); it != after.end(); ++it)
+            if (before.value(it.key()) != it.value()) changed << it.key();
+        for (auto it = before.begin(); it != before.end(); ++it)
+            if (!after.contains(it.key())) changed << it.key();
+        return changed;
+    }
+
     ScriptedPrompts prompts;
     QTemporaryDir pdfFolder;
     std::vector<LaidOutReport> previews;

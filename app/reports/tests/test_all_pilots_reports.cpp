@@ -82,21 +82,25 @@ TEST_F(AllPilotsReportsTest, EachTypeOpensItsPromptWithItsTitleAndStartsItsRepor
         Prompt prompt;
         const char* title;
         const char* previewed;  // a text of the preview; nullptr none
+        const char* message = nullptr;
     } cases[] = {
         {0, Prompt::None, "", nullptr},
         {1, Prompt::None, "", "PILOT SUMMARY"},
-        {3, Prompt::DateRange, "Pilots' Experience Summary (Date Range)", nullptr},
+        // No pilot of the folder has flown: the summary has nothing to print.
+        {2, Prompt::None, "", nullptr, "There is no information to print"},
+        {3, Prompt::DateRange, "Pilots' Experience Summary (Date Range)", nullptr, "There is no information to print"},
         {5, Prompt::DateRange, "Print Dates", nullptr},
         {6, Prompt::DateRange, "Print Dates", nullptr},
         {7, Prompt::MonthRange, "Total Stratavane", "TOTAL STRATAVANE"},
         {8, Prompt::MonthRange, "Night Shifts Not Available Due To 40 Hour Rule",
          "NIGHT SHIFTS NOT AVAILABLE DUE TO 40 HOUR RULE"},
         {9, Prompt::MonthRange, "Duty Extensions", "DUTY EXTENSIONS"},
-        {11, Prompt::OneDate, "Stratavane - All Pilots", nullptr},
+        {11, Prompt::OneDate, "Stratavane - All Pilots", "Bob"},
         {42, Prompt::None, "", nullptr},
     };
     for (const auto& c : cases) {
         previews.clear();
+        prompts.messages.clear();
         QString title;
         EXPECT_EQ(run(c.type, true, &title), c.prompt) << c.type;
         EXPECT_EQ(title, QString::fromLatin1(c.title)) << c.type;
@@ -106,9 +110,13 @@ TEST_F(AllPilotsReportsTest, EachTypeOpensItsPromptWithItsTitleAndStartsItsRepor
         } else {
             EXPECT_TRUE(previews.empty()) << c.type;
         }
+        ASSERT_EQ(prompts.messages.size(), c.message ? 1u : 0u) << c.type;
+        if (c.message) {
+            EXPECT_EQ(prompts.messages[0].text, QString::fromLatin1(c.message));
+            EXPECT_EQ(prompts.messages[0].title, AllPilotsReportTitle(c.type));
+        }
     }
     EXPECT_EQ(printDialogs, 0);
-    EXPECT_TRUE(prompts.messages.empty());
     // Cancel in a prompt starts nothing.
     previews.clear();
     EXPECT_EQ(run(7, false), Prompt::MonthRange);
@@ -174,7 +182,7 @@ TEST_F(AllPilotsReportsTest, DutySheetsPrintEveryPilotFromItsOwnFilesAndLeaveThe
     EXPECT_TRUE(PdfText(files[2]).contains(QStringLiteral("Pilot: Bob")));
     // The twin is named once, after printing.
     ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_TRUE(prompts.messages[1].text.endsWith(QStringLiteral("\nbob")));
+    EXPECT_TRUE(prompts.messages[1].text.endsWith(QStringLiteral("\rbob")));
 
     const QMap<QString, QByteArray> after = FolderHashes();
     for (const QString& name : after.keys() + before.keys())

@@ -163,7 +163,7 @@ TEST_F(AuditTest, TwinsAndUnreadablePilotsAreLeftOutAndNamed) {
 
     TarrowinORVAuditReport().DoPrint(Serial(2024, 1, 1), Serial(2024, 1, 31));
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_TRUE(prompts.messages[0].text.endsWith(QStringLiteral("Bob\nCy")));
+    EXPECT_TRUE(prompts.messages[0].text.endsWith(QStringLiteral("Bob\rCy")));
     EXPECT_TRUE(PdfText(auditPdf()).contains(QStringLiteral("Di")));
 }
 

@@ -156,8 +156,8 @@ TEST_F(PilotReportsTest, ThePromptStartsTheReportOnOkAndNothingOnCancel) {
                  {1, false, "Logbook", false},
                  {2, true, "Summary of Experience", true},
                  {3, true, "Summary of Experience (Date Range)", true},
-                 {0, true, "Stratavane", false},
-                 {4, true, "Pilot Details & Currency", false}};
+                 {0, true, "Stratavane", true},
+                 {4, true, "Pilot Details & Currency", true}};
     for (const auto& c : cases) {
         previews.clear();
         QString title;
