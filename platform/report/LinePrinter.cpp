@@ -12,6 +12,8 @@
 namespace {
 // The printable area of a printer that prints nothing: A4 with quarter-inch margins.
 constexpr double kRecordingMargin = 360;
+// Room for a full page of a printed sheet, so a page's items are not moved as it fills.
+constexpr size_t kItemsPerPage = 2048;
 }  // namespace
 
 LinePrinter::LinePrinter(QPrinter* printer) : printer_(printer) {}
@@ -45,7 +47,7 @@ void LinePrinter::StartDocumentIfNeeded() {
     }
     document_.pageSize = paper_;
     document_.orientation = orientation_;
-    document_.pages.emplace_back();
+    document_.pages.emplace_back().items.reserve(kItemsPerPage);
 }
 
 void LinePrinter::Print(const QString& text, bool continueLine) {
@@ -91,7 +93,7 @@ void LinePrinter::PaintPicture(const QPicture& picture, double x, double y, doub
 
 void LinePrinter::NewPage() {
     StartDocumentIfNeeded();
-    document_.pages.emplace_back();
+    document_.pages.emplace_back().items.reserve(kItemsPerPage);
     x_ = 0;
     y_ = 0;
 }
