@@ -299,6 +299,13 @@ SummaryItemSetup GetSummaryItemSetup(const QString& pilotName, int32_t kind, int
     return item;
 }
 
+namespace {
+int readOnlySummaryItems = 0;
+}  // namespace
+
+ReadOnlySummaryItems::ReadOnlySummaryItems() { ++readOnlySummaryItems; }
+ReadOnlySummaryItems::~ReadOnlySummaryItems() { --readOnlySummaryItems; }
+
 void LoadSummaryItemDisplay(SummaryItemSetup& item, GlobalOptionsRecord& options, const QString& dataDirectory) {
     const int16_t row = FindSummaryItemRow(options.SummaryItems, item.TheType(), item.TypeIndex());
     if (row > 0) {
@@ -308,7 +315,7 @@ void LoadSummaryItemDisplay(SummaryItemSetup& item, GlobalOptionsRecord& options
     }
     item.setDisplay(false);
     // A full table cannot take the item: it stays hidden, without a position.
-    if (SummaryItemRowCount(options.SummaryItems) >= kSummaryItemRowCount) {
+    if (SummaryItemRowCount(options.SummaryItems) >= kSummaryItemRowCount || readOnlySummaryItems > 0) {
         item.setDisplayIndex(0);
         return;
     }

@@ -48,7 +48,8 @@ SummaryItemSetup GetSummaryItemSetup(const QString& pilotName, int32_t kind, int
                                      const QString& dataDirectory);
 // Display and position from the item's row. An item without a row is registered
 // hidden behind the rows in use (the options file is written); when the table is
-// full it stays hidden without a position and nothing is written.
+// full, or while a ReadOnlySummaryItems lives, it stays hidden without a position
+// and nothing is written.
 void LoadSummaryItemDisplay(SummaryItemSetup& item, GlobalOptionsRecord& options, const QString& dataDirectory);
 // Stores Display and position; a position held by another item swaps with it. A
 // position outside the rows in use raises application error 2, registering a new
@@ -62,3 +63,13 @@ void FindSummaryItemByDescription(const QString& text, GlobalOptionsRecord& opti
 // The same over the data store's cached options record, folder and pilot configurations.
 SummaryItemSetup GetSummaryItemSetup(const QString& pilotName, int32_t kind, int16_t index);
 void SaveSummaryItemDisplay(SummaryItemSetup& item);
+
+// While one lives, reading summary items registers no new row and writes no
+// options file: reports read the data folder without writing it.
+class ReadOnlySummaryItems {
+public:
+    ReadOnlySummaryItems();
+    ~ReadOnlySummaryItems();
+    ReadOnlySummaryItems(const ReadOnlySummaryItems&) = delete;
+    ReadOnlySummaryItems& operator=(const ReadOnlySummaryItems&) = delete;
+};

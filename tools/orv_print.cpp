@@ -1,12 +1,21 @@
 // orv-print: lays out one report of a pilot through the program's report layer
 // and writes it as PDF, with no window and no prompt. The data folder is only
 // read: the pilot's files are copied into a private folder that the library opens.
+#include "AllPilotsReports.h"
 #include "BandedReport.h"
 #include "DateSerial.h"
+#include "LinePrinter.h"
+#include "PilotFiles.h"
+#include "PilotPeakTimes.h"
+#include "TarrowinORVAuditReport.h"
+#include "rptNoruDutyAndFlightTotals.h"
+#include "rptNoruMonthTally.h"
+#include "rptPilotSummary.h"
+#include "rptWendrelPilotsExperienceSummary.h"
+#include "rptYallorinPilotsExperienceSummary.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "Pilot.h"
-#include "PilotFiles.h"
 #include "Pilots.h"
 #include "ReportPreview.h"
 #include "GraphWidget.h"
@@ -33,26 +42,115 @@ const char* const kTool = "orv-print";
 
 const char* const kUsage =
     "Usage: orv-print --data FOLDER [--pilot NAME | --all] --report NAME --from YYYY-MM-DD [--to YYYY-MM-DD]\n"
-    "                 [--remarks yes] [--item TYPE:INDEX] [--today YYYY-MM-DD] --out FILE.pdf\n"
+    "                 [--remarks yes] [--kind 0|1] [--item TYPE:INDEX] [--today YYYY-MM-DD] --out FILE.pdf\n"
     "\n"
-    "Lays out one report of the pilot (the folder's only pilot when no name is given)\n"
-    "and writes it as PDF. Nothing in FOLDER is written. The printed date is today's,\n"
-    "or the --today date.\n"
+    "Lays out one report and writes it as PDF. Nothing in FOLDER is written. The\n"
+    "printed date is today's, or the --today date.\n"
     "\n"
-    "Reports:\n"
+    "Reports of one pilot (the folder's only pilot when no name is given):\n"
     "  logbook            the logbook entries from --from to --to\n"
     "  experience         the summary of experience as at --from\n"
     "  experience-range   the summary of experience from --from to --to\n"
     "  duty-times         duty and flight times from --from to --to (--remarks yes adds\n"
     "                     the remarks); with --all, a line per pilot on --from\n"
     "  currency           the pilot's currency checks as at --from\n"
-    "  currency-grouped   every pilot's checks due or overdue at --from, by base\n"
     "  graph              the month of --from as the graph prints it; --item -1:0 (duty\n"
     "                     hours of the day, the default), -1:1, -1:2, -3:0 (flight hours\n"
     "                     of the day), -3:1 .. -3:4 (the duty or flight summary items)\n"
     "\n"
+    "Reports of every pilot (--pilot is not taken):\n"
+    "  pilot-list                   the summary items of every pilot as at --from\n"
+    "  duty-sheets                  every pilot's duty and flight time sheet, --from to --to\n"
+    "                               (--remarks yes adds the day remarks)\n"
+    "  audit                        the flight and duty times audit, --from to --to\n"
+    "  month-tally                  the months of --from to --to (at most 12): --kind 0 the\n"
+    "                               days above 12 hours of duty, --kind 1 the duty hours\n"
+    "  duty-flight-totals           the duty and flight hours of the months of --from to --to\n"
+    "  experience-summary-wendrel   experience by configuration and type as at --from,\n"
+    "                               or from --from to --to\n"
+    "  experience-summary-yallorin  duty and flight hours from --from to --to\n"
+    "  currency-grouped             every pilot's checks due or overdue at --from, by base\n"
+    "\n"
     "Exit codes: 0 written; 1 the folder or the pilot could not be read, or the PDF\n"
-    "could not be written; 2 bad options.\n";
+    "could not be written; 2 bad options; 3 written, but some pilots could not be\n"
+    "read (named on standard error).\n";
+
+// The reports over every pilot, and whether each takes --to.
+const QStringList kAllPilotsReports = {QStringLiteral("pilot-list"), QStringLiteral("duty-sheets"),
+                                       QStringLiteral("audit"), QStringLiteral("month-tally"),
+                                       QStringLiteral("duty-flight-totals"),
+                                       QStringLiteral("experience-summary-wendrel"),
+                                       QStringLiteral("experience-summary-yallorin")};
+
+Month MonthOfDate(double date) {
+    const QDate day = DateFromSerial(date);
+    Month month;
+    month.setIndex(static_cast<int16_t>(day.month()));
+    month.setYear(static_cast<int16_t>(day.year()));
+    return month;
+}
+
+// The documents a printed sheet ended, page after page, as one PDF.
+void WriteDocumentsPdf(const std::vector<LaidOutReport>& documents, const QString& path) {
+    LaidOutReport all;
+    for (const LaidOutReport& document : documents) {
+        if (all.pages.empty()) {
+            all.pageSize = document.pageSize;
+            all.orientation = document.orientation;
+        }
+        all.pages.insert(all.pages.end(), document.pages.begin(), document.pages.end());
+    }
+    WriteReportPdf(all, path);
+}
+
+// Lays out a report over every pilot of the opened folder and writes it; the
+// pilots it left out, for the caller to name.
+QStringList WriteAllPilotsReport(const QString& report, double from, std::optional<double> to, bool remarks, int kind,
+                                 const QString& out) {
+    if (report == QStringLiteral("experience-summary-wendrel")) {
+        rptWendrelPilotsExperienceSummary summary;
+        if (!summary.Load(from, to ? *to : 0)) throw OrvError(1, QStringLiteral("There is no information to print"));
+        WriteReportPdf(summary.LayOutOnA4(), out);
+        return summary.PilotsLeftOut();
+    }
+    const double end = to.value_or(from);
+    if (report == QStringLiteral("duty-sheets") || report == QStringLiteral("audit")) {
+        LinePrinter printer(nullptr);
+        QStringList leftOut;
+        if (report == QStringLiteral("duty-sheets")) {
+            printer.setCallerPrintsCopies();
+            leftOut = PrintAllDutySheets(printer, from, end, remarks, 1);
+        } else {
+            PilotPeakTimes peaks;
+            peaks.Calculate(GetPilotFilePaths(), from, end);
+            leftOut = peaks.LeftOut();
+            if (peaks.RecordCount() == 0) throw OrvError(1, QStringLiteral("There are no pilots to print for the ORV Audit Report"));
+            PrintAudit(printer, peaks, from, end);
+        }
+        WriteDocumentsPdf(printer.Documents(), out);
+        return leftOut;
+    }
+    std::unique_ptr<AllPilotsBandedReport> laidOut;
+    if (report == QStringLiteral("pilot-list")) {
+        auto list = std::make_unique<rptPilotSummary>();
+        list->Load(from);
+        laidOut = std::move(list);
+    } else if (report == QStringLiteral("month-tally")) {
+        auto tally = std::make_unique<rptNoruMonthTally>();
+        tally->Load(kind, MonthOfDate(from), MonthOfDate(end));
+        laidOut = std::move(tally);
+    } else if (report == QStringLiteral("duty-flight-totals")) {
+        auto totals = std::make_unique<rptNoruDutyAndFlightTotals>();
+        totals->Load(MonthOfDate(from), MonthOfDate(end));
+        laidOut = std::move(totals);
+    } else {
+        auto yallorin = std::make_unique<rptYallorinPilotsExperienceSummary>();
+        yallorin->Load(from, end);
+        laidOut = std::move(yallorin);
+    }
+    WriteReportPdf(laidOut->LayOutOnA4(), out);
+    return laidOut->PilotsLeftOut();
+}
 
 // The pilot's files (every pilot's for an empty name) and every file that is no
 // pilot's, copied into the private folder.
@@ -96,18 +194,39 @@ void WriteGraphPdf(const Pilot& pilot, int32_t type, int16_t index, double month
     printer.EndDoc();
 }
 
+// The duty times of every pilot on a date, or every pilot's checks in alert by
+// base, written as PDF; the pilots left out, for the caller to name.
+QStringList WriteEveryPilotReport(const QString& report, double date, const QString& out) {
+    std::unique_ptr<BandedReport> laidOut;
+    QStringList leftOut;
+    if (report == QStringLiteral("duty-times")) {
+        auto all = std::make_unique<rptPilotORV>();
+        all->LoadForAllPilots(date);
+        leftOut = all->PilotsLeftOut();
+        laidOut = std::move(all);
+    } else {
+        auto grouped = std::make_unique<rptWendrelCurrencyChecks>();
+        grouped->Load(date);
+        leftOut = grouped->PilotsLeftOut();
+        laidOut = std::move(grouped);
+    }
+    WriteReportPdf(laidOut->LayOutOnA4(), out);
+    return leftOut;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int exitCode = ToolExit::Success;
-    const QStringList known = {QStringLiteral("data"),    QStringLiteral("pilot"), QStringLiteral("report"),
-                               QStringLiteral("from"),    QStringLiteral("to"),    QStringLiteral("remarks"),
-                               QStringLiteral("today"),   QStringLiteral("out"),   QStringLiteral("item")};
+    const QStringList known = {QStringLiteral("data"), QStringLiteral("pilot"), QStringLiteral("report"),
+                               QStringLiteral("from"),  QStringLiteral("to"),    QStringLiteral("remarks"),
+                               QStringLiteral("today"), QStringLiteral("out"),   QStringLiteral("kind"),
+                               QStringLiteral("item")};
     // "--all" stands alone; every other option takes a value.
     QStringList arguments = app.arguments().mid(1);
-    const bool allPilots = arguments.removeAll(QStringLiteral("--all")) > 0;
+    const bool allOption = arguments.removeAll(QStringLiteral("--all")) > 0;
     const std::optional<ToolOptions> options =
         ReadToolOptions(kTool, kUsage, arguments, known,
                         {QStringLiteral("data"), QStringLiteral("report"), QStringLiteral("from"), QStringLiteral("out")},
@@ -116,14 +235,21 @@ int main(int argc, char** argv) {
     const auto value = [&](const char* name) { return options->values.value(QString::fromLatin1(name)); };
 
     const QString report = value("report");
-    const bool everyPilot = report == QStringLiteral("currency-grouped") || (allPilots && report == QStringLiteral("duty-times"));
+    // The duty times of every pilot and the grouped currency checks are laid out over
+    // every pilot on one date; the other reports over every pilot are the list's.
+    const bool everyPilotOnDate =
+        report == QStringLiteral("currency-grouped") || (allOption && report == QStringLiteral("duty-times"));
+    const bool allPilots = kAllPilotsReports.contains(report) || everyPilotOnDate;
+    const bool wendrel = report == QStringLiteral("experience-summary-wendrel");
     const bool range = report == QStringLiteral("logbook") || report == QStringLiteral("experience-range") ||
-                       (report == QStringLiteral("duty-times") && !allPilots);
+                       (report == QStringLiteral("duty-times") && !allOption) ||
+                       (kAllPilotsReports.contains(report) && report != QStringLiteral("pilot-list") && !wendrel) ||
+                       (wendrel && options->values.contains(QStringLiteral("to")));
     const QStringList onDate = {QStringLiteral("experience"), QStringLiteral("duty-times"), QStringLiteral("currency"),
                                 QStringLiteral("currency-grouped"), QStringLiteral("graph")};
-    if (!range && !onDate.contains(report))
+    if (!range && !allPilots && !onDate.contains(report))
         return RefuseToolOptions(kTool, QStringLiteral("no report named \"%1\"").arg(report));
-    if (allPilots && report != QStringLiteral("duty-times"))
+    if (allOption && report != QStringLiteral("duty-times"))
         return RefuseToolOptions(kTool, QStringLiteral("--all goes with duty-times only"));
     int32_t graphType = -1;
     int16_t graphIndex = 0;
@@ -143,6 +269,18 @@ int main(int argc, char** argv) {
         Clock::setSource([pinned] { return pinned; });
     }
 
+    int kind = 0;
+    if (options->values.contains(QStringLiteral("kind"))) {
+        if (value("kind") != QStringLiteral("0") && value("kind") != QStringLiteral("1"))
+            return RefuseToolOptions(kTool, QStringLiteral("--kind is 0 or 1"));
+        kind = value("kind").toInt();
+    }
+    const bool months = report == QStringLiteral("month-tally") || report == QStringLiteral("duty-flight-totals");
+    if (months && MonthOfDate(*to).Difference(MonthOfDate(*from)) > 11)
+        return RefuseToolOptions(kTool, QStringLiteral("--from and --to span more than 12 months"));
+    if (allPilots && options->values.contains(QStringLiteral("pilot")))
+        return RefuseToolOptions(kTool, QStringLiteral("the report covers every pilot: leave out --pilot"));
+
     const QString folder = value("data");
     QString pilotName = value("pilot");
     QStringList names;
@@ -156,7 +294,7 @@ int main(int argc, char** argv) {
         PrintToolError(kTool, QStringLiteral("cannot read the data folder ") + folder);
         return ToolExit::Failure;
     }
-    if (pilotName.isEmpty() && !everyPilot) {
+    if (pilotName.isEmpty() && !allPilots) {
         if (names.size() != 1)
             return RefuseToolOptions(kTool, QStringLiteral("the folder holds %1 pilots: name one with --pilot").arg(names.size()));
         pilotName = names.first();
@@ -164,30 +302,21 @@ int main(int argc, char** argv) {
 
     QTemporaryDir copy;
     QString problem;
-    if (!copy.isValid() || !CopyForReading(folder, everyPilot ? QString() : pilotName, copy.path(), problem)) {
+    if (!copy.isValid() || !CopyForReading(folder, allPilots ? QString() : pilotName, copy.path(), problem)) {
         PrintToolError(kTool, problem.isEmpty() ? QStringLiteral("cannot make a private folder") : problem);
         return ToolExit::Failure;
     }
     try {
         OrvDatabase database;
         database.OpenDatabase(copy.path());
-        if (everyPilot) {
-            std::unique_ptr<BandedReport> laidOut;
-            QStringList leftOut;
-            if (report == QStringLiteral("duty-times")) {
-                auto all = std::make_unique<rptPilotORV>();
-                all->LoadForAllPilots(*from);
-                leftOut = all->PilotsLeftOut();
-                laidOut = std::move(all);
-            } else {
-                auto grouped = std::make_unique<rptWendrelCurrencyChecks>();
-                grouped->Load(*from);
-                leftOut = grouped->PilotsLeftOut();
-                laidOut = std::move(grouped);
-            }
-            for (const QString& name : leftOut) PrintToolError(kTool, QStringLiteral("left out pilot %1: cannot read it").arg(name));
-            WriteReportPdf(laidOut->LayOutOnA4(), value("out"));
-            return ToolExit::Success;
+        if (allPilots) {
+            SetDataFolder(copy.path());
+            const QStringList leftOut =
+                everyPilotOnDate ? WriteEveryPilotReport(report, *from, value("out"))
+                                 : WriteAllPilotsReport(report, *from, range ? to : std::nullopt,
+                                                        value("remarks") == QStringLiteral("yes"), kind, value("out"));
+            for (const QString& name : leftOut) PrintToolError(kTool, QStringLiteral("left out pilot %1: its files cannot be read").arg(name));
+            return leftOut.isEmpty() ? ToolExit::Success : ToolExit::SomePilotsUnreadable;
         }
         Pilot pilot;
         bool found = false;

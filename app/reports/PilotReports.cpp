@@ -29,16 +29,9 @@ void PilotReports::DoPrint(const Pilot& objPilot, int32_t eReport, double dtWork
     CentreForm(&prompt);
     if (eReport >= 0 && eReport <= 4)
         prompt.Initialize(PilotReportTitle(eReport), eReport == 2 || eReport == 4 ? 0 : 1, dtWorkDate);
-    // The events arrive inside the prompt's button handler: a failure is shown there.
-    prompt.PrintReportWithDateRange = [this](double start, double end) {
-        RunCommand([&] { pfrmPrint_PrintReportWithDateRange(start, end); });
-        pfrmPrint_->accept();
-    };
-    prompt.PrintReportWithDate = [this](double date) {
-        RunCommand([&] { pfrmPrint_PrintReportWithDate(date); });
-        pfrmPrint_->accept();
-    };
-    prompt.exec();
+    ShowDatePrompt(
+        prompt, [this](double start, double end) { pfrmPrint_PrintReportWithDateRange(start, end); },
+        [this](double date) { pfrmPrint_PrintReportWithDate(date); });
     pfrmPrint_ = nullptr;
 }
 

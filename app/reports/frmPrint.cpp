@@ -1,5 +1,7 @@
 #include "frmPrint.h"
 
+#include "CommandGuard.h"
+
 #include "DateSerial.h"
 #include "TextHelpers.h"
 #include "WindowHelpers.h"
@@ -83,3 +85,17 @@ void frmPrint::ClickOK() {
 }
 
 void frmPrint::ClickCancel() { reject(); }
+
+void ShowDatePrompt(frmPrint& prompt, const std::function<void(double, double)>& onRange,
+                    const std::function<void(double)>& onDate) {
+    // The events arrive inside the prompt's button handler: a failure is shown there.
+    prompt.PrintReportWithDateRange = [&](double start, double end) {
+        RunCommand([&] { onRange(start, end); });
+        prompt.accept();
+    };
+    prompt.PrintReportWithDate = [&](double date) {
+        RunCommand([&] { onDate(date); });
+        prompt.accept();
+    };
+    prompt.exec();
+}

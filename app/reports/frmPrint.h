@@ -41,3 +41,8 @@ private:
     QPushButton* cmdCancel_;
     int16_t mode_ = 0;
 };
+
+// Shows the prompt modally. OK runs the handler of its mode as a command (a
+// failure is shown with its message), then closes the prompt; Cancel closes it.
+void ShowDatePrompt(frmPrint& prompt, const std::function<void(double dtStartDate, double dtEndDate)>& onRange,
+                    const std::function<void(double dtDate)>& onDate);

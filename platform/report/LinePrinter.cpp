@@ -12,11 +12,18 @@
 namespace {
 // The printable area of a printer that prints nothing: A4 with quarter-inch margins.
 constexpr double kRecordingMargin = 360;
+// Room for a full page of a printed sheet, so a page's items are not moved as it fills.
+constexpr size_t kItemsPerPage = 2048;
 }  // namespace
 
 LinePrinter::LinePrinter(QPrinter* printer) : printer_(printer) {}
 
-void LinePrinter::setOrientation(PageOrientation orientation) { orientation_ = orientation; }
+void LinePrinter::setOrientation(PageOrientation orientation) {
+    orientation_ = orientation;
+    // A document measured (Width) but not yet printed on takes the new orientation.
+    if (document_.pages.size() == 1 && document_.pages.front().items.empty() && x_ == 0 && y_ == 0)
+        document_.pages.clear();
+}
 
 void LinePrinter::setPaperA4() { paperA4_ = true; }
 
@@ -40,12 +47,13 @@ void LinePrinter::StartDocumentIfNeeded() {
     }
     document_.pageSize = paper_;
     document_.orientation = orientation_;
-    document_.pages.emplace_back();
+    document_.pages.emplace_back().items.reserve(kItemsPerPage);
 }
 
 void LinePrinter::Print(const QString& text, bool continueLine) {
     StartDocumentIfNeeded();
-    const double lineHeight = LineHeightTwips(font_);
+    // A line is the font's height, as the platform printer moves down a line.
+    const double lineHeight = TextHeightTwips(font_);
     if (y_ + lineHeight > foot_ && y_ > 0) NewPage();
     if (!text.isEmpty()) {
         DisplayItem item;
@@ -85,7 +93,7 @@ void LinePrinter::PaintPicture(const QPicture& picture, double x, double y, doub
 
 void LinePrinter::NewPage() {
     StartDocumentIfNeeded();
-    document_.pages.emplace_back();
+    document_.pages.emplace_back().items.reserve(kItemsPerPage);
     x_ = 0;
     y_ = 0;
 }
@@ -100,12 +108,14 @@ void LinePrinter::EndDoc() {
         ended_.push_back(std::move(document));
         return;
     }
-    PrintEachCopy(*printer_, ChosenCopies(), [&](QPainter& painter) {
+    const auto paint = [&](QPainter& painter) {
         for (int page = 0; page < document.PageCount(); ++page) {
             if (page > 0) printer_->newPage();
             PaintLaidOutPage(painter, document, page, PrinterUnitsPerTwip(*printer_));
         }
-    });
+    };
+    if (callerPrintsCopies_) PrintCopy(*printer_, ++documentsSent_, paint);
+    else PrintEachCopy(*printer_, ChosenCopies(), paint);
 }
 
 int LinePrinter::Width() const {

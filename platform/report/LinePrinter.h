@@ -33,7 +33,7 @@ public:
     void setCurrentY(double y) { y_ = y; }
 
     // Text at the current place. Without continuation the line ends (CurrentX 0,
-    // CurrentY one line lower); with it the place stays just after the text. A line
+    // CurrentY one line lower: the font's height, without leading); with it the place stays just after the text. A line
     // that would pass the foot of the page goes at the top of a new page.
     void Print(const QString& text = {}, bool continueLine = false);
     // Moves to character column n (1-based) of the current font.
@@ -44,6 +44,10 @@ public:
     void NewPage();
     // Ends the document: one printed document per chosen copy; the next output starts a new one.
     void EndDoc();
+    // For a caller that prints each copy itself: every EndDoc then sends one document,
+    // and on the PDF-file destination document k of this printer goes beside the
+    // chosen file as "NAME (k).pdf", so no document writes over another.
+    void setCallerPrintsCopies() { callerPrintsCopies_ = true; }
 
     // Paper width in twips for the paper and orientation; printable height.
     int Width() const;
@@ -68,6 +72,8 @@ private:
     double foot_ = 0;  // printable height, twips
     LaidOutReport document_;
     std::vector<LaidOutReport> ended_;
+    bool callerPrintsCopies_ = false;
+    int documentsSent_ = 0;
 };
 
 // The text procedures the printed sheets share.

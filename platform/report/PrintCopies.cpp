@@ -18,30 +18,32 @@ QString CopyFileName(const QString& path, int copy) {
 
 double PrinterUnitsPerTwip(const QPrinter& printer) { return printer.resolution() / 1440.0; }
 
-void PrintEachCopy(QPrinter& printer, int copies, const std::function<void(QPainter&)>& paintDocument) {
+void PrintCopy(QPrinter& printer, int copy, const std::function<void(QPainter&)>& paintDocument) {
     const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
     const QString chosenFile = printer.outputFileName();
     printer.setCopyCount(1);
     printer.setFullPage(true);
-    for (int copy = 1; copy <= std::max(copies, 1); ++copy) {
-        const QString target = toFile ? CopyFileName(chosenFile, copy) : printer.printerName();
-        if (toFile) printer.setOutputFileName(target);
-        QPainter painter;
-        bool done = painter.begin(&printer);
-        if (done) {
-            try {
-                paintDocument(painter);
-            } catch (...) {
-                painter.end();
-                if (toFile) printer.setOutputFileName(chosenFile);
-                throw;
-            }
-            done = painter.end();
+    const QString target = toFile ? CopyFileName(chosenFile, copy) : printer.printerName();
+    if (toFile) printer.setOutputFileName(target);
+    QPainter painter;
+    bool done = painter.begin(&printer);
+    if (done) {
+        try {
+            paintDocument(painter);
+        } catch (...) {
+            painter.end();
+            if (toFile) printer.setOutputFileName(chosenFile);
+            throw;
         }
-        if (toFile) {
-            printer.setOutputFileName(chosenFile);
-            done = done && QFileInfo(target).size() > 0;
-        }
-        if (!done) throw OrvError(RuntimeError::PathFileAccess, RuntimeErrorText(RuntimeError::PathFileAccess), target);
+        done = painter.end();
     }
+    if (toFile) {
+        printer.setOutputFileName(chosenFile);
+        done = done && QFileInfo(target).size() > 0;
+    }
+    if (!done) throw OrvError(RuntimeError::PathFileAccess, RuntimeErrorText(RuntimeError::PathFileAccess), target);
+}
+
+void PrintEachCopy(QPrinter& printer, int copies, const std::function<void(QPainter&)>& paintDocument) {
+    for (int copy = 1; copy <= std::max(copies, 1); ++copy) PrintCopy(printer, copy, paintDocument);
 }

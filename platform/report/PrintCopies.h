@@ -15,6 +15,8 @@ QString CopyFileName(const QString& path, int copy);
 // paper's top-left corner. A copy that cannot be started or completed raises
 // error 75 with the file or printer as source; nothing is reported as printed.
 void PrintEachCopy(QPrinter& printer, int copies, const std::function<void(QPainter&)>& paintDocument);
+// One document as copy number `copy` (its own file beside the chosen one from 2 on).
+void PrintCopy(QPrinter& printer, int copy, const std::function<void(QPainter&)>& paintDocument);
 
 // Device units of the printer per twip.
 double PrinterUnitsPerTwip(const QPrinter& printer);

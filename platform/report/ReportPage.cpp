@@ -1,6 +1,8 @@
 #include "ReportPage.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <memory>
 #include <QPainter>
 #include <QPen>
 
@@ -34,11 +36,32 @@ QFont ReportQFont(const ReportFont& font) {
     return qfont;
 }
 
-double TextWidthTwips(const ReportFont& font, const QString& text) {
-    return QFontMetricsF(ReportQFont(font)).horizontalAdvance(text);
+namespace {
+// The metrics of a report font, built once: building a font and its metrics costs
+// far more than measuring a text, and a printed sheet measures thousands.
+const QFontMetricsF& MetricsOf(const ReportFont& font) {
+    static thread_local QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
+    // Text after text is mostly measured in the font of the one before.
+    static thread_local ReportFont lastFont;
+    static thread_local std::shared_ptr<QFontMetricsF> lastMetrics;
+    if (lastMetrics && font.size == lastFont.size && font.bold == lastFont.bold && font.italic == lastFont.italic &&
+        font.underline == lastFont.underline && font.name == lastFont.name)
+        return *lastMetrics;
+    const QString key = font.name + u'|' + QString::number(font.size) + u'|' + QChar(u'0' + font.bold) +
+                        QChar(u'0' + font.italic) + QChar(u'0' + font.underline);
+    auto found = cache.constFind(key);
+    if (found == cache.constEnd()) found = cache.insert(key, std::make_shared<QFontMetricsF>(ReportQFont(font)));
+    lastFont = font;
+    lastMetrics = *found;
+    return **found;
 }
+}  // namespace
 
-double LineHeightTwips(const ReportFont& font) { return QFontMetricsF(ReportQFont(font)).lineSpacing(); }
+double TextWidthTwips(const ReportFont& font, const QString& text) { return MetricsOf(font).horizontalAdvance(text); }
+
+double LineHeightTwips(const ReportFont& font) { return MetricsOf(font).lineSpacing(); }
+
+double TextHeightTwips(const ReportFont& font) { return MetricsOf(font).height(); }
 
 QStringList WrapText(const ReportFont& font, const QString& text, double widthTwips) {
     const QFontMetricsF metrics(ReportQFont(font));

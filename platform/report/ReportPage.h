@@ -49,6 +49,8 @@ QFont ReportQFont(const ReportFont& font);
 // Widths and heights in twips in the report font.
 double TextWidthTwips(const ReportFont& font, const QString& text);
 double LineHeightTwips(const ReportFont& font);
+// The font's own height (ascent and descent, no leading): one line of the printer.
+double TextHeightTwips(const ReportFont& font);
 // Breaks the text into lines no wider than the width (at blanks where it can).
 QStringList WrapText(const ReportFont& font, const QString& text, double widthTwips);
 // The text cut with "..." at its end so that it fits the width on one line; a

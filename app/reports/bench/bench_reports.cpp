@@ -2,16 +2,27 @@
 // years of logbook, and 200 pilots with 2 years each. The record sets, laying
 // them out on pages, the summary of experience, sorting and the PDF; the duty
 // times report, the currency checks reports, grouping, the HTML table, the
-// flight hours text and the graph's month. Each figure
-// with a goal shows "goal_%" (CPU time of one run against the goal); the paging
-// figures show the time per record, so that growth with the logbook shows.
+// flight hours text and the graph's month; and the reports over every pilot: the audit's calculation, the month tallies and
+// totals, the pilot list and the duty sheets. Each figure with a goal shows
+// "goal_%" (CPU time of one run against the goal); the paging figures show the
+// time per record, so that growth with the logbook shows.
+#include "AllPilotsReports.h"
 #include "BandedReport.h"
 #include "DataStore.h"
+#include "DayRecordSet.h"
+#include "DutySheet.h"
+#include "LinePrinter.h"
+#include "PilotFiles.h"
+#include "PilotPeakTimes.h"
+#include "SummaryItemTable.h"
+#include "rptNoruDutyAndFlightTotals.h"
+#include "rptNoruMonthTally.h"
+#include "rptPilotSummary.h"
+#include "rptWendrelPilotsExperienceSummary.h"
 #include "DateSerial.h"
 #include "FlightHoursSummary.h"
 #include "GraphWidget.h"
 #include "HtmlElements.h"
-#include "PilotFiles.h"
 #include "ShapedRecordset.h"
 #include "frmGraph.h"
 #include "rptCurrencyChecks.h"
@@ -123,6 +134,120 @@ void WriteLogbookPdf(benchmark::State& state, const SampleFolder* folder, double
     for (auto _ : state) WriteReportPdf(laidOut, dir.filePath(QStringLiteral("logbook.pdf")));
     state.counters["pages"] = laidOut.PageCount();
     state.counters["per_page"] = TimeOfEach(laidOut.PageCount());
+}
+
+// The store opened on the folder, for the reports over every pilot.
+void OpenFolder(const SampleFolder& folder) {
+    OrvDatabase database;
+    database.OpenDatabase(folder.path);
+    SetDataFolder(folder.path);
+}
+
+void AuditCalculate(benchmark::State& state, const SampleFolder* folder, double start, double goal) {
+    OpenFolder(*folder);
+    const QStringList paths = GetPilotFilePaths();
+    PilotPeakTimes peaks;
+    for (auto _ : state) peaks.Calculate(paths, start, kEndDate);
+    state.counters["pilots"] = peaks.RecordCount();
+    state.counters["goal_s"] = GoalSeconds(goal);
+}
+
+Month MonthOf(int year, int index) {
+    Month month;
+    month.setIndex(static_cast<int16_t>(index));
+    month.setYear(static_cast<int16_t>(year));
+    return month;
+}
+
+// kind 0 and 1 the month tally's, 2 the duty and flight totals.
+template <int Kind>
+void MonthReport(benchmark::State& state, const SampleFolder* folder, double, double goal) {
+    OpenFolder(*folder);
+    for (auto _ : state) {
+        if constexpr (Kind == 2) {
+            rptNoruDutyAndFlightTotals report;
+            report.Load(MonthOf(2023, 7), MonthOf(2024, 6));
+            benchmark::DoNotOptimize(report.Records().RecordCount());
+        } else {
+            rptNoruMonthTally report;
+            report.Load(Kind, MonthOf(2023, 7), MonthOf(2024, 6));
+            benchmark::DoNotOptimize(report.Records().RecordCount());
+        }
+    }
+    state.counters["goal_s"] = GoalSeconds(goal);
+}
+
+void PilotListLoad(benchmark::State& state, const SampleFolder* folder, double, double goal) {
+    OpenFolder(*folder);
+    for (auto _ : state) {
+        rptPilotSummary report;
+        report.Load(kEndDate);
+        benchmark::DoNotOptimize(report.Records().RecordCount());
+    }
+    state.counters["goal_s"] = GoalSeconds(goal);
+}
+
+void WendrelLoad(benchmark::State& state, const SampleFolder* folder, double, double goal) {
+    OpenFolder(*folder);
+    int records = 0;
+    for (auto _ : state) {
+        rptWendrelPilotsExperienceSummary report;
+        report.Load(kEndDate, 0);
+        records = report.Records().RecordCount();
+    }
+    state.counters["records"] = records;
+    state.counters["goal_s"] = GoalSeconds(goal);
+}
+
+// Every pilot's sheet: its records read without writing and its lines worked out.
+std::vector<DutySheet> GatherSheets(double start) {
+    const ReadOnlySummaryItems readOnly;
+    std::vector<DutySheet> sheets;
+    for (int n = 1; n <= PilotCount(); ++n) {
+        const QString name = PilotNameAt(n);
+        DayRecordSet days;
+        if (!ReadPilotDaysReadOnly(GetDataDirectory() + name, days)) continue;
+        sheets.push_back(GatherDutySheet(name, days, ReadCachedPilotConfig(name), start, kEndDate, true));
+        ClosePilotDays(days);
+    }
+    return sheets;
+}
+
+void DutySheetLines(benchmark::State& state, const SampleFolder* folder, double start, double goal) {
+    OpenFolder(*folder);
+    size_t sheets = 0;
+    for (auto _ : state) sheets = GatherSheets(start).size();
+    state.counters["pilots"] = static_cast<double>(sheets);
+    state.counters["goal_s"] = GoalSeconds(goal);
+}
+
+// Two copies of every sheet on the recording printer, from lines worked out once.
+void DutySheetPrint(benchmark::State& state, const SampleFolder* folder, double start, double goal) {
+    OpenFolder(*folder);
+    const std::vector<DutySheet> sheets = GatherSheets(start);
+    int pages = 0;
+    for (auto _ : state) {
+        LinePrinter printer(nullptr);
+        printer.setCallerPrintsCopies();
+        for (const DutySheet& sheet : sheets) PrintDutySheet(printer, sheet, start, kEndDate, true, 2);
+        pages = 0;
+        for (const LaidOutReport& document : printer.Documents()) pages += document.PageCount();
+    }
+    state.counters["pages"] = pages;
+    state.counters["goal_s"] = GoalSeconds(goal);
+}
+
+// Qt's cost beside the goals: one pilot's sheet for the year written as PDF, per page.
+void WriteDutySheetPdf(benchmark::State& state, const SampleFolder* folder, double start, double) {
+    OpenFolder(*folder);
+    const std::vector<DutySheet> sheets = GatherSheets(start);
+    LinePrinter printer(nullptr);
+    PrintDutySheet(printer, sheets.front(), start, kEndDate, true, 1);
+    const LaidOutReport& sheet = printer.Documents().front();
+    QTemporaryDir dir;
+    for (auto _ : state) WriteReportPdf(sheet, dir.filePath(QStringLiteral("sheet.pdf")));
+    state.counters["pages"] = sheet.PageCount();
+    state.counters["per_page"] = TimeOfEach(sheet.PageCount());
 }
 
 void DutyTimesLoad(benchmark::State& state, const SampleFolder* folder, double start, double goal) {
@@ -247,6 +372,15 @@ int main(int argc, char** argv) {
         {"CurrencyGrouped", CurrencyGrouped, &fleet, 0, 0.020},
         {"FlightHoursText", FlightHoursText, &career, 0, 0.005},
         {"GraphMonth", GraphMonth, &career, 0, 0.005},
+        {"AuditCalculate/1 year", AuditCalculate, &fleet, kYearStart, 0.100},
+        {"MonthTally/12 months kind 0", MonthReport<0>, &fleet, 0, 0.030},
+        {"MonthTally/12 months kind 1", MonthReport<1>, &fleet, 0, 0.030},
+        {"DutyAndFlightTotals/12 months", MonthReport<2>, &fleet, 0, 0.030},
+        {"PilotListLoad", PilotListLoad, &fleet, 0, 0.030},
+        {"WendrelSummaryLoad", WendrelLoad, &fleet, 0, 0.100},
+        {"DutySheetLines/1 year", DutySheetLines, &fleet, kYearStart, 2.0},
+        {"DutySheetPrint/1 year x 2 copies", DutySheetPrint, &fleet, kYearStart, 3.0},
+        {"WriteDutySheetPdf/1 year", WriteDutySheetPdf, &fleet, kYearStart, 0},
     };
     for (const auto& run : runs)
         benchmark::RegisterBenchmark((std::string(run.name) + " / " + run.folder->label).c_str(), run.body, run.folder,

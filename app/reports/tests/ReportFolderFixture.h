@@ -14,6 +14,12 @@
 #include <QMap>
 #include <vector>
 
+// pdfinfo's page size of an A4 page lying landscape, e.g. "842 x 595 pts (A4)".
+inline bool IsLandscapeA4(const QString& pageSize) {
+    const QStringList parts = pageSize.split(u' ');
+    return pageSize.endsWith(QStringLiteral("(A4)")) && parts.size() > 2 && parts[0].toDouble() > parts[2].toDouble();
+}
+
 class ReportFolderTest : public FlightFolderTest {
 protected:
     void SetUp() override {

@@ -1,0 +1,47 @@
+#pragma once
+// Starting a report over every pilot: the printer check, the prompt the type
+// needs (none, a date range, one date or a month range) titled with the report's
+// name, and on its OK the report itself, previewed or printed.
+#include "CollectionEx.h"
+#include "Month.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class frmMonthRange;
+class frmPrint;
+class LinePrinter;
+
+class AllPilotsReports {
+public:
+    // Returns after the prompt (and what it started) has closed. The pilots are
+    // kept and never read: every report covers every pilot of the store.
+    void DoPrint(int32_t eReport, double dtWorkDate, const CollectionEx& colSelectedPilots);
+
+    // The prompts' events.
+    void pfrmPrint_PrintReportWithDateRange(double dtStartDate, double dtEndDate);
+    void pfrmPrint_PrintReportWithDate(double dtDate);
+    void pfrmMonthRange_OK(const Month& objStartMonth, const Month& objEndMonth);
+    void pfrmMonthRange_Cancel();
+
+private:
+    int32_t report_ = 0;
+    CollectionEx pilots_;
+    QString title_;
+    frmPrint* pfrmPrint_ = nullptr;
+    frmMonthRange* pfrmMonthRange_ = nullptr;
+};
+
+// The name of an all-pilots report type, as the list has none; empty for a type
+// that is no report.
+QString AllPilotsReportTitle(int32_t eReport);
+
+// The pilot list report as at the date, previewed over the pilot list window.
+void ShowPilotSummaryReport(double dtWorkDate);
+
+// Every usable pilot's duty and flight time sheet, each from the pilot's own day
+// records (read without writing) and configuration, copies times. Returns the
+// pilots left out: unusable, or whose day file cannot be read.
+QStringList PrintAllDutySheets(LinePrinter& printer, double dtStartDate, double dtEndDate, bool includeRemarks,
+                               int16_t copies);

@@ -1,0 +1,127 @@
+#include "TarrowinORVAuditReport.h"
+
+#include "CommonDialogs.h"
+#include "DateSerial.h"
+#include "LinePrinter.h"
+#include "OrvError.h"
+#include "PilotFiles.h"
+#include "PilotPeakTimes.h"
+#include "PrintDialogs.h"
+#include "Prompts.h"
+#include "ReportPagination.h"
+#include "ReportPilots.h"
+#include "ReportPrintError.h"
+#include "VbFormat.h"
+#include "WindowHelpers.h"
+
+#include <QApplication>
+
+namespace {
+
+struct AuditColumn {
+    const char* heading;
+    int x;
+    bool right;
+    const char* format;  // "" a plain number
+};
+// Fields 0 to 17 in order; field 0 is the name.
+constexpr AuditColumn kColumns[kPeakTimesFieldCount] = {
+    {"Name", 300, false, ""},        {"Early On", 2300, false, "0000"}, {"Late Off", 3060, false, "0000"},
+    {"Peak Day", 4390, true, "0.0"}, {"Peak 14", 5150, true, "0.0"},    {"Cons Days", 5910, true, ""},
+    {"Days Off", 6670, true, ""},    {"Peak Day", 7530, true, "0.0"},   {"Peak 28", 8290, true, "0.0"},
+    {"Peak 365", 9050, true, "0.0"}, {"IF 90D", 9810, true, "0.0"},     {"NGT 90D", 10570, true, "0.0"},
+    {"NTO Mth", 11330, true, ""},    {"NLD Mth", 12090, true, ""},      {"ILS", 12950, true, ""},
+    {"VOR", 13710, true, ""},        {"NDB", 14470, true, ""},          {"GPS", 15230, true, ""},
+};
+
+void Place(LinePrinter& printer, const AuditColumn& column, const QString& text) {
+    if (column.right) PrintRight(printer, text, column.x);
+    else PrintAt(printer, text, column.x);
+}
+
+QString ValueText(const PeakTimesValue& value, const char* format) {
+    if (const auto* name = std::get_if<QString>(&value)) return *name;
+    const double number = std::get<double>(value);
+    return *format ? FormatNumber(number, QString::fromLatin1(format)) : FormatNumber(number, QStringLiteral("0"));
+}
+
+void PrintHeader(LinePrinter& printer, double start, double end) {
+    printer.Print();
+    printer.Print();
+    printer.Font().name = QStringLiteral("Tahoma");
+    printer.setFontBold(true);
+    printer.setFontSize(16);
+    PrintAt(printer, QStringLiteral("FLIGHT & DUTY TIMES AUDIT"), 300);
+    printer.setFontSize(8);
+    printer.Print();
+    printer.Print();
+    PrintAt(printer, QStringLiteral("Audit: ") + FormatDate(start, QStringLiteral("long date")) + QStringLiteral(" - ") +
+                         FormatDate(end, QStringLiteral("long date")), 300);
+    printer.Print();
+    PrintAt(printer, QStringLiteral("Conducted: ") + FormatDate(Clock::todaySerial(), QStringLiteral("long date")), 300);
+    for (int i = 0; i < 3; ++i) printer.Print();
+    printer.setFontBold(false);
+    const int peakDayWidth = printer.TextWidth(QStringLiteral("Peak Day"));
+    const int ilsWidth = printer.TextWidth(QStringLiteral("ILS"));
+    printer.setFontBold(true);
+    PrintAt(printer, QStringLiteral("PILOT"), 300);
+    PrintAt(printer, QStringLiteral("DUTY PEAKS & DAYS OFF"), 2300);
+    PrintAt(printer, QStringLiteral("FLIGHT TIMES"), 7530 - peakDayWidth);
+    PrintAt(printer, QStringLiteral("INSTRUMENT CHECKS"), 12950 - ilsWidth);
+    printer.Print();
+    printer.setFontBold(false);
+    SetPrinterUnderline(printer, true);
+    for (const AuditColumn& column : kColumns) Place(printer, column, QString::fromLatin1(column.heading));
+    SetPrinterUnderline(printer, false);
+    printer.setFontBold(false);
+}
+
+}  // namespace
+
+void PrintAudit(LinePrinter& printer, const PilotPeakTimes& peaks, double dtStartDate, double dtEndDate) {
+    // In portrait its right-hand columns would fall off most pages.
+    if (printer.Width() < kAuditWidestColumn) printer.setOrientation(PageOrientation::Landscape);
+    if (printer.Width() < kAuditWidestColumn)
+        throw OrvError(kReportTooWideError, QStringLiteral("Report width is larger than the paper width"));
+    PrintHeader(printer, dtStartDate, dtEndDate);
+    printer.Font().name = QStringLiteral("Tahoma");
+    printer.setFontSize(8);
+    for (int record = 1; record <= peaks.RecordCount(); ++record) {
+        printer.Print();
+        for (int field = 0; field < kPeakTimesFieldCount; ++field)
+            Place(printer, kColumns[field], ValueText(peaks.FieldValue(record, field), kColumns[field].format));
+    }
+    printer.Print();
+    printer.setFontBold(true);
+    PrintAt(printer, QStringLiteral("Averages"), 300);
+    for (int k = 0; k < kPeakTimesAverageCount; ++k)
+        PrintRight(printer, FormatNumber(peaks.Average(k), QStringLiteral("0.00")), kColumns[k + 3].x);
+    printer.setFontBold(false);
+    printer.EndDoc();
+}
+
+void TarrowinORVAuditReport::DoPrint(double dtStartDate, double dtEndDate) {
+    if (!ShowPrinterDialog(QApplication::activeWindow())) return;
+    PilotPeakTimes peaks;
+    SetHourglass(true);
+    try {
+        peaks.Calculate(GetPilotFilePaths(), dtStartDate, dtEndDate);
+    } catch (...) {
+        SetHourglass(false);
+        throw;
+    }
+    SetHourglass(false);
+    if (peaks.RecordCount() == 0) {
+        ShowMessage(QStringLiteral("There are no pilots to print for the ORV Audit Report"), mbInformation | mbOKOnly,
+                    QStringLiteral("Tallowby"));
+        ShowPilotsLeftOut(peaks.LeftOut());
+        return;
+    }
+    try {
+        LinePrinter printer(&ProgramPrinter());
+        PrintAudit(printer, peaks, dtStartDate, dtEndDate);
+    } catch (const OrvError& failure) {
+        ReportPrintError(failure);
+    }
+    ShowPilotsLeftOut(peaks.LeftOut());
+}
