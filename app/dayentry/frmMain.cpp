@@ -160,7 +160,6 @@ frmMain::frmMain(DayEntrySession& session, QWidget* parent) : QMainWindow(parent
     InstallMainWindowLinks(session_);
     qApp->installEventFilter(this);
     Form_Load();
-    disableCommandsOfLaterWindows();
 }
 
 frmMain::~frmMain() {
@@ -453,10 +452,6 @@ QWidget* frmMain::buildLogbookPage() {
     buttons->addStretch(1);
     layout->addLayout(buttons);
     return page;
-}
-
-void frmMain::disableCommandsOfLaterWindows() {
-    // Their windows come with later work: shown as the layout says, but not yet usable.
 }
 
 // ---- Public members

@@ -309,7 +309,6 @@ private:
     QWidget* buildDayHoursPage();
     QWidget* buildLogbookPage();
     void connectDayHoursHandlers();
-    void disableCommandsOfLaterWindows();
     QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut,
                          void (frmMain::*handler)());
     QAction* addToolbarButton(const QString& key, const QString& toolTip, const QString& image);

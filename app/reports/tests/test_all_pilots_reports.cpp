@@ -116,7 +116,8 @@ TEST_F(AllPilotsReportsTest, EachTypeOpensItsPromptWithItsTitleAndStartsItsRepor
             EXPECT_EQ(prompts.messages[0].title, AllPilotsReportTitle(c.type));
         }
     }
-    EXPECT_EQ(printDialogs, 0);
+    // Only type 0 asks for the printer: the due list prints its sheet after the printer dialog.
+    EXPECT_EQ(printDialogs, 1);
     // Cancel in a prompt starts nothing.
     previews.clear();
     EXPECT_EQ(run(7, false), Prompt::MonthRange);
