@@ -9,6 +9,8 @@
 #include "VbFormat.h"
 #include "WindowHelpers.h"
 
+#include <QHash>
+
 namespace {
 
 // A page holds lines up to this count, page 1 fewer as its header takes room.
@@ -22,6 +24,36 @@ QString Tenths(int32_t tenths) { return FormatNumber(tenths / 10.0, QStringLiter
 QString Hhmm(int32_t time) { return QStringLiteral("%1").arg(time, 4, 10, QChar(u'0')); }
 // Days of recency left; none left is "Now".
 QString DaysLeft(int32_t days) { return days == 0 ? QStringLiteral("Now") : QString::number(days); }
+
+// The texts of the values, each formatted once for the whole sheet and all its
+// copies: the same few values repeat on every line, and one shared text per value
+// saves formatting and keeps a text per printed item from filling memory.
+class SheetTexts {
+public:
+    explicit SheetTexts(const DutySheet& sheet) {
+        dates_.reserve(sheet.Dates.size());
+        for (const DutySheet::Date& date : sheet.Dates)
+            dates_.push_back(FormatDate(date.Line.Day.date(), QStringLiteral("dd-mm-yy")));
+    }
+    const QString& Date(size_t index) const { return dates_[index]; }
+    const QString& Tenths(int32_t tenths) { return Memo(tenths_, tenths, ::Tenths); }
+    const QString& Hhmm(int32_t time) { return Memo(hhmm_, time, ::Hhmm); }
+    const QString& DaysLeft(int32_t days) { return Memo(daysLeft_, days, ::DaysLeft); }
+    const QString& Number(int32_t value) { return Memo(numbers_, value, [](int32_t v) { return QString::number(v); }); }
+    const QString& OrDashes(int32_t value) {
+        return Memo(orDashes_, value, [](int32_t v) { return FormatOrDashes(v); });
+    }
+
+private:
+    template <typename Format>
+    static const QString& Memo(QHash<int32_t, QString>& texts, int32_t value, Format format) {
+        auto found = texts.find(value);
+        if (found == texts.end()) found = texts.insert(value, format(value));
+        return *found;
+    }
+    std::vector<QString> dates_;
+    QHash<int32_t, QString> tenths_, hhmm_, daysLeft_, numbers_, orDashes_;
+};
 
 DutySheet::Item ItemOf(const QString& pilotName, int32_t kind, int16_t index) {
     const SummaryItemSetup setup = GetSummaryItemSetup(pilotName, kind, index);
@@ -100,47 +132,49 @@ void PrintHeader(LinePrinter& printer, const DutySheet& sheet, double start, dou
     PrintColumnHeadings(printer, sheet);
 }
 
-void PrintDayLine(LinePrinter& printer, const DutySheet& sheet, const DutySheet::Date& date) {
+void PrintDayLine(LinePrinter& printer, const DutySheet& sheet, SheetTexts& texts, size_t index) {
+    const DutySheet::Date& date = sheet.Dates[index];
     const DayRecord& day = date.Line.Day;
     const PilotSummaryTotals& totals = date.Line.Totals;
     auto value = [&](const DutySheet::Item& item) { return totals.Values(item.Value); };
-    PrintAt(printer, FormatDate(day.date(), QStringLiteral("dd-mm-yy")), 750);
-    PrintRight(printer, Hhmm(day.field(dayFieldDuty1On)), 1896);
-    PrintRight(printer, Hhmm(day.field(dayFieldDuty1Off)), 2440);
-    PrintRight(printer, Tenths(day.field(dayFieldDutyTime)), 2941);
-    PrintRight(printer, Tenths(value(sheet.Duty[0])), 3442);
-    PrintRight(printer, Tenths(value(sheet.Duty[1])), 4029);
+    PrintAt(printer, texts.Date(index), 750);
+    PrintRight(printer, texts.Hhmm(day.field(dayFieldDuty1On)), 1896);
+    PrintRight(printer, texts.Hhmm(day.field(dayFieldDuty1Off)), 2440);
+    PrintRight(printer, texts.Tenths(day.field(dayFieldDutyTime)), 2941);
+    PrintRight(printer, texts.Tenths(value(sheet.Duty[0])), 3442);
+    PrintRight(printer, texts.Tenths(value(sheet.Duty[1])), 4029);
     PrintAt(printer, QStringLiteral("|"), 4229);
-    PrintRight(printer, Tenths(day.field(dayFieldFlightTime)), 4730);
-    for (int i = 0; i < 4; ++i) PrintRight(printer, Tenths(value(sheet.Flight[i])), kFlightTotalX[i]);
+    PrintRight(printer, texts.Tenths(day.field(dayFieldFlightTime)), 4730);
+    for (int i = 0; i < 4; ++i) PrintRight(printer, texts.Tenths(value(sheet.Flight[i])), kFlightTotalX[i]);
     PrintAt(printer, QStringLiteral("|"), 7278);
-    PrintRight(printer, Tenths(day.field(dayFieldInstrumentFlightTime)), 7779);
-    PrintRight(printer, Tenths(value(sheet.InstrumentFlight)), 8366);
-    PrintRight(printer, FormatOrDashes(value(sheet.InstrumentCheck)), 8738);
+    PrintRight(printer, texts.Tenths(day.field(dayFieldInstrumentFlightTime)), 7779);
+    PrintRight(printer, texts.Tenths(value(sheet.InstrumentFlight)), 8366);
+    PrintRight(printer, texts.OrDashes(value(sheet.InstrumentCheck)), 8738);
     PrintAt(printer, QStringLiteral("|"), 8938);
-    PrintRight(printer, Tenths(day.field(dayFieldNightFlightTime)), 9439);
-    PrintRight(printer, Tenths(value(sheet.NightFlight)), 10026);
-    PrintRight(printer, QString::number(day.field(dayFieldNightTakeOffs)), 10398);
-    PrintRight(printer, QString::number(value(sheet.NightTakeOffs)), 10770);
-    PrintRight(printer, QString::number(day.field(dayFieldNightLandings)), 11142);
-    PrintRight(printer, QString::number(value(sheet.NightLandings)), 11514);
+    PrintRight(printer, texts.Tenths(day.field(dayFieldNightFlightTime)), 9439);
+    PrintRight(printer, texts.Tenths(value(sheet.NightFlight)), 10026);
+    PrintRight(printer, texts.Number(day.field(dayFieldNightTakeOffs)), 10398);
+    PrintRight(printer, texts.Number(value(sheet.NightTakeOffs)), 10770);
+    PrintRight(printer, texts.Number(day.field(dayFieldNightLandings)), 11142);
+    PrintRight(printer, texts.Number(value(sheet.NightLandings)), 11514);
     PrintAt(printer, QStringLiteral("|"), 11714);
-    for (int i = 0; i < 4; ++i) PrintRight(printer, DaysLeft(value(sheet.Approaches[i])), kApproachX[i]);
-    PrintRight(printer, DaysLeft(value(sheet.Gps[0])), 14404);
+    for (int i = 0; i < 4; ++i) PrintRight(printer, texts.DaysLeft(value(sheet.Approaches[i])), kApproachX[i]);
+    PrintRight(printer, texts.DaysLeft(value(sheet.Gps[0])), 14404);
     if (sheet.TwoGpsUnits) {
-        PrintRight(printer, DaysLeft(value(sheet.Gps[1])), 14962);
-        PrintRight(printer, DaysLeft(value(sheet.DualGps)), 15520);
+        PrintRight(printer, texts.DaysLeft(value(sheet.Gps[1])), 14962);
+        PrintRight(printer, texts.DaysLeft(value(sheet.DualGps)), 15520);
     }
 }
 
-void PrintDate(LinePrinter& printer, const DutySheet& sheet, const DutySheet::Date& date, bool includeRemarks,
+void PrintDate(LinePrinter& printer, const DutySheet& sheet, SheetTexts& texts, size_t index, bool includeRemarks,
                int& lines) {
-    PrintDayLine(printer, sheet, date);
+    const DutySheet::Date& date = sheet.Dates[index];
+    PrintDayLine(printer, sheet, texts, index);
     const DayRecord& day = date.Line.Day;
     if (day.field(dayFieldDuty2On) != 0 || day.field(dayFieldDuty2Off) != 0) {
         EndLine(printer, lines);
-        PrintRight(printer, Hhmm(day.field(dayFieldDuty2On)), 1896);
-        PrintRight(printer, Hhmm(day.field(dayFieldDuty2Off)), 2440);
+        PrintRight(printer, texts.Hhmm(day.field(dayFieldDuty2On)), 1896);
+        PrintRight(printer, texts.Hhmm(day.field(dayFieldDuty2Off)), 2440);
     } else if (sheet.EmptySecondLine) {
         EndLine(printer, lines);
     }
@@ -156,7 +190,8 @@ void PrintPageFooter(LinePrinter& printer) {
     PrintAt(printer, QStringLiteral("Page ") + QString::number(printer.Page()), 750);
 }
 
-void PrintOneCopy(LinePrinter& printer, const DutySheet& sheet, double start, double end, bool includeRemarks) {
+void PrintOneCopy(LinePrinter& printer, const DutySheet& sheet, SheetTexts& texts, double start, double end,
+                  bool includeRemarks) {
     printer.setOrientation(PageOrientation::Landscape);
     PrintHeader(printer, sheet, start, end);
     int lines = 1;
@@ -164,7 +199,7 @@ void PrintOneCopy(LinePrinter& printer, const DutySheet& sheet, double start, do
     const int days = static_cast<int>(sheet.Dates.size());
     for (int j = 1; j <= days; ++j) {
         if (dayOfPage % 5 == 1) EndLine(printer, lines);
-        PrintDate(printer, sheet, sheet.Dates[static_cast<size_t>(j - 1)], includeRemarks, lines);
+        PrintDate(printer, sheet, texts, static_cast<size_t>(j - 1), includeRemarks, lines);
         ++dayOfPage;
         if (j == days) continue;  // the last date never opens a page
         if (lines >= kLinesPerPage || (printer.Page() == 1 && lines >= kLinesOnFirstPage)) {
@@ -212,7 +247,9 @@ void PrintDutySheet(LinePrinter& printer, const DutySheet& sheet, double dtStart
                     bool includeRemarks, int16_t copies) {
     SetHourglass(true);
     try {
-        for (int16_t copy = 1; copy <= copies; ++copy) PrintOneCopy(printer, sheet, dtStartDate, dtEndDate, includeRemarks);
+        SheetTexts texts(sheet);
+        for (int16_t copy = 1; copy <= copies; ++copy)
+            PrintOneCopy(printer, sheet, texts, dtStartDate, dtEndDate, includeRemarks);
     } catch (...) {
         SetHourglass(false);
         throw;

@@ -37,27 +37,46 @@ QFont ReportQFont(const ReportFont& font) {
 }
 
 namespace {
-// The metrics of a report font, built once: building a font and its metrics costs
-// far more than measuring a text, and a printed sheet measures thousands.
-const QFontMetricsF& MetricsOf(const ReportFont& font) {
-    static thread_local QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
+// A report font's metrics and the widths measured in it, built once: building a
+// font and its metrics costs far more than measuring a text, and measuring a text
+// far more than looking it up; a printed sheet measures the same few texts thousands of times.
+struct MeasuredFont {
+    explicit MeasuredFont(const ReportFont& font) : metrics(ReportQFont(font)) {}
+    QFontMetricsF metrics;
+    QHash<QString, double> widths;
+};
+// Texts kept per font; past it the widths start again, so free texts cannot grow it without end.
+constexpr qsizetype kWidthsPerFont = 4096;
+
+MeasuredFont& MeasuredFontOf(const ReportFont& font) {
+    static thread_local QHash<QString, std::shared_ptr<MeasuredFont>> cache;
     // Text after text is mostly measured in the font of the one before.
     static thread_local ReportFont lastFont;
-    static thread_local std::shared_ptr<QFontMetricsF> lastMetrics;
-    if (lastMetrics && font.size == lastFont.size && font.bold == lastFont.bold && font.italic == lastFont.italic &&
+    static thread_local std::shared_ptr<MeasuredFont> lastMeasured;
+    if (lastMeasured && font.size == lastFont.size && font.bold == lastFont.bold && font.italic == lastFont.italic &&
         font.underline == lastFont.underline && font.name == lastFont.name)
-        return *lastMetrics;
+        return *lastMeasured;
     const QString key = font.name + u'|' + QString::number(font.size) + u'|' + QChar(u'0' + font.bold) +
                         QChar(u'0' + font.italic) + QChar(u'0' + font.underline);
     auto found = cache.constFind(key);
-    if (found == cache.constEnd()) found = cache.insert(key, std::make_shared<QFontMetricsF>(ReportQFont(font)));
+    if (found == cache.constEnd()) found = cache.insert(key, std::make_shared<MeasuredFont>(font));
     lastFont = font;
-    lastMetrics = *found;
+    lastMeasured = *found;
     return **found;
 }
+
+const QFontMetricsF& MetricsOf(const ReportFont& font) { return MeasuredFontOf(font).metrics; }
 }  // namespace
 
-double TextWidthTwips(const ReportFont& font, const QString& text) { return MetricsOf(font).horizontalAdvance(text); }
+double TextWidthTwips(const ReportFont& font, const QString& text) {
+    MeasuredFont& measured = MeasuredFontOf(font);
+    const auto found = measured.widths.constFind(text);
+    if (found != measured.widths.constEnd()) return *found;
+    if (measured.widths.size() >= kWidthsPerFont) measured.widths.clear();
+    const double width = measured.metrics.horizontalAdvance(text);
+    measured.widths.insert(text, width);
+    return width;
+}
 
 double LineHeightTwips(const ReportFont& font) { return MetricsOf(font).lineSpacing(); }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -21,6 +22,29 @@ TEST(LinePrinter, RightAlignedTextEndsAtItsPosition) {
     EXPECT_NEAR(item.rect.left() + TextWidthTwips(item.font, item.text), 360 + 5000, 0.5);
     EXPECT_EQ(printer.CurrentX(), 0);
     EXPECT_GT(printer.CurrentY(), 0);
+}
+
+// Widths are kept per font and text: a text keeps its own width in each font, also
+// after more texts than are kept have been measured.
+TEST(LinePrinter, TextWidthsFollowTheFontAfterManyTexts) {
+    ReportFont plain;
+    plain.size = 8;
+    ReportFont bold = plain;
+    bold.bold = true;
+    ReportFont courier = plain;
+    courier.name = QStringLiteral("Courier New");
+    const auto own = [](const ReportFont& font, const QString& text) {
+        return QFontMetricsF(ReportQFont(font)).horizontalAdvance(text);
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const ReportFont& font : {plain, bold, courier})
+            for (const QString& text : {QStringLiteral("12.3"), QStringLiteral("Wim"), QStringLiteral("iii")})
+                EXPECT_EQ(TextWidthTwips(font, text), own(font, text)) << text.toStdString() << " round " << round;
+        for (int n = 0; n < 10000; ++n) TextWidthTwips(plain, QString::number(n));
+    }
+    EXPECT_GT(TextWidthTwips(bold, QStringLiteral("Wim")), TextWidthTwips(plain, QStringLiteral("Wim")));
+    EXPECT_NE(TextWidthTwips(courier, QStringLiteral("iii")), TextWidthTwips(plain, QStringLiteral("iii")));
+    EXPECT_EQ(TextWidthTwips(plain, QStringLiteral("9999")), own(plain, QStringLiteral("9999")));
 }
 
 TEST(LinePrinter, OutputPastTheFootGoesOnANewPage) {
