@@ -153,6 +153,7 @@ void LoadPilotFiles(const QString& name, PilotTableEntry& entry, int16_t& kind) 
     LoadLogbookFile(entry.filePath(pfkLogbook), entry.Logbook);
     kind = pfkDayRemarks;
     LoadDayRemarks(entry.filePath(pfkDayRemarks), entry.Remarks);
+    entry.remarksIndex.reset();
     kind = pfkAircraftTypes;
     LoadPilotAircraftTypesFile(entry.filePath(pfkAircraftTypes), entry.AircraftTypes);
     kind = pfkConfig;
@@ -168,6 +169,7 @@ void TakeReadFiles(PilotTableEntry& entry, PilotTableEntry&& read) {
     entry.Days = std::move(read.Days);
     entry.Logbook = std::move(read.Logbook);
     entry.Remarks = std::move(read.Remarks);
+    entry.remarksIndex.reset();
     entry.AircraftTypes = std::move(read.AircraftTypes);
     entry.Config = read.Config;
     entry.ConfigSecond = read.ConfigSecond;

@@ -30,6 +30,7 @@ struct AircraftUnIntegrated {
 using AircraftIdMapList = std::vector<AircraftUnIntegrated>;
 
 struct LogbookDateIndex;
+struct DayRemarksDateIndex;
 
 // One pilot and the cached contents of its five files.
 struct PilotTableEntry {
@@ -54,6 +55,9 @@ struct PilotTableEntry {
     mutable int16_t longestSummaryWindow = -1;
     // The logbook's records by date, built on first need and checked against Logbook.
     mutable std::shared_ptr<LogbookDateIndex> logbookIndex;
+    // The first remarks record of each date, built on first need and checked against
+    // Remarks; dropped by every load or refresh of Remarks.
+    mutable std::shared_ptr<DayRemarksDateIndex> remarksIndex;
 
     const QString& filePath(int16_t kind) const { return FilePaths[static_cast<size_t>(kind)]; }
     void configChanged() const { longestSummaryWindow = -1; }

@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -51,6 +53,35 @@ std::vector<Record> WholeRecordsOf(const QByteArray& contents, int recordSize) {
     for (int n = 0; n < count; ++n)
         records.push_back(Record::fromBytes(contents, static_cast<qsizetype>(n) * recordSize));
     return records;
+}
+
+}  // namespace
+
+// Position (1-based) of the first remarks record of each date; rebuilt whenever the
+// cache it was built from has changed under it.
+struct DayRemarksDateIndex {
+    const DayRemarksRecord* data = nullptr;
+    int16_t count = -1;
+    std::unordered_map<double, int16_t> firstByDate;
+};
+
+namespace {
+
+const DayRemarksDateIndex& RemarksIndexOf(const PilotTableEntry& pilot) {
+    const PilotFileCache<DayRemarksRecord>& cache = pilot.Remarks;
+    std::shared_ptr<DayRemarksDateIndex>& index = pilot.remarksIndex;
+    if (index && index->data == cache.Records.data() && index->count == cache.Count) return *index;
+    auto fresh = std::make_shared<DayRemarksDateIndex>();
+    fresh->data = cache.Records.data();
+    fresh->count = cache.Count;
+    fresh->firstByDate.reserve(static_cast<size_t>(cache.Count));
+    for (int n = 1; n <= cache.Count; ++n) {
+        const double date = cache.at(n).RemarksDate();
+        // A NaN date equals no date; emplace keeps the first record of a date.
+        if (!std::isnan(date)) fresh->firstByDate.emplace(date, static_cast<int16_t>(n));
+    }
+    index = std::move(fresh);
+    return *index;
 }
 
 }  // namespace
@@ -135,10 +166,9 @@ void LoadDayRemarks(const QString& filePath, PilotFileCache<DayRemarksRecord>& c
 }
 
 int16_t FindDayRemarksIndex(const QString& pilotName, double date) {
-    const PilotFileCache<DayRemarksRecord>& cache = PilotEntry(pilotName).Remarks;
-    for (int n = 1; n <= cache.Count; ++n)
-        if (cache.at(n).RemarksDate() == date) return static_cast<int16_t>(n);
-    return 0;
+    const DayRemarksDateIndex& index = RemarksIndexOf(PilotEntry(pilotName));
+    const auto found = index.firstByDate.find(date);
+    return found == index.firstByDate.end() ? 0 : found->second;
 }
 
 QString GetDayRemarksText(const QString& pilotName, double date) {
@@ -150,6 +180,8 @@ QString GetDayRemarksText(const QString& pilotName, double date) {
 void RefreshDayRemarks(const QString& pilotName, double date) {
     PilotTableEntry& entry = PilotEntry(pilotName);
     PilotFileCache<DayRemarksRecord>& cache = entry.Remarks;
+    // Every path below may change a record's date without changing the storage or count.
+    entry.remarksIndex.reset();
     // Only reads: a file that is not there yet holds no remarks.
     if (!QFileInfo::exists(cache.FilePath)) {
         cache.Records.clear();

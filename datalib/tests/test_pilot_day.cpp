@@ -95,6 +95,20 @@ TEST_F(PilotDayTest, RemarksAreTrimmedAndRefreshTakesInAppendedOnes) {
     EXPECT_EQ(day(kDate + 1).Remarks(), "Ferry");
 }
 
+TEST_F(PilotDayTest, RemarksGiveTheFirstRecordOfADateAndFollowARecordRedatedInPlace) {
+    writeRemarks("Fay", {{kDate - 40, "Night circuits"}, {kDate, "First"}, {kDate, "Second"}});
+    day(kDate + 5).Refresh();  // a date without remarks: the whole file is read again
+    EXPECT_EQ(day().Remarks(), "First");
+    EXPECT_EQ(day(kDate - 40).Remarks(), "Night circuits");
+
+    // Same number of records, the first one now of another date: the refresh replaces it in place.
+    writeRemarks("Fay", {{kDate + 1, "Ferry"}, {kDate, "First"}, {kDate, "Second"}});
+    day(kDate + 1).Refresh();
+    EXPECT_EQ(day(kDate + 1).Remarks(), "Ferry");
+    EXPECT_EQ(day(kDate - 40).Remarks(), "");
+    EXPECT_EQ(day().Remarks(), "First");
+}
+
 TEST_F(PilotDayTest, RefreshTakesInDayRecordsTheProgramWroteItself) {
     // The main program rewrites today and appends tomorrow through its own handle.
     RecordFile other(path("Fay.60D"), kDayRecordSize);
