@@ -48,7 +48,7 @@ QString ValueText(const PeakTimesValue& value, const char* format) {
 void PrintHeader(LinePrinter& printer, double start, double end) {
     printer.Print();
     printer.Print();
-    printer.Font().name = QStringLiteral("Tahoma");
+    printer.setFontName(QStringLiteral("Tahoma"));
     printer.setFontBold(true);
     printer.setFontSize(16);
     PrintAt(printer, QStringLiteral("FLIGHT & DUTY TIMES AUDIT"), 300);
@@ -84,7 +84,7 @@ void PrintAudit(LinePrinter& printer, const PilotPeakTimes& peaks, double dtStar
     if (printer.Width() < kAuditWidestColumn)
         throw OrvError(kReportTooWideError, QStringLiteral("Report width is larger than the paper width"));
     PrintHeader(printer, dtStartDate, dtEndDate);
-    printer.Font().name = QStringLiteral("Tahoma");
+    printer.setFontName(QStringLiteral("Tahoma"));
     printer.setFontSize(8);
     for (int record = 1; record <= peaks.RecordCount(); ++record) {
         printer.Print();

@@ -12,11 +12,12 @@
 namespace {
 // The printable area of a printer that prints nothing: A4 with quarter-inch margins.
 constexpr double kRecordingMargin = 360;
-// Room for a full page of a printed sheet, so a page's items are not moved as it fills.
-constexpr size_t kItemsPerPage = 2048;
+// Room for the first page printed; a later page takes the room of the fullest page
+// so far, as a sheet's pages are alike, so its items are seldom moved as it fills.
+constexpr size_t kFirstPageItems = 512;
 }  // namespace
 
-LinePrinter::LinePrinter(QPrinter* printer) : printer_(printer) {}
+LinePrinter::LinePrinter(QPrinter* printer) : printer_(printer), itemsPerPage_(kFirstPageItems) {}
 
 void LinePrinter::setOrientation(PageOrientation orientation) {
     orientation_ = orientation;
@@ -47,27 +48,42 @@ void LinePrinter::StartDocumentIfNeeded() {
     }
     document_.pageSize = paper_;
     document_.orientation = orientation_;
-    document_.pages.emplace_back().items.reserve(kItemsPerPage);
+    document_.pages.emplace_back().items.reserve(itemsPerPage_);
+}
+
+void LinePrinter::UseFont() {
+    if (sharedFont_) return;
+    sharedFont_ = SharedReportFont(font_);
+    // A line is the font's height, as the platform printer moves down a line.
+    lineHeight_ = TextHeightTwips(font_);
 }
 
 void LinePrinter::Print(const QString& text, bool continueLine) {
+    PrintMeasured(text, text.isEmpty() ? 0.0 : TextWidthTwips(font_, text), continueLine);
+}
+
+void LinePrinter::PrintEndingAt(const QString& text, double x) {
+    const double width = TextWidthTwips(font_, text);
+    x_ = x - std::lround(width);
+    PrintMeasured(text, width, true);
+}
+
+void LinePrinter::PrintMeasured(const QString& text, double width, bool continueLine) {
     StartDocumentIfNeeded();
-    // A line is the font's height, as the platform printer moves down a line.
-    const double lineHeight = TextHeightTwips(font_);
-    if (y_ + lineHeight > foot_ && y_ > 0) NewPage();
+    UseFont();
+    if (y_ + lineHeight_ > foot_ && y_ > 0) NewPage();
     if (!text.isEmpty()) {
         DisplayItem item;
         item.kind = DisplayItem::Kind::Text;
-        const double width = TextWidthTwips(font_, text);
-        item.rect = QRectF(origin_.x() + x_, origin_.y() + y_, width, lineHeight);
+        item.rect = QRectF(origin_.x() + x_, origin_.y() + y_, width, lineHeight_);
         item.text = text;
-        item.font = font_;
+        item.font = sharedFont_;
         document_.pages.back().items.push_back(std::move(item));
         x_ += width;
     }
     if (!continueLine) {
         x_ = 0;
-        y_ += lineHeight;
+        y_ += lineHeight_;
     }
 }
 
@@ -87,19 +103,22 @@ void LinePrinter::PaintPicture(const QPicture& picture, double x, double y, doub
     DisplayItem item;
     item.kind = DisplayItem::Kind::Picture;
     item.rect = QRectF(origin_.x() + x, origin_.y() + y, width, height);
-    item.picture = std::make_shared<QPicture>(picture);
-    document_.pages.back().items.push_back(std::move(item));
+    LaidOutPage& page = document_.pages.back();
+    item.picture = page.pictures.emplace_back(std::make_shared<QPicture>(picture)).get();
+    page.items.push_back(std::move(item));
 }
 
 void LinePrinter::NewPage() {
     StartDocumentIfNeeded();
-    document_.pages.emplace_back().items.reserve(kItemsPerPage);
+    itemsPerPage_ = std::max(itemsPerPage_, document_.pages.back().items.size());
+    document_.pages.emplace_back().items.reserve(itemsPerPage_);
     x_ = 0;
     y_ = 0;
 }
 
 void LinePrinter::EndDoc() {
     if (document_.pages.empty()) return;
+    itemsPerPage_ = std::max(itemsPerPage_, document_.pages.back().items.size());
     LaidOutReport document = std::move(document_);
     document_ = LaidOutReport();
     x_ = 0;
@@ -133,10 +152,7 @@ void PrintAt(LinePrinter& printer, const QString& text, double x) {
     printer.Print(text, true);
 }
 
-void PrintRight(LinePrinter& printer, const QString& text, double x) {
-    printer.setCurrentX(x - printer.TextWidth(text));
-    printer.Print(text, true);
-}
+void PrintRight(LinePrinter& printer, const QString& text, double x) { printer.PrintEndingAt(text, x); }
 
 void PrintUnderlinedAt(LinePrinter& printer, const QString& text, double x) {
     SetPrinterUnderline(printer, true);
@@ -153,6 +169,6 @@ void PrintUnderlined(LinePrinter& printer, const QString& text) {
 void SetPrinterUnderline(LinePrinter& printer, bool underline) { printer.setFontUnderline(underline); }
 
 void SetSheetFont(LinePrinter& printer) {
-    printer.Font().name = QStringLiteral("Arial");
+    printer.setFontName(QStringLiteral("Arial"));
     printer.setFontSize(8);
 }

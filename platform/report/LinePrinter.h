@@ -21,11 +21,12 @@ public:
     void setOrientation(PageOrientation orientation);
     void setPaperA4();
 
-    ReportFont& Font() { return font_; }
-    void setFont(const ReportFont& font) { font_ = font; }
-    void setFontSize(double size) { font_.size = size; }
-    void setFontBold(bool bold) { font_.bold = bold; }
-    void setFontUnderline(bool underline) { font_.underline = underline; }
+    const ReportFont& Font() const { return font_; }
+    void setFont(const ReportFont& font) { font_ = font; sharedFont_ = nullptr; }
+    void setFontName(const QString& name) { font_.name = name; sharedFont_ = nullptr; }
+    void setFontSize(double size) { font_.size = size; sharedFont_ = nullptr; }
+    void setFontBold(bool bold) { font_.bold = bold; sharedFont_ = nullptr; }
+    void setFontUnderline(bool underline) { font_.underline = underline; sharedFont_ = nullptr; }
 
     double CurrentX() const { return x_; }
     double CurrentY() const { return y_; }
@@ -36,6 +37,8 @@ public:
     // CurrentY one line lower: the font's height, without leading); with it the place stays just after the text. A line
     // that would pass the foot of the page goes at the top of a new page.
     void Print(const QString& text = {}, bool continueLine = false);
+    // The text on the current line, ending at x (its start rounded to a whole twip).
+    void PrintEndingAt(const QString& text, double x);
     // Moves to character column n (1-based) of the current font.
     void Tab(int column);
     // Width in the current font, in whole twips.
@@ -61,10 +64,16 @@ public:
 
 private:
     void StartDocumentIfNeeded();
+    void UseFont();
+    void PrintMeasured(const QString& text, double width, bool continueLine);
     QPrinter* printer_;
     PageOrientation orientation_ = PageOrientation::Portrait;
     bool paperA4_ = false;
     ReportFont font_;
+    // font_ as the items hold it and its line height, looked up on first use after a change.
+    const ReportFont* sharedFont_ = nullptr;
+    double lineHeight_ = 0;
+    size_t itemsPerPage_;  // room each new page takes for its items
     double x_ = 0;
     double y_ = 0;
     QPointF origin_;   // the printable area's top-left on the paper, twips

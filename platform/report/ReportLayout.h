@@ -5,12 +5,13 @@
 // member before it is laid out.
 #include <QColor>
 #include <QString>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
 enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
 enum class ControlKind { Label, TextBox, Line, Box };
-enum class TextAlign { Left, Right, Center };
+enum class TextAlign : std::uint8_t { Left, Right, Center };
 enum class PageOrientation { Portrait = 1, Landscape = 2 };
 // A text box shows its field's value, or the total of that field over the records
 // its section covers (a group's, or the whole report's in a report header or footer).

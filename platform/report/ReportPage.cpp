@@ -2,7 +2,9 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <QPainter>
 #include <QPen>
 
@@ -23,6 +25,17 @@ QStringList LaidOutReport::PageTexts(int page) const {
     for (const DisplayItem& item : pages[static_cast<size_t>(page)].items)
         if (item.kind == DisplayItem::Kind::Text) texts << item.text;
     return texts;
+}
+
+const ReportFont* SharedReportFont(const ReportFont& font) {
+    static std::mutex guard;
+    static std::deque<ReportFont> fonts;  // a deque: a font once kept never moves
+    const std::lock_guard lock(guard);
+    for (const ReportFont& kept : fonts)
+        if (kept.size == font.size && kept.bold == font.bold && kept.italic == font.italic &&
+            kept.underline == font.underline && kept.name == font.name)
+            return &kept;
+    return &fonts.emplace_back(font);
 }
 
 QFont ReportQFont(const ReportFont& font) {
@@ -54,7 +67,8 @@ MeasuredFont& MeasuredFontOf(const ReportFont& font) {
     static thread_local ReportFont lastFont;
     static thread_local std::shared_ptr<MeasuredFont> lastMeasured;
     if (lastMeasured && font.size == lastFont.size && font.bold == lastFont.bold && font.italic == lastFont.italic &&
-        font.underline == lastFont.underline && font.name == lastFont.name)
+        font.underline == lastFont.underline &&
+        (font.name.constData() == lastFont.name.constData() || font.name == lastFont.name))
         return *lastMeasured;
     const QString key = font.name + u'|' + QString::number(font.size) + u'|' + QChar(u'0' + font.bold) +
                         QChar(u'0' + font.italic) + QChar(u'0' + font.underline);
@@ -135,14 +149,14 @@ void PaintLaidOutPage(QPainter& painter, const LaidOutReport& report, int page, 
     for (const DisplayItem& item : report.pages[static_cast<size_t>(page)].items) {
         switch (item.kind) {
         case DisplayItem::Kind::Fill:
-            painter.fillRect(item.rect, item.colour);
+            painter.fillRect(item.rect, QColor::fromRgba(item.colour));
             break;
         case DisplayItem::Kind::Line:
-            painter.setPen(QPen(item.colour, 15.0));
-            painter.drawLine(item.line);
+            painter.setPen(QPen(QColor::fromRgba(item.colour), 15.0));
+            painter.drawLine(item.Line());
             break;
         case DisplayItem::Kind::Box:
-            painter.setPen(QPen(item.colour, 15.0));
+            painter.setPen(QPen(QColor::fromRgba(item.colour), 15.0));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(item.rect);
             break;
@@ -164,9 +178,9 @@ void PaintLaidOutPage(QPainter& painter, const LaidOutReport& report, int page, 
             }
             break;
         case DisplayItem::Kind::Text: {
-            const QFont font = ReportQFont(item.font);
+            const QFont font = ReportQFont(*item.font);
             painter.setFont(font);
-            painter.setPen(item.colour);
+            painter.setPen(QColor::fromRgba(item.colour));
             const QFontMetricsF metrics(font);
             const double width = metrics.horizontalAdvance(item.text);
             double x = item.rect.left();
@@ -179,3 +193,5 @@ void PaintLaidOutPage(QPainter& painter, const LaidOutReport& report, int page, 
     }
     painter.restore();
 }
+
+static_assert(sizeof(DisplayItem) <= 64, "a drawing item outgrew its cache line");

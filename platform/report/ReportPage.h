@@ -8,28 +8,72 @@
 #include <QLineF>
 #include <QPicture>
 #include <QRectF>
+#include <QRgb>
 #include <QSizeF>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 class QPainter;
 
+// A report's fonts, each kept once for the life of the program: a report uses a
+// handful, and a page of items then holds a pointer to its font instead of a copy.
+const ReportFont* SharedReportFont(const ReportFont& font);
+inline const ReportFont* DefaultSharedReportFont() {
+    static const ReportFont* const font = SharedReportFont(ReportFont());
+    return font;
+}
+
+// A drawing item's box in twips, held in floats: a thousandth of a twip is finer
+// than any printer draws, and half the room of doubles.
+struct ItemRect {
+    float x = 0;
+    float y = 0;
+    float w = 0;
+    float h = 0;
+
+    ItemRect() = default;
+    ItemRect(const QRectF& rect)  // NOLINT: a box converts freely both ways
+        : x(float(rect.x())), y(float(rect.y())), w(float(rect.width())), h(float(rect.height())) {}
+    operator QRectF() const { return QRectF(x, y, w, h); }
+
+    double left() const { return x; }
+    double top() const { return y; }
+    double right() const { return double(x) + w; }
+    double bottom() const { return double(y) + h; }
+    double width() const { return w; }
+    double height() const { return h; }
+    QPointF topLeft() const { return QPointF(x, y); }
+    QPointF bottomRight() const { return QPointF(right(), bottom()); }
+    void translate(double dx, double dy) {
+        x = float(x + dx);
+        y = float(y + dy);
+    }
+};
+
+// Kept small (one cache line): a printed run of sheets holds millions of these.
 struct DisplayItem {
-    enum class Kind { Text, Line, Box, Fill, Picture };
+    enum class Kind : std::uint8_t { Text, Line, Box, Fill, Picture };
     Kind kind = Kind::Text;
-    QRectF rect;  // the text's box (its top is the line's top), a box, a fill or a picture
-    QLineF line;
-    QString text;  // one line of text
-    ReportFont font;
     TextAlign align = TextAlign::Left;
-    QColor colour = Qt::black;
-    std::shared_ptr<const QPicture> picture;
     bool pageTokens = false;  // a label's text: "%p" and "%P" are filled in
+    QRgb colour = 0xff000000;
+    // The text's box (its top is the line's top), a box, a fill or a picture; a
+    // line's start and its extent (see Line()).
+    ItemRect rect;
+    QString text;  // one line of text
+    const ReportFont* font = DefaultSharedReportFont();  // never null
+    const QPicture* picture = nullptr;                   // held by the page's pictures
+
+    QLineF Line() const { return QLineF(rect.topLeft(), rect.bottomRight()); }
+    void setLine(const QLineF& line) { rect = QRectF(line.p1(), QSizeF(line.dx(), line.dy())); }
 };
 
 struct LaidOutPage {
     std::vector<DisplayItem> items;
+    // The pictures the items show; shared, so a copied page shows the same ones.
+    std::vector<std::shared_ptr<const QPicture>> pictures;
 };
 
 struct LaidOutReport {

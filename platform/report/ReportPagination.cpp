@@ -67,9 +67,9 @@ void AddTextLines(std::vector<DisplayItem>& items, const ReportControl& control,
         item.kind = DisplayItem::Kind::Text;
         item.rect = QRectF(control.left, top + i * lineHeight, control.width, lineHeight);
         item.text = lines[i];
-        item.font = control.font;
+        item.font = SharedReportFont(control.font);
         item.align = control.align;
-        item.colour = control.foreColor;
+        item.colour = control.foreColor.rgba();
         item.pageTokens = control.kind == ControlKind::Label;
         items.push_back(std::move(item));
     }
@@ -117,10 +117,10 @@ PlacedSection PlaceSection(const ReportSection& section, const RecordSet& record
             if (control.height > 0 && control.top < growFrom && control.top + control.height >= section.height - kFootTolerance)
                 height += growth;
             DisplayItem item;
-            item.colour = control.foreColor;
+            item.colour = control.foreColor.rgba();
             if (control.kind == ControlKind::Line) {
                 item.kind = DisplayItem::Kind::Line;
-                item.line = QLineF(control.left, top, control.left + control.width, top + height);
+                item.setLine(QLineF(control.left, top, control.left + control.width, top + height));
             } else {
                 item.kind = DisplayItem::Kind::Box;
                 item.rect = QRectF(control.left, top, control.width, height);
@@ -132,7 +132,7 @@ PlacedSection PlaceSection(const ReportSection& section, const RecordSet& record
             DisplayItem fill;
             fill.kind = DisplayItem::Kind::Fill;
             fill.rect = QRectF(control.left, top, control.width, height);
-            fill.colour = control.backColor;
+            fill.colour = control.backColor.rgba();
             placed.items.push_back(std::move(fill));
         }
         const double lineHeight = control.canGrow ? LineHeightTwips(control.font) : std::max<double>(control.height, 1);
@@ -144,7 +144,6 @@ PlacedSection PlaceSection(const ReportSection& section, const RecordSet& record
 void PutOnPage(LaidOutPage& page, const PlacedSection& section, double left, double top) {
     for (DisplayItem item : section.items) {
         item.rect.translate(left, top);
-        item.line.translate(left, top);
         page.items.push_back(std::move(item));
     }
 }

@@ -241,18 +241,18 @@ TEST_F(DueListTest, TheSheetPrintsGroupsAtColumnTenAndEntriesAtColumnTwenty) {
         if (item.kind != DisplayItem::Kind::Text) continue;
         SCOPED_TRACE(item.text.toStdString());
         if (item.text.startsWith("Pilot Currency") || item.text.endsWith(':')) {
-            EXPECT_TRUE(item.font.underline);
-            EXPECT_EQ(item.font.name, "Arial");
+            EXPECT_TRUE(item.font->underline);
+            EXPECT_EQ(item.font->name, "Arial");
             EXPECT_NEAR(item.rect.left(), margin + 9 * headerColumn, 1);
         } else if (item.text.startsWith(' ')) {
-            EXPECT_FALSE(item.font.underline);
+            EXPECT_FALSE(item.font->underline);
         } else {
-            EXPECT_EQ(item.font.name, "Courier");
+            EXPECT_EQ(item.font->name, "Courier");
             const bool group = item.text == "Amy" || item.text == "bob";
             EXPECT_NEAR(item.rect.left(), margin + (group ? 9 : 19) * column, 1);
         }
     }
-    EXPECT_TRUE(sheet.pages[0].items[0].font.bold);
+    EXPECT_TRUE(sheet.pages[0].items[0].font->bold);
 }
 
 TEST_F(DueListTest, PrintIsRefusedByTheLogInWithoutAPrinterOrWhenCancelled) {

@@ -9,6 +9,9 @@
 
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -19,7 +22,7 @@ TEST(LinePrinter, RightAlignedTextEndsAtItsPosition) {
     printer.Print();
     const DisplayItem& item = printer.Document().pages[0].items.at(0);
     // Placed at 5000 less the width rounded to a whole twip, from the printable area's left.
-    EXPECT_NEAR(item.rect.left() + TextWidthTwips(item.font, item.text), 360 + 5000, 0.5);
+    EXPECT_NEAR(item.rect.left() + TextWidthTwips(*item.font, item.text), 360 + 5000, 0.5);
     EXPECT_EQ(printer.CurrentX(), 0);
     EXPECT_GT(printer.CurrentY(), 0);
 }
@@ -45,6 +48,49 @@ TEST(LinePrinter, TextWidthsFollowTheFontAfterManyTexts) {
     EXPECT_GT(TextWidthTwips(bold, QStringLiteral("Wim")), TextWidthTwips(plain, QStringLiteral("Wim")));
     EXPECT_NE(TextWidthTwips(courier, QStringLiteral("iii")), TextWidthTwips(plain, QStringLiteral("iii")));
     EXPECT_EQ(TextWidthTwips(plain, QStringLiteral("9999")), own(plain, QStringLiteral("9999")));
+}
+
+// Each text keeps the font it was printed in, and a copy of a document keeps its
+// pictures drawable after the printer that recorded it is gone.
+TEST(LinePrinter, ACopiedDocumentKeepsItsFontsAndPictures) {
+    LaidOutReport copy;
+    {
+        LinePrinter printer(nullptr);
+        SetSheetFont(printer);
+        PrintUnderlinedAt(printer, QStringLiteral("Heading"), 0);
+        printer.setFontBold(true);
+        PrintAt(printer, QStringLiteral("Bold"), 3000);
+        printer.setFontBold(false);
+        printer.Print(QStringLiteral(" plain"));
+        QPicture picture;
+        {
+            QPainter painter(&picture);
+            painter.fillRect(QRect(0, 0, 100, 100), Qt::black);
+        }
+        printer.PaintPicture(picture, 0, 1000, 1440, 1440);
+        printer.EndDoc();
+        copy = printer.Documents().front();
+    }
+    const std::vector<DisplayItem>& items = copy.pages.at(0).items;
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_TRUE(items[0].font->underline);
+    EXPECT_FALSE(items[0].font->bold);
+    EXPECT_TRUE(items[1].font->bold);
+    EXPECT_FALSE(items[1].font->underline);
+    EXPECT_FALSE(items[2].font->bold);
+    EXPECT_NE(items[0].font, items[2].font);
+    EXPECT_EQ(items[3].kind, DisplayItem::Kind::Picture);
+
+    // One pixel a twip would be large: a tenth will do.
+    QImage page(QSize(1200, 1700), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        PaintLaidOutPage(painter, copy, 0, 0.1);
+    }
+    // The picture's square: 1440 twips from (360, 1360), a tenth of that in pixels.
+    EXPECT_EQ(page.pixelColor(36 + 72, 136 + 72), QColor(Qt::black));
+    EXPECT_EQ(page.pixelColor(36 + 72, 136 + 200), QColor(Qt::white));
 }
 
 TEST(LinePrinter, OutputPastTheFootGoesOnANewPage) {

@@ -93,16 +93,16 @@ TEST(ReportPagination, GrowingTextWrapsAndStretchesTheRulesOfItsSection) {
     const DisplayItem* underRule = nullptr;
     for (const DisplayItem& item : report.pages[0].items) {
         if (item.kind == DisplayItem::Kind::Text && item.rect.left() == 600) nameLines.push_back(&item);
-        if (item.kind == DisplayItem::Kind::Line && item.line.x1() == 550) columnRule = &item;
-        if (item.kind == DisplayItem::Kind::Line && item.line.dy() == 0 && item.line.dx() == 7000) underRule = &item;
+        if (item.kind == DisplayItem::Kind::Line && item.Line().x1() == 550) columnRule = &item;
+        if (item.kind == DisplayItem::Kind::Line && item.Line().dy() == 0 && item.Line().dx() == 7000) underRule = &item;
     }
     ASSERT_GE(nameLines.size(), 3u);
     ASSERT_TRUE(columnRule && underRule);
     const double textBottom = nameLines.back()->rect.bottom();
-    for (const DisplayItem* line : nameLines) EXPECT_LE(TextWidthTwips(line->font, line->text), 2000.0);
-    EXPECT_GE(columnRule->line.y2(), textBottom);           // the column rule reaches the last line
-    EXPECT_NEAR(underRule->line.y1(), textBottom - 10, 1);  // the rule under it moved down with the text
-    EXPECT_NEAR(columnRule->line.y2(), underRule->line.y1() + 10, 1);  // both moved by the same growth
+    for (const DisplayItem* line : nameLines) EXPECT_LE(TextWidthTwips(*line->font, line->text), 2000.0);
+    EXPECT_GE(columnRule->Line().y2(), textBottom);           // the column rule reaches the last line
+    EXPECT_NEAR(underRule->Line().y1(), textBottom - 10, 1);  // the rule under it moved down with the text
+    EXPECT_NEAR(columnRule->Line().y2(), underRule->Line().y1() + 10, 1);  // both moved by the same growth
 }
 
 TEST(ReportPagination, AReportWithoutRecordsPrintsItsHeadersAndFooters) {
