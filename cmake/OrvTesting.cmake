@@ -1,7 +1,8 @@
 # orv_add_test(NAME name SOURCES ... LIBS ... [GUI])
-# Builds one GoogleTest program and registers its tests with CTest. Every test
-# runs offscreen with a pinned time zone; the test main pins locale and font and
-# points the settings store at a private folder.
+# Builds one GoogleTest program and registers its tests with CTest. The test main
+# runs every test offscreen with a pinned time zone, locale and font, and points
+# the settings store at a private folder. Page images of the PDFs a test
+# checks are kept in the calling build folder (ORV_SCREENSHOT_DIR).
 function(orv_add_test)
   cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -13,7 +14,9 @@ function(orv_add_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Australia/Brisbane;LC_ALL=C.UTF-8")
+    # The discovered tests keep only the first variable of a list, so the test
+    # main pins the platform, time zone and locale itself.
+    PROPERTIES ENVIRONMENT "ORV_SCREENSHOT_DIR=${CMAKE_CURRENT_BINARY_DIR}")
 endfunction()
 
 # orv_add_xvfb_test(NAME target [PLATFORM xcb|offscreen] [TIMEOUT seconds])

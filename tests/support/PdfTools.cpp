@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -63,11 +66,30 @@ int PdfPageCount(const QString& pdfPath) { return InfoField(pdfPath, QStringLite
 
 QString PdfPageSize(const QString& pdfPath) { return InfoField(pdfPath, QStringLiteral("Page size")); }
 
+namespace {
+// A page image also lands beside the screenshots in the build folder, so a person
+// can look at what the test saw; written whole under a passing name first, as
+// tests run side by side.
+void KeepInBuildFolder(const QString& png) {
+    const QString folder = qEnvironmentVariable("ORV_SCREENSHOT_DIR");
+    if (folder.isEmpty()) return;
+    const QString target = QDir(folder).filePath(QFileInfo(png).fileName());
+    const QString passing = target + QStringLiteral(".part") + QString::number(QCoreApplication::applicationPid());
+    QFile::remove(passing);
+    if (!QFile::copy(png, passing)) return;
+    QFile::remove(target);
+    if (!QFile::rename(passing, target)) QFile::remove(passing);
+}
+}  // namespace
+
 bool PdfPageToPng(const QString& pdfPath, int page, const QString& pngPath) {
     QString stem = pngPath;
     if (stem.endsWith(QStringLiteral(".png"))) stem.chop(4);
     RunPdfTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
                                             QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                             QString::number(page), QStringLiteral("-singlefile"), pdfPath, stem});
-    return QFileInfo::exists(stem + QStringLiteral(".png"));
+    const QString png = stem + QStringLiteral(".png");
+    if (!QFileInfo::exists(png)) return false;
+    KeepInBuildFolder(png);
+    return true;
 }

@@ -1,10 +1,12 @@
-// Test main: pins the locale (en_AU) and the font, gives the settings store a
-// private folder, and runs the tests inside a Qt application object.
+// Test main: pins the time zone (Brisbane, no daylight saving), the locale (en_AU)
+// and the font, gives the settings store a private folder, and runs the tests
+// inside a Qt application object.
 #include <gtest/gtest.h>
 
 #include <QLocale>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <ctime>
 
 #ifdef ORV_TEST_GUI
 #include <QApplication>
@@ -20,6 +22,9 @@ int main(int argc, char** argv) {
     QTemporaryDir configHome;
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("TZ", "Australia/Brisbane");
+    qputenv("LC_ALL", "C.UTF-8");
+    tzset();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::Australia));
     TestApplication app(argc, argv);
     TestApplication::setApplicationName(QStringLiteral("Orv"));
