@@ -7,7 +7,6 @@
 #include "PilotDay.h"
 #include "PilotReports.h"
 #include "PilotORVLayout.h"
-#include "PilotsLeftOut.h"
 #include "VbFormat.h"
 
 #include <QApplication>
@@ -240,15 +239,9 @@ void rptPilotORV::LoadForAllPilots(double dtDate) {
     setColumnCaptions(OrvDatabase().SummaryItemSetups());
 
     newRecordSet();
-    pilotsLeftOut_.clear();
-    for (const Pilot& pilot : OrvDatabase().Pilots()) {
-        // A pilot whose files could not be read has no true figures to print.
-        if (!pilot.IsUsable()) {
-            pilotsLeftOut_ << pilot.Name();
-            continue;
-        }
-        addAllPilotsRow(pilot, dtDate);
-    }
+    const ReportPilots pilots = PilotsForReport();
+    leftOut_ = pilots.LeftOut;
+    for (const Pilot& pilot : pilots.Usable) addAllPilotsRow(pilot, dtDate);
 }
 
 void rptPilotORV::addAllPilotsRow(const Pilot& pilot, double date) {
