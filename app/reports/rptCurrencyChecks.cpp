@@ -7,6 +7,7 @@
 #include "Pilot.h"
 #include "PilotAircraftHours.h"
 #include "PilotCurrencyCheck.h"
+#include "ReportDates.h"
 #include "VbFormat.h"
 
 #include <QApplication>
@@ -16,8 +17,6 @@ namespace {
 // What sorts a check without a date after every dated one.
 constexpr double kNoDueDate = 2958465;  // 31 Dec 9999
 constexpr int32_t kNoDueDays = 32767;
-
-QString LongDate(double serial) { return FormatDate(serial, QStringLiteral("long date")); }
 
 void SetDates(ReportSection& header, double date) {
     header.Control(QStringLiteral("txtDate")).caption = LongDate(date);

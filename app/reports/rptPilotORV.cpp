@@ -7,6 +7,7 @@
 #include "PilotDay.h"
 #include "PilotReports.h"
 #include "PilotORVLayout.h"
+#include "ReportDates.h"
 #include "VbFormat.h"
 
 #include <QApplication>
@@ -96,8 +97,6 @@ bool FillFigures(RecordSet& records, PilotDay& day, const PilotHours& hours, boo
     return exceeded;
 }
 
-QString LongDate(double serial) { return FormatDate(serial, QStringLiteral("long date")); }
-
 }  // namespace
 
 QString FormatNonZero(float value, const QString& pattern) {
@@ -169,8 +168,7 @@ void rptPilotORV::Load(const Pilot& objPilot, double dtStartDate, double dtEndDa
     ReportSection& header = layout_.Section(QStringLiteral("ReportHeader"));
     header.Control(QStringLiteral("txtName")).caption = objPilot.Name();
     header.Control(QStringLiteral("txtDatePrinted")).caption = LongDate(Clock::todaySerial());
-    header.Control(QStringLiteral("txtDateRange")).caption =
-        LongDate(dtStartDate) + QStringLiteral(" - ") + LongDate(dtEndDate);
+    header.Control(QStringLiteral("txtDateRange")).caption = LongDateRange(dtStartDate, dtEndDate);
 
     const bool twoUnits = settings.GPSUnits() > 1 && OrvDatabase().Constants().MaxGPSApproaches() > 1;
     ReportSection& page = layout_.Section(QStringLiteral("Header"));
