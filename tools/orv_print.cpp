@@ -19,8 +19,6 @@
 #include "Pilots.h"
 #include "ReportPreview.h"
 #include "GraphWidget.h"
-#include "LinePrinter.h"
-#include "PrintCopies.h"
 #include "ToolSupport.h"
 #include "frmGraph.h"
 #include "rptCurrencyChecks.h"

@@ -164,14 +164,7 @@ QStringList PrintAllDutySheets(LinePrinter& printer, double dtStartDate, double 
     const QString folder = GetDataDirectory();
     for (const Pilot& pilot : pilots.Usable) {
         DayRecordSet days;
-        bool read = false;
-        try {
-            read = ReadPilotDaysReadOnly(folder + pilot.EntryName(), days);
-        } catch (const OrvError&) {
-            read = false;
-        }
-        if (!read) {
-            ClosePilotDays(days);
+        if (!ReadReportPilotDays(folder + pilot.EntryName(), days)) {
             leftOut << pilot.Name();
             continue;
         }

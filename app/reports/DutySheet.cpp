@@ -4,6 +4,7 @@
 #include "DayWindows.h"
 #include "LinePrinter.h"
 #include "PilotSettings.h"
+#include "ReportDates.h"
 #include "SummaryItemTable.h"
 #include "TextHelpers.h"
 #include "VbFormat.h"
@@ -125,10 +126,9 @@ void PrintHeader(LinePrinter& printer, const DutySheet& sheet, double start, dou
     PrintUnderlinedAt(printer, QStringLiteral("Pilot:"), 750);
     printer.Print(QStringLiteral(" ") + sheet.PilotName);
     PrintUnderlinedAt(printer, QStringLiteral("Date Printed:"), 750);
-    printer.Print(QStringLiteral(" ") + FormatDate(Clock::todaySerial(), QStringLiteral("long date")));
+    printer.Print(QStringLiteral(" ") + LongDate(Clock::todaySerial()));
     PrintUnderlinedAt(printer, QStringLiteral("Date range:"), 750);
-    printer.Print(QStringLiteral(" ") + FormatDate(start, QStringLiteral("long date")) + QStringLiteral("  to  ") +
-                  FormatDate(end, QStringLiteral("long date")));
+    printer.Print(QStringLiteral(" ") + LongDate(start) + QStringLiteral("  to  ") + LongDate(end));
     PrintColumnHeadings(printer, sheet);
 }
 

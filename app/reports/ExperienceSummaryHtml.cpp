@@ -3,6 +3,7 @@
 #include "HtmlElements.h"
 #include "Pilot.h"
 #include "PilotExperience.h"
+#include "ReportDates.h"
 #include "ReportPagination.h"
 #include "VbFormat.h"
 #include "rptPilotExperienceSummary.h"
@@ -39,8 +40,6 @@ private:
 
 QString Figure(double value) { return FormatNumber(value, QStringLiteral("#,##0.0")); }
 
-QString LongDate(double serial) { return FormatDate(serial, QStringLiteral("long date")); }
-
 }  // namespace
 
 void rptPilotExperienceSummary::ExportHtmlTemplate(const Pilot& objPilot, double dtEndDate, double dtStartDate,
@@ -53,7 +52,7 @@ void rptPilotExperienceSummary::ExportHtmlTemplate(const Pilot& objPilot, double
     const bool range = dtStartDate != 0;
     const std::pair<QString, QString> captions[] = {
         {QStringLiteral("Pilot:"), objPilot.Name()},
-        range ? std::pair{QStringLiteral("Date Range:"), LongDate(dtStartDate) + QStringLiteral(" - ") + LongDate(dtEndDate)}
+        range ? std::pair{QStringLiteral("Date Range:"), LongDateRange(dtStartDate, dtEndDate)}
               : std::pair{QStringLiteral("Date as at:"), LongDate(dtEndDate)},
         {QStringLiteral("Date Printed:"), LongDate(Clock::todaySerial())}};
     for (const auto& [caption, value] : captions) {

@@ -3,6 +3,7 @@
 #include "DateSerial.h"
 #include "VbFormat.h"
 
+#include <algorithm>
 #include <functional>
 
 const std::array<int, 12> kMonthLabelLeft = {2070, 3119, 4167, 5244, 6293, 7342, 8391, 9468, 10545, 11622, 12700, 13776};
@@ -87,5 +88,10 @@ int FillMonthColumns(ReportLayout& layout, const Month& start, const Month& end,
         showColumn(i, visible);
         month = month.NextMonth();
     }
+    ReportControl& top = page.Control(QStringLiteral("lnHeader1"));
+    top.width = MonthColumnsRight(count) - top.left;
+    detail.Control(QStringLiteral("lnDetail1")).width = top.width;
     return count;
 }
+
+int MonthColumnsRight(int count) { return kMonthMajorLine[static_cast<size_t>(std::clamp(count, 1, 12) - 1)]; }

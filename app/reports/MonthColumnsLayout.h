@@ -24,9 +24,12 @@ ReportSection& AddMonthDetail(ReportLayout& layout);
 void AddMonthFooters(ReportLayout& layout, int footerHeight, int labelTop);
 
 // Dates printed and the range; each month heading ("Jan", with " (07)" on the
-// first column and on January); columns past count hidden through `visible`.
+// first column and on January); columns past count hidden through `visible`; the
+// page header's top rule and the detail's rule cut at the last month shown.
 // Returns the number of months shown.
 int FillMonthColumns(ReportLayout& layout, const Month& start, const Month& end,
                      const std::function<void(int column, bool visible)>& showColumn);
+// Where the last of count month columns closes (count taken as 1 to 12).
+int MonthColumnsRight(int count);
 // The text of month heading column (1-based) for month m.
 QString MonthHeading(int column, const Month& month);

@@ -4,6 +4,7 @@
 #include "DayWindows.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
+#include "ReportPilots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,14 +102,7 @@ void PilotPeakTimes::Calculate(const QStringList& colPilotPaths, double dtStartD
         const bool twin = seen.contains(name, Qt::CaseInsensitive);
         seen << name;
         DayRecordSet days;
-        bool read = false;
-        if (!twin) {
-            try {
-                read = ReadPilotDaysReadOnly(path, days);
-            } catch (const OrvError&) {
-                read = false;
-            }
-        }
+        const bool read = !twin && ReadReportPilotDays(path, days);
         ClosePilotDays(days);
         if (!read) {
             leftOut_ << name;

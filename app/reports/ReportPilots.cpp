@@ -1,5 +1,7 @@
 #include "ReportPilots.h"
 
+#include "DayRecordSet.h"
+#include "OrvError.h"
 #include "Pilots.h"
 
 ReportPilots PilotsForReport() {
@@ -10,4 +12,13 @@ ReportPilots PilotsForReport() {
         else pilots.LeftOut << pilot.Name();
     }
     return pilots;
+}
+
+bool ReadReportPilotDays(const QString& path, DayRecordSet& days) {
+    try {
+        if (ReadPilotDaysReadOnly(path, days)) return true;
+    } catch (const OrvError&) {
+    }
+    ClosePilotDays(days);
+    return false;
 }

@@ -15,6 +15,11 @@ struct ReportPilots {
 
 ReportPilots PilotsForReport();
 
+class DayRecordSet;
+// The pilot's day records read without writing; false, with the files closed,
+// when they cannot be read whole: the report then leaves the pilot out.
+bool ReadReportPilotDays(const QString& path, DayRecordSet& days);
+
 #include "BandedReport.h"
 
 // A banded report over every pilot: it remembers whom it left out, for the

@@ -8,6 +8,7 @@
 #include "PilotPeakTimes.h"
 #include "PrintDialogs.h"
 #include "Prompts.h"
+#include "ReportDates.h"
 #include "ReportPagination.h"
 #include "ReportPilots.h"
 #include "ReportPrintError.h"
@@ -55,10 +56,9 @@ void PrintHeader(LinePrinter& printer, double start, double end) {
     printer.setFontSize(8);
     printer.Print();
     printer.Print();
-    PrintAt(printer, QStringLiteral("Audit: ") + FormatDate(start, QStringLiteral("long date")) + QStringLiteral(" - ") +
-                         FormatDate(end, QStringLiteral("long date")), 300);
+    PrintAt(printer, QStringLiteral("Audit: ") + LongDateRange(start, end), 300);
     printer.Print();
-    PrintAt(printer, QStringLiteral("Conducted: ") + FormatDate(Clock::todaySerial(), QStringLiteral("long date")), 300);
+    PrintAt(printer, QStringLiteral("Conducted: ") + LongDate(Clock::todaySerial()), 300);
     for (int i = 0; i < 3; ++i) printer.Print();
     printer.setFontBold(false);
     const int peakDayWidth = printer.TextWidth(QStringLiteral("Peak Day"));

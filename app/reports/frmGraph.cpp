@@ -9,8 +9,8 @@
 #include "OrvDatabase.h"
 #include "PilotDay.h"
 #include "PrintDialogs.h"
+#include "ReportDates.h"
 #include "TextHelpers.h"
-#include "VbFormat.h"
 #include "WindowHelpers.h"
 
 #include <QApplication>
@@ -208,7 +208,7 @@ void PrintGraphPage(LinePrinter& printer, GraphWidget& graph, const QString& pil
     PrintUnderlinedAt(printer, QStringLiteral("Pilot:"), 1440);
     printer.Print(u' ' + pilotName);
     PrintUnderlinedAt(printer, QStringLiteral("Date Printed: "), 1440);
-    printer.Print(u' ' + FormatDate(Clock::todaySerial(), QStringLiteral("long date")));
+    printer.Print(u' ' + LongDate(Clock::todaySerial()));
     printer.Print();
     printer.Print();
     const double width = printer.Width() - 2880;

@@ -4,11 +4,10 @@
 #include "DataStore.h"
 #include "DateSerial.h"
 #include "DaysDueText.h"
-#include "OrvDatabase.h"
 #include "Pilot.h"
 #include "PilotAircraftHours.h"
 #include "PilotCurrencyCheck.h"
-#include "PilotsLeftOut.h"
+#include "ReportDates.h"
 #include "VbFormat.h"
 
 #include <QApplication>
@@ -18,8 +17,6 @@ namespace {
 // What sorts a check without a date after every dated one.
 constexpr double kNoDueDate = 2958465;  // 31 Dec 9999
 constexpr int32_t kNoDueDays = 32767;
-
-QString LongDate(double serial) { return FormatDate(serial, QStringLiteral("long date")); }
 
 void SetDates(ReportSection& header, double date) {
     header.Control(QStringLiteral("txtDate")).caption = LongDate(date);
@@ -100,12 +97,9 @@ bool rptWendrelCurrencyChecks::Load(double dtDate) {
     flat.AppendField(QStringLiteral("DueDate"), FieldType::Date);
     flat.AppendField(QStringLiteral("DueDays"), FieldType::SmallInt);
     flat.AppendField(QStringLiteral("DueDaysDescription"), FieldType::VarChar, 255);
-    pilotsLeftOut_.clear();
-    for (const Pilot& pilot : OrvDatabase().Pilots()) {
-        if (!pilot.IsUsable()) {
-            pilotsLeftOut_ << pilot.Name();
-            continue;
-        }
+    const ReportPilots pilots = PilotsForReport();
+    leftOut_ = pilots.LeftOut;
+    for (const Pilot& pilot : pilots.Usable) {
         QString base = pilot.Details().BaseOrLocation();
         if (base.isEmpty()) base = QStringLiteral("(Unknown Location)");
         const std::shared_ptr<PilotCurrencyChecks> checks = pilot.CurrencyChecks();

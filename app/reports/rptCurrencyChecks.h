@@ -1,9 +1,7 @@
 #pragma once
 // The currency checks reports: one pilot's details, checks in order of falling due,
 // aircraft hours and comments; and every pilot's checks in alert grouped by base.
-#include "BandedReport.h"
-
-#include <QStringList>
+#include "ReportPilots.h"
 
 class Pilot;
 
@@ -14,16 +12,12 @@ public:
     void Load(const Pilot& objPilot, double dtWorkDate);
 };
 
-class rptWendrelCurrencyChecks : public BandedReport {
+class rptWendrelCurrencyChecks : public AllPilotsBandedReport {
 public:
     rptWendrelCurrencyChecks();
-    // True when some check of a usable pilot is in alert at the date.
+    // True when some check of a usable pilot is in alert at the date; PilotsLeftOut
+    // names the pilots that could not be read.
     bool Load(double dtDate);
-    // The pilots Load left out because they could not be read.
-    const QStringList& PilotsLeftOut() const { return pilotsLeftOut_; }
-
-private:
-    QStringList pilotsLeftOut_;
 };
 
 // Loads the pilot's report and previews it modally.

@@ -48,13 +48,10 @@ void rptNoruDutyAndFlightTotals::Load(const Month& objStartMonth, const Month& o
         page.Control(QStringLiteral("lnMinor") + n).visible = visible;
         detail.Control(QStringLiteral("lnDetailMinor") + n).visible = visible;
     });
-    const int lastLine = kMonthMajorLine[static_cast<size_t>(std::clamp(count, 1, 12) - 1)];
-    for (const char* rule : {"lnHeader1", "lnHeader3"}) {
+    for (const char* rule : {"lnHeader2", "lnHeader3"}) {
         ReportControl& line = page.Control(QString::fromLatin1(rule));
-        line.width = lastLine - line.left;
+        line.width = MonthColumnsRight(count) - line.left;
     }
-    page.Control(QStringLiteral("lnHeader2")).width = lastLine - page.Control(QStringLiteral("lnHeader2")).left;
-    detail.Control(QStringLiteral("lnDetail1")).width = lastLine - page.Control(QStringLiteral("lnHeader1")).left;
 
     records_ = RecordSet();
     records_.AppendField(QStringLiteral("PilotName"), FieldType::Char, 255);

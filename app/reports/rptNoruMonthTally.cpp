@@ -48,13 +48,8 @@ void rptNoruMonthTally::Load(int32_t eType, const Month& objStartMonth, const Mo
     layout_.Section(QStringLiteral("reportheader")).Control(QStringLiteral("txtTitle")).caption =
         kTitles[eType == 0 ? 0 : 1];
     const int count = FillMonthColumns(layout_, objStartMonth, objEndMonth, [](int, bool) {});
-    ReportSection& page = layout_.Section(QStringLiteral("pageheader"));
-    const int lastLine = kMonthMajorLine[static_cast<size_t>(std::clamp(count, 1, 12) - 1)];
-    ReportControl& header1 = page.Control(QStringLiteral("lnHeader1"));
-    header1.width = lastLine - header1.left;
-    ReportControl& header2 = page.Control(QStringLiteral("lnHeader2"));
-    header2.width = lastLine - header2.left;
-    layout_.Section(QStringLiteral("detail")).Control(QStringLiteral("lnDetail1")).width = header1.width;
+    ReportControl& header2 = layout_.Section(QStringLiteral("pageheader")).Control(QStringLiteral("lnHeader2"));
+    header2.width = MonthColumnsRight(count) - header2.left;
 
     records_ = RecordSet();
     records_.AppendField(QStringLiteral("PilotName"), FieldType::Char, 255);

@@ -6,6 +6,7 @@
 #include "Pilot.h"
 #include "PilotAircraftType.h"
 #include "PilotExperience.h"
+#include "ReportDates.h"
 #include "ReportPage.h"
 #include "VbFormat.h"
 
@@ -62,11 +63,8 @@ void rptPilotExperienceSummary::Load(const Pilot& objPilot, double dtEndDate, do
     ReportSection& header = layout_.Section(QStringLiteral("Section4"));
     header.Control(QStringLiteral("txtName")).caption = objPilot.Name();
     header.Control(QStringLiteral("lblDate")).caption = range ? QStringLiteral("Date Range:") : QStringLiteral("Date as at:");
-    header.Control(QStringLiteral("txtDate")).caption =
-        range ? FormatDate(dtStartDate, QStringLiteral("long date")) + QStringLiteral(" - ") +
-                    FormatDate(dtEndDate, QStringLiteral("long date"))
-              : FormatDate(dtEndDate, QStringLiteral("long date"));
-    header.Control(QStringLiteral("txtDatePrinted")).caption = FormatDate(Clock::todaySerial(), QStringLiteral("long date"));
+    header.Control(QStringLiteral("txtDate")).caption = range ? LongDateRange(dtStartDate, dtEndDate) : LongDate(dtEndDate);
+    header.Control(QStringLiteral("txtDatePrinted")).caption = LongDate(Clock::todaySerial());
     for (int16_t i = 1; i <= 3; ++i)
         layout_.Section(QStringLiteral("PageHeader")).Control(QStringLiteral("lblInstructor%1").arg(i)).caption =
             settings.InstructorTitle(i);

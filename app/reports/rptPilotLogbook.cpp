@@ -6,6 +6,7 @@
 #include "Pilot.h"
 #include "PilotLogbook.h"
 #include "PilotLogbookLayout.h"
+#include "ReportDates.h"
 #include "ReportPage.h"
 #include "VbFormat.h"
 
@@ -55,10 +56,8 @@ void rptPilotLogbook::Load(const Pilot& objPilot, double dtStartDate, double dtE
     const PilotSettings settings = objPilot.Settings();
     ReportSection& header = layout_.Section(QStringLiteral("ReportHeader"));
     header.Control(QStringLiteral("txtName")).caption = objPilot.Name();
-    header.Control(QStringLiteral("txtDatePrinted")).caption = FormatDate(Clock::todaySerial(), QStringLiteral("long date"));
-    header.Control(QStringLiteral("txtEntriesFrom")).caption = FormatDate(dtStartDate, QStringLiteral("long date")) +
-                                                               QStringLiteral(" - ") +
-                                                               FormatDate(dtEndDate, QStringLiteral("long date"));
+    header.Control(QStringLiteral("txtDatePrinted")).caption = LongDate(Clock::todaySerial());
+    header.Control(QStringLiteral("txtEntriesFrom")).caption = LongDateRange(dtStartDate, dtEndDate);
     ReportSection& page = layout_.Section(QStringLiteral("PageHeader"));
     page.Control(QStringLiteral("lblYear")).caption =
         QStringLiteral("YR ") + QString::number(DateFromSerial(dtStartDate).year());

@@ -7,7 +7,7 @@
 #include "PilotDay.h"
 #include "PilotReports.h"
 #include "PilotORVLayout.h"
-#include "PilotsLeftOut.h"
+#include "ReportDates.h"
 #include "VbFormat.h"
 
 #include <QApplication>
@@ -97,8 +97,6 @@ bool FillFigures(RecordSet& records, PilotDay& day, const PilotHours& hours, boo
     return exceeded;
 }
 
-QString LongDate(double serial) { return FormatDate(serial, QStringLiteral("long date")); }
-
 }  // namespace
 
 QString FormatNonZero(float value, const QString& pattern) {
@@ -170,8 +168,7 @@ void rptPilotORV::Load(const Pilot& objPilot, double dtStartDate, double dtEndDa
     ReportSection& header = layout_.Section(QStringLiteral("ReportHeader"));
     header.Control(QStringLiteral("txtName")).caption = objPilot.Name();
     header.Control(QStringLiteral("txtDatePrinted")).caption = LongDate(Clock::todaySerial());
-    header.Control(QStringLiteral("txtDateRange")).caption =
-        LongDate(dtStartDate) + QStringLiteral(" - ") + LongDate(dtEndDate);
+    header.Control(QStringLiteral("txtDateRange")).caption = LongDateRange(dtStartDate, dtEndDate);
 
     const bool twoUnits = settings.GPSUnits() > 1 && OrvDatabase().Constants().MaxGPSApproaches() > 1;
     ReportSection& page = layout_.Section(QStringLiteral("Header"));
@@ -240,15 +237,9 @@ void rptPilotORV::LoadForAllPilots(double dtDate) {
     setColumnCaptions(OrvDatabase().SummaryItemSetups());
 
     newRecordSet();
-    pilotsLeftOut_.clear();
-    for (const Pilot& pilot : OrvDatabase().Pilots()) {
-        // A pilot whose files could not be read has no true figures to print.
-        if (!pilot.IsUsable()) {
-            pilotsLeftOut_ << pilot.Name();
-            continue;
-        }
-        addAllPilotsRow(pilot, dtDate);
-    }
+    const ReportPilots pilots = PilotsForReport();
+    leftOut_ = pilots.LeftOut;
+    for (const Pilot& pilot : pilots.Usable) addAllPilotsRow(pilot, dtDate);
 }
 
 void rptPilotORV::addAllPilotsRow(const Pilot& pilot, double date) {

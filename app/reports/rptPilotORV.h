@@ -3,10 +3,8 @@
 // a split duty's second period, a row for the remark when asked) with the day's
 // figures, the rolling totals and a "*" where a limitation is exceeded; or for one
 // date a row per pilot.
-#include "BandedReport.h"
 #include "OrvVariant.h"
-
-#include <QStringList>
+#include "ReportPilots.h"
 
 class Pilot;
 class SummaryItemSetups;
@@ -16,15 +14,13 @@ QString FormatNonZero(float value, const QString& pattern);
 // A summary value: a number as above, a text as it is, nothing as "".
 QString FormatNonZero(const OrvVariant& value, const QString& pattern);
 
-class rptPilotORV : public BandedReport {
+class rptPilotORV : public AllPilotsBandedReport {
 public:
     rptPilotORV();
     // The dates from start to end, both included; none when start is after end.
     void Load(const Pilot& objPilot, double dtStartDate, double dtEndDate, bool bIncludeRemarks);
-    // One row per usable pilot of the store for the date.
+    // One row per usable pilot of the store for the date; PilotsLeftOut names the others.
     void LoadForAllPilots(double dtDate);
-    // The pilots LoadForAllPilots left out because they could not be read.
-    const QStringList& PilotsLeftOut() const { return pilotsLeftOut_; }
 
 private:
     void setUpPage();
@@ -32,8 +28,6 @@ private:
     void newRecordSet();
     void addPilotDays(const Pilot& pilot, double start, double end, bool remarks);
     void addAllPilotsRow(const Pilot& pilot, double date);
-
-    QStringList pilotsLeftOut_;
 };
 
 // The launchers: load, then preview modally; the all-pilots one first names the

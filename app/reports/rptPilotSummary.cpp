@@ -4,10 +4,10 @@
 #include "OrvDatabase.h"
 #include "PilotDay.h"
 #include "Prompts.h"
+#include "ReportDates.h"
 #include "ReportPrintError.h"
 #include "SummaryItemSetups.h"
 #include "SummaryItemTable.h"
-#include "VbFormat.h"
 
 #include <array>
 #include <vector>
@@ -91,8 +91,8 @@ rptPilotSummary::rptPilotSummary() {
 void rptPilotSummary::Load(double dtWorkDate) {
     const ReadOnlySummaryItems readOnly;
     ReportSection& header = layout_.Section(QStringLiteral("ReportHeader"));
-    header.Control(QStringLiteral("txtDatePrinted")).caption = FormatDate(Clock::todaySerial(), QStringLiteral("long date"));
-    header.Control(QStringLiteral("txtDateAsAt")).caption = FormatDate(dtWorkDate, QStringLiteral("long date"));
+    header.Control(QStringLiteral("txtDatePrinted")).caption = LongDate(Clock::todaySerial());
+    header.Control(QStringLiteral("txtDateAsAt")).caption = LongDate(dtWorkDate);
 
     bool limitReached = false;
     const std::vector<SummaryItemSetup> items = DisplayedItems(limitReached);

@@ -7,8 +7,8 @@
 #include "OrvDatabase.h"
 #include "PilotAircraftType.h"
 #include "PilotFlightHours.h"
+#include "ReportDates.h"
 #include "ShapedRecordset.h"
-#include "VbFormat.h"
 
 #include <array>
 
@@ -125,11 +125,8 @@ bool rptWendrelPilotsExperienceSummary::Load(double dtDate, double dtEndDate) {
     ReportSection& header = layout_.Section(QStringLiteral("ReportHeader"));
     const bool range = dtEndDate != 0;
     header.Control(QStringLiteral("lblDate")).caption = range ? QStringLiteral("Date range:") : QStringLiteral("Date as at:");
-    header.Control(QStringLiteral("txtDate")).caption =
-        range ? FormatDate(dtDate, QStringLiteral("long date")) + QStringLiteral(" - ") +
-                    FormatDate(dtEndDate, QStringLiteral("long date"))
-              : FormatDate(dtDate, QStringLiteral("long date"));
-    header.Control(QStringLiteral("txtDatePrinted")).caption = FormatDate(Clock::todaySerial(), QStringLiteral("long date"));
+    header.Control(QStringLiteral("txtDate")).caption = range ? LongDateRange(dtDate, dtEndDate) : LongDate(dtDate);
+    header.Control(QStringLiteral("txtDatePrinted")).caption = LongDate(Clock::todaySerial());
 
     RecordSet flat;
     for (const char* field : {"PilotName", "BaseLocation", "SeniorityNumber", "AircraftConfiguration", "AircraftType"})

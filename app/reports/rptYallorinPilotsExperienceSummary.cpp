@@ -2,7 +2,7 @@
 
 #include "CustomerSummaryLayout.h"
 #include "DateSerial.h"
-#include "VbFormat.h"
+#include "ReportDates.h"
 
 
 rptYallorinPilotsExperienceSummary::rptYallorinPilotsExperienceSummary() {
@@ -29,10 +29,8 @@ rptYallorinPilotsExperienceSummary::rptYallorinPilotsExperienceSummary() {
 
 bool rptYallorinPilotsExperienceSummary::Load(double dtStartDate, double dtEndDate) {
     ReportSection& header = layout_.Section(QStringLiteral("ReportHeader"));
-    header.Control(QStringLiteral("txtDate")).caption = FormatDate(dtStartDate, QStringLiteral("long date")) +
-                                                        QStringLiteral(" - ") +
-                                                        FormatDate(dtEndDate, QStringLiteral("long date"));
-    header.Control(QStringLiteral("txtDatePrinted")).caption = FormatDate(Clock::todaySerial(), QStringLiteral("long date"));
+    header.Control(QStringLiteral("txtDate")).caption = LongDateRange(dtStartDate, dtEndDate);
+    header.Control(QStringLiteral("txtDatePrinted")).caption = LongDate(Clock::todaySerial());
 
     records_ = RecordSet();
     records_.AppendField(QStringLiteral("PilotName"), FieldType::VarChar, 255);

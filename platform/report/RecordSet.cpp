@@ -11,12 +11,6 @@ constexpr int32_t kItemNotFound = 3265;
 constexpr int32_t kNoCurrentRecord = 3021;
 constexpr int32_t kAlreadyInCollection = 3367;
 
-[[noreturn]] void RaiseItemNotFound(const QString& name) {
-    throw OrvError(kItemNotFound,
-                   QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
-                   name);
-}
-
 [[noreturn]] void RaiseNoCurrentRecord() {
     throw OrvError(kNoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
                                                     "Requested operation requires a current record."));
@@ -61,6 +55,12 @@ int CompareValues(const FieldValue& a, const FieldValue& b) {
 }
 
 }  // namespace
+
+void RaiseItemNotFound(const QString& name) {
+    throw OrvError(kItemNotFound,
+                   QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
+                   name);
+}
 
 void RecordSet::AppendField(const QString& name, FieldType type, int definedSize) {
     if (FindField(name) >= 0)

@@ -18,6 +18,10 @@ enum class FieldType : int {
     Date = 7,
 };
 
+// Error 3265, "Item cannot be found in the collection ...", naming the item: a
+// field, section, control or relation the report asked for by a name it lacks.
+[[noreturn]] void RaiseItemNotFound(const QString& name);
+
 // Null, a text, a whole number (16- or 32-bit fields) or a number (double and date fields).
 using FieldValue = std::variant<std::monostate, QString, int32_t, double>;
 

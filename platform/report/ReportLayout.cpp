@@ -1,6 +1,7 @@
 #include "ReportLayout.h"
 
 #include "OrvError.h"
+#include "RecordSet.h"
 
 namespace {
 template <typename Items>
@@ -9,16 +10,11 @@ auto* FindNamed(Items& items, const QString& name) {
         if (item.name.compare(name, Qt::CaseInsensitive) == 0) return &item;
     return static_cast<decltype(&items.front())>(nullptr);
 }
-
-[[noreturn]] void RaiseNotFound(const QString& name) {
-    throw OrvError(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
-                   name);
-}
 }  // namespace
 
 ReportControl& ReportSection::Control(const QString& controlName) {
     if (auto* control = FindNamed(controls, controlName)) return *control;
-    RaiseNotFound(controlName);
+    RaiseItemNotFound(controlName);
 }
 
 const ReportControl& ReportSection::Control(const QString& controlName) const {
@@ -37,7 +33,7 @@ ReportSection& ReportLayout::Section(int position) {
 
 ReportSection& ReportLayout::Section(const QString& sectionName) {
     if (auto* section = FindNamed(sections, sectionName)) return *section;
-    RaiseNotFound(sectionName);
+    RaiseItemNotFound(sectionName);
 }
 
 const ReportSection* ReportLayout::FindSection(SectionKind kind) const {

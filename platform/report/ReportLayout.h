@@ -23,6 +23,8 @@ struct ReportFont {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+
+    bool operator==(const ReportFont&) const = default;
 };
 
 struct ReportControl {

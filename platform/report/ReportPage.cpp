@@ -32,9 +32,7 @@ const ReportFont* SharedReportFont(const ReportFont& font) {
     static std::deque<ReportFont> fonts;  // a deque: a font once kept never moves
     const std::lock_guard lock(guard);
     for (const ReportFont& kept : fonts)
-        if (kept.size == font.size && kept.bold == font.bold && kept.italic == font.italic &&
-            kept.underline == font.underline && kept.name == font.name)
-            return &kept;
+        if (kept == font) return &kept;
     return &fonts.emplace_back(font);
 }
 
@@ -66,10 +64,7 @@ MeasuredFont& MeasuredFontOf(const ReportFont& font) {
     // Text after text is mostly measured in the font of the one before.
     static thread_local ReportFont lastFont;
     static thread_local std::shared_ptr<MeasuredFont> lastMeasured;
-    if (lastMeasured && font.size == lastFont.size && font.bold == lastFont.bold && font.italic == lastFont.italic &&
-        font.underline == lastFont.underline &&
-        (font.name.constData() == lastFont.name.constData() || font.name == lastFont.name))
-        return *lastMeasured;
+    if (lastMeasured && font == lastFont) return *lastMeasured;
     const QString key = font.name + u'|' + QString::number(font.size) + u'|' + QChar(u'0' + font.bold) +
                         QChar(u'0' + font.italic) + QChar(u'0' + font.underline);
     auto found = cache.constFind(key);

@@ -20,14 +20,6 @@ struct PlacedSection {
 // The total of a field over the records a section covers.
 using FieldTotal = std::function<double(const QString& field)>;
 
-int RequireBoundField(const RecordSet& records, const QString& name) {
-    const int field = records.FindField(name);
-    if (field < 0)
-        throw OrvError(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
-                       name);
-    return field;
-}
-
 // A value as a number to total: a text by its leading number, null as 0.
 double NumberOf(const FieldValue& value) {
     if (const auto* whole = std::get_if<int32_t>(&value)) return *whole;
@@ -37,7 +29,7 @@ double NumberOf(const FieldValue& value) {
 }
 
 double SumRecords(const RecordSet& records, const QString& name) {
-    const int field = RequireBoundField(records, name);
+    const int field = records.RequireField(name);
     double total = 0;
     for (int record = 0; record < records.RecordCount(); ++record) total += NumberOf(records.ValueAt(record, field));
     return total;
@@ -56,7 +48,7 @@ QString ControlText(const ReportControl& control, const RecordSet& records, int 
     if (control.function == ControlFunction::Sum && total)
         return FieldValueText(total(control.dataField), FieldType::Double, control.numberFormat);
     if (record < 0) return control.caption;
-    const int field = RequireBoundField(records, control.dataField);
+    const int field = records.RequireField(control.dataField);
     return FieldValueText(records.ValueAt(record, field), records.FieldAt(field).type, control.numberFormat);
 }
 
@@ -185,8 +177,7 @@ GroupSections GroupSectionsOf(const ReportLayout& layout) {
 
 void CheckDataMember(const ReportSection* section, const QString& relation) {
     if (section && !section->dataMember.isEmpty() && section->dataMember.compare(relation, Qt::CaseInsensitive) != 0)
-        throw OrvError(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
-                       section->dataMember);
+        RaiseItemNotFound(section->dataMember);
 }
 
 // Places the report header, the body (through placeBody) and the report footer on
@@ -258,7 +249,7 @@ void PlaceDetails(const ReportSection* detail, const RecordSet& records, const P
     for (int record = 0; record < records.RecordCount(); ++record) {
         // A detail's total is its own value.
         const FieldTotal own = [&records, record](const QString& name) {
-            return NumberOf(records.ValueAt(record, RequireBoundField(records, name)));
+            return NumberOf(records.ValueAt(record, records.RequireField(name)));
         };
         place(PlaceSection(*detail, records, record, own));
     }
