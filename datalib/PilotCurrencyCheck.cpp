@@ -50,6 +50,13 @@ PilotCurrencyCheckAlertLevelEnum AlertLevelOf(int16_t daysDue, int16_t warningDa
 
 bool RowIsNamed(const PilotConfigRecord& config, int row) { return !IsBlankText(config.CurrencyCheck(row, currencyColumnName)); }
 
+int16_t NamedRowCount(const PilotConfigRecord& config) {
+    int16_t count = 0;
+    for (int row = 1; row <= kCurrencyRows; ++row)
+        if (RowIsNamed(config, row)) ++count;
+    return count;
+}
+
 // The first row without a name (Count + 1 while the named rows run from row 1); 0 when all are named.
 int16_t FirstUnnamedRow(const PilotConfigRecord& config) {
     for (int row = 1; row <= kCurrencyRows; ++row)
@@ -144,13 +151,7 @@ const std::vector<PilotCurrencyCheck>& PilotCurrencyChecks::Enumerator() {
     return enumerated_;
 }
 
-int16_t CountCurrencyCheckRows(const QString& pilotName) {
-    const PilotConfigRecord config = ReadCachedPilotConfig(pilotName);
-    int16_t count = 0;
-    for (int row = 1; row <= kCurrencyRows; ++row)
-        if (RowIsNamed(config, row)) ++count;
-    return count;
-}
+int16_t CountCurrencyCheckRows(const QString& pilotName) { return NamedRowCount(ReadCachedPilotConfig(pilotName)); }
 
 PilotCurrencyCheck GetCurrencyCheck(const QString& pilotName, int16_t row) {
     if (row < 1 || row > CountCurrencyCheckRows(pilotName))
@@ -247,9 +248,7 @@ std::vector<PilotCurrencyCheckDue> DueChecksOfPilot(const QString& pilotName, do
     const PilotConfigRecord config = ReadCachedPilotConfig(pilotName);
     const PilotConfigSecondRecord second = ReadCachedPilotConfigSecond(pilotName);
     const int16_t warningDays = config.CurrencyAdvanceDays();
-    int16_t count = 0;
-    for (int row = 1; row <= kCurrencyRows; ++row)
-        if (RowIsNamed(config, row)) ++count;
+    const int16_t count = NamedRowCount(config);
     std::vector<PilotCurrencyCheckDue> due;
     for (int16_t row = 1; row <= count; ++row) {
         const QString expiryText = config.CurrencyCheck(row, currencyColumnExpiry);

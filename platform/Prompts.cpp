@@ -25,6 +25,30 @@ QString qtFilter(const QString& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
+// The answers of a message box's buttons, in their order; an unknown style has OK alone.
+std::vector<int> buttonAnswers(const MessageRequest& request) {
+    switch (request.buttons()) {
+    case mbOKCancel: return {answerOK, answerCancel};
+    case mbAbortRetryIgnore: return {answerAbort, answerRetry, answerIgnore};
+    case mbYesNoCancel: return {answerYes, answerNo, answerCancel};
+    case mbYesNo: return {answerYes, answerNo};
+    case mbRetryCancel: return {answerRetry, answerCancel};
+    default: return {answerOK};
+    }
+}
+
+QMessageBox::StandardButton standardButtonOf(int answer) {
+    switch (answer) {
+    case answerCancel: return QMessageBox::Cancel;
+    case answerAbort: return QMessageBox::Abort;
+    case answerRetry: return QMessageBox::Retry;
+    case answerIgnore: return QMessageBox::Ignore;
+    case answerYes: return QMessageBox::Yes;
+    case answerNo: return QMessageBox::No;
+    default: return QMessageBox::Ok;
+    }
+}
+
 class DialogResponder final : public PromptResponder {
 public:
     int message(const MessageRequest& request) override {
@@ -38,29 +62,16 @@ public:
         case mbInformation: box.setIcon(QMessageBox::Information); break;
         default: box.setIcon(QMessageBox::NoIcon); break;
         }
-        std::vector<std::pair<QMessageBox::StandardButton, int>> buttons;
-        switch (request.buttons()) {
-        case mbOKCancel: buttons = {{QMessageBox::Ok, answerOK}, {QMessageBox::Cancel, answerCancel}}; break;
-        case mbAbortRetryIgnore:
-            buttons = {{QMessageBox::Abort, answerAbort}, {QMessageBox::Retry, answerRetry}, {QMessageBox::Ignore, answerIgnore}};
-            break;
-        case mbYesNoCancel:
-            buttons = {{QMessageBox::Yes, answerYes}, {QMessageBox::No, answerNo}, {QMessageBox::Cancel, answerCancel}};
-            break;
-        case mbYesNo: buttons = {{QMessageBox::Yes, answerYes}, {QMessageBox::No, answerNo}}; break;
-        case mbRetryCancel: buttons = {{QMessageBox::Retry, answerRetry}, {QMessageBox::Cancel, answerCancel}}; break;
-        default: buttons = {{QMessageBox::Ok, answerOK}}; break;
-        }
-        for (const auto& b : buttons) box.addButton(b.first);
-        const size_t defaultIndex = std::min<size_t>(request.defaultButton(), buttons.size() - 1);
-        box.setDefaultButton(buttons[defaultIndex].first);
+        const std::vector<int> answers = buttonAnswers(request);
+        for (int answer : answers) box.addButton(standardButtonOf(answer));
+        box.setDefaultButton(standardButtonOf(DefaultMessageAnswer(request)));
         const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
-        for (const auto& b : buttons)
-            if (b.first == clicked) return b.second;
+        for (int answer : answers)
+            if (standardButtonOf(answer) == clicked) return answer;
         // Closing the box answers Cancel where there is one, else the only button.
-        for (const auto& b : buttons)
-            if (b.second == answerCancel) return answerCancel;
-        return buttons.back().second;
+        for (int answer : answers)
+            if (answer == answerCancel) return answerCancel;
+        return answers.back();
     }
 
     std::optional<QString> input(const InputRequest& request) override {
@@ -108,12 +119,6 @@ std::optional<QString> AskInput(const QString& prompt, const QString& title, con
 QString AskFile(const FileRequest& request) { return responder().file(request); }
 
 int DefaultMessageAnswer(const MessageRequest& request) {
-    static const std::vector<std::vector<int>> buttons = {{answerOK},
-                                                          {answerOK, answerCancel},
-                                                          {answerAbort, answerRetry, answerIgnore},
-                                                          {answerYes, answerNo, answerCancel},
-                                                          {answerYes, answerNo},
-                                                          {answerRetry, answerCancel}};
-    const auto& set = buttons[std::min<size_t>(request.buttons(), buttons.size() - 1)];
-    return set[std::min<size_t>(request.defaultButton(), set.size() - 1)];
+    const std::vector<int> answers = buttonAnswers(request);
+    return answers[std::min<size_t>(request.defaultButton(), answers.size() - 1)];
 }

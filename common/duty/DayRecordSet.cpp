@@ -159,6 +159,17 @@ int16_t appendToFile(const DayRecord& record, DayRecordSet& set) {
     return static_cast<int16_t>(n);
 }
 
+// Reads every whole record of the open day file into the set in one read (more
+// than 32,767 raise error 6).
+void readWholeDayFile(DayRecordSet& set) {
+    const QByteArray contents = set.DayFile.readWholeRecords(kMaxDayCount);
+    const int64_t count = contents.size() / kDayRecordSize;
+    std::vector<DayRecord> days;
+    days.reserve(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i) days.push_back(DayRecord::fromBytes(contents, i * kDayRecordSize));
+    set.assignDays(std::move(days));
+}
+
 // The folder a pilot's other files lie in: that of the day files.
 QString folderOfPilotPath(const QString& pilotPath) {
     const qsizetype slash = pilotPath.lastIndexOf(u'/');
@@ -194,18 +205,8 @@ bool OpenDayFiles(DayRecordSet& set, const QString& path) {
 }
 
 bool LoadDayRecords(DayRecordSet& set) {
-    const int64_t count = set.DayFile.length() / kDayRecordSize;
-    if (count > kMaxDayCount) RaiseRuntimeError(RuntimeError::Overflow);
-    if (count == 0) {
-        set.assignDays({});
-        AddBlankDay(set, Clock::todaySerial());
-        return true;
-    }
-    const QByteArray contents = set.DayFile.readAll();
-    std::vector<DayRecord> days;
-    days.reserve(static_cast<size_t>(count));
-    for (int64_t i = 0; i < count; ++i) days.push_back(DayRecord::fromBytes(contents, i * kDayRecordSize));
-    set.assignDays(std::move(days));
+    readWholeDayFile(set);
+    if (set.DayCount() == 0) AddBlankDay(set, Clock::todaySerial());
     return true;
 }
 
@@ -223,12 +224,7 @@ bool ReadPilotDaysReadOnly(const QString& path, DayRecordSet& set) {
     } catch (const OrvError&) {
         set.RemarksFile.close();
     }
-    const QByteArray contents = set.DayFile.readWholeRecords(kMaxDayCount);
-    const int64_t count = contents.size() / kDayRecordSize;
-    std::vector<DayRecord> days;
-    days.reserve(static_cast<size_t>(count));
-    for (int64_t i = 0; i < count; ++i) days.push_back(DayRecord::fromBytes(contents, i * kDayRecordSize));
-    set.assignDays(std::move(days));
+    readWholeDayFile(set);
     return ValidateDayDates(set);
 }
 
