@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPalette>
 #include <QTimer>
 #include <QToolButton>
@@ -52,6 +53,21 @@ QDateEdit* NewExportDatePicker(QWidget* parent, const QString& name) {
 }
 
 void SelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllFilter(box)); }
+
+void AddCheckableItems(QListWidget* list, const QStringList& names) {
+    for (const QString& name : names) {
+        auto* item = new QListWidgetItem(name, list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+QStringList CheckedItemTexts(const QListWidget* list) {
+    QStringList checked;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked) checked << list->item(i)->text();
+    return checked;
+}
 
 ExportDetailsFrame NewExportDetailsFrame(QWidget* parent) {
     ExportDetailsFrame parts;
