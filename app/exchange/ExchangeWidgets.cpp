@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
+#include <QProgressBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -96,4 +97,12 @@ ExportDetailsFrame NewExportDetailsFrame(QWidget* parent) {
     parts.grid->addWidget(endLabel, 1, 2);
     parts.grid->addWidget(parts.ending, 1, 3);
     return parts;
+}
+
+QProgressBar* NewExportProgressBar(QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(QStringLiteral("prgExport"));
+    bar->setRange(0, 100);
+    bar->setVisible(false);
+    return bar;
 }

@@ -13,6 +13,7 @@ class QFont;
 class QFrame;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QWidget;
 
 // The windows' Tahoma, in the font that stands for it here.
@@ -39,3 +40,5 @@ struct ExportDetailsFrame {
     QDateEdit* ending = nullptr;
 };
 ExportDetailsFrame NewExportDetailsFrame(QWidget* parent);
+// The export windows' progress bar, 0 to 100, hidden until an export runs.
+QProgressBar* NewExportProgressBar(QWidget* parent);

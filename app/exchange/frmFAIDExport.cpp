@@ -55,10 +55,7 @@ frmFAIDExport::frmFAIDExport(QWidget* parent) : QDialog(parent) {
     dtpBeginningDate = details.beginning;
     dtpEndingDate = details.ending;
     layout->addWidget(details.frame);
-    prgExport = new QProgressBar(this);
-    prgExport->setObjectName(QStringLiteral("prgExport"));
-    prgExport->setRange(0, 100);
-    prgExport->setVisible(false);
+    prgExport = NewExportProgressBar(this);
     layout->addWidget(prgExport);
     cmdExport = new QPushButton(QStringLiteral("&Export"), this);
     cmdExport->setObjectName(QStringLiteral("cmdExport"));
