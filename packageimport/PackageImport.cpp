@@ -107,9 +107,8 @@ void PackageImport::UnpackAndIntegrate(const QString& dataFolder, const QString&
         std::vector<PackageEntryFacts> listed = listEntries(packagePath);
         unpackInto(packagePath, staging.path(), listed);
 
-        const QString pilot = FirstPilotSpelling(dataFolder, contents.PilotName).isEmpty()
-                                  ? contents.PilotName
-                                  : FirstPilotSpelling(dataFolder, contents.PilotName);
+        const QString spelled = FirstPilotSpelling(dataFolder, contents.PilotName);
+        const QString pilot = spelled.isEmpty() ? contents.PilotName : spelled;
         for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) {
             const QString target = ResolvePilotFilePath(dataFolder, pilot, kind);
             if (!changes.install(staging.path() + u'/' + contents.PilotEntries[kind - 1], target))

@@ -2,35 +2,15 @@
 
 #include "AnsiText.h"
 #include "Constants.h"
-#include "DayRecordSet.h"
-#include "DayRemarksRecord.h"
 #include "FileRewrite.h"
 #include "OrvError.h"
 #include "PilotDay.h"
-#include "PilotFiles.h"
 #include "PilotHours.h"
 #include "RecordCounter.h"
 #include "SummaryItemSetup.h"
-#include "TextHelpers.h"
 #include "VbFormat.h"
 
-#include <QHash>
-
 namespace {
-
-// The first remarks text of each date, read once from the pilot's remarks file.
-QHash<int64_t, QString> RemarksByDate(const QString& pilotPath) {
-    QHash<int64_t, QString> remarks;
-    DayRecordSet set;
-    if (!ReadPilotDaysReadOnly(pilotPath, set) || !set.RemarksFile.isOpen()) return remarks;
-    const QByteArray bytes = set.RemarksFile.readAll();
-    for (qsizetype offset = 0; offset + kDayRemarksRecordSize <= bytes.size(); offset += kDayRemarksRecordSize) {
-        const DayRemarksRecord record = DayRemarksRecord::fromBytes(bytes, offset);
-        const int64_t date = static_cast<int64_t>(record.RemarksDate());
-        if (!remarks.contains(date)) remarks.insert(date, TrimChar(record.Remarks(), QStringLiteral(" ")));
-    }
-    return remarks;
-}
 
 QStringList HeaderCells(const ::Pilot& pilot) {
     const Constants constants;
@@ -73,11 +53,11 @@ bool DataExport::Export() {
 
         const int16_t gpsUnits = Pilot.Settings().GPSUnits();
         const Constants constants;
-        const QHash<int64_t, QString> remarks = RemarksByDate(DataFolder() + Pilot.EntryName());
         QByteArray text = StringToAnsi(HeaderCells(Pilot).join(u',')) + "\r\n";
         const PilotDays days = Pilot.Days();
         for (double date = BeginningDate; date <= EndingDate; ++date) {
-            const PilotHours hours = days.Item(date).Hours();
+            const PilotDay day = days.Item(date);
+            const PilotHours hours = day.Hours();
             if (hours.DutyDay() != 0 || hours.FlightTime() != 0 || hours.InstrumentFlightTime() != 0) {
                 QStringList cells = {FormatDate(date, QStringLiteral("short date"))};
                 for (int16_t duty = 1; duty <= constants.MaxDuties(); ++duty)
@@ -88,7 +68,7 @@ bool DataExport::Export() {
                 for (int16_t i = 1; i <= constants.MaxInstrumentApproaches(); ++i)
                     cells << BooleanCell(hours.InstrumentApproach(i));
                 for (int16_t i = 1; i <= gpsUnits; ++i) cells << BooleanCell(hours.GPSApproach(i));
-                cells << QuotedCell(remarks.value(static_cast<int64_t>(date)));
+                cells << QuotedCell(day.Remarks());
                 text += StringToAnsi(cells.join(u',')) + "\r\n";
             }
             counter.DoneRecord();

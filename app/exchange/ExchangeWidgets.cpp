@@ -8,7 +8,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPalette>
+#include <QProgressBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -53,6 +55,21 @@ QDateEdit* NewExportDatePicker(QWidget* parent, const QString& name) {
 
 void SelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllFilter(box)); }
 
+void AddCheckableItems(QListWidget* list, const QStringList& names) {
+    for (const QString& name : names) {
+        auto* item = new QListWidgetItem(name, list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+QStringList CheckedItemTexts(const QListWidget* list) {
+    QStringList checked;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked) checked << list->item(i)->text();
+    return checked;
+}
+
 ExportDetailsFrame NewExportDetailsFrame(QWidget* parent) {
     ExportDetailsFrame parts;
     parts.frame = new QGroupBox(QStringLiteral("Export Details"), parent);
@@ -80,4 +97,12 @@ ExportDetailsFrame NewExportDetailsFrame(QWidget* parent) {
     parts.grid->addWidget(endLabel, 1, 2);
     parts.grid->addWidget(parts.ending, 1, 3);
     return parts;
+}
+
+QProgressBar* NewExportProgressBar(QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(QStringLiteral("prgExport"));
+    bar->setRange(0, 100);
+    bar->setVisible(false);
+    return bar;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Pieces the exchange windows build alike: their font, the white banner at the
-// top, the export date pickers and a path box that selects its text on focus.
+// top, the export date pickers, a path box that selects its text on focus and
+// the lists of pilots to tick.
 #include <QString>
+#include <QStringList>
 
 class QDateEdit;
 class QGridLayout;
@@ -10,6 +12,8 @@ class QToolButton;
 class QFont;
 class QFrame;
 class QLineEdit;
+class QListWidget;
+class QProgressBar;
 class QWidget;
 
 // The windows' Tahoma, in the font that stands for it here.
@@ -20,6 +24,10 @@ QFrame* NewWhiteBanner(QWidget* parent, const QString& name);
 QDateEdit* NewExportDatePicker(QWidget* parent, const QString& name);
 // The box selects its whole text whenever it takes the focus.
 void SelectAllOnFocus(QLineEdit* box);
+// Adds the names to the list as items to tick, none ticked.
+void AddCheckableItems(QListWidget* list, const QStringList& names);
+// The texts of the ticked items, in list order.
+QStringList CheckedItemTexts(const QListWidget* list);
 
 // The "Export Details" frame of the export windows: the path with its browse
 // button on the first row, the two dates on the second; more rows may follow.
@@ -32,3 +40,5 @@ struct ExportDetailsFrame {
     QDateEdit* ending = nullptr;
 };
 ExportDetailsFrame NewExportDetailsFrame(QWidget* parent);
+// The export windows' progress bar, 0 to 100, hidden until an export runs.
+QProgressBar* NewExportProgressBar(QWidget* parent);

@@ -261,11 +261,7 @@ bool frmArchive::fillPilotList(QListWidget* list, const QString& folder) {
         ShowInsertDisk();
         return false;
     }
-    for (const QString& name : *pilots) {
-        auto* item = new QListWidgetItem(name, list);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
+    AddCheckableItems(list, *pilots);
     return true;
 }
 
@@ -298,12 +294,7 @@ QStringList frmArchive::pilotsOfRun(ArchiveProcedure procedure, const QString& p
     const bool backup = procedure == archiveBackup;
     QCheckBox* box = backup ? chkSelectedPilotsToBackup : chkSelectedPilotsToRestore;
     QListWidget* list = backup ? lstBackup : lstRestore;
-    if (box->isChecked()) {
-        QStringList checked;
-        for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->checkState() == Qt::Checked) checked << list->item(i)->text();
-        return checked;
-    }
+    if (box->isChecked()) return CheckedItemTexts(list);
     const std::optional<QStringList> pilots = PilotsOfFolder(backup ? DataFolder() : path);
     if (!pilots) {
         listed = false;

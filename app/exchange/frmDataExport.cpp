@@ -55,10 +55,7 @@ frmDataExport::frmDataExport(QWidget* parent) : QDialog(parent) {
     cmdOpen->setAutoDefault(false);
     details.grid->addWidget(cmdOpen, 2, 3, 1, 2);
     layout->addWidget(details.frame);
-    prgExport = new QProgressBar(this);
-    prgExport->setObjectName(QStringLiteral("prgExport"));
-    prgExport->setRange(0, 100);
-    prgExport->setVisible(false);
+    prgExport = NewExportProgressBar(this);
     layout->addWidget(prgExport);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

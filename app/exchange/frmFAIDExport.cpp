@@ -55,10 +55,7 @@ frmFAIDExport::frmFAIDExport(QWidget* parent) : QDialog(parent) {
     dtpBeginningDate = details.beginning;
     dtpEndingDate = details.ending;
     layout->addWidget(details.frame);
-    prgExport = new QProgressBar(this);
-    prgExport->setObjectName(QStringLiteral("prgExport"));
-    prgExport->setRange(0, 100);
-    prgExport->setVisible(false);
+    prgExport = NewExportProgressBar(this);
     layout->addWidget(prgExport);
     cmdExport = new QPushButton(QStringLiteral("&Export"), this);
     cmdExport->setObjectName(QStringLiteral("cmdExport"));
@@ -85,11 +82,7 @@ void frmFAIDExport::Form_Load() {
     dtpBeginningDate->setDate(today.addDays(-90));
     dtpEndingDate->setDate(today);
     txtExportFilePath->setText(GetSetting(kSection, QStringLiteral("ExportFilePath"), kDefaultPath));
-    for (const QString& name : ListPilotNames(DataFolder())) {
-        auto* item = new QListWidgetItem(name, lvwPilots);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
+    AddCheckableItems(lvwPilots, ListPilotNames(DataFolder()));
     chkSelectAll->setChecked(GetSetting(QStringLiteral("Options"), QStringLiteral("SelectAll"), QStringLiteral("False")) ==
                              QStringLiteral("True"));
     CentreForm(this);
@@ -114,9 +107,7 @@ void frmFAIDExport::ExportCommand() {
         dtpBeginningDate->setFocus();
         return;
     }
-    QStringList pilots;
-    for (int i = 0; i < lvwPilots->count(); ++i)
-        if (lvwPilots->item(i)->checkState() == Qt::Checked) pilots << lvwPilots->item(i)->text();
+    const QStringList pilots = CheckedItemTexts(lvwPilots);
     if (pilots.isEmpty()) {
         ShowMessage(QStringLiteral("Please select a pilot to export"), mbCritical, kCaption);
         return;

@@ -4,6 +4,7 @@ int ScriptedPrompts::defaultAnswer(const MessageRequest& request) { return Defau
 
 int ScriptedPrompts::message(const MessageRequest& request) {
     messages.push_back(request);
+    if (onMessage) onMessage(request);
     if (messageAnswers_.empty()) return defaultAnswer(request);
     const int answer = messageAnswers_.front();
     messageAnswers_.pop_front();

@@ -4,6 +4,7 @@
 #include "Prompts.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 class ScriptedPrompts final : public PromptResponder {
@@ -20,6 +21,9 @@ public:
     std::vector<MessageRequest> messages;
     std::vector<InputRequest> inputs;
     std::vector<FileRequest> files;
+    // Called as each message shows, before it is answered: the test can look at
+    // the window while the box is up.
+    std::function<void(const MessageRequest&)> onMessage;
 
     int message(const MessageRequest& request) override;
     std::optional<QString> input(const InputRequest& request) override;

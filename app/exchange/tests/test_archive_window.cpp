@@ -20,33 +20,6 @@
 
 namespace {
 
-// Prompts answered from a queue (else by their default button) that let the test
-// look at the window as each box shows.
-class WatchedPrompts final : public PromptResponder {
-public:
-    WatchedPrompts() : previous_(CurrentPromptResponder()) { SetPromptResponder(this); }
-    ~WatchedPrompts() override { SetPromptResponder(previous_); }
-    void answerMessage(int answer) { answers_.push_back(answer); }
-
-    std::function<void(const MessageRequest&)> onMessage;
-    std::vector<MessageRequest> messages;
-
-    int message(const MessageRequest& request) override {
-        messages.push_back(request);
-        if (onMessage) onMessage(request);
-        if (answers_.empty()) return ScriptedPrompts::defaultAnswer(request);
-        const int answer = answers_.front();
-        answers_.pop_front();
-        return answer;
-    }
-    std::optional<QString> input(const InputRequest&) override { return std::nullopt; }
-    QString file(const FileRequest&) override { return {}; }
-
-private:
-    PromptResponder* previous_;
-    std::deque<int> answers_;
-};
-
 class ArchiveWindowTest : public ArchiveTest {
 protected:
     void SetUp() override {
@@ -111,7 +84,7 @@ TEST_F(ArchiveWindowTest, OnlyTheRemovableDriveOrAnExistingFolderIsAPath) {
 TEST_F(ArchiveWindowTest, ARunShowsEachFilesStepWhileLiveAndHidesTheProgressAfter) {
     for (const QString& name : FolderFiles(folder_))
         if (name.startsWith(QStringLiteral("Smith"))) writeFile(archive_ + name, "older");
-    WatchedPrompts prompts;
+    ScriptedPrompts prompts;
     QStringList seen;
     frmArchive window;
     window.show();
@@ -158,7 +131,7 @@ TEST_F(ArchiveWindowTest, ARunShowsEachFilesStepWhileLiveAndHidesTheProgressAfte
 TEST_F(ArchiveWindowTest, ARestoreShowsTheIntegrationStepAndTheRankingLastsToTheNextOpening) {
     writeFullPilot(archive_, QStringLiteral("Brown"));
     writeAircraftTable(archive_, {{1, "VH-BBB", "PA28", 1, 0}});
-    WatchedPrompts prompts;
+    ScriptedPrompts prompts;
     QString statusAtEnd;
     {
         frmArchive window;

@@ -15,8 +15,7 @@ void ExtractBatch::opened(int fd) {
     struct stat status {};
     if (::fstat(fd, &status) != 0) return;  // the sync then falls back to the file itself at commit
     const uint64_t device = status.st_dev;
-    const auto known = [device](const std::pair<uint64_t, int>& handle) { return handle.first == device; };
-    if (std::any_of(syncHandles_.begin(), syncHandles_.end(), known)) return;
+    if (hasSyncHandle(device)) return;
     const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (copy >= 0) syncHandles_.emplace_back(device, copy);
 }
@@ -27,14 +26,18 @@ void ExtractBatch::add(const QByteArray& temporary, const QByteArray& target, ui
     bytes_ += bytes;
 }
 
+bool ExtractBatch::hasSyncHandle(uint64_t device) const {
+    return std::any_of(syncHandles_.begin(), syncHandles_.end(),
+                       [device](const std::pair<uint64_t, int>& handle) { return handle.first == device; });
+}
+
 int ExtractBatch::syncFileSystems() {
     // A file whose file system has no handle yet (fstat failed when it was opened) gets one now.
     for (const Waiting& file : files_) {
         struct stat status {};
         if (::stat(file.temporary.constData(), &status) != 0) return errno;
         const uint64_t device = status.st_dev;
-        if (std::any_of(syncHandles_.begin(), syncHandles_.end(), [device](const auto& h) { return h.first == device; }))
-            continue;
+        if (hasSyncHandle(device)) continue;
         const int fd = ::open(file.temporary.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return errno;
         syncHandles_.emplace_back(device, fd);

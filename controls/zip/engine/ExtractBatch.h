@@ -40,6 +40,7 @@ private:
         QByteArray temporary;
         QByteArray target;
     };
+    bool hasSyncHandle(uint64_t device) const;
     int syncFileSystems();
     void closeSyncHandles();
 
