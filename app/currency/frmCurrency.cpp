@@ -20,7 +20,6 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -129,8 +128,7 @@ frmCurrency::frmCurrency(DayEntrySession& session, QWidget* owner) : QDialog(own
     LoadGridDesign(*grdCurrency, GridDesign{tahoma, lxHighlightRow, QStringLiteral("dd/MM/yy")});
     Lattix& grid = *grdCurrency->grid();
     grid.setEventSink(this);
-    // The grid keeps every key it is sent, so Esc would never reach Cancel.
-    grdCurrency->installEventFilter(this);
+    RejectOnEscape(*grdCurrency, *this);
     grid.Headers().Add(0, QString(), QStringLiteral("Name"), 100);
     grid.Headers().Add(0, QString(), QStringLiteral("Expiry Date"), 100);
     grid.Headers().Add(0, QString(), QStringLiteral("Comments"), 100);
@@ -361,15 +359,6 @@ void frmCurrency::ReloadProgramConfig() {
     ProgramState& program = session_.Program;
     if (program.CurrentPilotName.isEmpty()) return;
     LoadPilotConfig(program.CurrentPilotName, program.CurrentPilotConfig);
-}
-
-bool frmCurrency::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grdCurrency && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmCurrency::HeaderResizeFinished(const Header& header) {

@@ -65,7 +65,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     using FilledRow = std::array<FilledHours, kHoursColumnCount>;

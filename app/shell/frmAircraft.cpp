@@ -16,7 +16,6 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QHash>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <vector>
@@ -80,8 +79,7 @@ frmAircraft::frmAircraft(QWidget* owner) : QDialog(owner) {
     LoadGridDesign(*grdAircraft, GridDesign{tahoma, lxHighlightRow});
     Lattix& grid = *grdAircraft->grid();
     grid.setEventSink(this);
-    // The grid keeps every key it is sent, so Esc would never reach Cancel.
-    grdAircraft->installEventFilter(this);
+    RejectOnEscape(*grdAircraft, *this);
 
     connect(cmdAdd, &QPushButton::clicked, this, [this] { RunCommand([this] { AddAircraftRow(); }); });
     connect(mnuAddAircraft, &QAction::triggered, this, [this] { RunCommand([this] { AddAircraftRow(); }); });
@@ -329,15 +327,6 @@ void frmAircraft::closeEvent(QCloseEvent* event) {
 void frmAircraft::reject() {
     cancelled_ = true;
     close();
-}
-
-bool frmAircraft::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grdAircraft && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmAircraft::showEvent(QShowEvent* event) {
