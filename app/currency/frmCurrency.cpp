@@ -294,10 +294,10 @@ void frmCurrency::DeleteCheck() {
     try {
         checks->Delete(stored);
     } catch (...) {
-        ReloadProgramConfig();
+        ReloadOpenPilotConfig(session_.Program);
         throw;
     }
-    ReloadProgramConfig();
+    ReloadOpenPilotConfig(session_.Program);
     grid.Rows().Remove(VariantValue(row->Index()));
     const int16_t count = grid.Rows().Count();
     for (int16_t i = 1; i <= count; ++i) {
@@ -339,10 +339,10 @@ bool frmCurrency::SaveEverything() {
         for (int16_t i = 1; i <= grid.Rows().Count(); ++i) grid.Rows().Item(VariantValue(i)).setTag(QString::number(i));
         if (chkCopyChecksToAllPilots->isChecked()) leftOut = CopyCheckNamesToAllPilots(pilot_);
     } catch (...) {
-        ReloadProgramConfig();
+        ReloadOpenPilotConfig(session_.Program);
         throw;
     }
-    ReloadProgramConfig();
+    ReloadOpenPilotConfig(session_.Program);
     if (!leftOut.isEmpty())
         ShowMessage(QStringLiteral("The currency checks could not be copied to these pilots:") + u'\r' + leftOut.join(u'\r'),
                     mbInformation, kTitle);
@@ -352,13 +352,6 @@ bool frmCurrency::SaveEverything() {
 void frmCurrency::Print() {
     if (!SaveEverything()) return;
     if (const auto& show = Reports().ShowCurrencyChecksReport) show(pilot_, session_.CurrentWorkDate);
-}
-
-// The earliest sign-on window writes the whole copy back, so it must hold what was just stored.
-void frmCurrency::ReloadProgramConfig() {
-    ProgramState& program = session_.Program;
-    if (program.CurrentPilotName.isEmpty()) return;
-    LoadPilotConfig(program.CurrentPilotName, program.CurrentPilotConfig);
 }
 
 void frmCurrency::HeaderResizeFinished(const Header& header) {

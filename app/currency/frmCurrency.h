@@ -71,7 +71,6 @@ private:
     void HeaderResizeFinished(const Header& header) override;
     void FillRow(Row& row, const PilotCurrencyCheck& check, bool stored);
     void FillTotalHours();
-    void ReloadProgramConfig();
     int commentsMaxLength_ = 0;
 
     DayEntrySession& session_;

@@ -380,10 +380,10 @@ bool frmPilotPastExperience::SaveStartingHours() {
         WriteStartingHours(mode);
     } catch (...) {
         // The ".60C" may have been written before the failure: the program's copy follows it.
-        ReloadConfigurationCopy();
+        ReloadOpenPilotConfig(program_);
         throw;
     }
-    ReloadConfigurationCopy();
+    ReloadOpenPilotConfig(program_);
     return true;
 }
 
@@ -403,10 +403,6 @@ void frmPilotPastExperience::WriteStartingHours(int32_t mode) {
         record.setPastExperience(RowFlightHours(r));
         record.Save();
     }
-}
-
-void frmPilotPastExperience::ReloadConfigurationCopy() {
-    if (!program_.CurrentPilotName.isEmpty()) LoadPilotConfig(program_.CurrentPilotName, program_.CurrentPilotConfig);
 }
 
 void frmPilotPastExperience::closeEvent(QCloseEvent* event) {
