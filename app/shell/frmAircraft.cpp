@@ -12,7 +12,6 @@
 #include "WindowHelpers.h"
 #include "WindowPlacement.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QHash>
@@ -36,15 +35,6 @@ void FillListCell(Cell cell, const EnumMatrix& list, const QString& text) {
 
 // Texts the checks compare: trimmed, letter case ignored.
 QString CheckKey(const QString& text) { return text.trimmed().toCaseFolded(); }
-
-// The hourglass for as long as the close step works.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 }  // namespace
 
 frmAircraft::frmAircraft(QWidget* owner) : QDialog(owner) {
@@ -302,7 +292,7 @@ bool frmAircraft::QueryUnload() {
     }
     std::optional<Aircraft> saved;
     {
-        const WaitCursor hourglass;
+        const WaitCursor hourglass;  // for as long as the close step works
         RunCommand([this, &saved] {
             grdAircraft->grid()->EndEdit();
             if (CheckAircraftRows()) saved = SaveAircraftRows();
