@@ -6,6 +6,19 @@
 #include <QString>
 #include <array>
 
+class DayRecordSet;
+class PilotConfigRecord;
+
+// The hours of open day records over the configuration's starting hours, each set-up
+// aircraft and the total from their own starting dates, other flying from the first
+// record; records up to dtEndDate (0: no upper bound).
+struct FlownHours {
+    std::array<double, 3> Aircraft{};
+    double Other = 0;
+    double Total = 0;
+};
+FlownHours SumFlownHours(const DayRecordSet& days, const PilotConfigRecord& config, double dtEndDate);
+
 struct PilotAircraftHours {
     std::array<QString, 3> Names;  // "Aircraft n" for a blank set-up name, else the 15 stored characters
     std::array<float, 3> Aircraft{};

@@ -20,7 +20,6 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -129,8 +128,7 @@ frmCurrency::frmCurrency(DayEntrySession& session, QWidget* owner) : QDialog(own
     LoadGridDesign(*grdCurrency, GridDesign{tahoma, lxHighlightRow, QStringLiteral("dd/MM/yy")});
     Lattix& grid = *grdCurrency->grid();
     grid.setEventSink(this);
-    // The grid keeps every key it is sent, so Esc would never reach Cancel.
-    grdCurrency->installEventFilter(this);
+    RejectOnEscape(*grdCurrency, *this);
     grid.Headers().Add(0, QString(), QStringLiteral("Name"), 100);
     grid.Headers().Add(0, QString(), QStringLiteral("Expiry Date"), 100);
     grid.Headers().Add(0, QString(), QStringLiteral("Comments"), 100);
@@ -296,10 +294,10 @@ void frmCurrency::DeleteCheck() {
     try {
         checks->Delete(stored);
     } catch (...) {
-        ReloadProgramConfig();
+        ReloadOpenPilotConfig(session_.Program);
         throw;
     }
-    ReloadProgramConfig();
+    ReloadOpenPilotConfig(session_.Program);
     grid.Rows().Remove(VariantValue(row->Index()));
     const int16_t count = grid.Rows().Count();
     for (int16_t i = 1; i <= count; ++i) {
@@ -341,10 +339,10 @@ bool frmCurrency::SaveEverything() {
         for (int16_t i = 1; i <= grid.Rows().Count(); ++i) grid.Rows().Item(VariantValue(i)).setTag(QString::number(i));
         if (chkCopyChecksToAllPilots->isChecked()) leftOut = CopyCheckNamesToAllPilots(pilot_);
     } catch (...) {
-        ReloadProgramConfig();
+        ReloadOpenPilotConfig(session_.Program);
         throw;
     }
-    ReloadProgramConfig();
+    ReloadOpenPilotConfig(session_.Program);
     if (!leftOut.isEmpty())
         ShowMessage(QStringLiteral("The currency checks could not be copied to these pilots:") + u'\r' + leftOut.join(u'\r'),
                     mbInformation, kTitle);
@@ -354,22 +352,6 @@ bool frmCurrency::SaveEverything() {
 void frmCurrency::Print() {
     if (!SaveEverything()) return;
     if (const auto& show = Reports().ShowCurrencyChecksReport) show(pilot_, session_.CurrentWorkDate);
-}
-
-// The earliest sign-on window writes the whole copy back, so it must hold what was just stored.
-void frmCurrency::ReloadProgramConfig() {
-    ProgramState& program = session_.Program;
-    if (program.CurrentPilotName.isEmpty()) return;
-    LoadPilotConfig(program.CurrentPilotName, program.CurrentPilotConfig);
-}
-
-bool frmCurrency::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grdCurrency && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmCurrency::HeaderResizeFinished(const Header& header) {

@@ -67,14 +67,10 @@ public:
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void HeaderResizeFinished(const Header& header) override;
     void FillRow(Row& row, const PilotCurrencyCheck& check, bool stored);
     void FillTotalHours();
-    void ReloadProgramConfig();
     int commentsMaxLength_ = 0;
 
     DayEntrySession& session_;

@@ -20,7 +20,6 @@
 
 #include <QCloseEvent>
 #include <QDateEdit>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -83,8 +82,7 @@ frmPilotPastExperience::frmPilotPastExperience(ProgramState& program, QWidget* o
     grdStartingHours->setGeometry(TwipsRect(240, 1320, 8295, 3975));
     LoadGridDesign(*grdStartingHours, GridDesign{ToolWindowFont(QStringLiteral("MS Sans Serif")), lxHighlightRow});
     grdStartingHours->grid()->setEventSink(this);
-    // The grid keeps every key it is sent, so Esc would never reach Cancel.
-    grdStartingHours->installEventFilter(this);
+    RejectOnEscape(*grdStartingHours, *this);
 
     cmdAddAircraftType = new QPushButton(QStringLiteral("Add"), pastPage);
     cmdAddAircraftType->setObjectName(QStringLiteral("cmdAddAircraftType"));
@@ -382,10 +380,10 @@ bool frmPilotPastExperience::SaveStartingHours() {
         WriteStartingHours(mode);
     } catch (...) {
         // The ".60C" may have been written before the failure: the program's copy follows it.
-        ReloadConfigurationCopy();
+        ReloadOpenPilotConfig(program_);
         throw;
     }
-    ReloadConfigurationCopy();
+    ReloadOpenPilotConfig(program_);
     return true;
 }
 
@@ -407,10 +405,6 @@ void frmPilotPastExperience::WriteStartingHours(int32_t mode) {
     }
 }
 
-void frmPilotPastExperience::ReloadConfigurationCopy() {
-    if (!program_.CurrentPilotName.isEmpty()) LoadPilotConfig(program_.CurrentPilotName, program_.CurrentPilotConfig);
-}
-
 void frmPilotPastExperience::closeEvent(QCloseEvent* event) {
     if (closing_) return;
     if (!cancelled_) {
@@ -429,15 +423,6 @@ void frmPilotPastExperience::closeEvent(QCloseEvent* event) {
 void frmPilotPastExperience::reject() {
     cancelled_ = true;
     close();
-}
-
-bool frmPilotPastExperience::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grdStartingHours && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void ShowPastExperienceWindow(ProgramState& program, QWidget* owner, const Pilot& pilot, double workDate) {

@@ -65,7 +65,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     using FilledRow = std::array<FilledHours, kHoursColumnCount>;
@@ -87,7 +86,6 @@ private:
     // The hours of the row: a cell left as filled gives the value it was filled from.
     PilotFlightHours RowFlightHours(int16_t row) const;
     HoursInColumns RowHours(int16_t row) const;
-    void ReloadConfigurationCopy();
 
     ProgramState& program_;
     std::optional<Pilot> pilot_;

@@ -18,9 +18,6 @@ void RunAutomaticBackup(const FeatureWindowLinks& links, const QString& folder, 
 }
 void LoadCurrencyChecksWindow(const FeatureWindowLinks& links) { RunIfInstalled(links.LoadCurrencyChecksWindow); }
 void UnloadCurrencyChecksWindow(const FeatureWindowLinks& links) { RunIfInstalled(links.UnloadCurrencyChecksWindow); }
-void DoPrintPilotReport(const FeatureWindowLinks& links, const ::Pilot& pilot, int16_t report, double workDate) {
-    RunIfInstalled(links.PrintPilotReport, pilot, report, workDate);
-}
 void ShowGraph(const FeatureWindowLinks& links, const ::Pilot& pilot, double date) { RunIfInstalled(links.ShowGraph, pilot, date); }
 void ShowPastExperience(const FeatureWindowLinks& links, frmMain& form, const ::Pilot& pilot, double workDate) {
     RunIfInstalled(links.ShowPastExperience, form, pilot, workDate);

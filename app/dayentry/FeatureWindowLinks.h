@@ -1,6 +1,6 @@
 #pragma once
-// The windows the day entry's commands open that are built elsewhere: reports, the
-// graph, past experience and the summary of experience, currency, the aircraft
+// The windows the day entry's commands open that are built elsewhere (the reports
+// come through ReportLinks.h): the graph, past experience and the summary of experience, currency, the aircraft
 // check, check captains, archive, the day export, the e-mailed package and the
 // automatic backup. Their parts install routines at start-up into the day entry's
 // session (DayEntrySession.h); a routine left unset does nothing, so the day entry
@@ -20,7 +20,6 @@ struct FeatureWindowLinks {
     // The hidden all-pilots currency window.
     std::function<void()> LoadCurrencyChecksWindow;
     std::function<void()> UnloadCurrencyChecksWindow;
-    std::function<void(const ::Pilot& pilot, int16_t report, double workDate)> PrintPilotReport;
     std::function<void(const ::Pilot& pilot, double date)> ShowGraph;
     std::function<void(frmMain& form, const ::Pilot& pilot, double workDate)> ShowPastExperience;
     std::function<void(frmMain& form, const ::Pilot& pilot, double workDate)> ShowExperienceSummary;
@@ -37,7 +36,6 @@ void ToggleCheckCaptains(const FeatureWindowLinks& links, frmMain& form);
 void RunAutomaticBackup(const FeatureWindowLinks& links, const QString& folder, const QString& targetFolder);
 void LoadCurrencyChecksWindow(const FeatureWindowLinks& links);
 void UnloadCurrencyChecksWindow(const FeatureWindowLinks& links);
-void DoPrintPilotReport(const FeatureWindowLinks& links, const ::Pilot& pilot, int16_t report, double workDate);
 void ShowGraph(const FeatureWindowLinks& links, const ::Pilot& pilot, double date);
 void ShowPastExperience(const FeatureWindowLinks& links, frmMain& form, const ::Pilot& pilot, double workDate);
 void ShowExperienceSummaryWindow(const FeatureWindowLinks& links, frmMain& form, const ::Pilot& pilot, double workDate);

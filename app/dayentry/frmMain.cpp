@@ -25,6 +25,7 @@
 #include "ProgramState.h"
 #include "Prompts.h"
 #include "RegistryList.h"
+#include "ReportLinks.h"
 #include "frmSecurity.h"  // Security.h needs the whole dialog class
 #include "Security.h"
 #include "TextHelpers.h"
@@ -581,7 +582,7 @@ void frmMain::ShowPilotList() {
 }
 
 void frmMain::PrintReport(int16_t report) {
-    DoPrintPilotReport(session_.FeatureWindows, Pilot(), report, session_.CurrentWorkDate);
+    if (const auto& print = Reports().DoPrintPilotReport) print(Pilot(), report, session_.CurrentWorkDate);
     Toolbar->update();
 }
 

@@ -13,7 +13,6 @@
 #include "PilotWindowLinks.h"
 #include "frmGraph.h"
 #include "Prompts.h"
-#include "ReportLinks.h"
 #include "Shutdown.h"
 #include "SingleInstance.h"
 #include "frmAbout.h"
@@ -77,9 +76,6 @@ bool Main(const QStringList& arguments, DayEntrySession& session) {
     // The main window and the currency windows reach the reports through these.
     InstallReportLinks();
     InstallCurrencyWindowLinks(session);
-    session.FeatureWindows.PrintPilotReport = [](const ::Pilot& pilot, int16_t report, double workDate) {
-        if (const auto& print = Reports().DoPrintPilotReport) print(pilot, report, workDate);
-    };
     InstallExperienceWindows(session);
     // Data exchange: the backup at exit, the archive window and the exports.
     session.FeatureWindows.RunAutomaticBackup = [](const QString& folder, const QString& targetFolder) {

@@ -10,6 +10,7 @@
 #include "Prompts.h"
 #include "TextHelpers.h"
 #include "VbFormat.h"
+#include "WindowHelpers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,11 +59,6 @@ int16_t leadingNumber(const QString& item) {
     if (value < -32768 || value > 32767) RaiseRuntimeError(RuntimeError::Overflow);
     return static_cast<int16_t>(value);
 }
-
-struct Hourglass {
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
 
 QString converterProgram() {
     return gConverter.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/Convert.exe") : gConverter;
@@ -229,7 +225,7 @@ bool ConvertVersion5Pilot(const QString& strPath) {
         return false;
 
     try {
-        Hourglass hourglass;
+        const WaitCursor hourglass;
         const std::vector<Version5Row> rows = ParseVersion5DayTable(readWhole(dayTable));
         const QStringList remarks = haveRemarks ? ParseVersion5Remarks(readWhole(remarksTable)) : QStringList();
         const std::vector<Version5Day> days = Version5Days(rows[kVersion5Rows - 1][0], rows[kVersion5Rows - 1][1]);

@@ -8,6 +8,8 @@
 #include "SettingsStore.h"
 #include "VbFormat.h"
 
+#include <QDialog>
+#include <QKeyEvent>
 #include <cmath>
 #include <limits>
 
@@ -98,3 +100,25 @@ bool CollectionContains(const CollectionEx& collection, const VariantValue& valu
     }
     return false;
 }
+
+namespace {
+
+class EscapeRejects final : public QObject {
+public:
+    EscapeRejects(QDialog& dialog, QObject* parent) : QObject(parent), dialog_(&dialog) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!dialog_ || event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return QObject::eventFilter(watched, event);
+        dialog_->reject();
+        return true;
+    }
+
+private:
+    QPointer<QDialog> dialog_;
+};
+
+}  // namespace
+
+void RejectOnEscape(LattixWidget& grid, QDialog& dialog) { grid.installEventFilter(new EscapeRejects(dialog, &grid)); }

@@ -1,7 +1,7 @@
 #pragma once
 // What windows share about their grids: the properties a window stores for its
 // grid, the column widths kept in the settings store, selecting a cell safely, the
-// engine-hours header tree, and a plain value search in a collection.
+// engine-hours header tree, Esc in a dialog's grid, and a plain value search in a collection.
 #include <QFont>
 #include <QPointer>
 #include <QString>
@@ -10,6 +10,7 @@
 
 class Cell;
 class CollectionEx;
+class QDialog;
 class Header;
 class Headers;
 class Lattix;
@@ -59,6 +60,10 @@ std::optional<Cell> SelectGridCell(Lattix& grid, int16_t row, int16_t column);
 // Appends the single- and multi-engine groups, each with ICUS, Dual, Command and
 // Co-Pilot over Day and Night: 16 columns after the existing ones.
 void AddEngineHoursHeaders(Headers headers);
+
+// The grid keeps every key it is sent, so Esc would never reach the dialog's Cancel:
+// Esc pressed in the grid calls the dialog's reject instead.
+void RejectOnEscape(LattixWidget& grid, QDialog& dialog);
 
 // True when an item equals the value as it stands (texts with letter case).
 bool CollectionContains(const CollectionEx& collection, const VariantValue& value);

@@ -14,3 +14,7 @@ void RefreshCopiesOfPilotConfig(ProgramState& program, const QString& pilotName)
     program.CurrentPilotConfig.setEncipheredPassword(stored.EncipheredPassword());
     program.CurrentPilotConfig.setLastEntryDate(stored.LastEntryDate());
 }
+
+void ReloadOpenPilotConfig(ProgramState& program) {
+    if (!program.CurrentPilotName.isEmpty()) LoadPilotConfig(program.CurrentPilotName, program.CurrentPilotConfig);
+}

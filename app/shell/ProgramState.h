@@ -18,3 +18,8 @@ struct ProgramState {
 // and when it is the open pilot the program's copy takes the stored password and
 // last-entry date, so a later save of that copy cannot put the old values back.
 void RefreshCopiesOfPilotConfig(ProgramState& program, const QString& pilotName);
+
+// After the data library wrote the open pilot's ".60C": the program's whole copy is
+// read again, as a later save of that copy (the earliest sign-on window's) writes it
+// back whole. Nothing without an open pilot.
+void ReloadOpenPilotConfig(ProgramState& program);

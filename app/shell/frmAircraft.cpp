@@ -12,11 +12,9 @@
 #include "WindowHelpers.h"
 #include "WindowPlacement.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QHash>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <vector>
@@ -37,15 +35,6 @@ void FillListCell(Cell cell, const EnumMatrix& list, const QString& text) {
 
 // Texts the checks compare: trimmed, letter case ignored.
 QString CheckKey(const QString& text) { return text.trimmed().toCaseFolded(); }
-
-// The hourglass for as long as the close step works.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 }  // namespace
 
 frmAircraft::frmAircraft(QWidget* owner) : QDialog(owner) {
@@ -80,8 +69,7 @@ frmAircraft::frmAircraft(QWidget* owner) : QDialog(owner) {
     LoadGridDesign(*grdAircraft, GridDesign{tahoma, lxHighlightRow});
     Lattix& grid = *grdAircraft->grid();
     grid.setEventSink(this);
-    // The grid keeps every key it is sent, so Esc would never reach Cancel.
-    grdAircraft->installEventFilter(this);
+    RejectOnEscape(*grdAircraft, *this);
 
     connect(cmdAdd, &QPushButton::clicked, this, [this] { RunCommand([this] { AddAircraftRow(); }); });
     connect(mnuAddAircraft, &QAction::triggered, this, [this] { RunCommand([this] { AddAircraftRow(); }); });
@@ -304,7 +292,7 @@ bool frmAircraft::QueryUnload() {
     }
     std::optional<Aircraft> saved;
     {
-        const WaitCursor hourglass;
+        const WaitCursor hourglass;  // for as long as the close step works
         RunCommand([this, &saved] {
             grdAircraft->grid()->EndEdit();
             if (CheckAircraftRows()) saved = SaveAircraftRows();
@@ -329,15 +317,6 @@ void frmAircraft::closeEvent(QCloseEvent* event) {
 void frmAircraft::reject() {
     cancelled_ = true;
     close();
-}
-
-bool frmAircraft::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grdAircraft && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmAircraft::showEvent(QShowEvent* event) {

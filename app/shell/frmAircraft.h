@@ -59,7 +59,6 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void AfterEdit(const Cell& cell, QString& NewString, bool& Cancel) override;

@@ -41,6 +41,9 @@ void SetHourglass(bool bOn) {
     while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
 }
 
+WaitCursor::WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitCursor::~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+
 void ClearAndFocus(QLineEdit* textBox) {
     if (!textBox) return;
     textBox->clear();

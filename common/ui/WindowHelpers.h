@@ -1,5 +1,5 @@
 #pragma once
-// Helpers the windows share: placing a form, the busy pointer, caption
+// Helpers the windows share: placing a form, the busy pointer (whole or scoped), caption
 // placeholders, sign colouring, the folder picker, two standard messages and the
 // font record the grid and header draw with. Dialogs go through the prompt layer.
 #include <QRect>
@@ -23,6 +23,14 @@ inline QRect TwipsRect(int left, int top, int width, int height) {
 void CentreForm(QWidget* form);
 // The application-wide busy pointer on or off (not nested: one call turns it off).
 void SetHourglass(bool bOn);
+// The busy pointer for as long as the object lives; nested ones each restore their own.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 void ClearAndFocus(QLineEdit* textBox);
 // "_ds" → "Duties", then "_d" → "Duty", any case.
 QString ExpandDutyPlaceholderText(const QString& caption);

@@ -12,7 +12,9 @@
 #include "ShellTestSupport.h"
 #include "frmCurrency.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -278,6 +280,21 @@ TEST_F(CurrencyWindowTest, ABlankNameIsRefusedBeforeAnythingIsStored) {
         ASSERT_TRUE(selected.has_value());
         EXPECT_EQ(selected->ParentRow().Index(), 5);
         EXPECT_EQ(selected->ColumnOf(), 1);
+    });
+    EXPECT_EQ(configFile(), before);
+}
+
+TEST_F(CurrencyWindowTest, EscInTheGridCancelsTheWindowWithoutStoring) {
+    writePilotWithChecks("Fay", {kCommand, kMedical, kGoods, kEmergency});
+    openWindow("Fay");
+    const QByteArray before = configFile();
+    withWindow([&](frmCurrency* window) {
+        window->cmdAddCheck->click();
+        GridOf(window).Rows().Item(VariantValue(int16_t(5))).Cell(1).setText("Night");
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(window->grdCurrency, &esc);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->result(), QDialog::Rejected);
     });
     EXPECT_EQ(configFile(), before);
 }
