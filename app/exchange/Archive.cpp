@@ -280,13 +280,33 @@ bool Archive::installStaged(const QString& staging, const QString& data) {
     QStringList order = staged_;
     std::stable_partition(order.begin(), order.end(),
                           [](const QString& name) { return name != kRestoredAircraftTable; });
+    // Each file a rename replaces stays linked in the staging folder, so a run
+    // that cannot put every file in place can put the old ones back.
+    const auto path = [](const QString& name) { return QFile::encodeName(name); };
+    const auto keptName = [&](const QString& name) { return staging + name + QStringLiteral(".orv-replaced"); };
+    QStringList replaced;
     QString failure;
     for (const QString& name : order) {
-        if (::rename(QFile::encodeName(staging + name).constData(), QFile::encodeName(data + name).constData()) != 0) {
+        const bool replaces = QFileInfo(data + name).isFile();
+        // A volume without hard links keeps a copy instead.
+        if (replaces && ::link(path(data + name).constData(), path(keptName(name)).constData()) != 0 &&
+            !QFile::copy(data + name, keptName(name))) {
+            failure = QStringLiteral("%1 could not be kept while it is replaced").arg(data + name);
+            break;
+        }
+        if (::rename(path(staging + name).constData(), path(data + name).constData()) != 0) {
             failure = ErrorText(errno);
             break;
         }
         installed_ << name;
+        if (replaces) replaced << name;
+    }
+    if (!failure.isEmpty()) {
+        for (const QString& name : installed_) {
+            if (replaced.contains(name)) ::rename(path(keptName(name)).constData(), path(data + name).constData());
+            else QFile::remove(data + name);
+        }
+        installed_.clear();
     }
     Drives().Flush(data);
     if (installed_.isEmpty()) {
@@ -298,10 +318,6 @@ bool Archive::installStaged(const QString& staging, const QString& data) {
     } catch (const OrvError& error) {
         QFile::remove(data + kRestoredAircraftTable);
         if (GeneralError) GeneralError(error.description());
-        return false;
-    }
-    if (!failure.isEmpty()) {
-        if (GeneralError) GeneralError(failure);
         return false;
     }
     return true;

@@ -153,6 +153,30 @@ TEST_F(ArchiveTest, AFailedOrCancelledRestoreLeavesTheDataFolderAsItWas) {
     EXPECT_EQ(QDir(folder_).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
+// A file that cannot be put in place after others were: those go back, and the
+// files they replaced with them.
+TEST_F(ArchiveTest, ARestoreThatCannotPutAFileInPlaceTakesBackTheOnesBeforeIt) {
+    writeFullPilot(folder_, QStringLiteral("Smith"), {1});
+    writeAircraftTable(folder_, {{1, "VH-AAA", "C172", 1, 0}});
+    writeFullPilot(archive_, QStringLiteral("Smith"), {1, 1});
+    writeFullPilot(archive_, QStringLiteral("Jones"), {1});
+    writeAircraftTable(archive_, {{1, "VH-BBB", "PA28", 1, 0}});
+    openStore();
+    const auto before = Contents(folder_);
+
+    // Once Jones's logbook is staged, a folder takes its name, and nothing can replace a folder.
+    Archive restore = newArchive(true);
+    restore.FileCopy = [&](const QString& name, int16_t) {
+        if (name.endsWith(QStringLiteral("SMITH.60L"))) QDir(folder_).mkdir(QStringLiteral("Jones.60L"));
+    };
+    restore.ArchivePilots(1, {QStringLiteral("Smith"), QStringLiteral("Jones")});
+    EXPECT_FALSE(events_.has(QStringLiteral("CompletedSuccessfully")));
+    EXPECT_TRUE(events_.lines.last().startsWith(QStringLiteral("GeneralError"))) << events_.lines.last().toStdString();
+    EXPECT_FALSE(restore.RestoredAnyFile());
+    EXPECT_EQ(Contents(folder_), before);
+    EXPECT_EQ(QDir(folder_).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Jones.60L"});
+}
+
 TEST_F(ArchiveTest, BadSourcesAndTargetsAreRefusedBeforeAFileIsTouched) {
     writeFullPilot(folder_, QStringLiteral("Smith"));
     openStore();
