@@ -121,14 +121,24 @@ TEST_F(ArchiveTest, ARestoreMergesTheAircraftSoEachEntryKeepsItsRegistration) {
     EXPECT_TRUE(OrvDatabase().Pilots().Exists(QStringLiteral("Smith")));
 }
 
-TEST_F(ArchiveTest, AFailedOrCancelledRestoreLeavesTheDataFolderAsItWas) {
-    writeFullPilot(folder_, QStringLiteral("Smith"), {1});
-    writeAircraftTable(folder_, {{1, "VH-AAA", "C172", 1, 0}});
-    writeFullPilot(archive_, QStringLiteral("Smith"), {1, 1});
-    writeFullPilot(archive_, QStringLiteral("Jones"), {1});
-    writeAircraftTable(archive_, {{1, "VH-BBB", "PA28", 1, 0}});
-    openStore();
-    const auto before = Contents(folder_);
+// An archive of Smith, changed since, and Jones, who is new, over a folder of
+// Smith alone; the folder's files as they were.
+class RestoreTest : public ArchiveTest {
+protected:
+    std::map<QString, QByteArray> writeRestoreOfSmithAndJones() {
+        writeFullPilot(folder_, QStringLiteral("Smith"), {1});
+        writeAircraftTable(folder_, {{1, "VH-AAA", "C172", 1, 0}});
+        writeFullPilot(archive_, QStringLiteral("Smith"), {1, 1});
+        writeFullPilot(archive_, QStringLiteral("Jones"), {1});
+        writeAircraftTable(archive_, {{1, "VH-BBB", "PA28", 1, 0}});
+        openStore();
+        const auto before = Contents(folder_);
+        return before;
+    }
+};
+
+TEST_F(RestoreTest, AFailedOrCancelledRestoreLeavesTheDataFolderAsItWas) {
+    const auto before = writeRestoreOfSmithAndJones();
 
     // The data drive fills after three files.
     int copied = 0;
@@ -155,14 +165,8 @@ TEST_F(ArchiveTest, AFailedOrCancelledRestoreLeavesTheDataFolderAsItWas) {
 
 // A file that cannot be put in place after others were: those go back, and the
 // files they replaced with them.
-TEST_F(ArchiveTest, ARestoreThatCannotPutAFileInPlaceTakesBackTheOnesBeforeIt) {
-    writeFullPilot(folder_, QStringLiteral("Smith"), {1});
-    writeAircraftTable(folder_, {{1, "VH-AAA", "C172", 1, 0}});
-    writeFullPilot(archive_, QStringLiteral("Smith"), {1, 1});
-    writeFullPilot(archive_, QStringLiteral("Jones"), {1});
-    writeAircraftTable(archive_, {{1, "VH-BBB", "PA28", 1, 0}});
-    openStore();
-    const auto before = Contents(folder_);
+TEST_F(RestoreTest, ARestoreThatCannotPutAFileInPlaceTakesBackTheOnesBeforeIt) {
+    const auto before = writeRestoreOfSmithAndJones();
 
     // Once Jones's logbook is staged, a folder takes its name, and nothing can replace a folder.
     Archive restore = newArchive(true);
