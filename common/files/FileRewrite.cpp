@@ -66,14 +66,6 @@ bool writeFully(int fd, const char* data, int64_t size) {
     return true;
 }
 
-// Makes the rename itself last; a folder that cannot be synced has still renamed.
-void syncFolder(const QByteArray& folder) {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 FileRewrite::FileRewrite(const QString& target) : target_(QFile::encodeName(target)) {
@@ -147,7 +139,8 @@ bool FileRewrite::commit() {
     committed_ = true;
     if (lockFd_ >= 0) ::close(lockFd_);
     lockFd_ = -1;
-    syncFolder(folderOf(target_));
+    // Makes the rename itself last; a folder that cannot be synced has still renamed.
+    SyncFolder(QFile::decodeName(folderOf(target_)));
     return true;
 }
 
@@ -187,6 +180,16 @@ bool CopyFileAtomically(const QString& source, const QString& target) {
     ::close(input);
     errno = err;
     return done;
+}
+
+bool SyncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return synced;
 }
 
 bool IsRewriteTemporaryName(const QString& fileName) { return isTemporaryName(QFile::encodeName(fileName)); }
