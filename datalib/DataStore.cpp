@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <tuple>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -368,19 +369,19 @@ PilotConfigRecord ReadCachedPilotConfig(const QString& name) { return PilotEntry
 
 PilotConfigSecondRecord ReadCachedPilotConfigSecond(const QString& name) { return PilotEntry(name).ConfigSecond; }
 
+// The cache is the copy this program read: only what the caller changed from it
+// goes over the file as it is now, and the cache takes in the rest.
 void WriteCachedPilotConfig(const QString& name, const PilotConfigRecord& record) {
     PilotTableEntry& entry = PilotEntry(name);
-    SavePilotConfigIn(GetDataDirectory(), entry.Name, record);
-    entry.Config = record;
+    entry.Config = SavePilotConfigChangesIn(GetDataDirectory(), entry.Name, entry.Config, record);
     entry.configChanged();
 }
 
 void WriteCachedPilotConfigs(const QString& name, const PilotConfigRecord& record,
                              const PilotConfigSecondRecord& secondRecord) {
     PilotTableEntry& entry = PilotEntry(name);
-    SavePilotConfigRecordsIn(GetDataDirectory(), entry.Name, record, secondRecord);
-    entry.Config = record;
-    entry.ConfigSecond = secondRecord;
+    std::tie(entry.Config, entry.ConfigSecond) = SavePilotConfigRecordChangesIn(
+        GetDataDirectory(), entry.Name, entry.Config, entry.ConfigSecond, record, secondRecord);
     entry.configChanged();
 }
 
