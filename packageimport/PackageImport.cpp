@@ -4,6 +4,7 @@
 #include "AircraftTable.h"
 #include "AppErrors.h"
 #include "FolderChanges.h"
+#include "FolderWriteLock.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <optional>
 #include <cstring>
 
 namespace {
@@ -116,6 +118,9 @@ void PackageImport::UnpackAndIntegrate(const QString& dataFolder, const QString&
     if (!staging.isValid()) refuse(QStringLiteral("no temporary folder could be made: ") + staging.errorString());
     QFile::setPermissions(staging.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
+    // No other program writes the aircraft table from its merge until the import
+    // is done or undone: putting the old table back would otherwise lose its change.
+    std::optional<FolderWriteLock> sharedLock;
     FolderChanges changes;
     try {
         std::vector<PackageEntryFacts> listed = listEntries(packagePath);
@@ -127,6 +132,7 @@ void PackageImport::UnpackAndIntegrate(const QString& dataFolder, const QString&
                 refuse(QStringLiteral("'%1' could not be written: %2")
                            .arg(target, QString::fromLocal8Bit(strerror(errno))));
         }
+        sharedLock.emplace(dataFolder);
         const QString aircraftTable = AircraftFilePath(dataFolder);
         if (!changes.keep(aircraftTable))
             refuse(QStringLiteral("'%1' could not be kept for the merge.").arg(aircraftTable));
@@ -134,6 +140,8 @@ void PackageImport::UnpackAndIntegrate(const QString& dataFolder, const QString&
         OrvDatabase database;
         database.OpenDatabase(dataFolder);
         database.Aircraft()->Integrate(staging.path() + u'/' + contents.AircraftEntry);
+        if (!changes.noteWritten(aircraftTable))
+            refuse(QStringLiteral("'%1' could not be noted as merged.").arg(aircraftTable));
         database.Pilots().Item(OrvVariant::fromString(pilot)).Integrate();
         database.CloseDatabase();
         if (!changes.commit())

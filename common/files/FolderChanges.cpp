@@ -3,6 +3,8 @@
 #include "AppErrors.h"
 #include "ChangeJournal.h"
 #include "FileRewrite.h"
+#include "FileStamp.h"
+#include "FolderWriteLock.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
 #include "PilotWriteLock.h"
@@ -11,15 +13,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
+#include <QHash>
 #include <cerrno>
 
 // The journal's lines: "keep", target, kept name (empty for a target that was
-// new), written before the file is kept; "commit" once every change is made.
+// new), written before the file is kept; "wrote", target, its stamp as the step
+// left it; "commit" once every change is made.
 namespace {
 
 const QString kJournalKind = QStringLiteral("changes");
 const QString kKeep = QStringLiteral("keep");
+const QString kWrote = QStringLiteral("wrote");
 const QString kCommit = QStringLiteral("commit");
+
+QString stampText(const QString& path) {
+    const FileStamp stamp = StampOfFile(path);
+    if (!stamp.exists) return {};
+    return QStringLiteral("%1:%2:%3:%4.%5")
+        .arg(stamp.device)
+        .arg(stamp.inode)
+        .arg(stamp.size)
+        .arg(stamp.changeSeconds)
+        .arg(stamp.changeNanoseconds);
+}
 
 QByteArray pathIn(const QString& folder, const QString& name) { return QFile::encodeName(folder + name); }
 
@@ -48,7 +64,7 @@ FolderChanges::~FolderChanges() {
     if (!done_) rollback();
 }
 
-bool FolderChanges::journal(const QString& target, const QString& keptAs) {
+bool FolderChanges::journal(const QStringList& line, const QString& target) {
     const QString folder = GetFolderFromPath(target);
     if (!journal_) {
         folder_ = folder;
@@ -61,7 +77,7 @@ bool FolderChanges::journal(const QString& target, const QString& keptAs) {
         errno = journal_->error();
         return false;
     }
-    return journal_->append({kKeep, GetFileNameFromPath(target), keptAs});
+    return journal_->append(line);
 }
 
 bool FolderChanges::keep(const QString& target) {
@@ -70,7 +86,7 @@ bool FolderChanges::keep(const QString& target) {
     const QByteArray path = QFile::encodeName(target);
     struct stat status {};
     if (::lstat(path.constData(), &status) != 0) {
-        if (errno != ENOENT || !journal(target, {})) return false;
+        if (errno != ENOENT || !journal({kKeep, GetFileNameFromPath(target), QString()}, target)) return false;
         kept_.push_back({target, {}});
         return true;
     }
@@ -78,7 +94,7 @@ bool FolderChanges::keep(const QString& target) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString keptName = JournalSideName(folder, GetFileNameFromPath(target), QStringLiteral("import"));
         const QString keptAs = folder + keptName;
-        if (!journal(target, keptName)) return false;
+        if (!journal({kKeep, GetFileNameFromPath(target), keptName}, target)) return false;
         const QByteArray keptPath = QFile::encodeName(keptAs);
         if (::link(path.constData(), keptPath.constData()) == 0) {
             kept_.push_back({target, keptAs});
@@ -104,6 +120,10 @@ bool FolderChanges::install(const QString& source, const QString& target) {
     if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode) && ::unlink(path.constData()) != 0)
         return false;
     return CopyFileAtomically(source, target);
+}
+
+bool FolderChanges::noteWritten(const QString& target) {
+    return journal({kWrote, GetFileNameFromPath(target), stampText(target)}, target);
 }
 
 bool FolderChanges::commit() {
@@ -136,26 +156,36 @@ QStringList FinishLeftFolderChanges(const QString& folder) {
     const QString slashed = AddTrailingBackslash(folder);
     QStringList problems;
     SettleLeftJournals(slashed, kJournalKind, [&](const std::vector<QStringList>& lines, ChangeJournal&) {
-        std::vector<std::unique_ptr<PilotWriteLock>> locks;
+        std::vector<std::unique_ptr<PilotWriteLock>> pilotLocks;
+        std::unique_ptr<FolderWriteLock> sharedLock;
         std::vector<std::pair<QString, QString>> kept;
+        QHash<QString, QString> wrote;
         bool committed = false;
         try {
             for (const QStringList& line : lines) {
                 if (line == QStringList{kCommit}) committed = true;
+                if (line.size() == 3 && line[0] == kWrote) wrote.insert(line[1], line[2]);
                 if (line.size() != 3 || line[0] != kKeep || line[1].contains(u'/') || line[2].contains(u'/'))
                     continue;
                 kept.emplace_back(line[1], line[2]);
-                if (isPilotFile(line[1])) locks.push_back(std::make_unique<PilotWriteLock>(slashed + line[1]));
+                if (isPilotFile(line[1])) pilotLocks.push_back(std::make_unique<PilotWriteLock>(slashed + line[1]));
             }
+            // The pilots' locks first, as every writer takes them.
+            for (const auto& [target, keptAs] : kept)
+                if (!isPilotFile(target) && !sharedLock) sharedLock = std::make_unique<FolderWriteLock>(slashed);
         } catch (const OrvError& error) {
             problems << QStringLiteral("A change that was cut short could not be finished: ") + error.description();
             return false;
         }
-        if (committed) {
-            for (const auto& [target, keptAs] : kept)
+        for (auto k = kept.rbegin(); k != kept.rend(); ++k) {
+            const auto& [target, keptAs] = *k;
+            // Changed by another program since the step wrote it: that change stays.
+            const bool changedSince = wrote.contains(target) && wrote.value(target) != stampText(slashed + target);
+            if (committed || changedSince) {
                 if (!keptAs.isEmpty()) ::unlink(pathIn(slashed, keptAs).constData());
-        } else {
-            for (auto k = kept.rbegin(); k != kept.rend(); ++k) putBack(slashed, k->first, k->second);
+            } else {
+                putBack(slashed, target, keptAs);
+            }
         }
         return SyncFolder(slashed);
     });

@@ -27,6 +27,10 @@ public:
     // copy has the mode of the file it replaces or of a new pilot file, and a
     // symbolic link at target is replaced by the file, leaving what it named alone.
     bool install(const QString& source, const QString& target);
+    // Notes in the journal the file at target as this step left it (a target kept
+    // before): a run killed after this leaves it as it is if another program has
+    // changed it since, rather than put back a file that would lose that change.
+    bool noteWritten(const QString& target);
     // Makes the changes last and drops the kept files; false (errno set, and every
     // change undone) when the step could not be marked done.
     bool commit();
@@ -38,7 +42,7 @@ private:
         QString target;
         QString keptAs;  // empty when there was no file at target
     };
-    bool journal(const QString& target, const QString& keptAs);
+    bool journal(const QStringList& line, const QString& target);
     std::vector<Kept> kept_;
     QString folder_;
     std::unique_ptr<ChangeJournal> journal_;
@@ -47,6 +51,7 @@ private:
 
 // Settles the steps of FolderChanges that a killed run left in folder: undoes a
 // step that was not committed, drops the kept files of one that was. The pilots
-// a step changed are locked meanwhile. Answers a text for each step that could
+// a step changed are locked meanwhile, and the folder's shared files when it
+// changed any of them. Answers a text for each step that could
 // not be settled now (it is tried again at the next open).
 QStringList FinishLeftFolderChanges(const QString& folder);

@@ -2,6 +2,7 @@
 // run left: undone unless its journal says it was committed, left alone while
 // the run that writes it is alive, and no hidden file left once settled.
 #include "FolderChanges.h"
+#include "FolderLockFile.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -32,6 +33,7 @@ protected:
     Picture picture() const {
         Picture files;
         for (const QString& name : QDir(folder_).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (name == FolderLockFileName()) continue;  // the folder's lock file stays for good
             QFile file(folder_ + name);
             EXPECT_TRUE(file.open(QIODevice::ReadOnly));
             files[name] = file.readAll();

@@ -288,11 +288,11 @@ TEST_F(PackageImportTest, WhileAnotherProgramWritesThePilotTheImportIsRefusedWit
     const QString day = receiver() + u'/' + pilot + QStringLiteral(".60D");
     ASSERT_TRUE(WriteAll(day, ReadAll(day).chopped(168)));
     const QString orvp = package(RawZip(PackageEntries(sender(), pilot)));
-    const auto before = Snapshot(receiver());
     const int wait = PilotWriteLockWaitMs();
     SetPilotWriteLockWaitMs(300);
     {
         faults::LockHoldingChild other(day);
+        const auto before = Snapshot(receiver());
         ScriptedPrompts prompts;
         prompts.answerMessage(answerYes);
         EXPECT_EQ(run(orvp), 1);

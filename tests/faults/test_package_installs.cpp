@@ -1,10 +1,14 @@
-// A package install killed at a random moment: after the next open of the folder
-// the pilot is wholly as it was or wholly as the package brought it (the merged
-// aircraft table with it), and no hidden file is left in the folder.
+// Package installs against kills and a second import. An install killed at a
+// random moment: after the next open of the folder the pilot is wholly as it was
+// or wholly as the package brought it (the merged aircraft table with it), and no
+// hidden file is left in the folder. Two imports of one new pilot at once: one
+// after the other, never a mix.
 #include "ChildProcess.h"
+#include "FolderLockFile.h"
 #include "OrvDatabase.h"
 #include "PackageFixtures.h"
 #include "PackageImport.h"
+#include "PilotFiles.h"
 
 #include <gtest/gtest.h>
 #include <QFileInfo>
@@ -34,14 +38,15 @@ void RestorePicture(const QString& folder, const Picture& picture) {
     }
 }
 
+// Hidden files but the folder's lock file, which stays for good.
 QStringList HiddenNames(const Picture& picture) {
     QStringList names;
     for (const auto& [name, value] : picture)
-        if (name.startsWith(u'.')) names << name;
+        if (name.startsWith(u'.') && name != FolderLockFileName()) names << name;
     return names;
 }
 
-class KilledPackageInstallTest : public ::testing::Test {
+class PackageInstallTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(root_.isValid());
@@ -98,7 +103,7 @@ protected:
                             : QDir::tempPath() + QStringLiteral("/orv-killed-install-XXXXXX")};
 };
 
-TEST_F(KilledPackageInstallTest, EveryPilotIsWhollyOldOrWhollyNewAfterTheNextOpenAndNoHiddenFileIsLeft) {
+TEST_F(PackageInstallTest, EveryPilotIsWhollyOldOrWhollyNewAfterTheNextOpenAndNoHiddenFileIsLeft) {
     const Picture before = openedPicture();
     SteadyClock::duration longest{};
     for (int n = 0; n < 3; ++n) {
@@ -124,6 +129,32 @@ TEST_F(KilledPackageInstallTest, EveryPilotIsWhollyOldOrWhollyNewAfterTheNextOpe
         EXPECT_EQ(HiddenNames(opened), QStringList()) << "kill " << kill;
     }
     EXPECT_GT(cutShort, 0) << "some kills land inside the install";
+}
+
+TEST_F(PackageInstallTest, TwoImportsOfOneNewPilotAtOnceGoInOneAfterTheOther) {
+    const QString pilot = QStringLiteral("Nora New");
+    ASSERT_TRUE(RenamePilotFiles(sender(), kPilot, pilot));
+    ASSERT_TRUE(WriteAll(package(), RawZip(PackageEntries(sender(), pilot))));
+    const Picture before = Snapshot(receiver());
+    installAndKill(SteadyClock::duration(-1));
+    const Picture once = openedPicture();
+    ASSERT_NE(DifferingNames(before, once), QStringList());
+    for (int round = 0; round < 5; ++round) {
+        RestorePicture(receiver(), before);
+        faults::Pipe go;
+        std::vector<pid_t> imports;
+        for (int n = 0; n < 2; ++n)
+            imports.push_back(faults::StartChild([&] {
+                go.closeWrite();
+                go.waitByte();
+                PackageImport().Import(receiver(), package());
+            }));
+        go.closeRead();
+        go.closeWrite();  // both start now
+        for (pid_t child : imports) EXPECT_EQ(faults::WaitChild(child), 0) << "round " << round;
+        const Picture twice = openedPicture();
+        EXPECT_EQ(DifferingNames(once, twice), QStringList()) << "round " << round;
+    }
 }
 
 }  // namespace
