@@ -1,6 +1,7 @@
 // Files replaced as one step, and what the next open does with a step a killed
 // run left: undone unless its journal says it was committed, left alone while
 // the run that writes it is alive, and no hidden file left once settled.
+#include "FileRewrite.h"
 #include "FolderChanges.h"
 #include "FolderLockFile.h"
 
@@ -112,6 +113,37 @@ TEST_F(FolderChangesTest, ALeftJournalIsSettledByWhatItsWholeLinesSay) {
         std::erase_if(want, [](const auto& file) { return file.first.startsWith(u'.'); });
         EXPECT_EQ(picture(), want);
         for (const QString& name : QDir(folder_).entryList(QDir::Files | QDir::Hidden)) QFile::remove(folder_ + name);
+    }
+}
+
+// A step killed after it merged the shared table: the old table comes back,
+// unless another program changed the merged one since.
+TEST_F(FolderChangesTest, ATableAnotherProgramChangedSinceTheKilledStepWroteItStays) {
+    const QString table = folder_ + QStringLiteral("Aircraft.dat");
+    for (const bool changedSince : {false, true}) {
+        SCOPED_TRACE(changedSince ? "changed since" : "untouched since");
+        write(QStringLiteral("Aircraft.dat"), "old table");
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            FolderChanges changes;
+            const bool done = changes.keep(table) && WriteWholeFileAtomically(table, "merged table") &&
+                              changes.noteWritten(table);
+            ::_exit(done ? 0 : 1);  // as a kill: nothing is undone on the way out
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        if (changedSince) {
+            QFile file(table);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write(" and another aircraft");
+        }
+        EXPECT_EQ(FinishLeftFolderChanges(folder_), QStringList());
+        const Picture after = picture();
+        EXPECT_EQ(after.at(QStringLiteral("Aircraft.dat")),
+                  changedSince ? QByteArray("merged table and another aircraft") : QByteArray("old table"));
+        for (const auto& [name, bytes] : after) EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
     }
 }
 
