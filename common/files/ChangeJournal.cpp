@@ -26,20 +26,6 @@ QString withSlash(const QString& folder) { return folder.endsWith(u'/') ? folder
 
 QString journalPrefix(const QString& kind) { return QStringLiteral(".orv-") + kind + u'-'; }
 
-bool writeFully(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
 QStringList journalNames(const QString& folder, const QString& kind) {
     const QString prefix = journalPrefix(kind);
     QStringList names = QDir(folder).entryList({prefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
@@ -94,7 +80,8 @@ bool ChangeJournal::append(const QStringList& fields) {
         errno = error_ != 0 ? error_ : EBADF;
         return false;
     }
-    return writeFully(fd_, fields.join(u'\t').toUtf8() + '\n') && ::fdatasync(fd_) == 0;
+    const QByteArray line = fields.join(u'\t').toUtf8() + '\n';
+    return WriteFully(fd_, line.constData(), line.size()) && ::fdatasync(fd_) == 0;
 }
 
 bool ChangeJournal::finish() {

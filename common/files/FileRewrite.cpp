@@ -49,23 +49,6 @@ bool isTemporaryName(const QByteArray& name) {
     return true;
 }
 
-bool writeFully(int fd, const char* data, int64_t size) {
-    int64_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, static_cast<size_t>(size - done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
 }  // namespace
 
 FileRewrite::FileRewrite(const QString& target) : target_(QFile::encodeName(target)) {
@@ -111,7 +94,7 @@ void FileRewrite::discard() {
 
 bool FileRewrite::append(const char* data, int64_t size) {
     if (error_ != 0) return fail(error_);
-    return writeFully(fd_, data, size) || fail(errno);
+    return WriteFully(fd_, data, size) || fail(errno);
 }
 
 bool FileRewrite::appendFrom(int sourceFd, int64_t offset) {
@@ -124,7 +107,7 @@ bool FileRewrite::appendFrom(int sourceFd, int64_t offset) {
             return fail(errno);
         }
         if (n == 0) return true;
-        if (!writeFully(fd_, buffer.constData(), n)) return fail(errno);
+        if (!WriteFully(fd_, buffer.constData(), n)) return fail(errno);
         offset += n;
     }
 }
@@ -180,6 +163,23 @@ bool CopyFileAtomically(const QString& source, const QString& target) {
     ::close(input);
     errno = err;
     return done;
+}
+
+bool WriteFully(int fd, const char* data, int64_t size) {
+    int64_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, static_cast<size_t>(size - done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
 }
 
 bool SyncFolder(const QString& folder) {

@@ -47,6 +47,8 @@ bool ReplaceFileHead(const QString& path, const QByteArray& head);
 // A copy of source over target, whole or not at all.
 bool CopyFileAtomically(const QString& source, const QString& target);
 
+// Writes every byte to fd (a write cut short is continued); false (errno set) on failure.
+bool WriteFully(int fd, const char* data, int64_t size);
 // Syncs a folder's entries (names created, renamed or removed); false (errno set) on failure.
 bool SyncFolder(const QString& folder);
 
