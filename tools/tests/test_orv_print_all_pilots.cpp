@@ -119,10 +119,12 @@ TEST_F(OrvPrintAllPilotsTest, TheAuditPrintedUnderAGermanDesktopReadsRight) {
     ExpectAuditRows(text, data, QStringLiteral(","));
     const QRegularExpression figure(QStringLiteral("^[0-9][0-9,.]*$"));
     const QRegularExpression clean(QStringLiteral("^[0-9]+(,[0-9]+)?$"));
+    const QRegularExpression germanDay(QStringLiteral("^[0-9]{1,2}\\.$"));
     int figures = 0;
     for (const QString& token : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
-        // Dates ("30.06.24") are the locale's own; every other figure is whole digits or one comma.
-        if (!figure.match(token).hasMatch() || token.count(u'.') == 2) continue;
+        // Dates ("30.06.24", "1. Juli 2024") are the locale's own; every other figure is
+        // whole digits or one comma.
+        if (!figure.match(token).hasMatch() || token.count(u'.') == 2 || germanDay.match(token).hasMatch()) continue;
         ++figures;
         EXPECT_TRUE(clean.match(token).hasMatch()) << token.toStdString();
     }
