@@ -5,8 +5,9 @@
 // row whose registration the aircraft table does not hold, the question is answered,
 // the aircraft's type typed in the quick-entry window, and the day is saved and the
 // program closed from its menu. The files then hold what was typed, read with
-// orv-figures and by the records' offsets. Every wait is on a window or a file, with
-// a deadline; none is on time alone.
+// orv-figures and by the records' offsets. The same keys under a German desktop
+// (decimal comma) keep hours typed and hours left as they were. Every wait is on a
+// window or a file, with a deadline; none is on time alone.
 #include <QByteArray>
 #include <QDate>
 #include <QDeadlineTimer>
@@ -303,19 +304,19 @@ TEST_F(Orv8KeyboardTest, UnderAGermanDesktopTypedHoursKeepTheirTenthsAndUntouche
     // Back to the day, its logbook page: the first entry's registration is selected.
     chord("ctrl", "b");
     chord("ctrl", "Tab");
-    // The third entry's Command Day (1,2): opened with F2 and left with Return, which
+    // The third entry's Command Day (1,2): opened with Return and left with Return, which
     // moves on to its Command Night, where "1,7" is typed.
     key("Down");
     key("Down");
     for (int column = 3; column < 14; ++column) key("Right");
-    key("F2");
+    key("Return");
     key("Return");
     type(QStringLiteral("1,7"));
     key("Return");
     const QByteArray logbookBefore = ReadAll(pilotFile(".60L"));
     chord("ctrl", "s");
     ASSERT_TRUE(WaitFor([&] { return ReadAll(pilotFile(".60L")) != logbookBefore; }))
-        << "the logbook was not saved\n" << output();
+        << "the logbook was not saved; active: " << activeWindowName().toStdString() << '\n' << output();
     ASSERT_NO_FATAL_FAILURE(exitFromTheMenu());
 
     std::array<float, 8> expected = before;
