@@ -20,6 +20,8 @@ constexpr int kLinesOnFirstPage = 45;
 // Where the right-aligned columns end, in twips.
 constexpr int kFlightTotalX[] = {5231, 5818, 6405, 7078};
 constexpr int kApproachX[] = {12172, 12730, 13288, 13846};  // ILS, VOR, NDB, DGA
+// Room kept between a heading and the one before it.
+constexpr int kHeadingGap = 60;
 
 QString Tenths(int32_t tenths) { return FormatNumber(tenths / 10.0, QStringLiteral("0.0")); }
 QString Hhmm(int32_t time) { return QStringLiteral("%1").arg(time, 4, 10, QChar(u'0')); }
@@ -104,8 +106,9 @@ void PrintColumnHeadings(LinePrinter& printer, const DutySheet& sheet) {
     const char* const approaches[] = {"ILS", "VOR", "NDB", "DGA"};
     for (int i = 0; i < 4; ++i) PrintRight(printer, QString::fromLatin1(approaches[i]), kApproachX[i]);
     if (sheet.TwoGpsUnits) {
-        PrintRight(printer, sheet.GpsNames[0].left(5), 14404);
-        PrintRight(printer, sheet.GpsNames[1].left(5), 14962);
+        // A name of wide letters would reach over the heading before it.
+        PrintRightIn(printer, sheet.GpsNames[0].left(5), kApproachX[3] + kHeadingGap, 14404);
+        PrintRightIn(printer, sheet.GpsNames[1].left(5), 14404 + kHeadingGap, 14962);
         PrintRight(printer, QStringLiteral("GPSn"), 15520);
     } else {
         PrintRight(printer, QStringLiteral("GPSn"), 14404);

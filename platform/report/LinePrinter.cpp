@@ -1,5 +1,6 @@
 #include "LinePrinter.h"
 
+#include "BoxTextFitting.h"
 #include "PrintCopies.h"
 #include "PrintDialogs.h"
 
@@ -153,6 +154,21 @@ void PrintAt(LinePrinter& printer, const QString& text, double x) {
 }
 
 void PrintRight(LinePrinter& printer, const QString& text, double x) { printer.PrintEndingAt(text, x); }
+
+namespace {
+// A text that is no figure, cut with "..." to the width; a figure is never cut.
+QString FittedText(const LinePrinter& printer, const QString& text, double width) {
+    return IsFigureText(text) ? text : FitTextToWidthTwips(printer.Font(), text, width);
+}
+}  // namespace
+
+void PrintAtIn(LinePrinter& printer, const QString& text, double x, double right) {
+    PrintAt(printer, FittedText(printer, text, right - x), x);
+}
+
+void PrintRightIn(LinePrinter& printer, const QString& text, double left, double x) {
+    PrintRight(printer, FittedText(printer, text, x - left), x);
+}
 
 void PrintUnderlinedAt(LinePrinter& printer, const QString& text, double x) {
     SetPrinterUnderline(printer, true);

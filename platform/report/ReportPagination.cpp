@@ -78,6 +78,16 @@ QString WithoutTrailingBlanks(const QString& text) {
     return text.left(end);
 }
 
+// A one-line text whose box reaches across the vertical rule, on the rule's rows.
+bool TextSpansRule(const std::vector<BoxText>& boxes, const ReportControl& rule) {
+    for (const BoxText& box : boxes) {
+        if (box.text.isEmpty() || box.left >= rule.left || box.left + box.width <= rule.left) continue;
+        const double textBottom = box.top + TextHeightTwips(box.font);
+        if (box.top < rule.top + rule.height && rule.top < textBottom) return true;
+    }
+    return false;
+}
+
 std::vector<VerticalRule> VerticalRulesOf(const ReportSection& section) {
     std::vector<VerticalRule> rules;
     for (const ReportControl& control : section.controls) {
@@ -139,6 +149,8 @@ PlacedSection PlaceSection(const ReportSection& section, const RecordSet& record
         const double top = shifted(control);
         double height = control.height;
         if (control.kind == ControlKind::Line || control.kind == ControlKind::Box) {
+            // A column rule gives way to a text laid out across its column on purpose (a remark across a row).
+            if (control.kind == ControlKind::Line && control.width == 0 && TextSpansRule(boxes, control)) continue;
             // A rule that reaches the section's foot stretches with it.
             if (control.height > 0 && control.top < growFrom && control.top + control.height >= section.height - kFootTolerance)
                 height += growth;
