@@ -26,9 +26,10 @@ Extent DrawnExtent(const BoxText& box) {
     return {left, left + width};
 }
 
-// The room around the anchor that no rule and no other text of the row takes.
-Extent OpenRoom(const std::vector<BoxText>& texts, size_t self, const std::vector<VerticalRule>& rules, double anchor,
-                double sectionRight) {
+// The room around the anchor that no rule and no other text of the row takes,
+// kept clear of them.
+Extent OpenRoom(const std::vector<BoxText>& texts, const std::vector<Extent>& drawn, size_t self,
+                const std::vector<VerticalRule>& rules, double anchor, double sectionRight) {
     const BoxText& box = texts[self];
     const double top = box.top;
     const double bottom = box.top + box.height;
@@ -39,20 +40,26 @@ Extent OpenRoom(const std::vector<BoxText>& texts, size_t self, const std::vecto
     };
     for (const VerticalRule& rule : rules)
         if (rule.top < bottom && top < rule.bottom) bound(rule.x - kRuleClearance, rule.x + kRuleClearance);
-    for (size_t other = 0; other < texts.size(); ++other) {
-        if (other == self || texts[other].text.isEmpty() || !SameRow(texts[other], top, bottom)) continue;
-        const Extent drawn = DrawnExtent(texts[other]);
-        bound(drawn.left, drawn.right);
-    }
+    for (size_t other = 0; other < texts.size(); ++other)
+        if (other != self && !texts[other].text.isEmpty() && SameRow(texts[other], top, bottom))
+            bound(drawn[other].left - kTextClearance, drawn[other].right + kTextClearance);
     return room;
 }
 
-void FitFigure(std::vector<BoxText>& texts, size_t self, const std::vector<VerticalRule>& rules, double sectionRight) {
+// A figure that passes its box, or comes too near a rule or another text, takes
+// the room open around it, in a smaller size where it needs to.
+void FitFigure(std::vector<BoxText>& texts, std::vector<Extent>& drawn, size_t self,
+               const std::vector<VerticalRule>& rules, double sectionRight) {
     BoxText& box = texts[self];
     double anchor = box.left;
     if (box.align == TextAlign::Right) anchor = box.left + box.width;
     else if (box.align == TextAlign::Center) anchor = box.left + box.width / 2;
-    const Extent room = OpenRoom(texts, self, rules, anchor, sectionRight);
+    const Extent room = OpenRoom(texts, drawn, self, rules, anchor, sectionRight);
+    const double natural = TextWidthTwips(box.font, box.text);
+    Extent at{box.left, box.left + natural};
+    if (box.align == TextAlign::Right) at = {anchor - natural, anchor};
+    else if (box.align == TextAlign::Center) at = {anchor - natural / 2, anchor + natural / 2};
+    if (natural <= box.width + kSlack && at.left >= room.left - kSlack && at.right <= room.right + kSlack) return;
     double left = anchor;
     double width = 0;
     if (box.align == TextAlign::Right) {
@@ -65,10 +72,7 @@ void FitFigure(std::vector<BoxText>& texts, size_t self, const std::vector<Verti
         left = anchor - half;
         width = 2 * half;
     }
-    if (width < box.width) {  // a rule inside the box: the box is the least room
-        left = box.left;
-        width = box.width;
-    }
+    if (width <= 0) return;  // its place itself is taken: left for the check to find
     ReportFont font = box.font;
     while (TextWidthTwips(font, box.text) > width + kSlack) {
         if (font.size - 0.25 < kSmallestFigureSize) return;  // does not fit at any size: left for the check to find
@@ -77,6 +81,7 @@ void FitFigure(std::vector<BoxText>& texts, size_t self, const std::vector<Verti
     box.font = font;
     box.left = left;
     box.width = width;
+    drawn[self] = DrawnExtent(box);
 }
 
 }  // namespace
@@ -95,9 +100,14 @@ void FitBoxTexts(std::vector<BoxText>& texts, const std::vector<VerticalRule>& r
     std::vector<size_t> figures;
     for (size_t i = 0; i < texts.size(); ++i) {
         BoxText& box = texts[i];
-        if (box.text.isEmpty() || TextWidthTwips(box.font, box.text) <= box.width + kSlack) continue;
+        if (box.text.isEmpty()) continue;
         if (IsFigureText(box.text)) figures.push_back(i);
-        else box.text = FitTextToWidthTwips(box.font, box.text, box.width);
+        else if (TextWidthTwips(box.font, box.text) > box.width + kSlack)
+            box.text = FitTextToWidthTwips(box.font, box.text, box.width);
     }
-    for (size_t i : figures) FitFigure(texts, i, rules, sectionRight);
+    if (figures.empty()) return;
+    std::vector<Extent> drawn(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (!texts[i].text.isEmpty()) drawn[i] = DrawnExtent(texts[i]);
+    for (size_t i : figures) FitFigure(texts, drawn, i, rules, sectionRight);
 }

@@ -28,12 +28,16 @@ struct VerticalRule {
 // Room kept between a figure that grew and the rule it grew towards: half the
 // rule's 15-twip pen and as much again.
 constexpr double kRuleClearance = 15;
+// Room kept between a figure that grew (or came too near) and the text beside it:
+// texts closer than a point or so read as one word.
+constexpr double kTextClearance = 30;
 // The smallest size a figure's font is made to fit its room, in points.
 constexpr double kSmallestFigureSize = 4.0;
 
 // A text of digits with the signs and separators of numbers, times and dates.
 bool IsFigureText(const QString& text);
 
-// Fits each text of the row in place: its box widened into the room it takes, its
-// font made smaller, or its text cut. sectionRight bounds the room on the right.
+// Fits each text of the row in place: a figure wider than its box or too near a
+// rule or text has its box widened into the open room or its font made smaller;
+// another text is cut. sectionRight bounds the room on the right.
 void FitBoxTexts(std::vector<BoxText>& texts, const std::vector<VerticalRule>& rules, double sectionRight);

@@ -30,6 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <QSet>
+
 namespace {
 
 const double kEnd = Serial(2024, 6, 30);
@@ -54,7 +57,11 @@ struct NamedReport {
 // A printed sheet's documents, page after page, as one report.
 LaidOutReport Joined(const std::vector<LaidOutReport>& documents) {
     LaidOutReport all;
-    for (const LaidOutReport& document : documents) all.pages.insert(all.pages.end(), document.pages.begin(), document.pages.end());
+    for (const LaidOutReport& document : documents) {
+        all.pageSize = document.pageSize;
+        all.orientation = document.orientation;
+        all.pages.insert(all.pages.end(), document.pages.begin(), document.pages.end());
+    }
     return all;
 }
 
@@ -101,7 +108,7 @@ protected:
             for (double date = kEnd - 400; date <= kEnd; ++date)
                 days.push_back(Day(date, {{dayFieldDuty1On, 600}, {dayFieldDuty1Off, 2000}, {dayFieldDuty2On, 2100},
                                           {dayFieldDuty2Off, 2330}, {dayFieldDutyTime, 165}, {dayFieldFlightTime, 125},
-                                          {dayFieldInstrumentFlightTime, 95}, {dayFieldNightFlightTime, 95},
+                                          {dayFieldInstrumentFlightTime, 125}, {dayFieldNightFlightTime, 125},
                                           {dayFieldNightTakeOffs, 99}, {dayFieldNightLandings, 99},
                                           {dayFieldApproachILS, -1}, {dayFieldApproachDGA, -1}}));
             writeDays(name, days);
@@ -247,6 +254,32 @@ protected:
     }
 };
 
+// Words of a written PDF that overlap another word of their line, as pdftotext
+// reads them, or that no text of their page holds: two texts that touch read as
+// one word ("14Cons").
+QStringList OverlappingWords(const LaidOutReport& report, const QString& pdf) {
+    const std::vector<PdfWord> words = PdfWords(pdf);
+    QStringList overlaps;
+    std::vector<QSet<QString>> pageWords(report.pages.size());
+    for (size_t page = 0; page < report.pages.size(); ++page)
+        for (const DisplayItem& item : report.pages[page].items)
+            for (const QString& word : item.text.split(u' ', Qt::SkipEmptyParts)) pageWords[page].insert(word);
+    for (const PdfWord& word : words)
+        if (word.page < 1 || size_t(word.page) > pageWords.size() || !pageWords[size_t(word.page - 1)].contains(word.text))
+            overlaps << QStringLiteral("page %1: \"%2\" is no text's word").arg(word.page).arg(word.text);
+    for (size_t i = 0; i < words.size(); ++i)
+        for (size_t j = i + 1; j < words.size(); ++j) {
+            const PdfWord& a = words[i];
+            const PdfWord& b = words[j];
+            const double across = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
+            const double down = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+            const double lower = std::min(a.yMax - a.yMin, b.yMax - b.yMin);
+            if (a.page == b.page && across > 0.3 && down > lower / 2)
+                overlaps << QStringLiteral("page %1: \"%2\" and \"%3\"").arg(a.page).arg(a.text, b.text);
+        }
+    return overlaps;
+}
+
 }  // namespace
 
 TEST_F(ReportLayoutsTest, NoTextOverTextOrRuleOnTheSampleOperator) {
@@ -257,4 +290,28 @@ TEST_F(ReportLayoutsTest, NoTextOverTextOrRuleOnTheSampleOperator) {
 TEST_F(ReportLayoutsTest, NoTextOverTextOrRuleWithTheWidestTexts) {
     writeWideOperator();
     expectNoLayoutFaults();
+}
+
+TEST_F(ReportLayoutsTest, ThePdfsWordsStandApartAndTheShortDateIsOneWord) {
+    writeWideOperator();
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    const QStringList checked = {QStringLiteral("duty times of ") + kWideName, QStringLiteral("experience of ") + kWideName,
+                                 QStringLiteral("logbook of ") + kWideWords, QStringLiteral("audit"),
+                                 QStringLiteral("duty sheets")};
+    for (const NamedReport& laidOut : layOutEveryReport()) {
+        if (!checked.contains(laidOut.name)) continue;
+        const QString pdf = pdfFolder.filePath(QString(laidOut.name).replace(u' ', u'_') + QStringLiteral(".pdf"));
+        WriteReportPdf(laidOut.report, pdf);
+        const QStringList overlaps = OverlappingWords(laidOut.report, pdf);
+        EXPECT_TRUE(overlaps.isEmpty()) << laidOut.name.toStdString() << ":\n" << overlaps.mid(0, 12).join(u'\n').toStdString();
+        if (laidOut.name.startsWith(QStringLiteral("duty times"))) {
+            // Each date a word of its own, apart from the sign-on time after it.
+            const QRegularExpression shortDate(QStringLiteral("^\\d\\d/\\d\\d/2024$"));
+            int dates = 0;
+            for (const PdfWord& word : PdfWords(pdf)) dates += shortDate.match(word.text).hasMatch() ? 1 : 0;
+            EXPECT_EQ(dates, 46);
+        }
+    }
+    QLocale::setDefault(saved);
 }

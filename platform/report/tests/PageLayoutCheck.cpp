@@ -8,8 +8,23 @@ namespace {
 constexpr double kHalfPen = 7.5;
 // Overlaps smaller than this (a fortieth of a point) are rounding, not a fault.
 constexpr double kTolerance = 0.5;
+// Texts side by side closer than this (a point) read as one word.
+constexpr double kTextGap = 20;
 
 bool Overlap(double a1, double a2, double b1, double b2) { return std::min(a2, b2) - std::max(a1, b1) > kTolerance; }
+
+// The drawn text without its leading and trailing blanks: what ink there is.
+QRectF InkRect(const DisplayItem& item) {
+    QRectF drawn = DrawnTextRect(item);
+    const QString text = item.text;
+    qsizetype first = 0;
+    while (first < text.size() && text[first] == u' ') ++first;
+    qsizetype end = text.size();
+    while (end > first && text[end - 1] == u' ') --end;
+    drawn.setLeft(drawn.left() + TextWidthTwips(*item.font, text.left(first)));
+    drawn.setRight(drawn.right() - TextWidthTwips(*item.font, text.mid(end)));
+    return drawn;
+}
 
 QString Name(const DisplayItem& item) { return QLatin1Char('"') + item.text + QLatin1Char('"'); }
 
@@ -55,7 +70,7 @@ QStringList PageLayoutFaults(const LaidOutPage& page, int pageNumber) {
     std::vector<std::pair<const DisplayItem*, QRectF>> texts;
     for (const DisplayItem& item : page.items)
         if (item.kind == DisplayItem::Kind::Text && !item.text.trimmed().isEmpty())
-            texts.emplace_back(&item, DrawnTextRect(item));
+            texts.emplace_back(&item, InkRect(item));
 
     for (size_t i = 0; i < texts.size(); ++i) {
         const auto& [item, drawn] = texts[i];
@@ -63,7 +78,7 @@ QStringList PageLayoutFaults(const LaidOutPage& page, int pageNumber) {
             faults << prefix + Name(*item) + QStringLiteral(" passes the edge of its box at ") + Where(item->rect);
         for (size_t j = i + 1; j < texts.size(); ++j) {
             const QRectF& other = texts[j].second;
-            if (Overlap(drawn.left(), drawn.right(), other.left(), other.right()) &&
+            if (Overlap(drawn.left() - kTextGap, drawn.right() + kTextGap, other.left(), other.right()) &&
                 Overlap(drawn.top(), drawn.bottom(), other.top(), other.bottom()))
                 faults << prefix + Name(*item) + QStringLiteral(" at ") + Where(drawn) + QStringLiteral(" prints over ") +
                               Name(*texts[j].first) + QStringLiteral(" at ") + Where(other);
