@@ -167,6 +167,18 @@ TEST(ParseDateText, DayAndMonthFollowTheLocaleOrder) {
     EXPECT_FALSE(IsDateText(QStringLiteral("31/1/2024")));
 }
 
+TEST(FormatDate, TheCLocalesShortDateIsNumericDayMonthYear) {
+    const LocaleScope c(QLocale::c());
+    // Ten characters at most, so it fits every printed date column.
+    EXPECT_EQ(FormatDate(at(2024, 1, 10, 0, 0, 0), QStringLiteral("short date")), QStringLiteral("10/01/2024"));
+    EXPECT_EQ(FormatDate(at(2024, 12, 5, 0, 0, 0), QStringLiteral("short date")), QStringLiteral("05/12/2024"));
+    EXPECT_EQ(ShortDatePattern(), QStringLiteral("dd/MM/yyyy"));
+    // The user's typed dates are read in the same order.
+    double serial = 0;
+    ASSERT_TRUE(ParseDateText(QStringLiteral("10/01/2024"), &serial));
+    EXPECT_EQ(serial, DateSerialFromParts(2024, 1, 10));
+}
+
 TEST(FormatDate, ShortMonthNamesAreThreeLettersInTheAustralianLocale) {
     EXPECT_EQ(FormatDate(at(2024, 6, 1, 0, 0, 0), QStringLiteral("medium date")), QStringLiteral("01-Jun-24"));
     EXPECT_EQ(FormatDate(at(2024, 9, 5, 0, 0, 0), QStringLiteral("medium date")), QStringLiteral("05-Sep-24"));
