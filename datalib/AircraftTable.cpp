@@ -3,17 +3,20 @@
 #include "RecordFile.h"
 #include "RecordHelpers.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 QString AircraftFilePath(const QString& dataDirectory) {
     return JoinDataPath(dataDirectory, QStringLiteral("Aircraft.dat"));
 }
 
-AircraftTable LoadAircraftFile(const QString& path, int16_t idForFirstRecord) {
+AircraftTable LoadAircraftFile(const QString& path, int16_t idForFirstRecord, RecordFile::Mode mode) {
     AircraftTable table;
     table.FilePath = path;
-    RecordFile file(path, kAircraftRecordSize);
-    const QByteArray contents = file.readWholeRecords(INT16_MAX);
+    const bool readOnly = mode == RecordFile::Mode::ReadOnly;
+    RecordFile file;
+    if (!readOnly || QFileInfo::exists(path)) file.open(path, kAircraftRecordSize, mode);
+    const QByteArray contents = file.isOpen() ? file.readWholeRecords(INT16_MAX) : QByteArray();
     const int16_t count = WholeRecordCount(contents.size(), kAircraftRecordSize);
     if (count == 0) {
         // A table is never empty: an empty file gets a first aircraft.
@@ -21,7 +24,7 @@ AircraftTable LoadAircraftFile(const QString& path, int16_t idForFirstRecord) {
         first.AircraftID = idForFirstRecord;
         first.Registration = QStringLiteral("AAA");
         first.TheType = QStringLiteral("C000");
-        file.write(1, first.encode());
+        if (!readOnly) file.write(1, first.encode());
         table.Records.push_back(AircraftRecord::decode(first.encode()));
         return table;
     }

@@ -4,6 +4,8 @@
 #include "RecordHelpers.h"
 #include "RecordFile.h"
 
+#include <QFileInfo>
+
 namespace L = GlobalOptionsLayout;
 namespace R = SummaryItemRowLayout;
 
@@ -64,8 +66,11 @@ QString GlobalOptionsFilePath(const QString& dataDirectory) {
     return JoinDataPath(dataDirectory, QStringLiteral("GlobalOptions.dat"));
 }
 
-GlobalOptionsRecord ReadGlobalOptionsFile(const QString& dataDirectory) {
-    RecordFile file(GlobalOptionsFilePath(dataDirectory), kGlobalOptionsRecordSize);
+GlobalOptionsRecord ReadGlobalOptionsFile(const QString& dataDirectory, RecordFile::Mode mode) {
+    const QString path = GlobalOptionsFilePath(dataDirectory);
+    if (mode == RecordFile::Mode::ReadOnly && !QFileInfo::exists(path))
+        return GlobalOptionsRecord::decode(QByteArray(kGlobalOptionsRecordSize, '\0'));
+    RecordFile file(path, kGlobalOptionsRecordSize, mode);
     return GlobalOptionsRecord::decode(file.read(1));
 }
 
