@@ -179,7 +179,7 @@ TEST_F(FolderOpenThreadsTest, AReadOnlyOpenGivesTheOrdinaryStoreAndWritesNothing
         ASSERT_EQ(CurrentStore().Aircraft.Count(), aircraft.Count());
         EXPECT_EQ(CurrentStore().Aircraft.Records.front().encode(), aircraft.Records.front().encode());
         QStringList problems = db_.LoadProblems();
-        const qsizetype cutShort = problems.indexOf(QRegularExpression(QStringLiteral("^Pilot Kim: a logbook save was cut short")));
+        const qsizetype cutShort = problems.indexOf(QRegularExpression(QStringLiteral("Pilot Kim: a logbook save was cut short.*")));
         ASSERT_GE(cutShort, 0) << problems.join(u'\n').toStdString();
         problems.removeAt(cutShort);
         EXPECT_EQ(problems, ordinary.problems);

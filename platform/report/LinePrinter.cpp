@@ -24,6 +24,8 @@ LinePrinter::LinePrinter(QPrinter* printer) : printer_(printer), itemsPerPage_(k
 LinePrinter::LinePrinter(ReportPageSink& sink) : printer_(nullptr), itemsPerPage_(kFirstPageItems), sink_(&sink) {}
 
 LinePrinter::~LinePrinter() = default;
+LinePrinter::LinePrinter(LinePrinter&&) noexcept = default;
+LinePrinter& LinePrinter::operator=(LinePrinter&&) noexcept = default;
 
 void LinePrinter::setOrientation(PageOrientation orientation) {
     orientation_ = orientation;
@@ -34,13 +36,12 @@ void LinePrinter::setOrientation(PageOrientation orientation) {
 
 ReportPageSink* LinePrinter::Destination() {
     if (sink_) return sink_;
-    if (!jobPages_) {
+    if (!job_) {
         // The job starts with the first finished page: the orientation is settled by then.
         // Copy k of a caller that prints each copy itself goes beside the chosen file.
-        job_ = std::make_unique<PrintCopyJob>(*printer_, callerPrintsCopies_ ? ++documentsSent_ : 1);
-        jobPages_ = std::make_unique<PagePainter>(job_->Painter(), *printer_, PrinterUnitsPerTwip(*printer_));
+        job_ = std::make_unique<PrintJobPages>(*printer_, callerPrintsCopies_ ? ++documentsSent_ : 1);
     }
-    return jobPages_.get();
+    return job_.get();
 }
 
 void LinePrinter::SendFinishedPages(bool documentEnds) {
@@ -48,7 +49,7 @@ void LinePrinter::SendFinishedPages(bool documentEnds) {
     const size_t keep = documentEnds ? 0 : 1;
     if (document_.pages.size() <= keep) return;
     ReportPageSink* destination = Destination();
-    if (sink_ && pagesSent_ == 0) sink_->BeginDocument(document_);
+    if (pagesSent_ == 0) destination->BeginDocument(document_);
     const size_t finished = document_.pages.size() - keep;
     for (size_t i = 0; i < finished; ++i) destination->SendPage(std::move(document_.pages[i]));
     document_.pages.erase(document_.pages.begin(), document_.pages.begin() + static_cast<std::ptrdiff_t>(finished));
@@ -157,7 +158,6 @@ void LinePrinter::EndDoc() {
         SendFinishedPages(true);
         document_ = LaidOutReport();
         pagesSent_ = 0;
-        jobPages_.reset();
         if (job_) std::exchange(job_, nullptr)->Finish();
         return;
     }

@@ -15,8 +15,7 @@
 #include <memory>
 #include <vector>
 
-class PagePainter;
-class PrintCopyJob;
+class PrintJobPages;
 class QPrinter;
 class ReportPageSink;
 
@@ -28,8 +27,8 @@ public:
     // paper of the recording printer (A4 with quarter-inch margins).
     explicit LinePrinter(ReportPageSink& sink);
     ~LinePrinter();
-    LinePrinter(const LinePrinter&) = delete;
-    LinePrinter& operator=(const LinePrinter&) = delete;
+    LinePrinter(LinePrinter&&) noexcept;
+    LinePrinter& operator=(LinePrinter&&) noexcept;
 
     // Set before the first output of a document.
     void setOrientation(PageOrientation orientation);
@@ -107,8 +106,7 @@ private:
     bool sendsPages_ = false;
     int pagesSent_ = 0;
     // The print job of the document on the printer, started with its first page.
-    std::unique_ptr<PrintCopyJob> job_;
-    std::unique_ptr<PagePainter> jobPages_;
+    std::unique_ptr<PrintJobPages> job_;
 };
 
 // The text procedures the printed sheets share.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
+#include <utility>
 
 QString CopyFileName(const QString& path, int copy) {
     if (copy <= 1) return path;
@@ -55,4 +56,25 @@ void PrintCopy(QPrinter& printer, int copy, const std::function<void(QPainter&)>
 
 void PrintEachCopy(QPrinter& printer, int copies, const std::function<void(QPainter&)>& paintDocument) {
     for (int copy = 1; copy <= std::max(copies, 1); ++copy) PrintCopy(printer, copy, paintDocument);
+}
+
+PrintJobPages::PrintJobPages(QPrinter& printer, int copy) : printer_(printer), copy_(copy) {}
+
+PrintJobPages::~PrintJobPages() = default;
+
+void PrintJobPages::BeginDocument(const LaidOutReport&) {
+    if (job_) return;
+    job_ = std::make_unique<PrintCopyJob>(printer_, copy_);
+    pages_ = std::make_unique<PagePainter>(job_->Painter(), printer_, PrinterUnitsPerTwip(printer_));
+}
+
+void PrintJobPages::SendPage(LaidOutPage&& page) {
+    if (!job_) BeginDocument(LaidOutReport());
+    pages_->SendPage(std::move(page));
+}
+
+void PrintJobPages::Finish() {
+    if (!job_) BeginDocument(LaidOutReport());
+    pages_.reset();
+    std::exchange(job_, nullptr)->Finish();
 }

@@ -2,6 +2,8 @@
 // Printing a document once per chosen copy. A real printer gets each copy as a job
 // of its own; on the PDF-file destination copy k > 1 is written beside the chosen
 // file as "NAME (k).pdf". The printer's own copy count stays 1.
+#include "ReportPageSink.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -39,6 +41,24 @@ private:
     QString chosenFile_;
     QString target_;
     bool toFile_ = false;
+};
+
+// Pages of one copy sent to the printer as they come: the job starts when the
+// document begins (so a report that fails while its pages are counted starts
+// none), and Finish ends it, raising error 75 as PrintCopy does.
+class PrintJobPages : public ReportPageSink {
+public:
+    PrintJobPages(QPrinter& printer, int copy);
+    ~PrintJobPages() override;
+    void BeginDocument(const LaidOutReport& document) override;
+    void SendPage(LaidOutPage&& page) override;
+    void Finish();
+
+private:
+    QPrinter& printer_;
+    int copy_;
+    std::unique_ptr<PrintCopyJob> job_;
+    std::unique_ptr<PagePainter> pages_;
 };
 
 // Device units of the printer per twip.

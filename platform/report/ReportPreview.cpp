@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -89,10 +90,11 @@ bool ReportPreview::Print(QWidget* owner) {
     if (!ShowPrintDialog(owner, PrintDialogOptions{})) return false;
     QPrinter& printer = ProgramPrinter();
     // Each copy is laid out again as it prints, page by page: a long report is never held whole.
-    PrintEachCopy(printer, ChosenCopies(), [&](QPainter& painter) {
-        PagePainter pages(painter, printer, PrinterUnitsPerTwip(printer));
-        SendFor(printer, pages);
-    });
+    for (int copy = 1; copy <= std::max(ChosenCopies(), 1); ++copy) {
+        PrintJobPages job(printer, copy);
+        SendFor(printer, job);
+        job.Finish();
+    }
     return true;
 }
 

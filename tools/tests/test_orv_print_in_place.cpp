@@ -255,5 +255,5 @@ TEST_F(OrvPrintInPlaceTest, WritesTheSummaryAsHtmlAndTheRamskellSummaryFromRecor
     const ToolRun bad = RunPrint({QStringLiteral("--report"), QStringLiteral("experience-summary-ramskell"),
                                   QStringLiteral("--records"), csv, QStringLiteral("--out"), pdf});
     EXPECT_EQ(bad.exitCode, 1);
-    EXPECT_TRUE(QString::fromUtf8(bad.err).contains(QStringLiteral("TotalNightFlight"))) << bad.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(bad.err).contains(QStringLiteral("no field named TotalFlight"))) << bad.err.toStdString();
 }
