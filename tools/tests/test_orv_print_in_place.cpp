@@ -65,9 +65,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         data = dir.filePath(QStringLiteral("data"));
-        ASSERT_EQ(RunSample({QStringLiteral("--data"), data, QStringLiteral("--pilots"), QStringLiteral("3"),
-                             QStringLiteral("--years"), QStringLiteral("1"), QStringLiteral("--end"),
-                             QStringLiteral("2024-06-30"), QStringLiteral("--seed"), QStringLiteral("1")})
+        ASSERT_EQ(RunSample({QStringLiteral("--data"), data, QStringLiteral("--pilots=3"), QStringLiteral("--years=1"),
+                             QStringLiteral("--end=2024-06-30"), QStringLiteral("--seed=1")})
                       .exitCode,
                   0);
         names = RawPilotNames(data);
@@ -103,11 +102,12 @@ TEST_F(OrvPrintInPlaceTest, EveryReportOfAFolderTheOpenWouldChangeLeavesItAsItWa
     const QStringList range = {QStringLiteral("--from"), QStringLiteral("2024-04-01"), QStringLiteral("--to"),
                                QStringLiteral("2024-06-30")};
     const QStringList onDate = {QStringLiteral("--from"), QStringLiteral("2024-06-30")};
-    const struct {
+    struct Run {
         const char* report;
         QStringList options;
         const char* output;
-    } everyPilot[] = {
+    };
+    const Run everyPilot[] = {
         {"pilot-list", onDate, "pdf"},
         {"duty-sheets", range + QStringList{QStringLiteral("--remarks")}, "pdf"},
         {"audit", range, "pdf"},
@@ -126,11 +126,7 @@ TEST_F(OrvPrintInPlaceTest, EveryReportOfAFolderTheOpenWouldChangeLeavesItAsItWa
         EXPECT_EQ(run.exitCode, 0) << c.report << ": " << run.err.toStdString();
         EXPECT_GE(PdfPageCount(output), 1) << c.report;
     }
-    const struct {
-        const char* report;
-        QStringList options;
-        const char* output;
-    } onePilot[] = {
+    const Run onePilot[] = {
         {"logbook", range, "pdf"},
         {"experience", onDate, "pdf"},
         {"experience", onDate, "html"},
