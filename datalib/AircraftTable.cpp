@@ -5,28 +5,35 @@
 #include "RecordFile.h"
 #include "RecordHelpers.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 QString AircraftFilePath(const QString& dataDirectory) {
     return JoinDataPath(dataDirectory, QStringLiteral("Aircraft.dat"));
 }
 
-AircraftTable LoadAircraftFile(const QString& path, int16_t idForFirstRecord) {
+AircraftTable LoadAircraftFile(const QString& path, int16_t idForFirstRecord, RecordFile::Mode mode) {
     AircraftTable table;
     table.FilePath = path;
-    RecordFile file(path, kAircraftRecordSize);
+    const bool readOnly = mode == RecordFile::Mode::ReadOnly;
+    RecordFile file;
+    if (!readOnly || QFileInfo::exists(path)) file.open(path, kAircraftRecordSize, mode);
     table.Stamp = StampOfFile(path);
-    QByteArray contents = file.readWholeRecords(INT16_MAX);
+    QByteArray contents = file.isOpen() ? file.readWholeRecords(INT16_MAX) : QByteArray();
     if (WholeRecordCount(contents.size(), kAircraftRecordSize) == 0) {
         // A table is never empty: an empty file gets a first aircraft, unless another
-        // program gave it one meanwhile.
+        // program gave it one meanwhile; a read-only load gives it one in memory.
+        AircraftRecord first;
+        first.AircraftID = idForFirstRecord;
+        first.Registration = QStringLiteral("AAA");
+        first.TheType = QStringLiteral("C000");
+        if (readOnly) {
+            table.Records.push_back(AircraftRecord::decode(first.encode()));
+            return table;
+        }
         const FolderWriteLock lock(GetFolderFromPath(path));
         contents = file.readWholeRecords(INT16_MAX);
         if (WholeRecordCount(contents.size(), kAircraftRecordSize) == 0) {
-            AircraftRecord first;
-            first.AircraftID = idForFirstRecord;
-            first.Registration = QStringLiteral("AAA");
-            first.TheType = QStringLiteral("C000");
             file.write(1, first.encode());
             table.Stamp = StampOfFile(path);
             table.Records.push_back(AircraftRecord::decode(first.encode()));

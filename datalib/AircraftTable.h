@@ -3,6 +3,7 @@
 // The store holds one AircraftTable, loaded before any pilot.
 #include "AircraftRecord.h"
 #include "FileStamp.h"
+#include "RecordFile.h"
 
 #include <QString>
 #include <cstdint>
@@ -39,8 +40,10 @@ QString AircraftFilePath(const QString& dataDirectory);
 
 // Reads every whole record of the file (a missing file is created empty). A file
 // without records is given record 1 = (idForFirstRecord, "AAA", "C000", 0, 0),
-// written to it. A file of more than 32,767 records raises error 6.
-AircraftTable LoadAircraftFile(const QString& path, int16_t idForFirstRecord = 1);
+// written to it. A file of more than 32,767 records raises error 6. Read-only, a
+// missing file reads as empty and the first record is the table's alone: nothing is written.
+AircraftTable LoadAircraftFile(const QString& path, int16_t idForFirstRecord = 1,
+                               RecordFile::Mode mode = RecordFile::Mode::ReadWrite);
 // Rewrites the file whole from the table (through a temporary file).
 void WriteAircraftFile(const AircraftTable& table);
 

@@ -3,6 +3,7 @@
 #include "AircraftRenumbering.h"
 #include "AppErrors.h"
 #include "CheckedInt.h"
+#include "DateSerial.h"
 #include "FileRewrite.h"
 #include "FolderChanges.h"
 #include "GlobalOptions.h"
@@ -116,16 +117,68 @@ QString LoadProblemText(const PilotTableEntry& entry, int16_t kind, const OrvErr
            u')';
 }
 
-// The load's last step; it may write the configuration, so it runs on the calling thread.
+// The load's last step; it may write the configuration, so it runs on the calling
+// thread. A read-only store takes the change in memory.
 void MoveBroughtForward(const QString& folder, const QString& name, PilotTableEntry& entry) {
     const DataStore& store = CurrentStore();
+    const bool inMemory = store.ReadOnly;
     MoveBroughtForwardType(
         PilotAircraftTypeFiles{entry.AircraftTypes, entry.Logbook, store.Aircraft},
         [&entry]() { return entry.Config; },
-        [&entry, &name, &folder](const PilotConfigRecord& record) {
-            entry.Config = SavePilotConfigChangesIn(folder, name, entry.Config, record);
+        [&entry, &name, &folder, inMemory](const PilotConfigRecord& record) {
+            if (inMemory) entry.Config = record;
+            else entry.Config = SavePilotConfigChangesIn(folder, name, entry.Config, record);
             entry.configChanged();
-        });
+        },
+        inMemory);
+}
+
+// One of the pilot's files read without writing: a file not there yet holds no
+// records, as the empty file the ordinary load creates.
+template <typename Record, typename Load>
+void LoadInPlace(const QString& path, PilotFileCache<Record>& cache, Load load) {
+    if (QFileInfo::exists(path)) {
+        load(path, cache, RecordFile::Mode::ReadOnly);
+        return;
+    }
+    cache = PilotFileCache<Record>();
+    cache.FilePath = path;
+}
+
+// LoadPilotFiles for a read-only store: the same steps, failing where it fails,
+// with every change the ordinary load writes made in memory only.
+void LoadPilotFilesInPlace(const QString& name, PilotTableEntry& entry, int16_t& kind) {
+    const QString folder = GetDataDirectory();
+    kind = pfkDays;
+    DayRecordSet& days = entry.Days;
+    const bool datesValid = ReadPilotDaysReadOnly(folder + name, days);
+    const bool opened = days.DayFile.isOpen();
+    ClosePilotDays(days);
+    if (!opened) {
+        MarkUnusable(entry, FileNameOf(entry.filePath(pfkDays)) + QStringLiteral(": the day files cannot be opened"));
+        return;
+    }
+    if (days.DayCount() == 0) days.appendDay(DayRecord::blank(Clock::todaySerial()));
+    // A day file that fails the date check is still entered, without its upgrade.
+    if (datesValid) {
+        kind = pfkConfig;  // the upgrade starts from the configuration
+        LoadPilotConfigIn(folder, name, entry.Config, entry.ConfigSecond);
+        UpgradeToVersion6(entry.Config, days);
+    }
+    kind = pfkLogbook;
+    LoadInPlace(entry.filePath(pfkLogbook), entry.Logbook, LoadLogbookFile);
+    kind = pfkDayRemarks;
+    LoadInPlace(entry.filePath(pfkDayRemarks), entry.Remarks, LoadDayRemarks);
+    entry.remarksIndex.reset();
+    kind = pfkAircraftTypes;
+    LoadInPlace(entry.filePath(pfkAircraftTypes), entry.AircraftTypes, LoadPilotAircraftTypesFile);
+    kind = pfkConfig;
+    // An upgraded configuration is the one the ordinary load reads back.
+    if (!datesValid) LoadPilotConfigIn(folder, name, entry.Config, entry.ConfigSecond);
+    entry.configChanged();
+
+    kind = pfkAircraftTypes;
+    MoveBroughtForward(folder, name, entry);
 }
 
 // Reads the pilot's files in their order; kind says which file is being read, for a failure's message.
@@ -206,10 +259,14 @@ void SetDataDirectory(const QString& folder) { CurrentStore().DataDirectory = No
 
 QString GetDataDirectory() { return CurrentStore().DataDirectory; }
 
-void OpenDataStore(const QString& folder) {
+namespace {
+
+void OpenStore(const QString& folder, bool readOnly) {
     std::unique_ptr<DataStore>& holder = storeHolder();
     auto fresh = std::make_unique<DataStore>();
     fresh->DataDirectory = NormaliseDataDirectory(folder);
+    fresh->ReadOnly = readOnly;
+    const RecordFile::Mode mode = readOnly ? RecordFile::Mode::ReadOnly : RecordFile::Mode::ReadWrite;
     fresh->AircraftIdMap = holder->AircraftIdMap;
     // The fresh store is the current one while it loads, so every procedure reads and
     // fills it; on failure the previous store is put back untouched.
@@ -218,15 +275,19 @@ void OpenDataStore(const QString& folder) {
         DataStore& store = *holder;
         if (folder.trimmed().isEmpty() || !QFileInfo(store.DataDirectory).isDir())
             throw OrvError(RuntimeError::PathNotFound, RuntimeErrorText(RuntimeError::PathNotFound), folder);
-        RemoveStaleRewrites(store.DataDirectory);
-        // A replacement of several files that was cut short is finished or undone
-        // before any of them is read.
-        for (const QString& problem : FinishLeftFolderChanges(store.DataDirectory)) store.LoadProblems << problem;
-        store.OptionsRecord = ReadGlobalOptionsFile(store.DataDirectory);
-        CompleteSummaryItemTable(store.OptionsRecord, store.DataDirectory);
-        store.Aircraft = LoadAircraftFile(AircraftFilePath(store.DataDirectory));
+        if (!readOnly) {
+            RemoveStaleRewrites(store.DataDirectory);
+            // A replacement of several files that was cut short is finished or undone
+            // before any of them is read.
+            for (const QString& problem : FinishLeftFolderChanges(store.DataDirectory)) store.LoadProblems << problem;
+        }
+        store.OptionsRecord = ReadGlobalOptionsFile(store.DataDirectory, mode);
+        if (readOnly) CompleteSummaryItemRows(store.OptionsRecord);
+        else CompleteSummaryItemTable(store.OptionsRecord, store.DataDirectory);
+        store.Aircraft = LoadAircraftFile(AircraftFilePath(store.DataDirectory), 1, mode);
         // Logbooks a killed restore left with the archive's aircraft ids are renumbered first.
-        for (const QString& problem : FinishLeftRenumberings()) store.LoadProblems << problem;
+        if (!readOnly)
+            for (const QString& problem : FinishLeftRenumberings()) store.LoadProblems << problem;
         store.AircraftTypes = BuildAircraftTypeTable(store.Aircraft);
 
         QStringList skipped;
@@ -272,7 +333,13 @@ void OpenDataStore(const QString& folder) {
     }
 }
 
-void LoadDataStore() { OpenDataStore(GetDataDirectory()); }
+}  // namespace
+
+void OpenDataStore(const QString& folder) { OpenStore(folder, false); }
+
+void OpenDataStoreReadOnly(const QString& folder) { OpenStore(folder, true); }
+
+void LoadDataStore() { OpenStore(GetDataDirectory(), CurrentStore().ReadOnly); }
 
 void LoadPilotEntry(const QString& name, PilotTableEntry& entry, std::optional<PilotTableEntry> read) {
     const QString folder = GetDataDirectory();
@@ -286,6 +353,8 @@ void LoadPilotEntry(const QString& name, PilotTableEntry& entry, std::optional<P
             TakeReadFiles(entry, std::move(*read));
             kind = pfkAircraftTypes;
             MoveBroughtForward(folder, name, entry);
+        } else if (CurrentStore().ReadOnly) {
+            LoadPilotFilesInPlace(name, entry, kind);
         } else {
             LoadPilotFiles(name, entry, kind);
         }

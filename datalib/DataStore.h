@@ -73,6 +73,8 @@ struct DataStore {
     std::shared_ptr<const AircraftIdMapList> AircraftIdMap;
     // What the last load passed over or could not open, one text each.
     QStringList LoadProblems;
+    // Loaded by OpenDataStoreReadOnly: a reload reads without writing too.
+    bool ReadOnly = false;
 
     // Exact name -> its position, and case-folded name -> the first position with it.
     QHash<QString, int16_t> exactIndex;
@@ -93,6 +95,13 @@ QString GetDataDirectory();
 void LoadDataStore();
 // The same with another folder (the body of OpenDatabase).
 void OpenDataStore(const QString& folder);
+// The same for a program that only reads: the same pilots unusable for the same
+// reasons, each usable pilot as the open would leave it, but nothing is written.
+// A missing file reads as empty, an empty day file holds a blank day of today, an
+// old configuration and its days are upgraded, the summary table and the aircraft
+// table completed, all in memory; a stale rewrite stays, and a logbook save cut
+// short is reported (as a load problem), not finished.
+void OpenDataStoreReadOnly(const QString& folder);
 // Fills one entry from the pilot's files; a pilot whose files cannot be opened or
 // read is left unusable and empty (Usable false, Problem set) instead of failing the load.
 // `read` holds the files when a worker already decoded them (ReadUnchangedPilot).

@@ -154,7 +154,7 @@ QString RepairCutShortLogbookSaveAtOpen(PilotTableEntry& pilot) {
     const QString cutShort = QStringLiteral("a logbook save was cut short (%1 is there), so the day figures of its dates "
                                             "may not agree with the logbook")
                                  .arg(QFileInfo(path).fileName());
-    if (!repairEnabled()) return cutShort + QStringLiteral(" until the program opens the pilot");
+    if (!repairEnabled() || CurrentStore().ReadOnly) return cutShort + QStringLiteral(" until the program opens the pilot");
     try {
         const PilotWriteLock lock(pilot.filePath(pfkDays), PilotWriteLock::Wait::No);
         // A lock another program holds means the save is still running.

@@ -224,6 +224,33 @@ void SavePilotAircraftType(PilotFileCache<PilotAircraftTypeRecord>& cache, const
     cache.Stamp = StampOfFile(cache.FilePath);
 }
 
+namespace {
+// The cache without record p.
+PilotFileCache<PilotAircraftTypeRecord> WithoutRecord(const PilotFileCache<PilotAircraftTypeRecord>& cache, int16_t p) {
+    PilotFileCache<PilotAircraftTypeRecord> remaining = cache;
+    remaining.Records.resize(static_cast<size_t>(cache.Count));
+    remaining.Records.erase(remaining.Records.begin() + (p - 1));
+    remaining.Count = static_cast<int16_t>(cache.Count - 1);
+    return remaining;
+}
+
+// Switches in-memory completion on for its life, when asked.
+class InMemoryCompletions {
+public:
+    explicit InMemoryCompletions(bool on) : on_(on) {
+        if (on_) SetAircraftTypeCompletionInMemory(true);
+    }
+    ~InMemoryCompletions() {
+        if (on_) SetAircraftTypeCompletionInMemory(false);
+    }
+    InMemoryCompletions(const InMemoryCompletions&) = delete;
+    InMemoryCompletions& operator=(const InMemoryCompletions&) = delete;
+
+private:
+    bool on_;
+};
+}  // namespace
+
 void DeletePilotAircraftType(PilotFileCache<PilotAircraftTypeRecord>& cache, const QString& theType) {
     RequireAircraftType(theType);
     if (FindPilotAircraftType(cache, theType) == 0) return;
@@ -232,27 +259,26 @@ void DeletePilotAircraftType(PilotFileCache<PilotAircraftTypeRecord>& cache, con
     TakeInPilotAircraftTypes(cache);
     const int16_t p = FindPilotAircraftType(cache, theType);
     if (p == 0) return;
-    PilotFileCache<PilotAircraftTypeRecord> remaining = cache;
-    remaining.Records.resize(static_cast<size_t>(cache.Count));
-    remaining.Records.erase(remaining.Records.begin() + (p - 1));
-    remaining.Count = static_cast<int16_t>(cache.Count - 1);
+    PilotFileCache<PilotAircraftTypeRecord> remaining = WithoutRecord(cache, p);
     WritePilotAircraftTypesFile(remaining);
     cache = std::move(remaining);
     cache.Stamp = StampOfFile(cache.FilePath);
 }
 
 void MoveBroughtForwardType(PilotAircraftTypeFiles files, const std::function<PilotConfigRecord()>& readConfig,
-                            const std::function<void(const PilotConfigRecord&)>& writeConfig) {
+                            const std::function<void(const PilotConfigRecord&)>& writeConfig, bool inMemory) {
     const QString broughtForward = QStringLiteral("Brought Fwd");
     const int16_t version = readConfig().PastExperienceVersion();
     if (version <= 0 && FindPilotAircraftType(files.AircraftTypes, broughtForward) > 0) {
+        const InMemoryCompletions completions(inMemory);
         const PilotAircraftTypeValues old = GetPilotAircraftType(files, broughtForward);
         PilotConfigRecord config = readConfig();
         PilotAircraftTypeRecord totals = PilotAircraftTypeRecord::decode(config.BroughtForward());
         FlightHoursToRecord(totals, old.PastExperience);
         config.setBroughtForward(totals.encode());
         writeConfig(config);
-        DeletePilotAircraftType(files.AircraftTypes, broughtForward);
+        if (inMemory) files.AircraftTypes = WithoutRecord(files.AircraftTypes, FindPilotAircraftType(files.AircraftTypes, broughtForward));
+        else DeletePilotAircraftType(files.AircraftTypes, broughtForward);
     }
     if (version > 1) return;
     PilotConfigRecord config = readConfig();

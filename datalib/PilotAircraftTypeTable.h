@@ -65,6 +65,6 @@ void DeletePilotAircraftType(PilotFileCache<PilotAircraftTypeRecord>& cache, con
 // version is 0 or less, a "Brought Fwd" record's hours become the overall
 // brought-forward hours and the record is deleted; then the version becomes 2.
 // readConfig gives the cached configuration; writeConfig writes record 1 of the
-// ".60C" and the cache.
+// ".60C" and the cache. In memory, the aircraft-type records change in the cache only.
 void MoveBroughtForwardType(PilotAircraftTypeFiles files, const std::function<PilotConfigRecord()>& readConfig,
-                            const std::function<void(const PilotConfigRecord&)>& writeConfig);
+                            const std::function<void(const PilotConfigRecord&)>& writeConfig, bool inMemory = false);

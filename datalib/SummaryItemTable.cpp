@@ -267,6 +267,12 @@ void DefaultSummaryItemTable(SummaryItemRows& rows) {
 }
 
 void CompleteSummaryItemTable(GlobalOptionsRecord& options, const QString& dataDirectory) {
+    // An open that changed nothing writes nothing, so it never fails for want of space.
+    const GlobalOptionsRecord before = options;
+    if (CompleteSummaryItemRows(options)) options = WriteGlobalOptionsChanges(dataDirectory, before, options);
+}
+
+bool CompleteSummaryItemRows(GlobalOptionsRecord& options) {
     const QByteArray before = options.encode();
     SummaryItemRows& rows = options.SummaryItems;
     if (SummaryItemRowCount(rows) == 0) DefaultSummaryItemTable(rows);
@@ -287,9 +293,7 @@ void CompleteSummaryItemTable(GlobalOptionsRecord& options, const QString& dataD
             }
         }
     }
-    // An open that changed nothing writes nothing, so it never fails for want of space.
-    if (options.encode() != before)
-        options = WriteGlobalOptionsChanges(dataDirectory, GlobalOptionsRecord::decode(before), options);
+    return options.encode() != before;
 }
 
 SummaryItemSetup GetSummaryItemSetup(const QString& pilotName, int32_t kind, int16_t index,

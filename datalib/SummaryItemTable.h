@@ -39,6 +39,8 @@ void DefaultSummaryItemTable(SummaryItemRows& rows);
 // Gives every described item a row (hidden) behind the rows there; the defaults
 // first when no row is in use. A full table is left as it is. Writes the options file.
 void CompleteSummaryItemTable(GlobalOptionsRecord& options, const QString& dataDirectory);
+// The same in memory only; true when a row was added.
+bool CompleteSummaryItemRows(GlobalOptionsRecord& options);
 
 // Builds an item with its defaults: from the pilot's configuration when one is
 // given, else database-wide. An index above the kind's count raises application

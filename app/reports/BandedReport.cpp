@@ -24,6 +24,18 @@ QSizeF A4PageTwips(PageOrientation orientation) {
 }
 
 LaidOutReport BandedReport::LayOutOnA4() const {
-    if (shaped_) return LayOutReport(layout_, *shaped_, A4PageTwips(layout_.orientation));
-    return LayOutReport(layout_, records_, A4PageTwips(layout_.orientation));
+    ReportCollector collector;
+    SendOnA4(collector);
+    return collector.Take();
+}
+
+void BandedReport::WriteA4Pdf(const QString& path) const {
+    PdfPageWriter writer(path);
+    SendOnA4(writer);
+    writer.Finish();
+}
+
+void BandedReport::SendOnA4(ReportPageSink& sink) const {
+    if (shaped_) SendReport(layout_, *shaped_, A4PageTwips(layout_.orientation), sink);
+    else SendReport(layout_, records_, A4PageTwips(layout_.orientation), sink);
 }

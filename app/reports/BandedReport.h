@@ -25,10 +25,14 @@ public:
     std::vector<ExportFormat>& ExportFormats() { return exportFormats_; }
     // The preview, modal over owner; returns when it is closed.
     void Show(QWidget* owner);
-    // The report laid out on an A4 page in its orientation (what a tool writes).
+    // The report laid out on an A4 page in its orientation.
     LaidOutReport LayOutOnA4() const;
+    // The same pages written into a PDF file as they are laid out, none kept (what a
+    // tool writes); raises error 75 when the file cannot be written.
+    void WriteA4Pdf(const QString& path) const;
 
 protected:
+    void SendOnA4(ReportPageSink& sink) const;
     ReportLayout layout_;
     RecordSet records_;
     std::shared_ptr<const ShapedRecordset> shaped_;

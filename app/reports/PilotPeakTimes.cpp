@@ -1,5 +1,6 @@
 #include "PilotPeakTimes.h"
 
+#include "DataStore.h"
 #include "DayRecordSet.h"
 #include "DayWindows.h"
 #include "OrvError.h"
@@ -92,6 +93,11 @@ std::vector<PeakTimesValue> PilotPeakTimes::PilotValues(const QString& name, con
     return values;
 }
 
+namespace {
+// A pilot the store loaded as unusable: no report prints its figures as if true.
+bool LoadedUnusable(const QString& name) { return PilotExists(name) && !FindPilotEntry(name).Usable; }
+}  // namespace
+
 void PilotPeakTimes::Calculate(const QStringList& colPilotPaths, double dtStartDate, double dtEndDate) {
     records_.clear();
     leftOut_.clear();
@@ -102,7 +108,7 @@ void PilotPeakTimes::Calculate(const QStringList& colPilotPaths, double dtStartD
         const bool twin = seen.contains(name, Qt::CaseInsensitive);
         seen << name;
         DayRecordSet days;
-        const bool read = !twin && ReadReportPilotDays(path, days);
+        const bool read = !twin && !LoadedUnusable(name) && ReadReportPilotDays(path, days);
         ClosePilotDays(days);
         if (!read) {
             leftOut_ << name;

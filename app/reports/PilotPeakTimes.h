@@ -48,8 +48,8 @@ public:
 
     // One record per readable pilot path (data folder + name), in the order given.
     // A path whose name differs only in letter case from one before it is a twin
-    // and is not read; a pilot whose day file cannot be read is left out. Both are
-    // named in LeftOut and count in no average.
+    // and is not read; a pilot the store loaded as unusable, or whose day file
+    // cannot be read, is left out. All are named in LeftOut and count in no average.
     void Calculate(const QStringList& colPilotPaths, double dtStartDate, double dtEndDate);
     const QStringList& LeftOut() const { return leftOut_; }
 

@@ -31,8 +31,10 @@ public:
         const auto start = std::chrono::steady_clock::now();
         body();
         const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-        times_[name].push_back(spent.count());
+        add(name, spent.count());
     }
+    // A time measured by the caller (milliseconds), for a contender timed in parts.
+    void add(const std::string& name, double milliseconds) { times_[name].push_back(milliseconds); }
     double median(const std::string& name) const {
         std::vector<double> values = times_.at(name);
         std::sort(values.begin(), values.end());

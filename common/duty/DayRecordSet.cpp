@@ -366,21 +366,29 @@ void UpgradePilotFiles(const QString& pilotName, DayRecordSet& set) {
     const PilotWriteLock lock(set.DayFile.path());
     // Read again under the lock: another program may have upgraded or changed it.
     LoadPilotConfigIn(folder, pilotName, config, second);
+    if (config.ConfigVersion() >= 6) return;
+    followReplacedDayFile(set);
+    takeInAppendedRecords(set);
+    // Each record is written back in its own place, so a damaged file with a date
+    // twice loses neither copy.
+    UpgradeToVersion6(config, set, [&set](int n, const DayRecord& record) { set.DayFile.write(n, record.toBytes()); });
+    SavePilotConfigIn(folder, pilotName, config);
+}
+
+void UpgradeToVersion6(PilotConfigRecord& config, DayRecordSet& set,
+                       const std::function<void(int n, const DayRecord& record)>& changed) {
     const int16_t version = config.ConfigVersion();
     if (version >= 6) return;
     if (version <= 1) config.setLateNightDutyStartTime(HhmmOfTimeValue(config.OldLateNightDutyStart()));
     if (version <= 2) config.setLateNightDutyEndTime(530);
-    // Each record is written back in its own place, so a damaged file with a date
-    // twice loses neither copy; a record already clear needs no write.
-    followReplacedDayFile(set);
-    takeInAppendedRecords(set);
+    // A record already clear needs no change.
     for (int n = 1; n <= set.DayCount(); ++n) {
-        DayRecord record = DayRecord::fromBytes(set.DayFile.read(n));
+        // Under the lock the record as it is on disk now; a read-only load has only what it read.
+        DayRecord record = set.DayFile.isOpen() ? DayRecord::fromBytes(set.DayFile.read(n)) : set.Day(n);
         if (record.extension(dayExtInstrumentGround) == 0) continue;
         record.setExtension(dayExtInstrumentGround, 0);
-        set.DayFile.write(n, record.toBytes());
+        if (changed) changed(n, record);
         set.replaceDay(n, record);
     }
     config.setConfigVersion(6);
-    SavePilotConfigIn(folder, pilotName, config);
 }

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+class PilotConfigRecord;
+
 constexpr int kMaxDayCount = 32767;
 
 class DayRecordSet {
@@ -118,6 +120,10 @@ QString GetDayRemarks(const DayRecordSet& set, double date);
 // Brings the pilot's configuration and open day file to version 6: the late-night
 // window of older files, instrument ground time cleared once in every record.
 void UpgradePilotFiles(const QString& pilotName, DayRecordSet& set);
+// The same upgrade of a configuration and its records in memory (nothing when the
+// configuration is at version 6 already); changed is told each record it clears first.
+void UpgradeToVersion6(PilotConfigRecord& config, DayRecordSet& set,
+                       const std::function<void(int n, const DayRecord& record)>& changed = {});
 
 // How a save asks the data library to reload a date of a pilot; the program
 // installs it (an empty hook does nothing).

@@ -6,6 +6,8 @@
 #include "RecordHelpers.h"
 #include "RecordFile.h"
 
+#include <QFileInfo>
+
 namespace L = GlobalOptionsLayout;
 namespace R = SummaryItemRowLayout;
 
@@ -66,8 +68,11 @@ QString GlobalOptionsFilePath(const QString& dataDirectory) {
     return JoinDataPath(dataDirectory, QStringLiteral("GlobalOptions.dat"));
 }
 
-GlobalOptionsRecord ReadGlobalOptionsFile(const QString& dataDirectory) {
-    RecordFile file(GlobalOptionsFilePath(dataDirectory), kGlobalOptionsRecordSize);
+GlobalOptionsRecord ReadGlobalOptionsFile(const QString& dataDirectory, RecordFile::Mode mode) {
+    const QString path = GlobalOptionsFilePath(dataDirectory);
+    if (mode == RecordFile::Mode::ReadOnly && !QFileInfo::exists(path))
+        return GlobalOptionsRecord::decode(QByteArray(kGlobalOptionsRecordSize, '\0'));
+    RecordFile file(path, kGlobalOptionsRecordSize, mode);
     return GlobalOptionsRecord::decode(file.read(1));
 }
 

@@ -4,6 +4,8 @@
 // 16-bit (-1/0), texts one byte per character, blank-padded when assigned.
 // Fields keep exactly what was read, so a record read and written unchanged
 // gives back the same bytes.
+#include "RecordFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -88,9 +90,10 @@ struct GlobalOptionsRecord {
 
 // The data folder's "GlobalOptions.dat".
 QString GlobalOptionsFilePath(const QString& dataDirectory);
-// Reads the record from the start of the file; a missing file is created empty.
+// Reads the record from the start of the file; a missing file is created empty,
+// or read as zeros without creating it when the mode is read-only.
 // File errors raise OrvError with the runtime's file error numbers.
-GlobalOptionsRecord ReadGlobalOptionsFile(const QString& dataDirectory);
+GlobalOptionsRecord ReadGlobalOptionsFile(const QString& dataDirectory, RecordFile::Mode mode = RecordFile::Mode::ReadWrite);
 // Writes the record over the start of the file, keeping any bytes beyond it; the
 // file is replaced whole through a temporary file, so a failure leaves it as it was.
 void WriteGlobalOptionsFile(const QString& dataDirectory, const GlobalOptionsRecord& record);

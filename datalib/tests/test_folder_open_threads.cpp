@@ -5,9 +5,11 @@
 #include "LogbookRecordBytes.h"
 
 #include "AppErrors.h"
+#include "PilotAircraftTypeRecord.h"
 #include "PilotReadAhead.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <map>
 #include <memory>
@@ -141,4 +143,55 @@ TEST_F(FolderOpenThreadsTest, AFailedOpenStopsAtTheSamePilotOnEveryNumberOfThrea
     EXPECT_EQ(many.files, one.files);
     EXPECT_EQ(one.files.at("Bea.60D").size(), 168);
     EXPECT_FALSE(one.files.contains("Fay.60R"));
+}
+
+// The read-only open of a folder gives the store the ordinary open gives (blank
+// days, upgrades, completed tables and brought-forward hours in memory only) and
+// finds the same pilots unusable, on one thread and on many, while the folder stays
+// byte for byte as it was; a logbook save cut short is reported instead of finished.
+TEST_F(FolderOpenThreadsTest, AReadOnlyOpenGivesTheOrdinaryStoreAndWritesNothing) {
+    writeMixedFolder();
+    writeDays("Lou", {Day(Serial(2024, 3, 1))});
+    writeConfig("Lou", [](PilotConfigRecord& record) {
+        record.setConfigVersion(1);
+        record.setPastExperienceVersion(0);
+    });
+    PilotAircraftTypeRecord broughtForward = PilotAircraftTypeRecord::decode(QByteArray());
+    broughtForward.TheType = QStringLiteral("Brought Fwd");
+    writeBytes("Lou.60A", broughtForward.encode());
+    const std::map<QString, QByteArray> before = FilesOf(folder_);
+    ASSERT_FALSE(before.contains("GlobalOptions.dat"));
+    ASSERT_FALSE(before.contains("Aircraft.dat"));
+
+    const OpenOutcome ordinary = openCopy(1);
+    ASSERT_EQ(ordinary.failure, QString());
+    const GlobalOptionsRecord options = CurrentStore().OptionsRecord;
+    const AircraftTable aircraft = CurrentStore().Aircraft;
+    for (unsigned threads : {1u, 8u}) {
+        SCOPED_TRACE(threads);
+        SetFolderOpenThreads(threads);
+        OpenDataStoreReadOnly(folder_);
+        std::vector<QByteArray> pilots;
+        for (const PilotTableEntry& entry : CurrentStore().PilotTable) pilots.push_back(EntryBytesOf(entry));
+        ASSERT_EQ(pilots.size(), ordinary.pilots.size());
+        for (size_t i = 0; i < pilots.size(); ++i) EXPECT_EQ(pilots[i], ordinary.pilots[i]) << "pilot " << i + 1;
+        EXPECT_EQ(CurrentStore().OptionsRecord.encode(), options.encode());
+        ASSERT_EQ(CurrentStore().Aircraft.Count(), aircraft.Count());
+        EXPECT_EQ(CurrentStore().Aircraft.Records.front().encode(), aircraft.Records.front().encode());
+        QStringList problems = db_.LoadProblems();
+        const qsizetype cutShort = problems.indexOf(QRegularExpression(QStringLiteral("Pilot Kim: a logbook save was cut short.*")));
+        ASSERT_GE(cutShort, 0) << problems.join(u'\n').toStdString();
+        problems.removeAt(cutShort);
+        EXPECT_EQ(problems, ordinary.problems);
+        EXPECT_EQ(FilesOf(folder_), before);
+        // A reload of a read-only store reads without writing too.
+        db_.Refresh();
+        EXPECT_TRUE(CurrentStore().ReadOnly);
+        EXPECT_EQ(FilesOf(folder_), before);
+    }
+    // What the ordinary open wrote, so the comparison above covered writes.
+    EXPECT_EQ(ordinary.files.at("Bea.60D").size(), 168);
+    EXPECT_TRUE(ordinary.files.contains("Fay.60R"));
+    EXPECT_TRUE(ordinary.files.contains("GlobalOptions.dat"));
+    EXPECT_FALSE(ordinary.files.contains("Kim.60L-saving"));
 }

@@ -3,6 +3,7 @@
 #include "BoxTextFitting.h"
 #include "PrintCopies.h"
 #include "PrintDialogs.h"
+#include "ReportPageSink.h"
 
 #include <QPainter>
 #include <QPageLayout>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 // The printable area of a printer that prints nothing: A4 with quarter-inch margins.
@@ -21,11 +23,39 @@ constexpr size_t kFirstPageItems = 512;
 
 LinePrinter::LinePrinter(QPrinter* printer) : printer_(printer), itemsPerPage_(kFirstPageItems) {}
 
+LinePrinter::LinePrinter(ReportPageSink& sink) : printer_(nullptr), itemsPerPage_(kFirstPageItems), sink_(&sink) {}
+
+LinePrinter::~LinePrinter() = default;
+LinePrinter::LinePrinter(LinePrinter&&) noexcept = default;
+LinePrinter& LinePrinter::operator=(LinePrinter&&) noexcept = default;
+
 void LinePrinter::setOrientation(PageOrientation orientation) {
     orientation_ = orientation;
     // A document measured (Width) but not yet printed on takes the new orientation.
-    if (document_.pages.size() == 1 && document_.pages.front().items.empty() && x_ == 0 && y_ == 0)
+    if (pagesSent_ == 0 && document_.pages.size() == 1 && document_.pages.front().items.empty() && x_ == 0 && y_ == 0)
         document_.pages.clear();
+}
+
+ReportPageSink* LinePrinter::Destination() {
+    if (sink_) return sink_;
+    if (!job_) {
+        // The job starts with the first finished page: the orientation is settled by then.
+        // Copy k of a caller that prints each copy itself goes beside the chosen file.
+        job_ = std::make_unique<PrintJobPages>(*printer_, callerPrintsCopies_ ? ++documentsSent_ : 1);
+    }
+    return job_.get();
+}
+
+void LinePrinter::SendFinishedPages(bool documentEnds) {
+    if (!sendsPages_) return;
+    const size_t keep = documentEnds ? 0 : 1;
+    if (document_.pages.size() <= keep) return;
+    ReportPageSink* destination = Destination();
+    if (pagesSent_ == 0) destination->BeginDocument(document_);
+    const size_t finished = document_.pages.size() - keep;
+    for (size_t i = 0; i < finished; ++i) destination->SendPage(std::move(document_.pages[i]));
+    document_.pages.erase(document_.pages.begin(), document_.pages.begin() + static_cast<std::ptrdiff_t>(finished));
+    pagesSent_ += static_cast<int>(finished);
 }
 
 void LinePrinter::setPaperA4() { paperA4_ = true; }
@@ -51,6 +81,8 @@ void LinePrinter::StartDocumentIfNeeded() {
     document_.pageSize = paper_;
     document_.orientation = orientation_;
     document_.pages.emplace_back().items.reserve(itemsPerPage_);
+    sendsPages_ = sink_ || (printer_ && (callerPrintsCopies_ || ChosenCopies() <= 1));
+    pagesSent_ = 0;
 }
 
 void LinePrinter::UseFont() {
@@ -116,15 +148,23 @@ void LinePrinter::NewPage() {
     document_.pages.emplace_back().items.reserve(itemsPerPage_);
     x_ = 0;
     y_ = 0;
+    SendFinishedPages(false);
 }
 
 void LinePrinter::EndDoc() {
     if (document_.pages.empty()) return;
     itemsPerPage_ = std::max(itemsPerPage_, document_.pages.back().items.size());
-    LaidOutReport document = std::move(document_);
-    document_ = LaidOutReport();
     x_ = 0;
     y_ = 0;
+    if (sendsPages_) {
+        SendFinishedPages(true);
+        document_ = LaidOutReport();
+        pagesSent_ = 0;
+        if (job_) std::exchange(job_, nullptr)->Finish();
+        return;
+    }
+    LaidOutReport document = std::move(document_);
+    document_ = LaidOutReport();
     if (!printer_) {
         ended_.push_back(std::move(document));
         return;

@@ -1,21 +1,34 @@
 #pragma once
 // The printer as the directly printed sheets use it: text placed line by line at a
 // current position in twips from the top-left corner of the printable area, a
-// current font, pictures, pages and documents. Output is recorded as pages of
-// drawing items; EndDoc sends the document to the program's printer once per
-// chosen copy (or, without a printer, keeps it for whoever reads Documents()).
+// current font, pictures, pages and documents. Output is laid out as pages of
+// drawing items. On a printer each page is painted as soon as it is finished and
+// dropped, so a long run of sheets never holds more than a page: each document is
+// one print job (the printer's copy count is 1). Only a document of several copies
+// that the caller does not print itself is kept whole, and sent once per copy at
+// EndDoc. Without a printer the documents are kept for whoever reads Documents(),
+// or handed page by page to a sink.
 #include "ReportPage.h"
 
 #include <QPicture>
 #include <QString>
+#include <memory>
 #include <vector>
 
+class PrintJobPages;
 class QPrinter;
+class ReportPageSink;
 
 class LinePrinter {
 public:
     // Prints on the printer; nullptr records only.
     explicit LinePrinter(QPrinter* printer);
+    // Sends every page of every document to the sink as it is finished, on the
+    // paper of the recording printer (A4 with quarter-inch margins).
+    explicit LinePrinter(ReportPageSink& sink);
+    ~LinePrinter();
+    LinePrinter(LinePrinter&&) noexcept;
+    LinePrinter& operator=(LinePrinter&&) noexcept;
 
     // Set before the first output of a document.
     void setOrientation(PageOrientation orientation);
@@ -56,14 +69,19 @@ public:
     int Width() const;
     int Height() const;
     // The current page, from 1.
-    int Page() const { return static_cast<int>(document_.pages.size()); }
+    int Page() const { return pagesSent_ + static_cast<int>(document_.pages.size()); }
 
+    // The document being printed: its pages not yet sent (all of them when recording).
     const LaidOutReport& Document() const { return document_; }
     // Documents ended so far (recording only).
     const std::vector<LaidOutReport>& Documents() const { return ended_; }
 
 private:
     void StartDocumentIfNeeded();
+    // Sends the finished pages but the last (all of them at the end of the document)
+    // when pages go out as they are finished.
+    void SendFinishedPages(bool documentEnds);
+    ReportPageSink* Destination();
     void UseFont();
     void PrintMeasured(const QString& text, double width, bool continueLine);
     QPrinter* printer_;
@@ -83,6 +101,12 @@ private:
     std::vector<LaidOutReport> ended_;
     bool callerPrintsCopies_ = false;
     int documentsSent_ = 0;
+    ReportPageSink* sink_ = nullptr;
+    // Whether the document's pages go out as they are finished, decided as it starts.
+    bool sendsPages_ = false;
+    int pagesSent_ = 0;
+    // The print job of the document on the printer, started with its first page.
+    std::unique_ptr<PrintJobPages> job_;
 };
 
 // The text procedures the printed sheets share.

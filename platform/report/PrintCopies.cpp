@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
+#include <utility>
 
 QString CopyFileName(const QString& path, int copy) {
     if (copy <= 1) return path;
@@ -18,32 +19,62 @@ QString CopyFileName(const QString& path, int copy) {
 
 double PrinterUnitsPerTwip(const QPrinter& printer) { return printer.resolution() / 1440.0; }
 
-void PrintCopy(QPrinter& printer, int copy, const std::function<void(QPainter&)>& paintDocument) {
-    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-    const QString chosenFile = printer.outputFileName();
+PrintCopyJob::PrintCopyJob(QPrinter& printer, int copy)
+    : printer_(printer), painter_(std::make_unique<QPainter>()), chosenFile_(printer.outputFileName()) {
+    toFile_ = printer.outputFormat() == QPrinter::PdfFormat && !chosenFile_.isEmpty();
     printer.setCopyCount(1);
     printer.setFullPage(true);
-    const QString target = toFile ? CopyFileName(chosenFile, copy) : printer.printerName();
-    if (toFile) printer.setOutputFileName(target);
-    QPainter painter;
-    bool done = painter.begin(&printer);
-    if (done) {
-        try {
-            paintDocument(painter);
-        } catch (...) {
-            painter.end();
-            if (toFile) printer.setOutputFileName(chosenFile);
-            throw;
-        }
-        done = painter.end();
+    target_ = toFile_ ? CopyFileName(chosenFile_, copy) : printer.printerName();
+    if (toFile_) printer.setOutputFileName(target_);
+    if (!painter_->begin(&printer)) {
+        End();
+        throw OrvError(RuntimeError::PathFileAccess, RuntimeErrorText(RuntimeError::PathFileAccess), target_);
     }
-    if (toFile) {
-        printer.setOutputFileName(chosenFile);
-        done = done && QFileInfo(target).size() > 0;
+}
+
+PrintCopyJob::~PrintCopyJob() { End(); }
+
+void PrintCopyJob::End() {
+    if (painter_ && painter_->isActive()) painter_->end();
+    if (toFile_) printer_.setOutputFileName(chosenFile_);
+}
+
+void PrintCopyJob::Finish() {
+    bool done = painter_->end();
+    if (toFile_) {
+        printer_.setOutputFileName(chosenFile_);
+        done = done && QFileInfo(target_).size() > 0;
     }
-    if (!done) throw OrvError(RuntimeError::PathFileAccess, RuntimeErrorText(RuntimeError::PathFileAccess), target);
+    if (!done) throw OrvError(RuntimeError::PathFileAccess, RuntimeErrorText(RuntimeError::PathFileAccess), target_);
+}
+
+void PrintCopy(QPrinter& printer, int copy, const std::function<void(QPainter&)>& paintDocument) {
+    PrintCopyJob job(printer, copy);
+    paintDocument(job.Painter());
+    job.Finish();
 }
 
 void PrintEachCopy(QPrinter& printer, int copies, const std::function<void(QPainter&)>& paintDocument) {
     for (int copy = 1; copy <= std::max(copies, 1); ++copy) PrintCopy(printer, copy, paintDocument);
+}
+
+PrintJobPages::PrintJobPages(QPrinter& printer, int copy) : printer_(printer), copy_(copy) {}
+
+PrintJobPages::~PrintJobPages() = default;
+
+void PrintJobPages::BeginDocument(const LaidOutReport&) {
+    if (job_) return;
+    job_ = std::make_unique<PrintCopyJob>(printer_, copy_);
+    pages_ = std::make_unique<PagePainter>(job_->Painter(), printer_, PrinterUnitsPerTwip(printer_));
+}
+
+void PrintJobPages::SendPage(LaidOutPage&& page) {
+    if (!job_) BeginDocument(LaidOutReport());
+    pages_->SendPage(std::move(page));
+}
+
+void PrintJobPages::Finish() {
+    if (!job_) BeginDocument(LaidOutReport());
+    pages_.reset();
+    std::exchange(job_, nullptr)->Finish();
 }

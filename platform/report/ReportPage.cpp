@@ -139,10 +139,14 @@ QRectF DrawnTextRect(const DisplayItem& item) {
 
 void PaintLaidOutPage(QPainter& painter, const LaidOutReport& report, int page, double unitsPerTwip) {
     if (page < 0 || page >= report.PageCount()) return;
+    PaintLaidOutPage(painter, report.pages[static_cast<size_t>(page)], unitsPerTwip);
+}
+
+void PaintLaidOutPage(QPainter& painter, const LaidOutPage& page, double unitsPerTwip) {
     painter.save();
     painter.scale(unitsPerTwip, unitsPerTwip);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const DisplayItem& item : report.pages[static_cast<size_t>(page)].items) {
+    for (const DisplayItem& item : page.items) {
         switch (item.kind) {
         case DisplayItem::Kind::Fill:
             painter.fillRect(item.rect, QColor::fromRgba(item.colour));

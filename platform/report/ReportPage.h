@@ -110,3 +110,4 @@ QRectF DrawnTextRect(const DisplayItem& item);
 // Paints page (0-based) of the report; the painter's device maps one twip to
 // unitsPerTwip device units, its origin at the paper's top-left corner.
 void PaintLaidOutPage(QPainter& painter, const LaidOutReport& report, int page, double unitsPerTwip);
+void PaintLaidOutPage(QPainter& painter, const LaidOutPage& page, double unitsPerTwip);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -226,69 +227,86 @@ void CheckDataMember(const ReportSection* section, const QString& relation) {
         RaiseItemNotFound(section->dataMember);
 }
 
-// Places the report header, the body (through placeBody) and the report footer on
-// pages, then the page footers and the page numbers.
-LaidOutReport LayOutPages(const ReportLayout& layout, const RecordSet& headerRecords, const FieldTotal& reportTotal,
-                          QSizeF pageSize, const std::function<void(const std::function<void(const PlacedSection&)>&)>& placeBody) {
-    if (layout.reportWidth + layout.leftMargin + layout.rightMargin > std::floor(pageSize.width() + 0.5))
-        throw OrvError(kReportTooWideError, QStringLiteral("Report width is larger than the paper width"));
+using Place = std::function<void(const PlacedSection&)>;
+using PlaceBody = std::function<void(const Place&)>;
 
-    LaidOutReport report;
-    report.caption = layout.caption;
-    report.pageSize = pageSize;
-    report.orientation = layout.orientation;
+// Where the page footer starts (the foot of the body).
+double FooterTop(const ReportLayout& layout, QSizeF pageSize) {
+    const ReportSection* pageFooter = VisibleSection(layout, SectionKind::PageFooter);
+    return pageSize.height() - layout.bottomMargin - (pageFooter ? pageFooter->height : 0);
+}
 
+// One run over the report: the report header, the body (through placeBody) and the
+// report footer placed on pages. Each page, when full, goes to finish with its
+// 0-based number; with keepItems false nothing is put on the pages (the run only
+// counts them). Returns the number of pages.
+int PlacePages(const ReportLayout& layout, const RecordSet& headerRecords, const FieldTotal& reportTotal, QSizeF pageSize,
+               const PlaceBody& placeBody, bool keepItems, const std::function<void(LaidOutPage&&, int)>& finish) {
     const double left = layout.leftMargin;
     const ReportSection* reportHeader = VisibleSection(layout, SectionKind::ReportHeader);
     const ReportSection* pageHeader = VisibleSection(layout, SectionKind::PageHeader);
-    const ReportSection* pageFooter = VisibleSection(layout, SectionKind::PageFooter);
-    const ReportSection* reportFooter = VisibleSection(layout, SectionKind::ReportFooter);
-    const double footerTop = pageSize.height() - layout.bottomMargin - (pageFooter ? pageFooter->height : 0);
+    const double footerTop = FooterTop(layout, pageSize);
 
+    LaidOutPage page;
+    int pages = 0;
     double y = 0;
     bool pageHasBody = false;
+    auto put = [&](const PlacedSection& placed) {
+        if (keepItems) PutOnPage(page, placed, left, y);
+        y += placed.height;
+    };
     auto startPage = [&] {
-        report.pages.emplace_back();
+        if (pages > 0) finish(std::exchange(page, LaidOutPage()), pages - 1);
+        ++pages;
         y = layout.topMargin;
         pageHasBody = false;
-        if (report.pages.size() == 1 && reportHeader) {
-            const PlacedSection placed = PlaceSection(*reportHeader, headerRecords, -1, reportTotal);
-            PutOnPage(report.pages.back(), placed, left, y);
-            y += placed.height;
-        }
-        if (pageHeader) {
-            const PlacedSection placed = PlaceSection(*pageHeader, headerRecords, -1);
-            PutOnPage(report.pages.back(), placed, left, y);
-            y += placed.height;
-        }
+        if (pages == 1 && reportHeader) put(PlaceSection(*reportHeader, headerRecords, -1, reportTotal));
+        if (pageHeader) put(PlaceSection(*pageHeader, headerRecords, -1));
     };
     // A section too tall for the rest of the page starts a new one, unless the page
     // holds nothing of the body yet (it would not fit anywhere else either).
     auto place = [&](const PlacedSection& placed) {
         if (y + placed.height > footerTop && pageHasBody) startPage();
-        PutOnPage(report.pages.back(), placed, left, y);
-        y += placed.height;
+        put(placed);
         pageHasBody = true;
     };
 
     startPage();
     placeBody(place);
-    if (reportFooter) place(PlaceSection(*reportFooter, headerRecords, -1, reportTotal));
+    if (const ReportSection* reportFooter = VisibleSection(layout, SectionKind::ReportFooter))
+        place(PlaceSection(*reportFooter, headerRecords, -1, reportTotal));
+    finish(std::move(page), pages - 1);
+    return pages;
+}
 
-    // Second pass: the footers, now that the number of pages is known.
-    const QString pages = QString::number(report.PageCount());
-    for (int p = 0; p < report.PageCount(); ++p) {
-        LaidOutPage& page = report.pages[static_cast<size_t>(p)];
-        if (pageFooter) PutOnPage(page, PlaceSection(*pageFooter, headerRecords, -1), left, footerTop);
+// Lays the report out in two runs and sends it page by page: the first run counts
+// the pages, the second sends each page as it fills, with its page footer and its
+// "%p" and "%P" filled in, so no page is kept.
+void SendPages(const ReportLayout& layout, const RecordSet& headerRecords, const FieldTotal& reportTotal, QSizeF pageSize,
+               const PlaceBody& placeBody, ReportPageSink& sink) {
+    if (layout.reportWidth + layout.leftMargin + layout.rightMargin > std::floor(pageSize.width() + 0.5))
+        throw OrvError(kReportTooWideError, QStringLiteral("Report width is larger than the paper width"));
+
+    const int pageCount = PlacePages(layout, headerRecords, reportTotal, pageSize, placeBody, false, [](LaidOutPage&&, int) {});
+    LaidOutReport document;
+    document.caption = layout.caption;
+    document.pageSize = pageSize;
+    document.orientation = layout.orientation;
+    sink.BeginDocument(document);
+
+    const ReportSection* pageFooter = VisibleSection(layout, SectionKind::PageFooter);
+    const double footerTop = FooterTop(layout, pageSize);
+    const QString pages = QString::number(pageCount);
+    PlacePages(layout, headerRecords, reportTotal, pageSize, placeBody, true, [&](LaidOutPage&& page, int p) {
+        if (pageFooter) PutOnPage(page, PlaceSection(*pageFooter, headerRecords, -1), layout.leftMargin, footerTop);
         for (DisplayItem& item : page.items) {
             if (!item.pageTokens) continue;
             item.text.replace(QStringLiteral("%p"), QString::number(p + 1)).replace(QStringLiteral("%P"), pages);
         }
-    }
-    return report;
+        sink.SendPage(std::move(page));
+    });
 }
 
-using Place = std::function<void(const PlacedSection&)>;
 
 void PlaceDetails(const ReportSection* detail, const RecordSet& records, const Place& place) {
     if (!detail) return;
@@ -326,18 +344,30 @@ void PlaceGroups(const GroupSections& groups, const ReportSection* detail, const
 
 }  // namespace
 
-LaidOutReport LayOutReport(const ReportLayout& layout, const RecordSet& records, QSizeF pageSize) {
+void SendReport(const ReportLayout& layout, const RecordSet& records, QSizeF pageSize, ReportPageSink& sink) {
     const FieldTotal all = [&records](const QString& name) { return SumRecords(records, name); };
     const ReportSection* detail = VisibleSection(layout, SectionKind::Detail);
-    return LayOutPages(layout, records, all, pageSize, [&](const Place& place) { PlaceDetails(detail, records, place); });
+    SendPages(layout, records, all, pageSize, [&](const Place& place) { PlaceDetails(detail, records, place); }, sink);
 }
 
-LaidOutReport LayOutReport(const ReportLayout& layout, const ShapedRecordset& shaped, QSizeF pageSize) {
+void SendReport(const ReportLayout& layout, const ShapedRecordset& shaped, QSizeF pageSize, ReportPageSink& sink) {
     const GroupSections groups = GroupSectionsOf(layout);
     const ReportSection* detail = VisibleSection(layout, SectionKind::Detail);
     const FieldTotal all = [&shaped](const QString& name) { return SumLeaves(shaped, name); };
     // The report's header and footer read no record of their own: they see no fields.
     static const RecordSet none;
-    return LayOutPages(layout, none, all, pageSize,
-                       [&](const Place& place) { PlaceGroups(groups, detail, shaped, 0, QString(), place); });
+    SendPages(layout, none, all, pageSize,
+              [&](const Place& place) { PlaceGroups(groups, detail, shaped, 0, QString(), place); }, sink);
+}
+
+LaidOutReport LayOutReport(const ReportLayout& layout, const RecordSet& records, QSizeF pageSize) {
+    ReportCollector collector;
+    SendReport(layout, records, pageSize, collector);
+    return collector.Take();
+}
+
+LaidOutReport LayOutReport(const ReportLayout& layout, const ShapedRecordset& shaped, QSizeF pageSize) {
+    ReportCollector collector;
+    SendReport(layout, shaped, pageSize, collector);
+    return collector.Take();
 }

@@ -2,19 +2,21 @@
 
 #include "PrintCopies.h"
 #include "PrintDialogs.h"
+#include "ReportPageSink.h"
 #include "Prompts.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -41,21 +43,21 @@ QSizeF PrinterPageTwips(const QPrinter& printer) {
 }
 
 void WriteReportPdf(const LaidOutReport& report, const QString& path) {
-    bool written = false;
-    {
-        QPdfWriter writer(path);
-        const QPageSize size(QSizeF(report.pageSize.width() / 20.0, report.pageSize.height() / 20.0), QPageSize::Point,
-                             QString(), QPageSize::ExactMatch);
-        writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        writer.setCreator(QStringLiteral("Orv"));
-        writer.setTitle(report.caption);
-        QPainter painter;
-        if (painter.begin(&writer)) {
-            PaintAllPages(painter, writer, report, writer.resolution() / 1440.0);
-            written = painter.end();
-        }
-    }
-    if (!written || QFileInfo(path).size() == 0)
+    PdfPageWriter writer(path);
+    writer.BeginDocument(report);
+    for (const LaidOutPage& page : report.pages) writer.SendPage(LaidOutPage(page));
+    writer.Finish();
+}
+
+void WriteReportHtml(const ExportFormat& format, const QString& title, const QString& path) {
+    QString body = format.templateText;
+    body.replace(QStringLiteral("<!--MSDBRPT_Template_Title-->"), title.toHtmlEscaped())
+        .replace(QStringLiteral("<!--MSDBRPT_Template_Body-->"), QString());
+    const QString document = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>") + title.toHtmlEscaped() +
+                             QStringLiteral("</title></head><body>\n") + body + QStringLiteral("\n</body></html>\n");
+    QSaveFile file(path);
+    const QByteArray bytes = document.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw OrvError(RuntimeError::PathFileAccess, RuntimeErrorText(RuntimeError::PathFileAccess), path);
 }
 
@@ -74,23 +76,32 @@ void ReportPreview::PreparePrinter() const {
 }
 
 LaidOutReport ReportPreview::LayOutFor(const QPrinter& printer) const {
-    if (shaped_) return LayOutReport(layout_, *shaped_, PrinterPageTwips(printer));
-    return LayOutReport(layout_, records_, PrinterPageTwips(printer));
+    ReportCollector collector;
+    SendFor(printer, collector);
+    return collector.Take();
+}
+
+void ReportPreview::SendFor(const QPrinter& printer, ReportPageSink& sink) const {
+    if (shaped_) SendReport(layout_, *shaped_, PrinterPageTwips(printer), sink);
+    else SendReport(layout_, records_, PrinterPageTwips(printer), sink);
 }
 
 bool ReportPreview::Print(QWidget* owner) {
     if (!ShowPrintDialog(owner, PrintDialogOptions{})) return false;
     QPrinter& printer = ProgramPrinter();
-    const LaidOutReport report = LayOutFor(printer);
-    PrintEachCopy(printer, ChosenCopies(), [&](QPainter& painter) {
-        PaintAllPages(painter, printer, report, PrinterUnitsPerTwip(printer));
-    });
+    // Each copy is laid out again as it prints, page by page: a long report is never held whole.
+    for (int copy = 1; copy <= std::max(ChosenCopies(), 1); ++copy) {
+        PrintJobPages job(printer, copy);
+        SendFor(printer, job);
+        job.Finish();
+    }
     return true;
 }
 
 void ReportPreview::ExportPdf(const QString& path) const {
-    QPrinter& printer = ProgramPrinter();
-    WriteReportPdf(LayOutFor(printer), path);
+    PdfPageWriter writer(path);
+    SendFor(ProgramPrinter(), writer);
+    writer.Finish();
 }
 
 bool ReportPreviewSession::Run(const std::function<void()>& command) {

@@ -17,6 +17,7 @@
 
 class QPrinter;
 class QWidget;
+class ReportPageSink;
 
 struct ExportFormat {
     QString key;
@@ -45,6 +46,8 @@ public:
 
     // The preview's commands, as the window runs them; each raises what failed.
     LaidOutReport LayOutFor(const QPrinter& printer) const;
+    // The same pages sent to the sink one at a time, as they are laid out.
+    void SendFor(const QPrinter& printer, ReportPageSink& sink) const;
     // The print dialog (false when cancelled), then one document per copy.
     bool Print(QWidget* owner);
     void ExportPdf(const QString& path) const;
@@ -84,5 +87,9 @@ void SetReportPreviewResponder(ReportPreviewResponder responder);
 
 // The program's page, in twips, as the printer's paper lies in its orientation.
 QSizeF PrinterPageTwips(const QPrinter& printer);
+// Writes an HTML export format's template as a document: the report's title at the
+// template's title marker, its body marker left empty (the template holds the whole
+// report, as it was built). Raises error 75 when the file cannot be written whole.
+void WriteReportHtml(const ExportFormat& format, const QString& title, const QString& path);
 // Writes the laid-out pages into a PDF file; raises error 75 when the file cannot be written.
 void WriteReportPdf(const LaidOutReport& report, const QString& path);

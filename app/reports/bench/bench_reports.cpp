@@ -35,11 +35,19 @@
 #include "rptPilotLogbook.h"
 #include "support/GoalReporter.h"
 #include "support/SampleFolder.h"
+#include "support/SideBySide.h"
+#include "ReportPageSink.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <chrono>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -335,6 +343,161 @@ void GraphMonth(benchmark::State& state, const SampleFolder* folder, double, dou
     state.counters["goal_s"] = GoalSeconds(goal);
 }
 
+// ---- Long prints, and orv-print's reports over every pilot
+
+// Where the sample folders lie, for the runs that write theirs only when chosen.
+QString& FoldersParent() {
+    static QString parent;
+    return parent;
+}
+
+// The folder of the run, written with orv-sample on first use; null when it cannot be.
+const SampleFolder* LongFolder(SampleFolder& folder) {
+    if (folder.path.isEmpty() && !PrepareSampleFolder(folder, FoldersParent(), kEnd)) return nullptr;
+    return &folder;
+}
+
+QString ToolPath(const char* tool) { return QCoreApplication::applicationDirPath() + u'/' + QLatin1String(tool); }
+
+// What a plain Qt program does to write the same pages: each text drawn in its
+// font at its place, each page a new page of one QPdfWriter, nothing else.
+class PlainPdf {
+public:
+    explicit PlainPdf(const QString& path) : writer_(path) {}
+    void Write(const LaidOutReport& document) {
+        if (!painter_.isActive()) {
+            writer_.setPageLayout(QPageLayout(QPageSize(document.pageSize / 20.0, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                              QPageLayout::Portrait, QMarginsF()));
+            painter_.begin(&writer_);
+            painter_.scale(writer_.resolution() / 1440.0, writer_.resolution() / 1440.0);
+        }
+        for (const LaidOutPage& page : document.pages) {
+            if (pages_++ > 0) writer_.newPage();
+            for (const DisplayItem& item : page.items) {
+                if (item.kind != DisplayItem::Kind::Text) continue;
+                QFont& font = fonts_[item.font];
+                if (font.family().isEmpty()) font = ReportQFont(*item.font);
+                painter_.setFont(font);
+                painter_.drawText(QPointF(item.rect.left(), item.rect.top() + item.rect.height() * 0.8), item.text);
+            }
+        }
+    }
+    bool End() { return painter_.end(); }
+    int Pages() const { return pages_; }
+
+private:
+    QPdfWriter writer_;
+    QPainter painter_;
+    std::map<const ReportFont*, QFont> fonts_;
+    int pages_ = 0;
+};
+
+// The duty sheets of every pilot over the folder's 15 years, as orv-print writes
+// them (each page into the PDF as it is laid out), beside a plain Qt program
+// writing the same texts on as many pages (the texts laid out beforehand, untimed),
+// and orv-print itself as a process: its time and its peak memory.
+void LongDutySheetsPdf(benchmark::State& state, const SampleFolder* chosen, double start, double) {
+    static SampleFolder folder = *chosen;
+    const SampleFolder* sheets = LongFolder(folder);
+    if (!sheets) {
+        state.SkipWithError("the sample folder cannot be written");
+        return;
+    }
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("sheets.pdf"));
+    const QStringList arguments = {QStringLiteral("--data"), sheets->path, QStringLiteral("--report"),
+                                   QStringLiteral("duty-sheets"), QStringLiteral("--remarks"), QStringLiteral("--from"),
+                                   DateFromSerial(start).toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("--to"), kEnd, QStringLiteral("--out"), pdf};
+    const ReadOnlySummaryItems readOnly;
+    OpenDataStoreReadOnly(sheets->path);
+    SetDataFolder(sheets->path);
+    SideBySide timings;
+    int pages = 0;
+    for (auto _ : state) {
+        bool ok = true;
+        timings.time("print", [&] {
+            PdfPageWriter writer(pdf);
+            LinePrinter printer(writer);
+            PrintAllDutySheets(printer, start, kEndDate, true, 1);
+            writer.Finish();
+        });
+        // The floor: the same texts, one pilot's sheet laid out untimed at a time.
+        double plainMs = 0;
+        {
+            PlainPdf plain(out.filePath(QStringLiteral("plain.pdf")));
+            for (int n = 1; n <= PilotCount(); ++n) {
+                LinePrinter recorder(nullptr);
+                DayRecordSet days;
+                if (!ReadPilotDaysReadOnly(GetDataDirectory() + PilotNameAt(n), days)) continue;
+                const DutySheet sheet = GatherDutySheet(PilotNameAt(n), days, ReadCachedPilotConfig(PilotNameAt(n)), start,
+                                                        kEndDate, true);
+                ClosePilotDays(days);
+                PrintDutySheet(recorder, sheet, start, kEndDate, true, 1);
+                const auto begin = std::chrono::steady_clock::now();
+                plain.Write(recorder.Documents().front());
+                plainMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+            }
+            const auto begin = std::chrono::steady_clock::now();
+            ok &= plain.End();
+            plainMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+            pages = plain.Pages();
+        }
+        timings.add("plain_qt", plainMs);
+        timings.time("orv_print", [&] { ok &= RunProcess(ToolPath("orv-print"), arguments); });
+        if (!ok) state.SkipWithError("a PDF could not be written");
+    }
+    timings.setMedians(state);
+    timings.setRatio(state, "print_per_plain", "print", "plain_qt");
+    timings.setRatio(state, "orv_print_per_plain", "orv_print", "plain_qt");
+    state.counters["pages"] = pages;
+    state.counters["orv_print_peak_MB"] = PeakMemoryMB(ToolPath("orv-print"), arguments);
+}
+
+// Each report over every pilot written by orv-print, which reads the folder in
+// place, beside `cat` of the folder's files; the slowest report's time and ratio.
+void AllPilotsReportsBesideCat(benchmark::State& state, const SampleFolder* chosen, double, double) {
+    static SampleFolder folder = *chosen;
+    const SampleFolder* fleet = LongFolder(folder);
+    if (!fleet) {
+        state.SkipWithError("the sample folder cannot be written");
+        return;
+    }
+    QTemporaryDir out;
+    const QStringList year = {QStringLiteral("--from"), QStringLiteral("2023-07-01"), QStringLiteral("--to"), kEnd};
+    const QStringList month = {QStringLiteral("--from"), QStringLiteral("2024-06-01"), QStringLiteral("--to"), kEnd};
+    const QStringList onDate = {QStringLiteral("--from"), kEnd};
+    const std::vector<std::pair<std::string, QStringList>> reports = {
+        {"pilot_list", QStringList{QStringLiteral("--report"), QStringLiteral("pilot-list")} + onDate},
+        {"duty_sheets_month", QStringList{QStringLiteral("--report"), QStringLiteral("duty-sheets")} + month},
+        {"audit_year", QStringList{QStringLiteral("--report"), QStringLiteral("audit")} + year},
+        {"month_tally", QStringList{QStringLiteral("--report"), QStringLiteral("month-tally")} + year},
+        {"duty_flight_totals", QStringList{QStringLiteral("--report"), QStringLiteral("duty-flight-totals")} + year},
+        {"wendrel", QStringList{QStringLiteral("--report"), QStringLiteral("experience-summary-wendrel")} + onDate},
+        {"yallorin", QStringList{QStringLiteral("--report"), QStringLiteral("experience-summary-yallorin")} + year},
+        {"currency_grouped", QStringList{QStringLiteral("--report"), QStringLiteral("currency-grouped")} + onDate},
+        {"duty_times_all", QStringList{QStringLiteral("--report"), QStringLiteral("duty-times"), QStringLiteral("--all")} + onDate},
+    };
+    const QString cat = QStringLiteral("cat '%1'/* > /dev/null").arg(fleet->path);
+    SideBySide timings;
+    for (auto _ : state) {
+        bool ok = RunProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), cat});  // a warm page cache for all
+        timings.time("cat", [&] { ok &= RunProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), cat}); });
+        for (const auto& [name, options] : reports) {
+            const QStringList arguments = QStringList{QStringLiteral("--data"), fleet->path, QStringLiteral("--out"),
+                                                      out.filePath(QStringLiteral("report.pdf"))} +
+                                          options;
+            timings.time(name, [&] { ok &= RunProcess(ToolPath("orv-print"), arguments); });
+        }
+        if (!ok) state.SkipWithError("cat or orv-print failed");
+    }
+    timings.setMedians(state);
+    std::string slowest = reports.front().first;
+    for (const auto& [name, options] : reports)
+        if (timings.median(name) > timings.median(slowest)) slowest = name;
+    state.counters["slowest_ms"] = timings.median(slowest);
+    timings.setRatio(state, "slowest_per_cat", slowest, "cat");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -348,6 +511,11 @@ int main(int argc, char** argv) {
     static SampleFolder fleet{"200 pilots x 2 years", 200, 2, {}};
     for (SampleFolder* folder : {&career, &fleet})
         if (!PrepareSampleFolder(*folder, parent, kEnd)) return 1;
+    // Written on first use only (minutes even in memory: keep them with ORV_BENCH_DATA
+    // on a tmpfs such as /dev/shm).
+    FoldersParent() = parent;
+    static const SampleFolder longSheets{"50 pilots x 15 years", 50, 15, {}};
+    static const SampleFolder largeFleet{"200 pilots x 15 years", 200, 15, {}};
 
     using Body = void (*)(benchmark::State&, const SampleFolder*, double, double);
     const struct {
@@ -387,6 +555,16 @@ int main(int argc, char** argv) {
                                      run.start, run.goal)
             ->Unit(benchmark::kMillisecond);
 
+    benchmark::RegisterBenchmark("LongDutySheetsPdf/15 years / 50 pilots x 15 years", LongDutySheetsPdf, &longSheets,
+                                 DateSerialFromParts(2009, 7, 1), 0.0)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("AllPilotsReportsBesideCat / 200 pilots x 15 years", AllPilotsReportsBesideCat,
+                                 &largeFleet, 0.0, 0.0)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("GroupRecords", GroupRecords)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("HtmlTableText", HtmlTableText)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 #include "PdfTools.h"
 #include "PrintCopies.h"
 #include "PrintDialogs.h"
+#include "ReportPageSink.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,35 @@ TEST(LinePrinter, OutputPastTheFootGoesOnANewPage) {
     EXPECT_EQ(first.text, QStringLiteral("line %1").arg(lines));
     EXPECT_EQ(first.rect.top(), 360);  // the top of the printable area
     EXPECT_LE(printer.Document().pages[0].items.back().rect.bottom(), 360 + printer.Height());
+}
+
+// Pages leave the printer as they are finished: however long the run, it holds
+// only the page being printed, and the sink gets every page in order, each
+// document begun before its first page.
+TEST(LinePrinter, HandsEachFinishedPageToItsSinkAndKeepsNone) {
+    struct Recorder : ReportPageSink {
+        QStringList received;  // "begin" for a document, else the page's first text
+        void BeginDocument(const LaidOutReport&) override { received << QStringLiteral("begin"); }
+        void SendPage(LaidOutPage&& page) override { received << (page.items.empty() ? QString() : page.items.front().text); }
+    } sink;
+    LinePrinter printer(sink);
+    SetSheetFont(printer);
+    QStringList expected{QStringLiteral("begin")};
+    for (int page = 1; page <= 30; ++page) {
+        if (page > 1) printer.NewPage();
+        printer.Print(QStringLiteral("page %1").arg(page));
+        expected << QStringLiteral("page %1").arg(page);
+        EXPECT_EQ(printer.Document().pages.size(), 1u);
+        EXPECT_EQ(printer.Page(), page);
+        EXPECT_EQ(sink.received.size(), page == 1 ? 0 : page);
+    }
+    printer.EndDoc();
+    printer.Print(QStringLiteral("second document"));
+    EXPECT_EQ(printer.Page(), 1);
+    printer.EndDoc();
+    expected << QStringLiteral("begin") << QStringLiteral("second document");
+    EXPECT_EQ(sink.received, expected);
+    EXPECT_TRUE(printer.Documents().empty());
 }
 
 TEST(LinePrinter, EachCopyIsADocumentOfItsOwnBesideTheChosenFile) {
