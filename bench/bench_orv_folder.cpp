@@ -29,8 +29,10 @@ const QString kEnd = QStringLiteral("2024-06-30");
 const double kEndDate = DateSerialFromParts(2024, 6, 30);
 
 // Every byte of every file, as `cat folder/*` reads them; false when a file cannot be read.
+// The buffer fits in the core's cache, as cat's does: a larger one makes the copy
+// out of the page cache miss the cache on every block and flatters what is compared.
 bool ReadEveryByte(const SampleFolder* folder, int64_t& bytes) {
-    static std::vector<char> buffer(1 << 20);
+    static std::vector<char> buffer(128 << 10);
     bytes = 0;
     for (const QString& name : QDir(folder->path).entryList(QDir::Files)) {
         QFile file(folder->path + u'/' + name);
