@@ -2,7 +2,8 @@
 // 15 years each, and one pilot with 15 and with 30 years (the pair shows how the
 // costs grow with a pilot's history). Reading every byte of a folder is the
 // floor the other figures compare with: OpenBesideRead and FiguresBesideCat print
-// their ratio to it (medians of the iterations, each timing every contender once).
+// their ratio to it (medians of the iterations, each timing every contender once);
+// PilotOpen times the log-in refresh against its goal and the memory it adds.
 #include "DateSerial.h"
 #include "OrvDatabase.h"
 #include "Pilot.h"
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -93,6 +96,50 @@ void FiguresBesideCat(benchmark::State& state, const SampleFolder* folder) {
     timings.setRatio(state, "one_thread_per_figures", "figures_one_thread", "figures");
     state.counters["peak_MB"] = PeakMemoryMB(figures, arguments);
     state.counters["peak_one_thread_MB"] = PeakMemoryMB(figures, oneThread);
+}
+
+// The peak resident memory of this process since the last ResetPeakMemory, in MB (VmHWM).
+double PeakResidentMB() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+    std::fclose(status);
+    return kb / 1024.0;
+}
+
+void ResetPeakMemory() {
+    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+}
+
+// Opening a pilot at log-in: the store refreshed (every pilot read afresh), then
+// the pilot itself, on the open folder. Goals: 0.3 s (goal_%, wall-clock) and a
+// peak at most 10 % above the memory held before (peak_rise_%).
+void PilotOpen(benchmark::State& state, const SampleFolder* folder) {
+    OrvDatabase database;
+    database.OpenDatabase(folder->path);
+    const Pilot pilot = database.Pilots().Enumerator().front();
+    SideBySide timings;
+    double before = 0, peak = 0;
+    for (auto _ : state) {
+        before = ResidentMB();
+        ResetPeakMemory();
+        timings.time("open_pilot", [&] {
+            database.Refresh();
+            database.Pilots().Item(pilot.Name()).Refresh();
+        });
+        peak = std::max(peak, PeakResidentMB());
+    }
+    timings.setMedians(state);
+    state.counters["goal_%"] = 100.0 * timings.median("open_pilot") / 300.0;
+    state.counters["rss_before_MB"] = before;
+    state.counters["peak_MB"] = peak;
+    state.counters["peak_rise_%"] = before > 0 ? 100.0 * (peak - before) / before : 0;
 }
 
 void OpenFolder(benchmark::State& state, const SampleFolder* folder) {
@@ -173,6 +220,7 @@ int main(int argc, char** argv) {
     for (const SampleFolder& folder : folders) {
         RegisterSideBySide(std::string("OpenBesideRead / ") + folder.label, OpenBesideRead, &folder);
         RegisterSideBySide(std::string("FiguresBesideCat / ") + folder.label, FiguresBesideCat, &folder);
+        RegisterSideBySide(std::string("PilotOpen / ") + folder.label, PilotOpen, &folder);
     }
 
     benchmark::RunSpecifiedBenchmarks();
