@@ -81,7 +81,8 @@ void OpenBesideRead(benchmark::State& state, const SampleFolder* folder) {
 void FiguresBesideCat(benchmark::State& state, const SampleFolder* folder) {
     const QString figures = QCoreApplication::applicationDirPath() + QStringLiteral("/orv-figures");
     const QStringList arguments = {QStringLiteral("--data"), folder->path, QStringLiteral("--date"), kEnd};
-    const QString cat = QStringLiteral("cat '%1'/* > /dev/null").arg(folder->path);
+    // Files only: a program started on the folder may have made its backup folder there.
+    const QString cat = QStringLiteral("cat '%1'/*.* > /dev/null").arg(folder->path);
     const QStringList oneThread = arguments + QStringList{QStringLiteral("--threads"), QStringLiteral("1")};
     SideBySide timings;
     for (auto _ : state) {
