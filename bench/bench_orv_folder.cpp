@@ -99,17 +99,8 @@ void FiguresBesideCat(benchmark::State& state, const SampleFolder* folder) {
     state.counters["peak_one_thread_MB"] = PeakMemoryMB(figures, oneThread);
 }
 
-// The peak resident memory of this process since the last ResetPeakMemory, in MB (VmHWM).
-double PeakResidentMB() {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status) return 0;
-    char line[256];
-    double kb = 0;
-    while (std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
-    std::fclose(status);
-    return kb / 1024.0;
-}
+// The peak resident memory of this process since the last ResetPeakMemory, in MB.
+double PeakResidentMB() { return ProcessStatusMB("VmHWM"); }
 
 void ResetPeakMemory() {
     if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
