@@ -1,5 +1,8 @@
 // Opening a data folder of 200 pilots with 15 years of days each, and working out
-// every pilot's summary for one date, as the pilot list does.
+// every pilot's summary for one date, as the pilot list does. The roster folder
+// holds only day files and configurations, so its first open writes every missing
+// file: that first open is timed apart (FirstOpen, a fresh folder each time), and
+// OpenFolder times opens of the folder once it is complete (the median of five).
 #include "DataStore.h"
 #include "DateSerial.h"
 #include "DayRecord.h"
@@ -12,6 +15,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 constexpr int kPilots = 200;
@@ -19,14 +24,33 @@ constexpr int kYears = 15;
 
 const double kLastDate = DateSerialFromParts(2024, 6, 30);
 
+// The roster folder, opened once so that every pilot file is there.
 const QString& BenchFolder() {
     static QTemporaryDir dir;
     static QString folder;
     if (!folder.isEmpty()) return folder;
     folder = dir.path() + QStringLiteral("/");
     WriteRosterFolder(folder, kPilots, kYears, kLastDate);
+    OrvDatabase().OpenDatabase(folder);
     return folder;
 }
+
+void BM_FirstOpen(benchmark::State& state) {
+    OrvDatabase db;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto dir = std::make_unique<QTemporaryDir>();
+        const QString folder = dir->path() + QStringLiteral("/");
+        WriteRosterFolder(folder, kPilots, kYears, kLastDate);
+        state.ResumeTiming();
+        db.OpenDatabase(folder);
+        benchmark::DoNotOptimize(PilotCount());
+        state.PauseTiming();
+        dir.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstOpen)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_OpenFolder(benchmark::State& state) {
     const QString& folder = BenchFolder();
@@ -37,7 +61,12 @@ void BM_OpenFolder(benchmark::State& state) {
     }
     state.counters["pilots"] = PilotCount();
 }
-BENCHMARK(BM_OpenFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFolder)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 
 void BM_EveryPilotsSummary(benchmark::State& state) {
     OrvDatabase db;

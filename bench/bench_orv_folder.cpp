@@ -2,7 +2,8 @@
 // 15 years each, and one pilot with 15 and with 30 years (the pair shows how the
 // costs grow with a pilot's history). Reading every byte of a folder is the
 // floor the other figures compare with: OpenBesideRead and FiguresBesideCat print
-// their ratio to it (medians of the iterations, each timing every contender once).
+// their ratio to it (medians of the iterations, each timing every contender once);
+// PilotOpen times the log-in refresh against its goal and the memory it adds.
 #include "DateSerial.h"
 #include "OrvDatabase.h"
 #include "Pilot.h"
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -29,8 +32,10 @@ const QString kEnd = QStringLiteral("2024-06-30");
 const double kEndDate = DateSerialFromParts(2024, 6, 30);
 
 // Every byte of every file, as `cat folder/*` reads them; false when a file cannot be read.
+// The buffer fits in the core's cache, as cat's does: a larger one makes the copy
+// out of the page cache miss the cache on every block and flatters what is compared.
 bool ReadEveryByte(const SampleFolder* folder, int64_t& bytes) {
-    static std::vector<char> buffer(1 << 20);
+    static std::vector<char> buffer(128 << 10);
     bytes = 0;
     for (const QString& name : QDir(folder->path).entryList(QDir::Files)) {
         QFile file(folder->path + u'/' + name);
@@ -76,7 +81,8 @@ void OpenBesideRead(benchmark::State& state, const SampleFolder* folder) {
 void FiguresBesideCat(benchmark::State& state, const SampleFolder* folder) {
     const QString figures = QCoreApplication::applicationDirPath() + QStringLiteral("/orv-figures");
     const QStringList arguments = {QStringLiteral("--data"), folder->path, QStringLiteral("--date"), kEnd};
-    const QString cat = QStringLiteral("cat '%1'/* > /dev/null").arg(folder->path);
+    // Files only: a program started on the folder may have made its backup folder there.
+    const QString cat = QStringLiteral("cat '%1'/*.* > /dev/null").arg(folder->path);
     const QStringList oneThread = arguments + QStringList{QStringLiteral("--threads"), QStringLiteral("1")};
     SideBySide timings;
     for (auto _ : state) {
@@ -91,6 +97,41 @@ void FiguresBesideCat(benchmark::State& state, const SampleFolder* folder) {
     timings.setRatio(state, "one_thread_per_figures", "figures_one_thread", "figures");
     state.counters["peak_MB"] = PeakMemoryMB(figures, arguments);
     state.counters["peak_one_thread_MB"] = PeakMemoryMB(figures, oneThread);
+}
+
+// The peak resident memory of this process since the last ResetPeakMemory, in MB.
+double PeakResidentMB() { return ProcessStatusMB("VmHWM"); }
+
+void ResetPeakMemory() {
+    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+}
+
+// Opening a pilot at log-in: the store refreshed (every pilot read afresh), then
+// the pilot itself, on the open folder. Goals: 0.3 s (goal_%, wall-clock) and a
+// peak at most 10 % above the memory held before (peak_rise_%).
+void PilotOpen(benchmark::State& state, const SampleFolder* folder) {
+    OrvDatabase database;
+    database.OpenDatabase(folder->path);
+    const Pilot pilot = database.Pilots().Enumerator().front();
+    SideBySide timings;
+    double before = 0, peak = 0;
+    for (auto _ : state) {
+        before = ResidentMB();
+        ResetPeakMemory();
+        timings.time("open_pilot", [&] {
+            database.Refresh();
+            database.Pilots().Item(pilot.Name()).Refresh();
+        });
+        peak = std::max(peak, PeakResidentMB());
+    }
+    timings.setMedians(state);
+    state.counters["goal_%"] = 100.0 * timings.median("open_pilot") / 300.0;
+    state.counters["rss_before_MB"] = before;
+    state.counters["peak_MB"] = peak;
+    state.counters["peak_rise_%"] = before > 0 ? 100.0 * (peak - before) / before : 0;
 }
 
 void OpenFolder(benchmark::State& state, const SampleFolder* folder) {
@@ -171,6 +212,7 @@ int main(int argc, char** argv) {
     for (const SampleFolder& folder : folders) {
         RegisterSideBySide(std::string("OpenBesideRead / ") + folder.label, OpenBesideRead, &folder);
         RegisterSideBySide(std::string("FiguresBesideCat / ") + folder.label, FiguresBesideCat, &folder);
+        RegisterSideBySide(std::string("PilotOpen / ") + folder.label, PilotOpen, &folder);
     }
 
     benchmark::RunSpecifiedBenchmarks();

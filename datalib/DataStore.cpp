@@ -245,6 +245,28 @@ bool ResolvePilotFiles(const QString& folder, const QString& name, PilotTableEnt
     return true;
 }
 
+// A reread of the folder the store already holds gives each pilot's old copy up as
+// soon as its new one is in place, so two whole stores are never held at once.
+void ReleaseOldCopy(DataStore& previous, const QString& name) {
+    const int16_t position = previous.exactIndex.value(name, 0);
+    if (position == 0) return;
+    PilotTableEntry& old = previous.PilotTable[static_cast<size_t>(position - 1)];
+    PilotTableEntry released;
+    released.Name = old.Name;
+    released.FilePaths = old.FilePaths;
+    old = std::move(released);
+}
+
+// After a reread that failed part-way: the pilots reread so far take their new copy
+// into the previous store in place of the copy they gave up; the rest kept theirs.
+void TakeRereadPilots(DataStore& previous, DataStore& fresh, size_t reread) {
+    for (size_t i = 0; i < reread; ++i) {
+        PilotTableEntry& entry = fresh.PilotTable[i];
+        const int16_t position = previous.exactIndex.value(entry.Name, 0);
+        if (position > 0) previous.PilotTable[static_cast<size_t>(position - 1)] = std::move(entry);
+    }
+}
+
 }  // namespace
 
 DataStore& CurrentStore() { return *storeHolder(); }
@@ -269,7 +291,9 @@ void OpenStore(const QString& folder, bool readOnly) {
     const RecordFile::Mode mode = readOnly ? RecordFile::Mode::ReadOnly : RecordFile::Mode::ReadWrite;
     fresh->AircraftIdMap = holder->AircraftIdMap;
     // The fresh store is the current one while it loads, so every procedure reads and
-    // fills it; on failure the previous store is put back untouched.
+    // fills it; on failure the previous store is put back (a reread's pilots as above).
+    const bool rereading = fresh->DataDirectory == holder->DataDirectory;
+    size_t reread = 0;
     std::unique_ptr<DataStore> previous = std::exchange(holder, std::move(fresh));
     try {
         DataStore& store = *holder;
@@ -326,8 +350,11 @@ void OpenStore(const QString& folder, bool readOnly) {
                 if (!cutShort.isEmpty()) store.LoadProblems << QStringLiteral("Pilot ") + entry.Name + QStringLiteral(": ") + cutShort;
             }
             if (!entry.Usable) ReportPilotProblem(entry);
+            if (rereading) ReleaseOldCopy(*previous, entry.Name);
+            reread = i + 1;
         }
     } catch (...) {
+        if (rereading) TakeRereadPilots(*previous, *holder, reread);
         holder = std::move(previous);
         throw;
     }

@@ -2,8 +2,10 @@
 // The data library's one store: the data folder, the cached options record, the
 // aircraft tables and every pilot of the folder with the contents of its files.
 // Every published object is a facade over it. A load builds a new store and puts
-// it in place only when it succeeds, so a failed open or refresh leaves the
-// previous store as it was.
+// it in place only when it succeeds, so a failed open leaves the previous store as
+// it was. A refresh (a load of the folder the store holds) gives up each pilot's
+// old copy as its new one is in place; one that fails part-way leaves the previous
+// store with the pilots reread so far in their new copy and the rest in their old.
 #include "AircraftTable.h"
 #include "OrvError.h"
 #include "DayRecordSet.h"
@@ -90,8 +92,8 @@ void SetDataDirectory(const QString& folder);
 QString GetDataDirectory();
 
 // Loads the options, summary table, aircraft and every pilot of the folder into a
-// new store and puts it in place; on failure the previous store stays and the
-// error reaches the caller. A missing folder raises error 76 with the path as source.
+// new store and puts it in place; on failure the previous store stays (a refresh's
+// pilots as said above) and the error reaches the caller. A missing folder raises error 76 with the path as source.
 void LoadDataStore();
 // The same with another folder (the body of OpenDatabase).
 void OpenDataStore(const QString& folder);

@@ -40,12 +40,18 @@ const LogbookDateIndex& DateIndexOf(const PilotTableEntry& pilot) {
     auto fresh = std::make_shared<LogbookDateIndex>();
     fresh->data = cache.Records.data();
     fresh->count = cache.Count;
-    fresh->positionsByDate.reserve(static_cast<size_t>(cache.Count));
-    for (int n = 1; n <= cache.Count; ++n) {
-        const double date = cache.at(n).TheDate;
+    std::vector<int16_t>& positions = fresh->positions;
+    positions.reserve(static_cast<size_t>(cache.Count));
+    for (int n = 1; n <= cache.Count; ++n)
         // A NaN date equals no date, so no lookup could find it.
-        if (!std::isnan(date)) fresh->positionsByDate[date].push_back(static_cast<int16_t>(n));
-    }
+        if (!std::isnan(cache.at(n).TheDate)) positions.push_back(static_cast<int16_t>(n));
+    if (!std::is_sorted(positions.begin(), positions.end(), [&cache](int16_t a, int16_t b) {
+            return cache.at(a).TheDate < cache.at(b).TheDate;
+        }))
+        std::stable_sort(positions.begin(), positions.end(),
+                         [&cache](int16_t a, int16_t b) { return cache.at(a).TheDate < cache.at(b).TheDate; });
+    fresh->dates.reserve(positions.size());
+    for (int16_t p : positions) fresh->dates.push_back(cache.at(p).TheDate);
     index = std::move(fresh);
     return *index;
 }
@@ -336,7 +342,7 @@ public:
         for (LogbookEntryRecord& record : added_) {
             cache.Records.push_back(std::move(record));
             cache.Count = static_cast<int16_t>(cache.Count + 1);
-            if (indexCurrent) dateIndex->positionsByDate[cache.Records.back().TheDate].push_back(cache.Count);
+            if (indexCurrent) dateIndex->append(cache.Records.back().TheDate, cache.Count);
         }
         if (indexCurrent) {
             dateIndex->data = cache.Records.data();
@@ -468,11 +474,21 @@ bool PilotLogbook::Delete(const PilotLogbookEntry& objLogbookEntry) const { retu
 
 void PilotLogbook::SaveEntries(const std::vector<PilotLogbookEntry*>& entries) const { SaveLogbookEntries(pilotName_, entries); }
 
-const std::vector<int16_t>& LogbookPositionsOnDate(const PilotTableEntry& pilot, double date) {
-    static const std::vector<int16_t> none;
-    const LogbookDateIndex& index = DateIndexOf(pilot);
-    const auto found = index.positionsByDate.find(date);
-    return found == index.positionsByDate.end() ? none : found->second;
+std::span<const int16_t> LogbookDateIndex::positionsOn(double date) const {
+    const auto [first, last] = std::equal_range(dates.begin(), dates.end(), date);
+    return {positions.data() + (first - dates.begin()), static_cast<size_t>(last - first)};
+}
+
+void LogbookDateIndex::append(double date, int16_t position) {
+    if (std::isnan(date)) return;
+    const auto at = std::upper_bound(dates.begin(), dates.end(), date) - dates.begin();
+    dates.insert(dates.begin() + at, date);
+    positions.insert(positions.begin() + at, position);
+}
+
+std::span<const int16_t> LogbookPositionsOnDate(const PilotTableEntry& pilot, double date) {
+    if (std::isnan(date)) return {};
+    return DateIndexOf(pilot).positionsOn(date);
 }
 
 int16_t FindLogbookEntryOnDate(const PilotTableEntry& pilot, double date, int16_t index) {

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -57,18 +58,24 @@ private:
     QString pilotName_;
 };
 
-// Positions (1-based, file order) of a logbook cache's records by date; rebuilt
-// whenever the cache it was built from has changed under it.
+// Positions (1-based) of a logbook cache's records in ascending date order, those
+// of one date in file order; rebuilt whenever the cache it was built from has
+// changed under it. Two flat arrays, so building it allocates twice, not per date.
 struct LogbookDateIndex {
     const LogbookEntryRecord* data = nullptr;
     int16_t count = -1;
-    std::unordered_map<double, std::vector<int16_t>> positionsByDate;
+    std::vector<double> dates;       // dates[i] is the date of record positions[i]; no NaN
+    std::vector<int16_t> positions;
+
+    std::span<const int16_t> positionsOn(double date) const;
+    // Takes in a record added after every other.
+    void append(double date, int16_t position);
 };
 
 // ---- Procedures over a pilot's logbook cache (library-internal)
 
 // The positions of the date's records in file order (empty when none).
-const std::vector<int16_t>& LogbookPositionsOnDate(const PilotTableEntry& pilot, double date);
+std::span<const int16_t> LogbookPositionsOnDate(const PilotTableEntry& pilot, double date);
 // Position of the first record of exactly that date and index; 0 when none.
 int16_t FindLogbookEntryOnDate(const PilotTableEntry& pilot, double date, int16_t index);
 int16_t CountLogbookEntriesOnDate(const QString& pilotName, double date);

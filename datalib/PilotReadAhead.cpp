@@ -53,8 +53,8 @@ unsigned FolderOpenThreads() {
 }
 
 PilotReadAhead::PilotReadAhead(QString folder, QStringList names, unsigned threads)
-    : folder_(std::move(folder)), names_(std::move(names)), read_(static_cast<size_t>(names_.size())),
-      done_(static_cast<size_t>(names_.size()), 0) {
+    : folder_(std::move(folder)), names_(std::move(names)), window_(2 * size_t{std::max(threads, 1u)}),
+      read_(static_cast<size_t>(names_.size())), done_(static_cast<size_t>(names_.size()), 0) {
     const size_t count = std::min<size_t>(threads, static_cast<size_t>(names_.size()));
     workers_.reserve(count);
     for (size_t i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
@@ -65,6 +65,7 @@ PilotReadAhead::~PilotReadAhead() {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
     }
+    taken_.notify_all();
     for (std::thread& worker : workers_) worker.join();
 }
 
@@ -72,7 +73,11 @@ void PilotReadAhead::work() {
     for (;;) {
         size_t i = 0;
         {
-            const std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
+            // No further ahead of the calling thread than the window: a refresh gives up
+            // each old copy only as the new one is taken, so pilots decoded far ahead
+            // would be held twice.
+            taken_.wait(lock, [this] { return stopping_ || next_ >= read_.size() || next_ < wanted_ + window_; });
             if (stopping_ || next_ >= read_.size()) return;
             i = next_++;
         }
@@ -96,6 +101,10 @@ void PilotReadAhead::work() {
 
 std::optional<PilotTableEntry> PilotReadAhead::take(size_t i) {
     std::unique_lock lock(mutex_);
+    if (i + 1 > wanted_) {
+        wanted_ = i + 1;
+        taken_.notify_all();
+    }
     finished_.wait(lock, [this, i] { return done_[i] != 0; });
     return std::exchange(read_[i], std::nullopt);
 }

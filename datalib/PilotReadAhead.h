@@ -27,7 +27,8 @@ unsigned FolderOpenThreads();
 
 class PilotReadAhead {
 public:
-    // Starts reading every pilot whose name is not empty, on up to `threads` workers.
+    // Starts reading every pilot whose name is not empty, on up to `threads` workers,
+    // at most two per worker ahead of the pilot last taken.
     PilotReadAhead(QString folder, QStringList names, unsigned threads);
     // Stops the workers (a pilot being decoded is finished and dropped) and joins them.
     ~PilotReadAhead();
@@ -42,11 +43,14 @@ private:
 
     const QString folder_;
     const QStringList names_;
+    const size_t window_;  // pilots decoded at most ahead of the one the calling thread wants
     std::vector<std::optional<PilotTableEntry>> read_;
     std::vector<char> done_;
     size_t next_ = 0;
+    size_t wanted_ = 0;  // pilots below this one were asked for
     bool stopping_ = false;
     std::mutex mutex_;
     std::condition_variable finished_;
+    std::condition_variable taken_;
     std::vector<std::thread> workers_;
 };

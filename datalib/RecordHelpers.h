@@ -2,6 +2,7 @@
 // Small helpers shared by the record codecs and loaders of the data library.
 #include "PilotFileCache.h"
 #include "RecordFile.h"
+#include "RecordSlices.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -30,24 +31,22 @@ std::vector<Record> DecodeWholeRecords(const QByteArray& contents, int recordSiz
 }
 
 // Fills a pilot file cache with every whole record of the file (a missing file is
-// created empty, unless read-only). The file is read in slices through one reused
-// buffer, so a large logbook is never held twice in memory.
+// created empty, unless read-only; more than 32,767 records raise error 6). The file
+// is read in slices through the thread's reused buffer (RecordSlices.h), so a large
+// logbook is never held twice in memory.
 template <typename Record>
 void LoadWholeRecordFile(const QString& filePath, int recordSize, PilotFileCache<Record>& cache,
                          RecordFile::Mode mode = RecordFile::Mode::ReadWrite) {
-    constexpr int kSliceRecords = 2048;
     RecordFile file(filePath, recordSize, mode);
     // Taken before the read: a write by another program during it shows as a change.
     const FileStamp stamp = StampOfFile(filePath);
     const int count = WholeRecordCount(file.length(), recordSize);
     std::vector<Record> records;
     records.reserve(static_cast<size_t>(count));
-    QByteArray slice;
-    for (int first = 0; first < count; first += kSliceRecords) {
-        const int n = std::min(kSliceRecords, count - first);
-        file.readRecords(first + 1, n, slice);
-        for (int k = 0; k < n; ++k) records.push_back(Record::decodeAt(slice, k * recordSize));
-    }
+    PrefaultForWriting(records.data(), static_cast<size_t>(count) * sizeof(Record));
+    ReadRecordSlices(file, INT16_MAX, [&records, recordSize](const QByteArray& slice, int32_t n) {
+        for (int32_t k = 0; k < n; ++k) records.push_back(Record::decodeAt(slice, k * recordSize));
+    });
     cache.FilePath = filePath;
     cache.Count = static_cast<int16_t>(records.size());
     cache.Records = std::move(records);

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -344,5 +345,8 @@ int main(int argc, char** argv) {
     json.endObject();
     json.newline();
     std::fwrite(json.text().constData(), 1, static_cast<size_t>(json.text().size()), stdout);
-    return everyPilotRead ? ToolExit::Success : ToolExit::SomePilotsUnreadable;
+    std::fflush(stdout);
+    // Every file the open wrote is closed; the store is left to the system, since
+    // taking it apart record by record costs a tenth of the whole run.
+    std::_Exit(everyPilotRead ? ToolExit::Success : ToolExit::SomePilotsUnreadable);
 }

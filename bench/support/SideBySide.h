@@ -92,14 +92,18 @@ inline double PeakMemoryMB(const QString& program, const QStringList& arguments)
     return report.readAll().trimmed().toDouble() / 1024.0;
 }
 
-// The resident memory of this process now, in MB (VmRSS).
-inline double ResidentMB() {
+// A memory figure of this process in MB from /proc/self/status ("VmRSS", "VmHWM"), 0 when absent.
+inline double ProcessStatusMB(const char* field) {
     std::FILE* status = std::fopen("/proc/self/status", "r");
     if (!status) return 0;
+    const std::string format = std::string(field) + ": %lf kB";
     char line[256];
     double kb = 0;
     while (std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmRSS: %lf kB", &kb) == 1) break;
+        if (std::sscanf(line, format.c_str(), &kb) == 1) break;
     std::fclose(status);
     return kb / 1024.0;
 }
+
+// The resident memory of this process now, in MB.
+inline double ResidentMB() { return ProcessStatusMB("VmRSS"); }

@@ -10,6 +10,7 @@
 #include "PilotConfig.h"
 #include "PilotFiles.h"
 #include "PilotWriteLock.h"
+#include "RecordSlices.h"
 
 #include <algorithm>
 #include <numeric>
@@ -21,8 +22,7 @@ DayRecordSet::DayRecordSet(std::vector<DayRecord> days) { assignDays(std::move(d
 
 DayRecordSet::DayRecordSet(const DayRecordSet& other)
     : PilotPath(other.PilotPath), days_(other.days_), sortedByDate_(other.sortedByDate_),
-      indexBuilt_(other.indexBuilt_), indexByDate_(other.indexByDate_), orderBuilt_(other.orderBuilt_),
-      dateOrder_(other.dateOrder_) {}
+      orderBuilt_(other.orderBuilt_), dateOrder_(other.dateOrder_) {}
 
 DayRecordSet& DayRecordSet::operator=(const DayRecordSet& other) {
     if (this != &other) {
@@ -30,8 +30,6 @@ DayRecordSet& DayRecordSet::operator=(const DayRecordSet& other) {
         PilotPath = std::move(copy.PilotPath);
         days_ = std::move(copy.days_);
         sortedByDate_ = copy.sortedByDate_;
-        indexBuilt_ = copy.indexBuilt_;
-        indexByDate_ = std::move(copy.indexByDate_);
         orderBuilt_ = copy.orderBuilt_;
         dateOrder_ = std::move(copy.dateOrder_);
         DayFile.close();
@@ -50,7 +48,6 @@ void DayRecordSet::appendDay(const DayRecord& record) {
     const int32_t position = static_cast<int32_t>(days_.size());
     if (!days_.empty() && record.date() < days_.back().date()) sortedByDate_ = false;
     days_.push_back(record);
-    if (indexBuilt_) indexByDate_[record.date()] = position + 1;
     if (orderBuilt_) {
         // After every record of the same or an earlier date: equal dates stay in file order.
         const auto at = std::upper_bound(dateOrder_.begin(), dateOrder_.end(), record.date(),
@@ -89,8 +86,6 @@ void DayRecordSet::refreshSortedFlag() {
 }
 
 void DayRecordSet::dropLookups() const {
-    indexBuilt_ = false;
-    indexByDate_.clear();
     orderBuilt_ = false;
     dateOrder_.clear();
 }
@@ -103,14 +98,12 @@ int DayRecordSet::findIndex(int32_t day) const {
         if (after == days_.begin() || std::prev(after)->date() != day) return 0;
         return static_cast<int>(after - days_.begin());
     }
-    if (!indexBuilt_) {
-        indexByDate_.clear();
-        indexByDate_.reserve(days_.size());
-        for (size_t i = 0; i < days_.size(); ++i) indexByDate_[days_[i].date()] = static_cast<int32_t>(i + 1);
-        indexBuilt_ = true;
-    }
-    const auto found = indexByDate_.find(day);
-    return found == indexByDate_.end() ? 0 : found->second;
+    // The same through the date order, where a date's records lie in file order.
+    const std::vector<int32_t>& order = dateOrder();
+    const auto after = std::upper_bound(order.begin(), order.end(), day,
+                                        [this](int32_t d, int32_t i) { return d < days_[i].date(); });
+    if (after == order.begin() || days_[*std::prev(after)].date() != day) return 0;
+    return *std::prev(after) + 1;
 }
 
 const std::vector<int32_t>& DayRecordSet::dateOrder() const {
@@ -147,14 +140,16 @@ void takeInAppendedRecords(DayRecordSet& set) {
     for (int n = have + 1; n <= fileCount; ++n) set.appendDay(DayRecord::fromBytes(set.DayFile.read(n)));
 }
 
-// Reads every whole record of the open day file into the set in one read (more
-// than 32,767 raise error 6).
+// Reads every whole record of the open day file into the set (more than 32,767
+// raise error 6).
 void readWholeDayFile(DayRecordSet& set) {
-    const QByteArray contents = set.DayFile.readWholeRecords(kMaxDayCount);
-    const int64_t count = contents.size() / kDayRecordSize;
     std::vector<DayRecord> days;
-    days.reserve(static_cast<size_t>(count));
-    for (int64_t i = 0; i < count; ++i) days.push_back(DayRecord::fromBytes(contents, i * kDayRecordSize));
+    const size_t count = static_cast<size_t>(std::min<int64_t>(set.DayFile.recordCount(), kMaxDayCount));
+    days.reserve(count);
+    PrefaultForWriting(days.data(), count * sizeof(DayRecord));
+    ReadRecordSlices(set.DayFile, kMaxDayCount, [&days](const QByteArray& slice, int32_t n) {
+        for (int32_t i = 0; i < n; ++i) days.push_back(DayRecord::fromBytes(slice, qsizetype{i} * kDayRecordSize));
+    });
     set.assignDays(std::move(days));
 }
 

@@ -66,9 +66,7 @@ private:
 
     std::vector<DayRecord> days_;
     bool sortedByDate_ = true;
-    // Built on first use for a set that is not in date order, then kept up to date.
-    mutable bool indexBuilt_ = false;
-    mutable std::unordered_map<int32_t, int32_t> indexByDate_;
+    // Built on first use, then kept up to date; also the look-up of a set not in date order.
     mutable bool orderBuilt_ = false;
     mutable std::vector<int32_t> dateOrder_;
 };

@@ -9,6 +9,7 @@
 #include "Pilots.h"
 
 #include <QDir>
+#include <stdexcept>
 
 using DataStoreTest = DataFolderTest;
 
@@ -177,6 +178,42 @@ TEST_F(DataStoreTest, RefreshSeesFilesChangedOnDisk) {
     db_.Refresh();
     ASSERT_EQ(db_.Pilots().Count(), 1);
     EXPECT_EQ(db_.Pilots().Item(int16_t(1)).Name(), "New");
+}
+
+// A refresh rereads every pilot; one cut short part-way leaves each pilot whole:
+// those reread so far in their new copy, the rest in the copy they had.
+TEST_F(DataStoreTest, RefreshShowsChangedFilesAndOneFailingPartWayLeavesEachPilotWhole) {
+    const double date = Serial(2024, 3, 1);
+    const auto writeFlight = [&](const QString& pilot, int32_t tenths) {
+        writeDays(pilot, {Day(date, {{dayFieldFlightTime, tenths}})});
+    };
+    const auto flight = [&](const QString& pilot) {
+        return db_.Pilots().Item(pilot).Days().Item(date).Hours().FlightTime();
+    };
+    writeFlight("Anna", 10);
+    writeFlight("Bert", 20);
+    writeFlight("Cleo", 30);
+    open();
+    writeFlight("Anna", 11);
+    writeFlight("Cleo", 31);
+
+    SetPilotFileAccessCheck([](const QString& file, QString&) -> bool {
+        if (file.endsWith("Bert.60D")) throw std::runtime_error("cut short");
+        return true;
+    });
+    EXPECT_THROW(db_.Refresh(), std::runtime_error);
+    SetPilotFileAccessCheck({});
+    ASSERT_EQ(db_.Pilots().Count(), 3);
+    EXPECT_FLOAT_EQ(flight("Anna"), 1.1f);
+    EXPECT_FLOAT_EQ(flight("Bert"), 2.0f);
+    EXPECT_FLOAT_EQ(flight("Cleo"), 3.0f);
+    for (const char* name : {"Anna", "Bert", "Cleo"}) EXPECT_TRUE(PilotEntry(name).Usable) << name;
+
+    writeFlight("Bert", 21);
+    db_.Refresh();
+    EXPECT_FLOAT_EQ(flight("Anna"), 1.1f);
+    EXPECT_FLOAT_EQ(flight("Bert"), 2.1f);
+    EXPECT_FLOAT_EQ(flight("Cleo"), 3.1f);
 }
 
 TEST_F(DataStoreTest, CachedConfigurationOfAPilotNotLoadedFailsAndWritesNothing) {

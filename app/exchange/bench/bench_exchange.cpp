@@ -1,7 +1,8 @@
 // The data exchange against the tools it stands beside, on a sample operator
 // (orv-sample, 200 pilots x 15 years ending 2024-06-30, seed 1; ORV_BENCH_PILOTS and
 // ORV_BENCH_YEARS choose another size): the backup zip against `zip -r` of the same
-// files, the archive copy against `cp`, the FAID roster of every pilot, and the day
+// files, the archive copy against `cp` followed by `sync -f` (the copy flushes what
+// it wrote, so its floor does too; `cp` alone is printed beside), the FAID roster of every pilot, and the day
 // export of a pilot with 30 years of days. Each prints its ratio or its share.
 #include "Archive.h"
 #include "AutomaticBackup.h"
@@ -76,7 +77,7 @@ void BM_ArchiveCopyAgainstCp(benchmark::State& state) {
     const QString folder = AddTrailingBackslash(Sample());
     const QStringList pilots = ListPilotNames(folder);
     const QStringList files = ArchiveSetFiles(folder, pilots, true);
-    double ours = 0, theirs = 0;
+    double ours = 0, copied = 0, synced = 0;
     for (auto _ : state) {
         QTemporaryDir first, second;
         Archive archive;
@@ -87,11 +88,14 @@ void BM_ArchiveCopyAgainstCp(benchmark::State& state) {
         timer.start();
         archive.ArchivePilots(0, pilots);
         ours += timer.nsecsElapsed() / 1e9;
-        theirs += RunSeconds(QStringLiteral("cp"), files + QStringList{second.path()}, folder);
+        const double cp = RunSeconds(QStringLiteral("cp"), files + QStringList{second.path()}, folder);
+        copied += cp;
+        synced += cp + RunSeconds(QStringLiteral("sync"), {QStringLiteral("-f"), second.path()}, folder);
     }
     state.counters["copy_s"] = ours / state.iterations();
-    state.counters["cp_s"] = theirs / state.iterations();
-    state.counters["ratio"] = ours / theirs;
+    state.counters["cp_s"] = copied / state.iterations();
+    state.counters["cp_sync_s"] = synced / state.iterations();
+    state.counters["ratio"] = ours / synced;
 }
 BENCHMARK(BM_ArchiveCopyAgainstCp)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 

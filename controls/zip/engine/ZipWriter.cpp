@@ -2,6 +2,7 @@
 // adds, updates or deletes entries through libzip. libzip writes the new
 // archive to a temporary file and renames it, so a failed or cancelled run
 // leaves the archive as it was.
+#include "DeflateAhead.h"
 #include "EngineSupport.h"
 #include "ZipEngine.h"
 
@@ -20,6 +21,9 @@
 #include <vector>
 
 namespace {
+
+// Info-ZIP's own default level: libzip would deflate at its slowest best level.
+constexpr int kDeflateLevel = 6;
 
 ZipCallbackRecord gCallbacks;
 QByteArray gOptions(kZipOptionRecordSize, '\0');
@@ -83,8 +87,16 @@ struct EntrySource {
     bool announced = false;
     int fd = -1;
     bool loaded = false;
-    QByteArray data;  // the converted text of a file whose line ends change
+    QByteArray data;  // the converted text of a file whose line ends change, or its deflated bytes
     qsizetype position = 0;
+    // The file's place among those deflated ahead by the workers, -1 when libzip deflates it.
+    qsizetype deflateIndex = -1;
+    // Taken from the workers: data holds the deflate stream until libzip closes the
+    // entry; its figures stay for the status libzip asks for after the copy.
+    bool deflated = false;
+    uint32_t crc = 0;
+    uint64_t size = 0;
+    uint64_t deflatedSize = 0;
     zip_error_t error {};
 };
 
@@ -118,6 +130,9 @@ public:
         if (readFailure_.isEmpty()) readFailure_ = source.item.diskPath + ": " + SystemErrorText(err);
     }
     bool converts() const { return options_.converts(); }
+    bool deflatesAhead() const { return deflateAhead_ != nullptr; }
+    const DeflatedFile& deflatedFile(qsizetype index) { return deflateAhead_->take(static_cast<size_t>(index)); }
+    void releaseDeflated(qsizetype index) { deflateAhead_->release(static_cast<size_t>(index)); }
     bool crLfToLf() const { return options_.crLfToLf; }
     bool lfToCrLf() const { return options_.lfToCrLf; }
 
@@ -313,12 +328,21 @@ private:
         QByteArray password;
         if (options_.encrypt && !askPassword(password)) return fail(ZipResult::Aborted, "Interrupted (no password given)");
 
+        // Files are deflated on every core ahead of the writer; converted or
+        // enciphered entries are libzip's to deflate, as is everything on one thread.
+        const unsigned threads = ZipDeflateThreads();
+        std::vector<QByteArray> deflatedAhead;
+        const bool deflateAhead = threads > 1 && !options_.encrypt && !options_.converts();
         sources_.reserve(work.size());
         for (const auto& [item, existing] : work) {
             auto source = std::make_unique<EntrySource>();
             source->run = this;
             source->item = *item;
             source->replacing = existing >= 0;
+            if (deflateAhead && !item->folder) {
+                source->deflateIndex = static_cast<qsizetype>(deflatedAhead.size());
+                deflatedAhead.push_back(item->diskPath);
+            }
             zip_error_init(&source->error);
             zip_error_t error;
             zip_error_init(&error);
@@ -337,19 +361,21 @@ private:
             const zip_uint32_t attributes = item->folder ? ((S_IFDIR | (mode & 0777)) << 16) | 0x10
                                                          : (S_IFREG | (mode & 0777)) << 16;
             zip_file_set_external_attributes(archive.get(), index, 0, ZIP_OPSYS_UNIX, attributes);
-            // Level 6, Info-ZIP's own default: libzip would deflate at its slowest best level.
             if (item->folder)
                 zip_set_file_compression(archive.get(), index, ZIP_CM_STORE, 0);
             else
-                zip_set_file_compression(archive.get(), index, ZIP_CM_DEFLATE, 6);
+                zip_set_file_compression(archive.get(), index, ZIP_CM_DEFLATE, kDeflateLevel);
             if (!item->folder && options_.encrypt &&
                 zip_file_set_encryption(archive.get(), index, ZIP_EM_TRAD_PKWARE, password.constData()) != 0)
                 return fail(ZipResult::Parameters, "Invalid command arguments (encryption not available)");
         }
 
+        if (!deflatedAhead.empty())
+            deflateAhead_ = std::make_unique<DeflateAhead>(std::move(deflatedAhead), kDeflateLevel, threads, 4 * size_t{threads});
         zip_error_t closeError;
         zip_error_init(&closeError);
         const int closed = archive.close(&closeError);
+        deflateAhead_.reset();
         const int zipError = zip_error_code_zip(&closeError);
         const int systemError = zip_error_code_system(&closeError);
         zip_error_fini(&closeError);
@@ -437,6 +463,7 @@ private:
     QByteArray readFailure_;
     bool cancelled_ = false;
     std::vector<std::unique_ptr<EntrySource>> sources_;
+    std::unique_ptr<DeflateAhead> deflateAhead_;
 };
 
 bool loadConverted(EntrySource& source) {
@@ -465,9 +492,28 @@ bool loadConverted(EntrySource& source) {
     return true;
 }
 
+// Takes the file's deflate stream from the workers; false leaves the file to libzip
+// (a file the worker could not read whole is read and reported in the usual way).
+bool takeDeflated(EntrySource& source) {
+    if (source.deflated) return true;
+    if (source.deflateIndex < 0 || !source.run->deflatesAhead()) return false;
+    const DeflatedFile& file = source.run->deflatedFile(source.deflateIndex);
+    if (!file.ok) {
+        source.deflateIndex = -1;
+        return false;
+    }
+    source.data = file.compressed;
+    source.deflated = true;
+    source.crc = file.crc;
+    source.size = file.size;
+    source.deflatedSize = static_cast<uint64_t>(file.compressed.size());
+    return true;
+}
+
 zip_int64_t entrySourceCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
     auto& source = *static_cast<EntrySource*>(state);
-    const bool inMemory = source.item.folder || source.run->converts();
+    if (command == ZIP_SOURCE_STAT || command == ZIP_SOURCE_OPEN) takeDeflated(source);
+    const bool inMemory = source.item.folder || source.run->converts() || source.deflated;
     switch (command) {
     case ZIP_SOURCE_SUPPORTS:
         return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
@@ -482,6 +528,12 @@ zip_int64_t entrySourceCallback(void* state, void* data, zip_uint64_t length, zi
         if (source.item.folder) {
             status->size = 0;
             status->valid |= ZIP_STAT_SIZE;
+        } else if (source.deflated) {
+            status->size = source.size;
+            status->comp_size = source.deflatedSize;
+            status->crc = source.crc;
+            status->comp_method = ZIP_CM_DEFLATE;
+            status->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
         } else if (!source.run->converts()) {
             status->size = static_cast<zip_uint64_t>(source.item.status.st_size);
             status->valid |= ZIP_STAT_SIZE;
@@ -498,6 +550,12 @@ zip_int64_t entrySourceCallback(void* state, void* data, zip_uint64_t length, zi
         }
         source.position = 0;
         if (source.item.folder) return 0;
+        if (source.deflated) {
+            // The stream is given up at the close: an entry is read once.
+            if (static_cast<uint64_t>(source.data.size()) == source.deflatedSize) return 0;
+            zip_error_set(&source.error, ZIP_ER_INTERNAL, 0);
+            return -1;
+        }
         if (inMemory) {
             if (loadConverted(source)) return 0;
             zip_error_set(&source.error, ZIP_ER_OPEN, 0);
@@ -551,6 +609,7 @@ zip_int64_t entrySourceCallback(void* state, void* data, zip_uint64_t length, zi
         source.fd = -1;
         source.data.clear();
         source.loaded = false;
+        if (source.deflated) source.run->releaseDeflated(source.deflateIndex);
         return 0;
     case ZIP_SOURCE_ERROR:
         return zip_error_to_data(&source.error, data, length);
