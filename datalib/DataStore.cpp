@@ -1,8 +1,10 @@
 #include "DataStore.h"
 
+#include "AircraftRenumbering.h"
 #include "AppErrors.h"
 #include "CheckedInt.h"
 #include "FileRewrite.h"
+#include "FolderChanges.h"
 #include "GlobalOptions.h"
 #include "LogbookSaveMarker.h"
 #include "PilotAircraftTypeTable.h"
@@ -217,9 +219,14 @@ void OpenDataStore(const QString& folder) {
         if (folder.trimmed().isEmpty() || !QFileInfo(store.DataDirectory).isDir())
             throw OrvError(RuntimeError::PathNotFound, RuntimeErrorText(RuntimeError::PathNotFound), folder);
         RemoveStaleRewrites(store.DataDirectory);
+        // A replacement of several files that was cut short is finished or undone
+        // before any of them is read.
+        for (const QString& problem : FinishLeftFolderChanges(store.DataDirectory)) store.LoadProblems << problem;
         store.OptionsRecord = ReadGlobalOptionsFile(store.DataDirectory);
         CompleteSummaryItemTable(store.OptionsRecord, store.DataDirectory);
         store.Aircraft = LoadAircraftFile(AircraftFilePath(store.DataDirectory));
+        // Logbooks a killed restore left with the archive's aircraft ids are renumbered first.
+        for (const QString& problem : FinishLeftRenumberings()) store.LoadProblems << problem;
         store.AircraftTypes = BuildAircraftTypeTable(store.Aircraft);
 
         QStringList skipped;

@@ -1,5 +1,6 @@
 #include "PilotLogbook.h"
 
+#include "AircraftRenumbering.h"
 #include "AppErrors.h"
 #include "CheckedInt.h"
 #include "DateSerial.h"
@@ -577,10 +578,7 @@ void IntegrateLogbookAircraftIds(const QString& pilotName) {
     PilotTableEntry& pilot = PilotEntry(pilotName);
     const std::shared_ptr<const AircraftIdMapList> map = CurrentStore().AircraftIdMap;
     if (!map || map->empty()) return;
-    // The first pair of each old id, in map order, decides.
-    QHash<int16_t, int16_t> newIdOf;
-    for (const AircraftUnIntegrated& pair : *map)
-        if (!newIdOf.contains(pair.OriginalAircraftID)) newIdOf.insert(pair.OriginalAircraftID, pair.AircraftID);
+    const QHash<int16_t, int16_t> newIdOf = NewAircraftIds(*map);
 
     const auto renumbered = [&](std::vector<LogbookEntryRecord>& records) {
         bool changed = false;

@@ -88,7 +88,7 @@ void GroupOptions(QObject* owner, QRadioButton* first, QRadioButton* second) {
 QDateEdit* NewDatePicker(QWidget* parent) {
     auto* picker = new QDateEdit(parent);
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    picker->setDisplayFormat(ShortDatePattern());
     return picker;
 }
 }  // namespace
