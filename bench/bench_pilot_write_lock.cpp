@@ -1,6 +1,6 @@
 // The cost of the pilot write lock a store sequence takes: the first take opens
-// the day file and locks a byte of it, a nested take (a record store inside a date
-// move) only counts; a take through another of the pilot's files resolves its day file first.
+// the folder's lock file and locks the pilot's byte of it, a nested take (a record
+// store inside a date move) only counts, through any of the pilot's files.
 #include "PilotWriteLock.h"
 
 #include <QFile>

@@ -33,7 +33,11 @@ QByteArray TakeChangedFields(const QByteArray& read, const QByteArray& mine, con
     for (const RecordField& field : fields) {
         if (field.offset < 0 || field.length <= 0 || field.offset + field.length > size) continue;
         for (int i = field.offset; i < field.offset + field.length; ++i) covered[static_cast<size_t>(i)] = true;
-        if (Changed(base, mine, field))
+        // A text only padded otherwise keeps this program's bytes unless the other
+        // program changed the text.
+        const bool takeMine = Changed(base, mine, field) ||
+                              (field.text && TextOf(merged, field) == TextOf(base, field));
+        if (takeMine)
             std::memcpy(merged.data() + field.offset, mine.constData() + field.offset, field.length);
     }
     for (qsizetype i = 0; i < size; ++i)
