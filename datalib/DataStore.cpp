@@ -123,8 +123,7 @@ void MoveBroughtForward(const QString& folder, const QString& name, PilotTableEn
         PilotAircraftTypeFiles{entry.AircraftTypes, entry.Logbook, store.Aircraft},
         [&entry]() { return entry.Config; },
         [&entry, &name, &folder](const PilotConfigRecord& record) {
-            SavePilotConfigIn(folder, name, record);
-            entry.Config = record;
+            entry.Config = SavePilotConfigChangesIn(folder, name, entry.Config, record);
             entry.configChanged();
         });
 }

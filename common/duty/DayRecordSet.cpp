@@ -288,15 +288,22 @@ void SaveDayRecord(const DayRecord& record, DayRecordSet& set, const QString& pi
     const std::optional<DayRecord> read = before > 0 ? std::optional(set.Day(before)) : std::nullopt;
     followReplacedDayFile(set);
     takeInAppendedRecords(set);
-    const int n = set.findIndex(record.date());
+    int n = set.findIndex(record.date());
+    QByteArray stored = n > 0 ? set.DayFile.read(n) : QByteArray();
+    if (n > 0 && DayRecord::fromBytes(stored).date() != record.date()) {
+        // The set was read from another file than the one now on disk (replaced
+        // by another program since): it is read again, never written over another date.
+        readWholeDayFile(set);
+        n = set.findIndex(record.date());
+        stored = n > 0 ? set.DayFile.read(n) : QByteArray();
+    }
     if (n == 0) {
         appendToFile(record, set);
     } else {
         // Only the fields this save changed go over the record as it is on disk now:
         // what another program saved into the day since (its logbook figures) stays.
         const DayRecord merged =
-            read ? DayRecord::fromBytes(TakeChangedFields(read->toBytes(), record.toBytes(), set.DayFile.read(n),
-                                                          dayRecordFields()))
+            read ? DayRecord::fromBytes(TakeChangedFields(read->toBytes(), record.toBytes(), stored, dayRecordFields()))
                  : record;
         set.DayFile.write(n, merged.toBytes());
         set.replaceDay(n, merged);

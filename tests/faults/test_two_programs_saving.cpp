@@ -285,6 +285,22 @@ TEST_F(TwoProgramsSavingTest, AProgramHoldingTheDayFilesOpenSavesIntoTheFilesAno
     EXPECT_EQ(storedDay("Anna", Serial(2024, 2, 1)).date(), static_cast<int32_t>(Serial(2024, 2, 1)));
 }
 
+TEST_F(TwoProgramsSavingTest, ADaySaveAfterAnInstallReplacedTheDayFileWritesItsOwnDateNeverAnother) {
+    open();
+    const double jan1 = Serial(2024, 1, 1);
+    const double feb1 = Serial(2024, 2, 1);
+    PilotHours hours = pilot(db_).Days().Item(jan1).Hours();
+    // The installed file holds another date where this program read 1 January.
+    writeDays("Staged", {Day(feb1), Day(jan1)});
+    ASSERT_EQ(::rename(QFile::encodeName(path("Staged.60D")).constData(), QFile::encodeName(path("Anna.60D")).constData()), 0);
+    hours.setFlightTime(2.0f);
+    hours.Save();
+
+    EXPECT_EQ(readBytes("Anna.60D").size(), 2 * kDayRecordSize);
+    EXPECT_EQ(storedDay("Anna", feb1), Day(feb1));
+    EXPECT_EQ(storedDay("Anna", jan1).field(dayFieldFlightTime), 20);
+}
+
 TEST_F(TwoProgramsSavingTest, ThePilotLockHoldsThroughARenamedDayFileAndForAPilotWithNoFilesYet) {
     for (const QString& name : {QStringLiteral("Anna"), QStringLiteral("Newcomer")}) {
         SCOPED_TRACE(qPrintable(name));
