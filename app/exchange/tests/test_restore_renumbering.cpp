@@ -70,7 +70,9 @@ protected:
         const QStringList archived{"VH-BBB", "VH-AAA", "VH-CCC", "VH-BBB", "VH-AAA"};
         EXPECT_EQ(LogbookRegistrations(folder_, QStringLiteral("Local")), QStringList{"VH-AAA"}) << "kill " << kill;
         for (const QString& pilot : pilots_) {
-            if (!QFile::exists(folder_ + pilot + QStringLiteral(".60L"))) continue;
+            // A pilot whose logbook was not brought in before the kill has none, or the
+            // empty one the open makes for it.
+            if (QFileInfo(folder_ + pilot + QStringLiteral(".60L")).size() == 0) continue;
             EXPECT_EQ(LogbookRegistrations(folder_, pilot), archived) << pilot.toStdString() << ", kill " << kill;
         }
         EXPECT_FALSE(renumberingJournalThere()) << "kill " << kill;
