@@ -49,31 +49,6 @@ bool isTemporaryName(const QByteArray& name) {
     return true;
 }
 
-bool writeFully(int fd, const char* data, int64_t size) {
-    int64_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, static_cast<size_t>(size - done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
-// Makes the rename itself last; a folder that cannot be synced has still renamed.
-void syncFolder(const QByteArray& folder) {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 FileRewrite::FileRewrite(const QString& target) : target_(QFile::encodeName(target)) {
@@ -119,7 +94,7 @@ void FileRewrite::discard() {
 
 bool FileRewrite::append(const char* data, int64_t size) {
     if (error_ != 0) return fail(error_);
-    return writeFully(fd_, data, size) || fail(errno);
+    return WriteFully(fd_, data, size) || fail(errno);
 }
 
 bool FileRewrite::appendFrom(int sourceFd, int64_t offset) {
@@ -132,7 +107,7 @@ bool FileRewrite::appendFrom(int sourceFd, int64_t offset) {
             return fail(errno);
         }
         if (n == 0) return true;
-        if (!writeFully(fd_, buffer.constData(), n)) return fail(errno);
+        if (!WriteFully(fd_, buffer.constData(), n)) return fail(errno);
         offset += n;
     }
 }
@@ -147,7 +122,8 @@ bool FileRewrite::commit() {
     committed_ = true;
     if (lockFd_ >= 0) ::close(lockFd_);
     lockFd_ = -1;
-    syncFolder(folderOf(target_));
+    // Makes the rename itself last; a folder that cannot be synced has still renamed.
+    SyncFolder(QFile::decodeName(folderOf(target_)));
     return true;
 }
 
@@ -187,6 +163,33 @@ bool CopyFileAtomically(const QString& source, const QString& target) {
     ::close(input);
     errno = err;
     return done;
+}
+
+bool WriteFully(int fd, const char* data, int64_t size) {
+    int64_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, static_cast<size_t>(size - done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool SyncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return synced;
 }
 
 bool IsRewriteTemporaryName(const QString& fileName) { return isTemporaryName(QFile::encodeName(fileName)); }

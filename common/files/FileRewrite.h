@@ -47,6 +47,11 @@ bool ReplaceFileHead(const QString& path, const QByteArray& head);
 // A copy of source over target, whole or not at all.
 bool CopyFileAtomically(const QString& source, const QString& target);
 
+// Writes every byte to fd (a write cut short is continued); false (errno set) on failure.
+bool WriteFully(int fd, const char* data, int64_t size);
+// Syncs a folder's entries (names created, renamed or removed); false (errno set) on failure.
+bool SyncFolder(const QString& folder);
+
 // Whether a file name is one of a rewrite's temporary files.
 bool IsRewriteTemporaryName(const QString& fileName);
 // Removes the temporary files that a rewrite killed part-way left in the folder;

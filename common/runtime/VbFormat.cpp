@@ -6,8 +6,8 @@
 #include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -61,11 +61,13 @@ DecimalDigits roundDecimal(QString digits, int pointPosition, int decimals) {
     return result;
 }
 
-// Significant digits and the position of the decimal point of |value|.
+// Significant digits and the position of the decimal point of |value|. to_chars
+// never follows the C library's locale, whose decimal comma would read as a digit.
 void scientificDigits(double value, int significant, QString* digits, int* pointPosition) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, std::fabs(value));
-    const QString text = QString::fromLatin1(buffer);
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
+                                   significant - 1).ptr;
+    const QString text = QString::fromLatin1(buffer, end - buffer);
     const qsizetype e = text.indexOf(u'e');
     QString mantissa = text.left(e);
     mantissa.remove(u'.');
