@@ -65,9 +65,10 @@ ReportLayout PilotLogbookLayout() {
     header.Add(MakeLabel(QStringLiteral("lblDatePrinted"), 28, 800, 1100, 240, QStringLiteral("Date Printed:"),
                          TextAlign::Left, BoldReportFont()));
     header.Add(MakeLabel(QStringLiteral("txtDatePrinted"), 1150, 800, 4000, 240, QString()));
-    header.Add(MakeLabel(QStringLiteral("lblEntriesFrom"), 9900, 800, 1200, 240, QStringLiteral("Entries from:"),
+    // Room for two long dates ("Wednesday, 30 September 2026 - ...") up to the right edge.
+    header.Add(MakeLabel(QStringLiteral("lblEntriesFrom"), 8700, 800, 1200, 240, QStringLiteral("Entries from:"),
                          TextAlign::Left, BoldReportFont()));
-    header.Add(MakeLabel(QStringLiteral("txtEntriesFrom"), 11100, 800, 3980, 240, QString()));
+    header.Add(MakeLabel(QStringLiteral("txtEntriesFrom"), 9900, 800, 5180, 240, QString()));
 
     // Headings in three rows: groups, roles, then day and night.
     ReportSection& page = layout.Add(SectionKind::PageHeader, QStringLiteral("PageHeader"), 1145);

@@ -79,8 +79,8 @@ TEST(BoxTextFitting, AFigureTakesTheRoomToTheRuleOrASmallerSizeAndATextIsCut) {
         EXPECT_EQ(ReportLayoutFaults(report), QStringList()) << c.value;
     }
     // A stored name's trailing blanks do not push it off its right-aligned place.
-    const LaidOutReport padded = LayOutReport(RowLayout(500), Row(QStringLiteral("GNS   "), QStringLiteral("x")), kPage);
-    EXPECT_EQ(TextItem(padded, 0).text, QStringLiteral("GNS"));
+    const LaidOutReport padded = LayOutReport(RowLayout(500), Row(QStringLiteral("Ab   "), QStringLiteral("x")), kPage);
+    EXPECT_EQ(TextItem(padded, 0).text, QStringLiteral("Ab"));
     EXPECT_NEAR(DrawnTextRect(TextItem(padded, 0)).right(), 500 + 1300, 0.5);
 }
 
