@@ -204,17 +204,21 @@ void LogbookSaveMarker::remove() const {
     if (UnlinkMarker(path_)) SyncFolderOf(path_);
 }
 
-void FinishCutShortLogbookSave(PilotTableEntry& pilot) {
+namespace {
+
+// Settles the save the marker speaks of, then removes the marker. The day file is
+// never trusted: a day write may have reached the disk while the logbook write did
+// not. A logbook that holds the save decides its dates' figures; otherwise (or when
+// takeBack asks for it and the write was in place) the logbook is made the old one
+// again, never a torn record, and the dates get their figures from before back.
+void SettleLogbookSave(PilotTableEntry& pilot, bool takeBack) {
     const QString path = LogbookSaveMarkerPath(pilot);
     QByteArray text;
     if (!ReadWholeFile(path, text)) return;
     if (const std::optional<MarkerContents> marker = Decode(text)) {
-        // The day file is never trusted: a day write may have reached the disk
-        // while the logbook write did not. A logbook that holds the save decides
-        // its dates' figures; one that does not is made the old one again (never a
-        // torn record) and the dates get their figures from before the save back.
         const QString logbook = pilot.filePath(pfkLogbook);
-        const bool saved = LogbookHolds(logbook, *marker);
+        const bool inPlace = marker->sizeBefore >= 0;
+        const bool saved = LogbookHolds(logbook, *marker) && !(takeBack && inPlace);
         if (!saved) TakeBackLogbookWrite(logbook, *marker);
         LoadLogbookFile(logbook, pilot.Logbook);
         pilot.logbookIndex.reset();
@@ -227,6 +231,12 @@ void FinishCutShortLogbookSave(PilotTableEntry& pilot) {
     }
     RemoveMarkerFile(path);
 }
+
+}  // namespace
+
+void FinishCutShortLogbookSave(PilotTableEntry& pilot) { SettleLogbookSave(pilot, false); }
+
+void TakeBackLogbookSave(PilotTableEntry& pilot) { SettleLogbookSave(pilot, true); }
 
 QString RepairCutShortLogbookSaveAtOpen(PilotTableEntry& pilot) {
     if (!pilot.Usable) return {};

@@ -4,6 +4,7 @@
 #include "ByteCodec.h"
 #include "CheckedInt.h"
 #include "DateSerial.h"
+#include "FileSync.h"
 #include "NewFileRollback.h"
 #include "OrvError.h"
 #include "PilotConfig.h"
@@ -339,7 +340,9 @@ void UpgradePilotFiles(const QString& pilotName, DayRecordSet& set) {
     if (version <= 1) config.setLateNightDutyStartTime(HhmmOfTimeValue(config.OldLateNightDutyStart()));
     if (version <= 2) config.setLateNightDutyEndTime(530);
     // Each record is written back in its own place, so a damaged file with a date
-    // twice loses neither copy; a record already clear needs no write.
+    // twice loses neither copy; a record already clear needs no write. The file is
+    // synced once, before the configuration says the upgrade is done.
+    SyncBatch batch;
     for (int n = 1; n <= set.DayCount(); ++n) {
         DayRecord record = set.Day(n);
         if (record.extension(dayExtInstrumentGround) == 0) continue;
@@ -347,6 +350,7 @@ void UpgradePilotFiles(const QString& pilotName, DayRecordSet& set) {
         set.DayFile.write(n, record.toBytes());
         set.replaceDay(n, record);
     }
+    batch.finish();
     config.setConfigVersion(6);
     SavePilotConfigIn(folder, pilotName, config);
 }

@@ -22,6 +22,16 @@ FileEvent fileEvent(FileEvent::Kind kind, int fd, const QString& path) {
     return event;
 }
 
+// An event that names files only: no handle, no bytes.
+void recordName(FileEvent::Kind kind, const QString& path, const QString& target = {}) {
+    if (!FileEvents::recording()) return;
+    FileEvent event;
+    event.kind = kind;
+    event.path = path;
+    event.target = target;
+    FileEvents::record(std::move(event));
+}
+
 }  // namespace
 
 void FileEvents::setRecorder(Recorder recorder) { recorderHolder() = std::move(recorder); }
@@ -55,36 +65,10 @@ void FileEvents::synced(int fd, const QString& path) {
     if (recording()) record(fileEvent(FileEvent::Kind::SyncFile, fd, path));
 }
 
-void FileEvents::syncedFolder(const QString& folder) {
-    if (!recording()) return;
-    FileEvent event;
-    event.kind = FileEvent::Kind::SyncFolder;
-    event.path = folder;
-    record(std::move(event));
-}
+void FileEvents::syncedFolder(const QString& folder) { recordName(FileEvent::Kind::SyncFolder, folder); }
 
-void FileEvents::renamed(const QString& from, const QString& to) {
-    if (!recording()) return;
-    FileEvent event;
-    event.kind = FileEvent::Kind::Rename;
-    event.path = from;
-    event.target = to;
-    record(std::move(event));
-}
+void FileEvents::renamed(const QString& from, const QString& to) { recordName(FileEvent::Kind::Rename, from, to); }
 
-void FileEvents::linked(const QString& from, const QString& to) {
-    if (!recording()) return;
-    FileEvent event;
-    event.kind = FileEvent::Kind::Link;
-    event.path = from;
-    event.target = to;
-    record(std::move(event));
-}
+void FileEvents::linked(const QString& from, const QString& to) { recordName(FileEvent::Kind::Link, from, to); }
 
-void FileEvents::unlinked(const QString& path) {
-    if (!recording()) return;
-    FileEvent event;
-    event.kind = FileEvent::Kind::Unlink;
-    event.path = path;
-    record(std::move(event));
-}
+void FileEvents::unlinked(const QString& path) { recordName(FileEvent::Kind::Unlink, path); }

@@ -1,5 +1,6 @@
 #include "FolderChanges.h"
 
+#include "FileEvents.h"
 #include "FileRewrite.h"
 
 #include <fcntl.h>
@@ -39,6 +40,7 @@ bool FolderChanges::keep(const QString& target) {
         const QString keptAs = keptNameFor(target);
         const QByteArray keptPath = QFile::encodeName(keptAs);
         if (::link(path.constData(), keptPath.constData()) == 0) {
+            FileEvents::linked(target, keptAs);
             kept_.push_back({target, keptAs});
             return true;
         }
@@ -46,6 +48,7 @@ bool FolderChanges::keep(const QString& target) {
         // A file system without hard links: the file moves aside instead, and the
         // install that follows puts a file at target again.
         if (::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, keptPath.constData(), RENAME_NOREPLACE) == 0) {
+            FileEvents::renamed(target, keptAs);
             kept_.push_back({target, keptAs});
             return true;
         }
@@ -59,14 +62,16 @@ bool FolderChanges::install(const QString& source, const QString& target) {
     const QByteArray path = QFile::encodeName(target);
     // The copy takes the mode of a file it replaces; a link's own mode says nothing.
     struct stat status {};
-    if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode) && ::unlink(path.constData()) != 0)
-        return false;
+    if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode)) {
+        if (::unlink(path.constData()) != 0) return false;
+        FileEvents::unlinked(target);
+    }
     return CopyFileAtomically(source, target);
 }
 
 void FolderChanges::commit() {
     for (const Kept& k : kept_)
-        if (!k.keptAs.isEmpty()) ::unlink(QFile::encodeName(k.keptAs).constData());
+        if (!k.keptAs.isEmpty() && ::unlink(QFile::encodeName(k.keptAs).constData()) == 0) FileEvents::unlinked(k.keptAs);
     kept_.clear();
     done_ = true;
 }
@@ -74,13 +79,13 @@ void FolderChanges::commit() {
 void FolderChanges::rollback() {
     for (auto k = kept_.rbegin(); k != kept_.rend(); ++k) {
         const QByteArray target = QFile::encodeName(k->target);
-        if (k->keptAs.isEmpty())
-            ::unlink(target.constData());
-        else {
+        if (k->keptAs.isEmpty()) {
+            if (::unlink(target.constData()) == 0) FileEvents::unlinked(k->target);
+        } else {
             const QByteArray keptAs = QFile::encodeName(k->keptAs);
-            ::rename(keptAs.constData(), target.constData());
+            if (::rename(keptAs.constData(), target.constData()) == 0) FileEvents::renamed(k->keptAs, k->target);
             // A rename between two links of one file leaves both: the target was never replaced.
-            ::unlink(keptAs.constData());
+            if (::unlink(keptAs.constData()) == 0) FileEvents::unlinked(k->keptAs);
         }
     }
     kept_.clear();

@@ -8,7 +8,9 @@
 //   - a write synced before the cut is kept; an unsynced one is cut into 4 KiB
 //     pieces of the file, each kept or lost on its own (a kept piece past the end
 //     makes the file longer, the bytes before it read as zeros).
-// The folder's files before the save count as synced.
+// The folder's files before the save count as synced; a file the save makes
+// elsewhere (a package unpacked beside it) is followed too, in case it is renamed in.
+// A case is any call that writes the folder: Record(folder, save), then CrashStates.
 #include "FileEvents.h"
 #include "SaveFaults.h"
 
@@ -59,11 +61,14 @@ inline bool IsNameEvent(const FileEvent& e) {
     return e.kind == K::Create || e.kind == K::Rename || e.kind == K::Link || e.kind == K::Unlink || e.kind == K::Truncate;
 }
 
+// Files are followed wherever they are (a file made elsewhere may be renamed in);
+// the state is the recorded folder's.
+inline QString Key(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
 // The name within the recorded folder; empty for a file elsewhere.
-inline QString NameIn(const Recording& r, const QString& path) {
-    const QFileInfo info(path);
-    return QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(QFileInfo(r.folder).absoluteFilePath()) ? info.fileName()
-                                                                                                         : QString();
+inline QString NameIn(const Recording& r, const QString& key) {
+    const QFileInfo info(key);
+    return QDir::cleanPath(info.absolutePath()) == Key(r.folder) ? info.fileName() : QString();
 }
 
 struct Piece {
@@ -81,7 +86,8 @@ inline void PutBytes(QByteArray& file, int64_t offset, const char* data, int64_t
 // unsynced pieces chosen by keep.
 inline FolderState Rebuild(const Recording& r, size_t cut, size_t namesKept, const std::vector<Piece>& pieces,
                            const std::vector<bool>& keep) {
-    std::map<QString, uint64_t> names = r.namesBefore;
+    std::map<QString, uint64_t> names;
+    for (const auto& [name, inode] : r.namesBefore) names[Key(r.folder + name)] = inode;
     std::map<uint64_t, QByteArray> files = r.contentsBefore;
     std::set<std::pair<size_t, int64_t>> kept;  // (event, piece start) of the unsynced pieces kept
     for (size_t p = 0; p < pieces.size(); ++p)
@@ -95,17 +101,17 @@ inline FolderState Rebuild(const Recording& r, size_t cut, size_t namesKept, con
         switch (e.kind) {
         case K::Create:
             files[e.inode];  // the inode exists; its name only when kept
-            if (nameKept && !NameIn(r, e.path).isEmpty()) names[NameIn(r, e.path)] = e.inode;
+            if (nameKept) names[Key(e.path)] = e.inode;
             break;
         case K::Rename:
         case K::Link:
-            if (nameKept && names.count(NameIn(r, e.path)) && !NameIn(r, e.target).isEmpty()) {
-                names[NameIn(r, e.target)] = names[NameIn(r, e.path)];
-                if (e.kind == K::Rename) names.erase(NameIn(r, e.path));
+            if (nameKept && names.count(Key(e.path))) {
+                names[Key(e.target)] = names[Key(e.path)];
+                if (e.kind == K::Rename) names.erase(Key(e.path));
             }
             break;
         case K::Unlink:
-            if (nameKept) names.erase(NameIn(r, e.path));
+            if (nameKept) names.erase(Key(e.path));
             break;
         case K::Truncate:
             if (nameKept) files[e.inode].resize(e.offset, '\0');
@@ -127,7 +133,8 @@ inline FolderState Rebuild(const Recording& r, size_t cut, size_t namesKept, con
         }
     }
     FolderState state;
-    for (const auto& [name, inode] : names) state[name] = files[inode];
+    for (const auto& [key, inode] : names)
+        if (!NameIn(r, key).isEmpty()) state[NameIn(r, key)] = files[inode];
     return state;
 }
 

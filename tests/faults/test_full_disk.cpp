@@ -94,6 +94,34 @@ TEST_F(FullDiskTest, ARecordCutShortByAFullDiskIsTakenBackAndTheFileReadsAsBefor
     EXPECT_TRUE(after == before) << StateDifference(after, before);
 }
 
+TEST_F(FullDiskTest, ALogbookSaveWhoseDayWriteFailsTakesItsLogbookWriteBack) {
+    // A day file longer than the logbook, so a limit can let the logbook grow and not the days.
+    QByteArray days = fixture::readFile(folder_ + "Anna.60D");
+    for (int d = 1; d <= 100; ++d) days += DayRecord::blank(DateSerialFromParts(2023, 1, 1) + d).toBytes();
+    fixture::writeFile(folder_ + "Anna.60D", days);
+    const FolderState before = ReadFolderState(folder_);
+    const int64_t logbookBytes = before.at("Anna.60L").size();
+    ASSERT_GT(before.at("Anna.60D").size(), logbookBytes + 314);
+    for (const int dayOffset : {3, 60}) {  // a date of the logbook, and one past its last
+        SCOPED_TRACE(dayOffset);
+        const ChildReport report = RunInChild([&] {
+            OrvDatabase db;
+            db.OpenDatabase(folder_);
+            LimitFileSize(logbookBytes + 314);  // room for the entry, none for a new day
+            return ChildReport{Attempt([&] {
+                                   PilotLogbookEntry entry =
+                                       db.Pilots().Item(QStringLiteral("Anna")).Logbook()->Item(kFirstFlight + dayOffset).Add();
+                                   entry.Command().Day = 2.5f;
+                                   entry.Save();
+                               }),
+                               {}};
+        });
+        EXPECT_EQ(ErrorNumberOf(report.outcome), kDiskFull) << report.outcome.toStdString();
+        const FolderState after = ReadFolderState(folder_);
+        EXPECT_TRUE(after == before) << StateDifference(after, before);
+    }
+}
+
 // Writes until not one more byte fits.
 void FillDisk(const QString& path) {
     QFile filler(path);
