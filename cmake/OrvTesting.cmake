@@ -1,10 +1,18 @@
-# orv_add_test(NAME name SOURCES ... LIBS ... [GUI])
+# The labels whose test programs run a second time under a comma-decimal locale:
+# numbers and hours as text, day entry, reports and the tools. Those passes carry
+# the label "comma-locale" (ctest -L comma-locale runs them alone).
+set(ORV_COMMA_LOCALE_LABELS numbers dayentry reports tools)
+
+# orv_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [GUI])
 # Builds one GoogleTest program and registers its tests with CTest. The test main
 # runs every test offscreen with a pinned time zone, locale and font, and points
 # the settings store at a private folder. Page images of the PDFs a test
-# checks are kept in the calling build folder (ORV_SCREENSHOT_DIR).
+# checks are kept in the calling build folder (ORV_SCREENSHOT_DIR). A program with
+# a label of ORV_COMMA_LOCALE_LABELS is registered again as "<test>@de_DE", run
+# with the C library's locale de_DE.UTF-8 (ORV_TEST_LOCALE); on a machine without
+# that locale those tests say so and count as skipped.
 function(orv_add_test)
-  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_GUI)
     target_link_libraries(${T_NAME} PRIVATE orv_test_main_gui ${T_LIBS})
@@ -17,6 +25,23 @@ function(orv_add_test)
     # The discovered tests keep only the first variable of a list, so the test
     # main pins the platform, time zone and locale itself.
     PROPERTIES ENVIRONMENT "ORV_SCREENSHOT_DIR=${CMAKE_CURRENT_BINARY_DIR}")
+  set(comma_pass FALSE)
+  foreach(label ${T_LABELS})
+    if(label IN_LIST ORV_COMMA_LOCALE_LABELS)
+      set(comma_pass TRUE)
+    endif()
+  endforeach()
+  if(comma_pass)
+    # Its own working folder: images the pass saves never race the first pass's.
+    set(pass_dir ${CMAKE_CURRENT_BINARY_DIR}/comma-locale)
+    file(MAKE_DIRECTORY ${pass_dir})
+    gtest_discover_tests(${T_NAME}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      TEST_SUFFIX "@de_DE"
+      WORKING_DIRECTORY ${pass_dir}
+      PROPERTIES ENVIRONMENT "ORV_TEST_LOCALE=de_DE.UTF-8" LABELS comma-locale SKIP_RETURN_CODE 77)
+  endif()
 endfunction()
 
 # orv_add_xvfb_test(NAME target [PLATFORM xcb|offscreen] [TIMEOUT seconds])

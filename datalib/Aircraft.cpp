@@ -2,11 +2,15 @@
 
 #include "AppErrors.h"
 #include "CheckedInt.h"
+#include "FileStamp.h"
+#include "FolderWriteLock.h"
+#include "OrvError.h"
 #include "RecordFile.h"
 #include "RecordHelpers.h"
 
 #include <QFileInfo>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -16,6 +20,20 @@ AircraftTable& StoreAircraft() { return CurrentStore().Aircraft; }
 void RebuildAircraftTypes() {
     DataStore& store = CurrentStore();
     store.AircraftTypes = BuildAircraftTypeTable(store.Aircraft);
+}
+
+// Under the folder's lock: the table as another program left the file, so a change
+// applies to it and never writes back the table this program read.
+void TakeInAircraftFile(AircraftTable& table) {
+    if (StampOfFile(table.FilePath) == table.Stamp) return;
+    table = LoadAircraftFile(table.FilePath);
+    RebuildAircraftTypes();
+}
+
+[[noreturn]] void RaiseAircraftRemovedElsewhere(const QString& registration) {
+    throw OrvError(RuntimeError::PermissionDenied,
+                   QStringLiteral("Another program deleted the aircraft %1 after it was read, so it was not saved.")
+                       .arg(registration));
 }
 
 // The record as the file will hold it: texts cut and blank-padded to their fields.
@@ -103,9 +121,16 @@ int16_t NextAircraftID(const AircraftTable& table) {
 }
 
 void SaveAircraft(const Aircraft& aircraft) {
+    const FolderWriteLock lock(CurrentStore().DataDirectory);
     AircraftTable& table = StoreAircraft();
+    // The aircraft as this program read it: only the fields changed from it are saved.
+    const int16_t read = FindAircraftIndex(table, aircraft.AircraftID());
+    const std::optional<AircraftRecord> before =
+        read > 0 ? std::optional(table.Records[static_cast<size_t>(read - 1)]) : std::nullopt;
+    TakeInAircraftFile(table);
     int16_t p = FindAircraftIndex(table, aircraft.AircraftID());
     AircraftRecord record;
+    if (p == 0 && before) RaiseAircraftRemovedElsewhere(before->trimmedRegistration());
     if (p == 0) {
         if (aircraft.Registration().trimmed().isEmpty()) RaiseAppError(AppError::InvalidName, QStringLiteral("'' (null)"));
         if (AircraftExists(aircraft.Registration())) RaiseAppError(AppError::AircraftExists, aircraft.Registration());
@@ -114,15 +139,24 @@ void SaveAircraft(const Aircraft& aircraft) {
     } else {
         record = table.Records[static_cast<size_t>(p - 1)];
     }
-    record.TheType = aircraft.TheType();
-    record.Registration = aircraft.Registration();
-    record.Engines = ToInt16(aircraft.Engines());
-    record.EngineType = ToInt16(aircraft.EngineType());
+    const AircraftRecord mine = AsStored([&] {
+        AircraftRecord changed = before.value_or(record);
+        changed.TheType = aircraft.TheType();
+        changed.Registration = aircraft.Registration();
+        changed.Engines = ToInt16(aircraft.Engines());
+        changed.EngineType = ToInt16(aircraft.EngineType());
+        return changed;
+    }());
+    if (!before || mine.TheType != before->TheType) record.TheType = mine.TheType;
+    if (!before || mine.Registration != before->Registration) record.Registration = mine.Registration;
+    if (!before || mine.Engines != before->Engines) record.Engines = mine.Engines;
+    if (!before || mine.EngineType != before->EngineType) record.EngineType = mine.EngineType;
     record = AsStored(record);
 
     RecordFile file(table.FilePath, kAircraftRecordSize);
     file.write(p, record.encode());
     file.close();
+    table.Stamp = StampOfFile(table.FilePath);
     if (p > table.Count())
         table.Records.push_back(record);
     else
@@ -141,7 +175,9 @@ bool IsAircraftDeletable(int16_t id) {
 bool DeleteAircraft(int16_t id) {
     if (!IsAircraftDeletable(id))
         RaiseAppError(AppError::General, QStringLiteral("Aircraft %1 is not deletable").arg(id));
+    const FolderWriteLock lock(CurrentStore().DataDirectory);
     AircraftTable& table = StoreAircraft();
+    TakeInAircraftFile(table);
     const int16_t p = FindAircraftIndex(table, id);
     if (p == 0) {
         RebuildAircraftTypes();
@@ -152,6 +188,7 @@ bool DeleteAircraft(int16_t id) {
     // The file first: when it cannot be written the table stays as the file is.
     WriteAircraftFile(remaining);
     table = std::move(remaining);
+    table.Stamp = StampOfFile(table.FilePath);
     RebuildAircraftTypes();
     return true;
 }
@@ -161,6 +198,8 @@ AircraftIdMapList IntegrateAircraftFile(const QString& path) {
     AircraftIdMapList map;
     if (incoming.empty()) return map;
 
+    const FolderWriteLock lock(CurrentStore().DataDirectory);
+    TakeInAircraftFile(StoreAircraft());
     AircraftTable merged = StoreAircraft();
     bool appended = false;
     for (AircraftRecord record : incoming) {
@@ -182,6 +221,7 @@ AircraftIdMapList IntegrateAircraftFile(const QString& path) {
     if (appended) {
         WriteAircraftFile(merged);
         StoreAircraft() = std::move(merged);
+        StoreAircraft().Stamp = StampOfFile(StoreAircraft().FilePath);
     }
     return map;
 }

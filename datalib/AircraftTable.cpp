@@ -1,5 +1,7 @@
 #include "AircraftTable.h"
 
+#include "FolderWriteLock.h"
+#include "PilotFiles.h"
 #include "RecordFile.h"
 #include "RecordHelpers.h"
 
@@ -13,17 +15,24 @@ AircraftTable LoadAircraftFile(const QString& path, int16_t idForFirstRecord) {
     AircraftTable table;
     table.FilePath = path;
     RecordFile file(path, kAircraftRecordSize);
-    const QByteArray contents = file.readWholeRecords(INT16_MAX);
-    const int16_t count = WholeRecordCount(contents.size(), kAircraftRecordSize);
-    if (count == 0) {
-        // A table is never empty: an empty file gets a first aircraft.
-        AircraftRecord first;
-        first.AircraftID = idForFirstRecord;
-        first.Registration = QStringLiteral("AAA");
-        first.TheType = QStringLiteral("C000");
-        file.write(1, first.encode());
-        table.Records.push_back(AircraftRecord::decode(first.encode()));
-        return table;
+    table.Stamp = StampOfFile(path);
+    QByteArray contents = file.readWholeRecords(INT16_MAX);
+    if (WholeRecordCount(contents.size(), kAircraftRecordSize) == 0) {
+        // A table is never empty: an empty file gets a first aircraft, unless another
+        // program gave it one meanwhile.
+        const FolderWriteLock lock(GetFolderFromPath(path));
+        contents = file.readWholeRecords(INT16_MAX);
+        if (WholeRecordCount(contents.size(), kAircraftRecordSize) == 0) {
+            AircraftRecord first;
+            first.AircraftID = idForFirstRecord;
+            first.Registration = QStringLiteral("AAA");
+            first.TheType = QStringLiteral("C000");
+            file.write(1, first.encode());
+            table.Stamp = StampOfFile(path);
+            table.Records.push_back(AircraftRecord::decode(first.encode()));
+            return table;
+        }
+        table.Stamp = StampOfFile(path);
     }
     table.Records = DecodeWholeRecords<AircraftRecord>(contents, kAircraftRecordSize);
     return table;

@@ -2,6 +2,7 @@
 // The aircraft table of a data folder and the aircraft types derived from it.
 // The store holds one AircraftTable, loaded before any pilot.
 #include "AircraftRecord.h"
+#include "FileStamp.h"
 
 #include <QString>
 #include <cstdint>
@@ -10,6 +11,7 @@
 struct AircraftTable {
     QString FilePath;
     std::vector<AircraftRecord> Records;  // Records[n - 1] is record n of the file
+    FileStamp Stamp;                      // the file when read or last written here
 
     int16_t Count() const { return static_cast<int16_t>(Records.size()); }
 };

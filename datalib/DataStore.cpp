@@ -1,8 +1,10 @@
 #include "DataStore.h"
 
+#include "AircraftRenumbering.h"
 #include "AppErrors.h"
 #include "CheckedInt.h"
 #include "FileRewrite.h"
+#include "FolderChanges.h"
 #include "GlobalOptions.h"
 #include "LogbookSaveMarker.h"
 #include "PilotAircraftTypeTable.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <tuple>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -120,8 +123,7 @@ void MoveBroughtForward(const QString& folder, const QString& name, PilotTableEn
         PilotAircraftTypeFiles{entry.AircraftTypes, entry.Logbook, store.Aircraft},
         [&entry]() { return entry.Config; },
         [&entry, &name, &folder](const PilotConfigRecord& record) {
-            SavePilotConfigIn(folder, name, record);
-            entry.Config = record;
+            entry.Config = SavePilotConfigChangesIn(folder, name, entry.Config, record);
             entry.configChanged();
         });
 }
@@ -245,6 +247,9 @@ void OpenDataStore(const QString& folder) {
         if (folder.trimmed().isEmpty() || !QFileInfo(store.DataDirectory).isDir())
             throw OrvError(RuntimeError::PathNotFound, RuntimeErrorText(RuntimeError::PathNotFound), folder);
         RemoveStaleRewrites(store.DataDirectory);
+        // A replacement of several files that was cut short is finished or undone
+        // before any of them is read.
+        for (const QString& problem : FinishLeftFolderChanges(store.DataDirectory)) store.LoadProblems << problem;
         store.OptionsRecord = ReadGlobalOptionsFile(store.DataDirectory);
         try {
             CompleteSummaryItemTable(store.OptionsRecord, store.DataDirectory);
@@ -256,6 +261,8 @@ void OpenDataStore(const QString& folder) {
                                       ErrorText(error) + QStringLiteral("); the folder is read as it stands");
         }
         store.Aircraft = LoadAircraftFile(AircraftFilePath(store.DataDirectory));
+        // Logbooks a killed restore left with the archive's aircraft ids are renumbered first.
+        for (const QString& problem : FinishLeftRenumberings()) store.LoadProblems << problem;
         store.AircraftTypes = BuildAircraftTypeTable(store.Aircraft);
 
         QStringList skipped;
@@ -397,19 +404,19 @@ PilotConfigRecord ReadCachedPilotConfig(const QString& name) { return PilotEntry
 
 PilotConfigSecondRecord ReadCachedPilotConfigSecond(const QString& name) { return PilotEntry(name).ConfigSecond; }
 
+// The cache is the copy this program read: only what the caller changed from it
+// goes over the file as it is now, and the cache takes in the rest.
 void WriteCachedPilotConfig(const QString& name, const PilotConfigRecord& record) {
     PilotTableEntry& entry = PilotEntry(name);
-    SavePilotConfigIn(GetDataDirectory(), entry.Name, record);
-    entry.Config = record;
+    entry.Config = SavePilotConfigChangesIn(GetDataDirectory(), entry.Name, entry.Config, record);
     entry.configChanged();
 }
 
 void WriteCachedPilotConfigs(const QString& name, const PilotConfigRecord& record,
                              const PilotConfigSecondRecord& secondRecord) {
     PilotTableEntry& entry = PilotEntry(name);
-    SavePilotConfigRecordsIn(GetDataDirectory(), entry.Name, record, secondRecord);
-    entry.Config = record;
-    entry.ConfigSecond = secondRecord;
+    std::tie(entry.Config, entry.ConfigSecond) = SavePilotConfigRecordChangesIn(
+        GetDataDirectory(), entry.Name, entry.Config, entry.ConfigSecond, record, secondRecord);
     entry.configChanged();
 }
 

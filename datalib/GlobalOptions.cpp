@@ -4,6 +4,7 @@
 #include "CheckedInt.h"
 #include "DataStore.h"
 #include "Encrypt.h"
+#include "FolderWriteLock.h"
 #include "PilotConfig.h"
 #include "TextHelpers.h"
 #include "VbFormat.h"
@@ -48,15 +49,9 @@ QString EncipherOptionsPassword(const QString& text) { return AnsiToString(Encip
 
 QString DecipherOptionsPassword(const QString& text) { return DecipherPassword(StringToAnsi(text)); }
 
-GlobalOptions BuildGlobalOptions(GlobalOptionsRecord& cached, const QString& dataDirectory) {
-    if (cached.OptionsInitialised == 0) {
-        // First use of a folder: the automatic backup starts on; from then on it is the user's.
-        GlobalOptionsRecord initialised = cached;
-        initialised.RunAutomaticBackup = -1;
-        initialised.OptionsInitialised = -1;
-        WriteGlobalOptionsFile(dataDirectory, initialised);
-        cached = initialised;
-    }
+namespace {
+
+GlobalOptions OptionsOf(const GlobalOptionsRecord& cached) {
     GlobalOptions options;
     options.setRunAutomaticBackup(cached.RunAutomaticBackup != 0);
     options.setAutomaticBackupFolder(TrimTrailingBlanks(cached.AutomaticBackupFolder));
@@ -67,6 +62,28 @@ GlobalOptions BuildGlobalOptions(GlobalOptionsRecord& cached, const QString& dat
     options.setSMTPAuthenticationPassword(DecipherOptionsPassword(TrimTrailingBlanks(cached.SMTPAuthenticationPassword)));
     options.setAllowCrewToModifySetupOptions(static_cast<int16_t>(~cached.DisallowCrewToModifySetupOptions) != 0);
     return options;
+}
+
+}  // namespace
+
+GlobalOptions BuildGlobalOptions(GlobalOptionsRecord& cached, const QString& dataDirectory) {
+    if (cached.OptionsInitialised != 0) return OptionsOf(cached);
+    // First use of a folder: the automatic backup starts on; from then on it is the
+    // user's. Looked at again under the lock: another program may have done it, and
+    // its user's choice since stands. While another program writes the folder's
+    // shared files the options read as initialised, and a later read writes them.
+    GlobalOptionsRecord initialised = cached;
+    const FolderWriteLock lock(dataDirectory, PilotWriteLock::Wait::No);
+    if (lock.held()) initialised = cached = ReadGlobalOptionsFile(dataDirectory);
+    if (initialised.OptionsInitialised == 0) {
+        initialised.RunAutomaticBackup = -1;
+        initialised.OptionsInitialised = -1;
+        if (lock.held()) {
+            WriteGlobalOptionsFile(dataDirectory, initialised);
+            cached = initialised;
+        }
+    }
+    return OptionsOf(initialised);
 }
 
 void StoreGlobalOptions(const GlobalOptions& options, GlobalOptionsRecord& cached, const QString& dataDirectory) {
@@ -81,8 +98,7 @@ void StoreGlobalOptions(const GlobalOptions& options, GlobalOptionsRecord& cache
     updated.SMTPAuthenticationPassword =
         FieldText(EncipherOptionsPassword(options.SMTPAuthenticationPassword()), L::SMTPAuthenticationPasswordLength);
     updated.DisallowCrewToModifySetupOptions = static_cast<int16_t>(~(options.AllowCrewToModifySetupOptions() ? -1 : 0));
-    WriteGlobalOptionsFile(dataDirectory, updated);
-    cached = updated;
+    cached = WriteGlobalOptionsChanges(dataDirectory, cached, updated);
 }
 
 GlobalOptions BuildGlobalOptions() {

@@ -12,6 +12,7 @@
 #include "PilotFiles.h"
 #include "PilotLogbook.h"
 #include "PilotSettings.h"
+#include "PilotWriteLock.h"
 #include "TextHelpers.h"
 
 namespace {
@@ -94,6 +95,8 @@ bool Pilot::IsUsable() const { return FindPilotEntry(EntryName()).Usable; }
 QString Pilot::Problem() const { return FindPilotEntry(EntryName()).Problem; }
 
 void SetPilotPasswordIn(const QString& folder, const QString& name, const QString& password) {
+    // Read under the lock, so another program's save in between is kept.
+    const PilotWriteLock lock(ResolvePilotFilePath(folder, name, pfkConfig));
     PilotConfigRecord record;
     PilotConfigSecondRecord second;
     LoadPilotConfigIn(folder, name, record, second);

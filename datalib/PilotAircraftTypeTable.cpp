@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "AppErrors.h"
+#include "ChangedFields.h"
 #include "CheckedInt.h"
 #include "DateSerial.h"
 #include "PilotConfig.h"
@@ -12,6 +13,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <optional>
 
 PilotFlightHours FlightHoursFromRecord(const PilotAircraftTypeRecord& r) {
     PilotFlightHours h;
@@ -89,6 +91,28 @@ PilotAircraftTypeRecord NewRecordFor(const PilotAircraftTypeRecord& base, const 
     record.Remarks = values.Remarks;
     // What the file will hold: the texts cut and blank-padded to their fields.
     return PilotAircraftTypeRecord::decode(record.encode());
+}
+
+// Under the pilot's lock: the file as another program left it, when it changed since
+// this program read or wrote it.
+void TakeInPilotAircraftTypes(PilotFileCache<PilotAircraftTypeRecord>& cache) {
+    if (StampOfFile(cache.FilePath) != cache.Stamp) LoadPilotAircraftTypesFile(cache.FilePath, cache);
+}
+
+// A type's fields one by one: its texts and each hour value.
+const std::vector<RecordField>& PilotAircraftTypeFields() {
+    namespace L = PilotAircraftTypeLayout;
+    static const std::vector<RecordField> fields = [] {
+        std::vector<RecordField> f;
+        AddTextFields(f, L::TheType, L::TheTypeLength);
+        AddTextFields(f, L::Remarks, L::RemarksLength);
+        AddFieldRun(f, L::SingleEngineICUSDay, 4, (L::ReservedTexts - L::SingleEngineICUSDay) / 4);
+        AddTextFields(f, L::ReservedTexts, L::ReservedTextsLength);
+        AddFieldRun(f, L::SingleEngineCoPilotDay, 4, (L::Reserved - L::SingleEngineCoPilotDay) / 4);
+        AddFieldRun(f, L::Reserved, L::ReservedLength);
+        return f;
+    }();
+    return fields;
 }
 
 void RequireAircraftType(const QString& theType) {
@@ -171,13 +195,22 @@ PilotAircraftTypeValues GetPilotAircraftType(PilotAircraftTypeFiles files, const
 
 void SavePilotAircraftType(PilotFileCache<PilotAircraftTypeRecord>& cache, const PilotAircraftTypeValues& values) {
     RequireAircraftType(values.TheType);
+    const PilotWriteLock lock(cache.FilePath);
+    // The type as this program read it; then the file as it is now.
+    const int16_t read = FindPilotAircraftType(cache, values.TheType);
+    const std::optional<PilotAircraftTypeRecord> before = read > 0 ? std::optional(cache.at(read)) : std::nullopt;
+    TakeInPilotAircraftTypes(cache);
     int16_t p = FindPilotAircraftType(cache, values.TheType);
     const bool append = p == 0;
     if (append) p = AddInt16(cache.Count, 1);
+    const PilotAircraftTypeRecord onDisk = append ? PilotAircraftTypeRecord::decode(QByteArray()) : cache.at(p);
+    // Only the fields this program changed go over the record as it is on disk now.
     const PilotAircraftTypeRecord record =
-        NewRecordFor(append ? PilotAircraftTypeRecord::decode(QByteArray()) : cache.at(p), values);
+        before && !append ? PilotAircraftTypeRecord::decode(TakeChangedFields(
+                                before->encode(), NewRecordFor(*before, values).encode(), onDisk.encode(),
+                                PilotAircraftTypeFields()))
+                          : NewRecordFor(onDisk, values);
     // The file first: a failed write leaves the cache as the file is.
-    const PilotWriteLock lock(cache.FilePath);
     RecordFile file(cache.FilePath, kPilotAircraftTypeRecordSize);
     file.write(p, record.encode());
     file.close();
@@ -188,10 +221,15 @@ void SavePilotAircraftType(PilotFileCache<PilotAircraftTypeRecord>& cache, const
     } else {
         cache.at(p) = record;
     }
+    cache.Stamp = StampOfFile(cache.FilePath);
 }
 
 void DeletePilotAircraftType(PilotFileCache<PilotAircraftTypeRecord>& cache, const QString& theType) {
     RequireAircraftType(theType);
+    if (FindPilotAircraftType(cache, theType) == 0) return;
+    const PilotWriteLock lock(cache.FilePath);
+    // The rewrite starts from the file as it is now.
+    TakeInPilotAircraftTypes(cache);
     const int16_t p = FindPilotAircraftType(cache, theType);
     if (p == 0) return;
     PilotFileCache<PilotAircraftTypeRecord> remaining = cache;
@@ -200,6 +238,7 @@ void DeletePilotAircraftType(PilotFileCache<PilotAircraftTypeRecord>& cache, con
     remaining.Count = static_cast<int16_t>(cache.Count - 1);
     WritePilotAircraftTypesFile(remaining);
     cache = std::move(remaining);
+    cache.Stamp = StampOfFile(cache.FilePath);
 }
 
 void MoveBroughtForwardType(PilotAircraftTypeFiles files, const std::function<PilotConfigRecord()>& readConfig,

@@ -1,6 +1,9 @@
 #pragma once
 // One pilot file held in memory: its path and its records in file order
-// (record n of the cache is record n of the file).
+// (record n of the cache is record n of the file), and the file's stamp when it
+// was read or last written by this program.
+#include "FileStamp.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -10,6 +13,7 @@ struct PilotFileCache {
     QString FilePath;
     int16_t Count = 0;
     std::vector<Record> Records;  // Records[n - 1] is record n
+    FileStamp Stamp;
 
     // requires: 1 <= n <= Count.
     Record& at(int n) { return Records[static_cast<size_t>(n - 1)]; }

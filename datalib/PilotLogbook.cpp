@@ -1,8 +1,10 @@
 #include "PilotLogbook.h"
 
+#include "AircraftRenumbering.h"
 #include "AppErrors.h"
 #include "CheckedInt.h"
 #include "DateSerial.h"
+#include "FileStamp.h"
 #include "FileSync.h"
 #include "LogbookSaveMarker.h"
 #include "PilotHours.h"
@@ -78,6 +80,9 @@ DayFigures FiguresOnDate(const std::vector<LogbookEntryRecord>& records, double 
 }
 
 void SaveDayFigures(const QString& pilotName, double date, const DayFigures& f) {
+    // The day as it is on disk now: the figures are written whole, whatever another
+    // program wrote into them, and the day's other fields stay as that program left them.
+    RefreshDayRecord(pilotName, date);
     PilotHours hours = LoadPilotHours(pilotName, date);
     hours.setFlightTime(f.night + f.day);
     hours.setNightFlightTime(f.night);
@@ -199,6 +204,52 @@ void WriteLogbookThenDays(PilotTableEntry& pilot, const LogbookWrite& write, con
         throw;
     }
     marker.remove();
+}
+
+// Under the pilot's lock: when another program wrote the logbook since this one
+// read or wrote it, the cache is read again from the file. True when it was.
+bool TakeInLogbookChanges(PilotTableEntry& pilot) {
+    if (StampOfFile(pilot.Logbook.FilePath) == pilot.Logbook.Stamp) return false;
+    LoadLogbookFile(pilot.Logbook.FilePath, pilot.Logbook);
+    pilot.logbookIndex.reset();
+    return true;
+}
+
+// After this program's own write, under the lock: only another program's writes
+// count as changes from here on.
+void StampLogbookWritten(PilotTableEntry& pilot) { pilot.Logbook.Stamp = StampOfFile(pilot.Logbook.FilePath); }
+
+// A record's bytes with its index cleared: another program's delete on the date
+// renumbers an entry without changing it.
+QByteArray IdentityOf(LogbookEntryRecord record) {
+    record.EntryIndex = 0;
+    return record.encode();
+}
+
+// The key of the record an entry stands for in the logbook as it is now: the
+// record of its date holding the bytes it was read or written with, its own
+// index first. None when another program changed or removed that record.
+std::optional<PilotLogbookEntry::StoredKey> FindStoredAgain(const PilotTableEntry& pilot,
+                                                            const PilotLogbookEntry::StoredKey& key) {
+    if (key.bytes.isEmpty()) return key;
+    const QByteArray wanted = IdentityOf(LogbookEntryRecord::decode(key.bytes));
+    std::optional<PilotLogbookEntry::StoredKey> found;
+    for (int16_t p : LogbookPositionsOnDate(pilot, key.date)) {
+        const LogbookEntryRecord& record = pilot.Logbook.at(p);
+        if (IdentityOf(record) != wanted) continue;
+        if (record.EntryIndex == key.index) return key;
+        if (!found) found = PilotLogbookEntry::StoredKey{key.date, record.EntryIndex, key.bytes};
+    }
+    return found;
+}
+
+// Raised once the pilot's lock is released: the other program must not wait on a
+// message read while the lock is held.
+[[noreturn]] void RaiseEntryChangedElsewhere(const QString& pilotName, const QString& notDone) {
+    throw OrvError(RuntimeError::PermissionDenied,
+                   QStringLiteral("Another program changed or deleted this logbook entry of pilot %1 after it was "
+                                  "read, so it was not %2. Open the entry again to see it as it is now.")
+                       .arg(pilotName, notDone));
 }
 
 void ReplaceCachedRecords(PilotTableEntry& pilot, std::vector<LogbookEntryRecord>&& records) {
@@ -343,6 +394,17 @@ struct LogbookSavePlan {
         const auto found = newKeys.find(entry);
         return found != newKeys.end() ? std::optional(found->second) : entry->storedKey();
     }
+    // After another program's save: each stored entry's record found again in the
+    // logbook as it is now; false when one was changed or removed.
+    bool findStoredAgain(const PilotTableEntry& pilot, const std::vector<PilotLogbookEntry*>& entries) {
+        for (const PilotLogbookEntry* entry : entries) {
+            if (!entry->storedKey() || newKeys.contains(entry)) continue;
+            const auto key = FindStoredAgain(pilot, *entry->storedKey());
+            if (!key) return false;
+            newKeys.insert_or_assign(entry, *key);
+        }
+        return true;
+    }
     void touch(double date) {
         if (touched.insert(date).second) touchedDates.push_back(date);
     }
@@ -353,6 +415,7 @@ struct LogbookSavePlan {
         if (p != 0 && key->date == date) {
             LogbookEntryRecord record = draft.at(p);
             FillRecord(record, *entry, date, record.EntryIndex);
+            newKeys.insert_or_assign(entry, PilotLogbookEntry::StoredKey{date, record.EntryIndex, record.encode()});
             draft.replace(p, std::move(record));
             touch(date);
             return;
@@ -367,8 +430,8 @@ struct LogbookSavePlan {
         }
         const int16_t index = AddInt16(draft.lastIndexOn(date), 1);
         FillRecord(record, *entry, date, index);
+        newKeys.insert_or_assign(entry, PilotLogbookEntry::StoredKey{date, index, record.encode()});
         draft.add(std::move(record));
-        newKeys.insert_or_assign(entry, PilotLogbookEntry::StoredKey{date, index});
         touch(date);
     }
 
@@ -377,6 +440,35 @@ struct LogbookSavePlan {
     std::vector<double> touchedDates;  // in the order the saves first touch them
     std::unordered_set<double> touched;
 };
+
+// The plan's records written, then the touched dates' day figures, then the cache.
+void WriteSavePlan(PilotTableEntry& pilot, const std::vector<PilotLogbookEntry*>& entries, LogbookSavePlan& plan) {
+    for (PilotLogbookEntry* entry : entries) plan.add(entry);
+
+    LogbookWrite write;
+    if (const std::optional<int> p = plan.draft.onlyChangedPosition()) {
+        // One record changed: it alone is written, the rest of the file untouched.
+        write = OneRecordWrite(pilot.Logbook.FilePath, *p, plan.draft.at(*p).encode());
+    } else {
+        QByteArray stored;
+        if (!ReadWholeFile(pilot.Logbook.FilePath, stored)) stored.clear();
+        write = WholeLogbookWrite(plan.draft.contents(stored));
+    }
+    WriteLogbookThenDays(pilot, write, plan.touchedDates, [&] {
+        for (PilotLogbookEntry* entry : entries) {
+            const auto found = plan.newKeys.find(entry);
+            if (found == plan.newKeys.end()) continue;
+            entry->setIndex(found->second.index);
+            entry->setStoredKey(found->second);
+        }
+        for (double date : plan.touchedDates) SaveDayFigures(pilot.Name, date, plan.draft.figuresOn(date));
+    });
+    if (plan.draft.removesAny())
+        ReplaceCachedRecords(pilot, plan.draft.records());
+    else
+        plan.draft.commitInPlace(pilot);
+    StampLogbookWritten(pilot);
+}
 
 }  // namespace
 
@@ -426,7 +518,7 @@ PilotLogbookEntry GetLogbookEntry(const QString& pilotName, double date, int16_t
     entry.setPilotName(pilotName);
     entry.setTheDate(date);
     entry.setIndex(index);
-    entry.setStoredKey(PilotLogbookEntry::StoredKey{date, index});
+    entry.setStoredKey(PilotLogbookEntry::StoredKey{date, index, r.encode()});
     entry.setAircraftID(r.AircraftID);
     entry.setDetails(TrimStoredText(r.Details));
     entry.setOtherPilotOrCrew(TrimStoredText(r.OtherPilotOrCrew));
@@ -453,50 +545,43 @@ void SaveLogbookEntries(const QString& pilotName, const std::vector<PilotLogbook
         RequireLogbookDate(entry->TheDate());
     }
 
-    const PilotWriteLock lock(pilot.filePath(pfkDays));
-    FinishCutShortLogbookSave(pilot);
-    LogbookSavePlan plan(pilot);
-    for (PilotLogbookEntry* entry : entries) plan.add(entry);
-
-    LogbookWrite write;
-    if (const std::optional<int> p = plan.draft.onlyChangedPosition()) {
-        // One record changed: it alone is written, the rest of the file untouched.
-        write = OneRecordWrite(pilot.Logbook.FilePath, *p, plan.draft.at(*p).encode());
-    } else {
-        QByteArray stored;
-        if (!ReadWholeFile(pilot.Logbook.FilePath, stored)) stored.clear();
-        write = WholeLogbookWrite(plan.draft.contents(stored));
+    bool refused = false;
+    {
+        const PilotWriteLock lock(pilot.filePath(pfkDays));
+        const bool tookIn = TakeInLogbookChanges(pilot);
+        FinishCutShortLogbookSave(pilot);
+        LogbookSavePlan plan(pilot);
+        refused = tookIn && !plan.findStoredAgain(pilot, entries);
+        if (!refused) WriteSavePlan(pilot, entries, plan);
     }
-    WriteLogbookThenDays(pilot, write, plan.touchedDates, [&] {
-        for (PilotLogbookEntry* entry : entries) {
-            const auto found = plan.newKeys.find(entry);
-            if (found == plan.newKeys.end()) continue;
-            entry->setIndex(found->second.index);
-            entry->setStoredKey(found->second);
-        }
-        for (double date : plan.touchedDates) SaveDayFigures(pilot.Name, date, plan.draft.figuresOn(date));
-    });
-    if (plan.draft.removesAny())
-        ReplaceCachedRecords(pilot, plan.draft.records());
-    else
-        plan.draft.commitInPlace(pilot);
+    if (refused) RaiseEntryChangedElsewhere(pilot.Name, QStringLiteral("saved"));
 }
 
 bool DeleteLogbookEntry(const PilotLogbookEntry& entry) {
     PilotTableEntry& pilot = PilotEntry(entry.PilotName());
     const auto& key = entry.storedKey();
     if (!key || FindLogbookEntryOnDate(pilot, key->date, key->index) == 0) return false;
-    const PilotWriteLock lock(pilot.filePath(pfkDays));
-    FinishCutShortLogbookSave(pilot);
-    // Looked up again: finishing a save cut short reads the logbook afresh.
-    const int16_t p = FindLogbookEntryOnDate(pilot, key->date, key->index);
-    if (p == 0) return false;
-    const double date = pilot.Logbook.at(p).TheDate;
-    std::vector<LogbookEntryRecord> records = CachedRecords(pilot.Logbook);
-    RemoveAndRenumber(records, p);
-    WriteLogbookThenDays(pilot, WholeLogbookWrite(EncodeLogbookRecords(records)), {date},
-                         [&] { SaveDayFigures(pilot.Name, date, FiguresOnDate(records, date)); });
-    ReplaceCachedRecords(pilot, std::move(records));
+    bool refused = false;
+    {
+        const PilotWriteLock lock(pilot.filePath(pfkDays));
+        const bool tookIn = TakeInLogbookChanges(pilot);
+        FinishCutShortLogbookSave(pilot);
+        const auto now = tookIn ? FindStoredAgain(pilot, *key) : key;
+        const int16_t p = now ? FindLogbookEntryOnDate(pilot, now->date, now->index) : 0;
+        refused = p == 0;
+        if (!refused) {
+            // The rewrite starts from the file as it is now: entries another program
+            // added stay.
+            const double date = pilot.Logbook.at(p).TheDate;
+            std::vector<LogbookEntryRecord> records = CachedRecords(pilot.Logbook);
+            RemoveAndRenumber(records, p);
+            WriteLogbookThenDays(pilot, WholeLogbookWrite(EncodeLogbookRecords(records)), {date},
+                                 [&] { SaveDayFigures(pilot.Name, date, FiguresOnDate(records, date)); });
+            ReplaceCachedRecords(pilot, std::move(records));
+            StampLogbookWritten(pilot);
+        }
+    }
+    if (refused) RaiseEntryChangedElsewhere(pilot.Name, QStringLiteral("deleted"));
     return true;
 }
 
@@ -517,23 +602,29 @@ void IntegrateLogbookAircraftIds(const QString& pilotName) {
     PilotTableEntry& pilot = PilotEntry(pilotName);
     const std::shared_ptr<const AircraftIdMapList> map = CurrentStore().AircraftIdMap;
     if (!map || map->empty()) return;
-    // The first pair of each old id, in map order, decides.
-    QHash<int16_t, int16_t> newIdOf;
-    for (const AircraftUnIntegrated& pair : *map)
-        if (!newIdOf.contains(pair.OriginalAircraftID)) newIdOf.insert(pair.OriginalAircraftID, pair.AircraftID);
+    const QHash<int16_t, int16_t> newIdOf = NewAircraftIds(*map);
 
+    const auto renumbered = [&](std::vector<LogbookEntryRecord>& records) {
+        bool changed = false;
+        for (LogbookEntryRecord& record : records) {
+            const auto found = newIdOf.constFind(record.AircraftID);
+            if (found == newIdOf.constEnd()) continue;
+            record.AircraftID = *found;
+            changed = true;
+        }
+        return changed;
+    };
     std::vector<LogbookEntryRecord> records = CachedRecords(pilot.Logbook);
-    bool changed = false;
-    for (LogbookEntryRecord& record : records) {
-        const auto found = newIdOf.constFind(record.AircraftID);
-        if (found == newIdOf.constEnd()) continue;
-        record.AircraftID = *found;
-        changed = true;
-    }
-    if (!changed) return;
+    if (!renumbered(records)) return;
     const PilotWriteLock lock(pilot.filePath(pfkDays));
+    // The rewrite starts from the file as it is now.
+    if (TakeInLogbookChanges(pilot)) {
+        records = CachedRecords(pilot.Logbook);
+        if (!renumbered(records)) return;
+    }
     // A rewrite would hide what an earlier save cut short had written.
     FinishCutShortLogbookSave(pilot);
     ReplaceFileContents(pilot.Logbook.FilePath, EncodeLogbookRecords(records));
     ReplaceCachedRecords(pilot, std::move(records));
+    StampLogbookWritten(pilot);
 }

@@ -5,6 +5,7 @@
 #include "Aircraft.h"
 #include "HoursDayNight.h"
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -57,10 +58,14 @@ public:
     void setIndex(int16_t value) { index_ = value; }
     int16_t AircraftID() const { return aircraftID_; }
     void setAircraftID(int16_t value) { aircraftID_ = value; }
-    // The date and index of the stored record this entry stands for; none while unsaved.
+    // The date and index of the stored record this entry stands for, and that
+    // record's bytes as this program read or wrote it (empty when not known): after
+    // another program's save they find the record again, or tell it was changed.
+    // None while unsaved.
     struct StoredKey {
         double date;
         int16_t index;
+        QByteArray bytes;
     };
     const std::optional<StoredKey>& storedKey() const { return storedKey_; }
     void setStoredKey(std::optional<StoredKey> key) { storedKey_ = key; }

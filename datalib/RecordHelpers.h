@@ -37,6 +37,8 @@ void LoadWholeRecordFile(const QString& filePath, int recordSize, PilotFileCache
                          RecordFile::Mode mode = RecordFile::Mode::ReadWrite) {
     constexpr int kSliceRecords = 2048;
     RecordFile file(filePath, recordSize, mode);
+    // Taken before the read: a write by another program during it shows as a change.
+    const FileStamp stamp = StampOfFile(filePath);
     const int count = WholeRecordCount(file.length(), recordSize);
     std::vector<Record> records;
     records.reserve(static_cast<size_t>(count));
@@ -51,4 +53,5 @@ void LoadWholeRecordFile(const QString& filePath, int recordSize, PilotFileCache
     cache.FilePath = filePath;
     cache.Count = static_cast<int16_t>(records.size());
     cache.Records = std::move(records);
+    cache.Stamp = stamp;
 }

@@ -288,7 +288,8 @@ void CompleteSummaryItemTable(GlobalOptionsRecord& options, const QString& dataD
         }
     }
     // An open that changed nothing writes nothing, so it never fails for want of space.
-    if (options.encode() != before) WriteGlobalOptionsFile(dataDirectory, options);
+    if (options.encode() != before)
+        options = WriteGlobalOptionsChanges(dataDirectory, GlobalOptionsRecord::decode(before), options);
 }
 
 SummaryItemSetup GetSummaryItemSetup(const QString& pilotName, int32_t kind, int16_t index,
@@ -323,6 +324,8 @@ void LoadSummaryItemDisplay(SummaryItemSetup& item, GlobalOptionsRecord& options
 }
 
 void SaveSummaryItemDisplay(SummaryItemSetup& item, GlobalOptionsRecord& options, const QString& dataDirectory) {
+    // Only the rows this save changes go over the table as the file holds it now.
+    const GlobalOptionsRecord read = options;
     SummaryItemRows& rows = options.SummaryItems;
     const int16_t rowCount = SummaryItemRowCount(rows);
     const int16_t row = FindSummaryItemRow(rows, item.TheType(), item.TypeIndex());
@@ -350,7 +353,7 @@ void SaveSummaryItemDisplay(SummaryItemSetup& item, GlobalOptionsRecord& options
         added.Display = item.Display() ? -1 : 0;
         added.DisplayIndex = item.DisplayIndex();
     }
-    WriteGlobalOptionsFile(dataDirectory, options);
+    options = WriteGlobalOptionsChanges(dataDirectory, read, options);
 }
 
 void FindSummaryItemByDescription(const QString& text, GlobalOptionsRecord& options, const QString&,

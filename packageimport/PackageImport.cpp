@@ -4,9 +4,11 @@
 #include "AircraftTable.h"
 #include "AppErrors.h"
 #include "FolderChanges.h"
+#include "FolderWriteLock.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
+#include "PilotWriteLock.h"
 #include "Unzip.h"
 
 #include <sys/stat.h>
@@ -14,11 +16,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <optional>
 #include <cstring>
 
 namespace {
 
 [[noreturn]] void refuse(const QString& text) { throw OrvError(1, text); }
+
+[[noreturn]] void refuseImport(const QString& reason) {
+    refuse(QStringLiteral("The ORV package could not be imported; the folder was left as it was.\n") + reason);
+}
 
 QString fileNameOf(const QString& path) { return GetFileNameFromPath(path); }
 
@@ -91,30 +98,41 @@ PackageContents ReadPackageContents(const QString& packagePath) {
 bool PackageImport::Import(const QString& dataFolder, const QString& packagePath) {
     if (!Unzip().IsInstalled()) throw OrvError(1, QStringLiteral("vbuzip10.dll not installed."));
     const PackageContents contents = ReadPackageContents(packagePath);
-    UnpackAndIntegrate(dataFolder, packagePath, contents);
+    const QString spelled = FirstPilotSpelling(dataFolder, contents.PilotName);
+    const QString pilot = spelled.isEmpty() ? contents.PilotName : spelled;
+    // No program writes the pilot while its files are replaced; one that is
+    // writing now is waited for as a save waits, and refuses the import after.
+    const PilotWriteLock lock(ResolvePilotFilePath(dataFolder, pilot, pfkDays));
+    // An import cut short earlier is settled first: undone later, it would put
+    // the files it replaced back over these.
+    const QStringList unsettled = FinishLeftFolderChanges(dataFolder);
+    if (!unsettled.isEmpty()) refuseImport(unsettled.join(u'\n'));
+    UnpackAndIntegrate(dataFolder, packagePath, contents, pilot);
     return true;
 }
 
 void PackageImport::UnpackAndIntegrate(const QString& dataFolder, const QString& packagePath,
-                                       const PackageContents& contents) {
+                                       const PackageContents& contents, const QString& pilot) {
     // Owner only, and removed with everything in it however the import ends.
     QTemporaryDir staging(QDir::tempPath() + QStringLiteral("/orv-package-XXXXXX"));
     if (!staging.isValid()) refuse(QStringLiteral("no temporary folder could be made: ") + staging.errorString());
     QFile::setPermissions(staging.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
+    // No other program writes the aircraft table from its merge until the import
+    // is done or undone: putting the old table back would otherwise lose its change.
+    std::optional<FolderWriteLock> sharedLock;
     FolderChanges changes;
     try {
         std::vector<PackageEntryFacts> listed = listEntries(packagePath);
         unpackInto(packagePath, staging.path(), listed);
 
-        const QString spelled = FirstPilotSpelling(dataFolder, contents.PilotName);
-        const QString pilot = spelled.isEmpty() ? contents.PilotName : spelled;
         for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) {
             const QString target = ResolvePilotFilePath(dataFolder, pilot, kind);
             if (!changes.install(staging.path() + u'/' + contents.PilotEntries[kind - 1], target))
                 refuse(QStringLiteral("'%1' could not be written: %2")
                            .arg(target, QString::fromLocal8Bit(strerror(errno))));
         }
+        sharedLock.emplace(dataFolder);
         const QString aircraftTable = AircraftFilePath(dataFolder);
         if (!changes.keep(aircraftTable))
             refuse(QStringLiteral("'%1' could not be kept for the merge.").arg(aircraftTable));
@@ -122,12 +140,14 @@ void PackageImport::UnpackAndIntegrate(const QString& dataFolder, const QString&
         OrvDatabase database;
         database.OpenDatabase(dataFolder);
         database.Aircraft()->Integrate(staging.path() + u'/' + contents.AircraftEntry);
+        if (!changes.noteWritten(aircraftTable))
+            refuse(QStringLiteral("'%1' could not be noted as merged.").arg(aircraftTable));
         database.Pilots().Item(OrvVariant::fromString(pilot)).Integrate();
         database.CloseDatabase();
+        if (!changes.commit())
+            refuse(QStringLiteral("the import could not be made to last: ") + QString::fromLocal8Bit(strerror(errno)));
     } catch (const OrvError& error) {
         changes.rollback();
-        throw OrvError(1, QStringLiteral("The ORV package could not be imported; the folder was left as it was.\n") +
-                              error.description());
+        refuseImport(error.description());
     }
-    changes.commit();
 }

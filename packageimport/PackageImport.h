@@ -13,10 +13,12 @@ PackageContents ReadPackageContents(const QString& packagePath);
 class PackageImport {
 public:
     // True once imported. Raises error 1 "vbuzip10.dll not installed." when the
-    // unzip engine is missing, and error 1 with the reason when the package is
-    // refused or the import fails (after putting the folder back as it was).
+    // unzip engine is missing, error 70 with the pilot lock's message when another
+    // program keeps writing the pilot, and error 1 with the reason when the package
+    // is refused or the import fails (after putting the folder back as it was).
     bool Import(const QString& dataFolder, const QString& packagePath);
 
 private:
-    void UnpackAndIntegrate(const QString& dataFolder, const QString& packagePath, const PackageContents& contents);
+    void UnpackAndIntegrate(const QString& dataFolder, const QString& packagePath, const PackageContents& contents,
+                            const QString& pilot);
 };

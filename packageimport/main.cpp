@@ -2,11 +2,13 @@
 // folder this program file lies in.
 #include "PromptScript.h"
 #include "RunPackageImport.h"
+#include "NumericLocale.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    PinNumericLocale();
     QApplication::setApplicationName(kPackageImportTitle);
     // For tests only: answers the boxes from a script file when the variable names one.
     InstallPromptScriptFromEnvironment("ORV_PACKAGE_IMPORT_PROMPTS");

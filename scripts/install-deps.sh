@@ -10,6 +10,7 @@ packages=(
   python3-aiosmtpd openssl
   xvfb xauth openbox x11-utils xdotool
   poppler-utils
+  locales
   clang libclang-rt-dev
 )
 missing=()
@@ -21,4 +22,21 @@ if ((${#missing[@]})); then
   [[ $(id -u) -ne 0 ]] && SUDO=sudo
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The tests run a second pass under a comma-decimal locale (de_DE) and compare tool
+# output under en_AU. Debian's locale-gen builds what /etc/locale.gen lists.
+wanted_locales=(de_DE.UTF-8 en_AU.UTF-8)
+missing_locales=()
+for l in "${wanted_locales[@]}"; do
+  LC_ALL="$l" locale -k decimal_point >/dev/null 2>&1 && [[ -z $(LC_ALL="$l" locale 2>&1 >/dev/null) ]] ||
+    missing_locales+=("$l")
+done
+if ((${#missing_locales[@]})); then
+  SUDO=""
+  [[ $(id -u) -ne 0 ]] && SUDO=sudo
+  for l in "${missing_locales[@]}"; do
+    $SUDO sed -i "s/^# *\(${l} UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^${l} UTF-8" /etc/locale.gen || echo "${l} UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+  done
+  $SUDO locale-gen de_DE.UTF-8 en_AU.UTF-8
 fi

@@ -13,6 +13,7 @@
 #include "PilotReadAhead.h"
 #include "Pilots.h"
 #include "ToolSupport.h"
+#include "NumericLocale.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -290,6 +291,7 @@ int NotThere(const QString& message) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    PinNumericLocale();
     int exitCode = ToolExit::Success;
     const std::optional<ToolOptions> options = ReadToolOptions(
         kTool, kUsage, app.arguments().mid(1),

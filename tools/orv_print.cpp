@@ -25,6 +25,7 @@
 #include "rptPilotExperienceSummary.h"
 #include "rptPilotLogbook.h"
 #include "rptPilotORV.h"
+#include "NumericLocale.h"
 
 #include <QApplication>
 #include <QDir>
@@ -217,6 +218,7 @@ QStringList WriteEveryPilotReport(const QString& report, double date, const QStr
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    PinNumericLocale();
     int exitCode = ToolExit::Success;
     const QStringList known = {QStringLiteral("data"), QStringLiteral("pilot"), QStringLiteral("report"),
                                QStringLiteral("from"),  QStringLiteral("to"),    QStringLiteral("remarks"),

@@ -4,6 +4,7 @@
 #include "OrvError.h"
 #include "SampleOperator.h"
 #include "ToolSupport.h"
+#include "NumericLocale.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,6 +47,7 @@ int BadRequest(const QString& message) { return RefuseToolOptions(kTool, message
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    PinNumericLocale();
     int exitCode = ToolExit::Success;
     const std::optional<ToolOptions> options =
         ReadToolOptions(kTool, kUsage, app.arguments().mid(1),

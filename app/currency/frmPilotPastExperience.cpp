@@ -1,5 +1,7 @@
 #include "frmPilotPastExperience.h"
 
+#include "DateEditFit.h"
+
 #include "CommandGuard.h"
 #include "Constants.h"
 #include "DateSerial.h"
@@ -65,7 +67,9 @@ frmPilotPastExperience::frmPilotPastExperience(ProgramState& program, QWidget* o
     dtpReferenceDate = new QDateEdit(pastPage);
     dtpReferenceDate->setObjectName(QStringLiteral("dtpReferenceDate"));
     dtpReferenceDate->setCalendarPopup(true);
+    ShowTypableDates(dtpReferenceDate);
     dtpReferenceDate->setGeometry(TwipsRect(1680, 120, 1695, 315));
+    FitDateEditToFormat(dtpReferenceDate);
     lblStartingHours = new QLabel(QStringLiteral("Starting Hours: (The hours completed at the end of _reference_date)"),
                                   pastPage);
     lblStartingHours->setObjectName(QStringLiteral("lblStartingHours"));

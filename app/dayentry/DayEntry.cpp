@@ -137,11 +137,12 @@ bool CreatePilot(DayEntrySession& session, QString& pilotName, const QString& cr
 
     SetPilotLastEntryDate(pilotName, startDate);
     if (!IsBlankText(crewGroupName)) {
-        PilotConfigRecord config;
-        LoadPilotConfig(pilotName, config);
+        PilotConfigRecord read;
+        LoadPilotConfig(pilotName, read);
+        PilotConfigRecord config = read;
         const CrewGroup group = OrvDatabase().CrewGroups().Item(crewGroupName);
         config.setPilotCrewGroup(ToByte(group.TheType()));
-        SavePilotConfig(pilotName, config);
+        SavePilotConfigChanges(pilotName, read, config);
     }
 
     if (bFromPilotList) {

@@ -91,10 +91,12 @@ std::optional<DayRefusal> ValidateDayFigures(const DayHoursFigures& figures, con
     if (nightLandings < 0)
         return Refusal(QStringLiteral("The Night Landings can not be negative."), RefusalPage::None,
                        RefusalFocus::NightLandings);
-    // The flight time comes from the logbook, whose rows may be gone: the count box is the one left to change.
+    // The flight time comes from the logbook, whose rows may be gone: the text names both ways out,
+    // and the focus waits in the count box, the one on this page left to change.
     if (flightMinutes == 0 && (nightTakeOffs > 0 || nightLandings > 0) && instrumentMinutes == 0)
         return Refusal(QStringLiteral("Can not have a Night Takeoffs or Landings entry without a Flight or Instrument "
-                                      "Flight time, please enter a new Flight or Instrument Flight time."),
+                                      "Flight time, please enter the flight in the Logbook or clear the Night "
+                                      "Takeoffs and Landings."),
                        RefusalPage::Logbook,
                        nightTakeOffs > 0 ? RefusalFocus::NightTakeOffs : RefusalFocus::NightLandings);
     if (figures.AnyApproach() && flightMinutes == 0 && instrumentMinutes == 0) {

@@ -135,7 +135,7 @@ void frmSignOn::mnuItem_Click(int index) {
     // The program's copy changes only once the file took the new scheme.
     PilotConfigRecord changed = program.CurrentPilotConfig;
     changed.setCAOSetup(CaoSetupList().EnumValue(mnuItem[index - 1]->text()));
-    SavePilotConfig(program.CurrentPilotName, changed);
+    SavePilotConfigChanges(program.CurrentPilotName, program.CurrentPilotConfig, changed);
     LoadPilotConfig(program.CurrentPilotName, program.CurrentPilotConfig);
     // The data library works the value out from its own copy of the configuration.
     RefreshCopiesOfPilotConfig(program, program.CurrentPilotName);

@@ -1,6 +1,7 @@
 #include "Archive.h"
 
 #include "Aircraft.h"
+#include "AircraftRenumbering.h"
 #include "AppErrors.h"
 #include "Drives.h"
 #include "OrvDatabase.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <optional>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
@@ -261,6 +263,15 @@ bool Archive::copyOneFile(const QString& source, const QString& target, const QS
 }
 
 bool Archive::restore(const QString& data, const QString& archive) {
+    // A renumbering an earlier restore left unfinished needs its table: the open finishes it first.
+    if (RenumberingUnfinishedIn(data)) {
+        OrvDatabase().Refresh();
+        if (RenumberingUnfinishedIn(data)) {
+            if (GeneralError)
+                GeneralError(QStringLiteral("The logbooks of an earlier restore are still being renumbered."));
+            return false;
+        }
+    }
     // A table left by an earlier restore is no part of this one.
     for (const QString& name : RegularFiles(data))
         if (name.compare(kRestoredAircraftTable, Qt::CaseInsensitive) == 0) QFile::remove(data + name);
@@ -276,16 +287,27 @@ bool Archive::restore(const QString& data, const QString& archive) {
 }
 
 bool Archive::installStaged(const QString& staging, const QString& data) {
-    // Pilots' files first, the aircraft table last; each rename replaces whole.
+    // The aircraft table first, then the pilots' files: a run cut short has brought in
+    // no logbook whose aircraft ids cannot be renumbered. Each rename replaces whole.
     QStringList order = staged_;
     std::stable_partition(order.begin(), order.end(),
-                          [](const QString& name) { return name != kRestoredAircraftTable; });
+                          [](const QString& name) { return name == kRestoredAircraftTable; });
     // Each file a rename replaces stays linked in the staging folder, so a run
     // that cannot put every file in place can put the old ones back.
     const auto path = [](const QString& name) { return QFile::encodeName(name); };
     const auto keptName = [&](const QString& name) { return staging + name + QStringLiteral(".orv-replaced"); };
     QStringList replaced;
     QString failure;
+    // The renumbering of the logbooks brought in is announced before any of them is.
+    std::optional<LogbookRenumbering> renumbering;
+    if (staged_.contains(kRestoredAircraftTable)) {
+        try {
+            renumbering.emplace(data, kRestoredAircraftTable, restoredLogbooks(data), staging);
+        } catch (const OrvError& error) {
+            if (GeneralError) GeneralError(error.description());
+            return false;
+        }
+    }
     for (const QString& name : order) {
         const bool replaces = QFileInfo(data + name).isFile();
         // A volume without hard links keeps a copy instead.
@@ -310,29 +332,34 @@ bool Archive::installStaged(const QString& staging, const QString& data) {
     }
     Drives().Flush(data);
     if (installed_.isEmpty()) {
+        if (renumbering) renumbering->Abandon();
         if (!failure.isEmpty() && GeneralError) GeneralError(failure);
         return failure.isEmpty();
     }
     try {
-        integrate(data);
+        OrvDatabase database;
+        database.Refresh();
+        if (Status) Status(QStringLiteral("Integrating Aircraft data file..."));
+        if (renumbering) {
+            renumbering->CarryOut();
+            // The store reads the renumbered logbooks and the merged table.
+            database.Refresh();
+        }
     } catch (const OrvError& error) {
-        QFile::remove(data + kRestoredAircraftTable);
+        // The table stays while the renumbering is unfinished: the next open finishes it.
+        if (!RenumberingUnfinishedIn(data)) QFile::remove(data + kRestoredAircraftTable);
         if (GeneralError) GeneralError(error.description());
         return false;
     }
     return true;
 }
 
-void Archive::integrate(const QString& data) {
-    OrvDatabase database;
-    database.Refresh();
-    if (Status) Status(QStringLiteral("Integrating Aircraft data file..."));
-    database.Aircraft()->Integrate(data + kRestoredAircraftTable);
-    QFile::remove(data + kRestoredAircraftTable);
-    // Only logbooks that came from the archive name its aircraft ids.
+QStringList Archive::restoredLogbooks(const QString& data) const {
+    // Only logbooks that come from the archive name its aircraft ids.
+    QStringList logbooks;
     for (const QString& pilot : pilots_) {
-        const QString logbook = ResolvePilotFilePath(data, pilot, pfkLogbook);
-        if (!installed_.contains(GetFileNameFromPath(logbook))) continue;
-        database.Pilots().Item(pilot).Integrate();
+        const QString logbook = GetFileNameFromPath(ResolvePilotFilePath(data, pilot, pfkLogbook));
+        if (staged_.contains(logbook)) logbooks << logbook;
     }
+    return logbooks;
 }

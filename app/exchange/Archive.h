@@ -48,7 +48,8 @@ private:
                      int index, int count, bool& skipped);
     bool restore(const QString& data, const QString& archive);
     bool installStaged(const QString& staging, const QString& data);
-    void integrate(const QString& data);
+    // The file names of the staged logbooks the archive's aircraft ids must be renumbered in.
+    QStringList restoredLogbooks(const QString& data) const;
 
     QStringList pilots_;
     bool restoring_ = false;

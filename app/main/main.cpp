@@ -2,6 +2,7 @@
 #include "ProgramState.h"
 #include "Startup.h"
 #include "frmAbout.h"
+#include "NumericLocale.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
     ProgramState program;
     DayEntrySession session(program);
     QApplication app(argc, argv);
+    PinNumericLocale();
     if (!Main(QCoreApplication::arguments().mid(1), session)) return 0;
     // For the screenshot test only, off unless ORV8_SCREENSHOT_DIR is set: once up, the splash
     // closes, the shown window is saved there as "<window name>.png" and closed as a user would.

@@ -20,6 +20,8 @@ constexpr int kLinesOnFirstPage = 45;
 // Where the right-aligned columns end, in twips.
 constexpr int kFlightTotalX[] = {5231, 5818, 6405, 7078};
 constexpr int kApproachX[] = {12172, 12730, 13288, 13846};  // ILS, VOR, NDB, DGA
+// Room kept between a heading and the one before it.
+constexpr int kHeadingGap = 60;
 
 QString Tenths(int32_t tenths) { return FormatNumber(tenths / 10.0, QStringLiteral("0.0")); }
 QString Hhmm(int32_t time) { return QStringLiteral("%1").arg(time, 4, 10, QChar(u'0')); }
@@ -104,8 +106,9 @@ void PrintColumnHeadings(LinePrinter& printer, const DutySheet& sheet) {
     const char* const approaches[] = {"ILS", "VOR", "NDB", "DGA"};
     for (int i = 0; i < 4; ++i) PrintRight(printer, QString::fromLatin1(approaches[i]), kApproachX[i]);
     if (sheet.TwoGpsUnits) {
-        PrintRight(printer, sheet.GpsNames[0].left(5), 14404);
-        PrintRight(printer, sheet.GpsNames[1].left(5), 14962);
+        // A name of wide letters would reach over the heading before it.
+        PrintRightIn(printer, sheet.GpsNames[0].left(5), kApproachX[3] + kHeadingGap, 14404);
+        PrintRightIn(printer, sheet.GpsNames[1].left(5), 14404 + kHeadingGap, 14962);
         PrintRight(printer, QStringLiteral("GPSn"), 15520);
     } else {
         PrintRight(printer, QStringLiteral("GPSn"), 14404);
@@ -137,32 +140,43 @@ void PrintDayLine(LinePrinter& printer, const DutySheet& sheet, SheetTexts& text
     const DayRecord& day = date.Line.Day;
     const PilotSummaryTotals& totals = date.Line.Totals;
     auto value = [&](const DutySheet::Item& item) { return totals.Values(item.Value); };
+    // Each figure ends at its column's place and keeps clear of the one before it:
+    // a wide total (four digits of landings) is printed smaller rather than against it.
+    double before = 750 + printer.TextWidth(texts.Date(index));
+    auto figure = [&](const QString& text, int x) {
+        PrintRightIn(printer, text, before + kHeadingGap, x);
+        before = x;
+    };
+    auto bar = [&](int x) {
+        PrintAt(printer, QStringLiteral("|"), x);
+        before = x + printer.TextWidth(QStringLiteral("|"));
+    };
     PrintAt(printer, texts.Date(index), 750);
-    PrintRight(printer, texts.Hhmm(day.field(dayFieldDuty1On)), 1896);
-    PrintRight(printer, texts.Hhmm(day.field(dayFieldDuty1Off)), 2440);
-    PrintRight(printer, texts.Tenths(day.field(dayFieldDutyTime)), 2941);
-    PrintRight(printer, texts.Tenths(value(sheet.Duty[0])), 3442);
-    PrintRight(printer, texts.Tenths(value(sheet.Duty[1])), 4029);
-    PrintAt(printer, QStringLiteral("|"), 4229);
-    PrintRight(printer, texts.Tenths(day.field(dayFieldFlightTime)), 4730);
-    for (int i = 0; i < 4; ++i) PrintRight(printer, texts.Tenths(value(sheet.Flight[i])), kFlightTotalX[i]);
-    PrintAt(printer, QStringLiteral("|"), 7278);
-    PrintRight(printer, texts.Tenths(day.field(dayFieldInstrumentFlightTime)), 7779);
-    PrintRight(printer, texts.Tenths(value(sheet.InstrumentFlight)), 8366);
-    PrintRight(printer, texts.OrDashes(value(sheet.InstrumentCheck)), 8738);
-    PrintAt(printer, QStringLiteral("|"), 8938);
-    PrintRight(printer, texts.Tenths(day.field(dayFieldNightFlightTime)), 9439);
-    PrintRight(printer, texts.Tenths(value(sheet.NightFlight)), 10026);
-    PrintRight(printer, texts.Number(day.field(dayFieldNightTakeOffs)), 10398);
-    PrintRight(printer, texts.Number(value(sheet.NightTakeOffs)), 10770);
-    PrintRight(printer, texts.Number(day.field(dayFieldNightLandings)), 11142);
-    PrintRight(printer, texts.Number(value(sheet.NightLandings)), 11514);
-    PrintAt(printer, QStringLiteral("|"), 11714);
-    for (int i = 0; i < 4; ++i) PrintRight(printer, texts.DaysLeft(value(sheet.Approaches[i])), kApproachX[i]);
-    PrintRight(printer, texts.DaysLeft(value(sheet.Gps[0])), 14404);
+    figure(texts.Hhmm(day.field(dayFieldDuty1On)), 1896);
+    figure(texts.Hhmm(day.field(dayFieldDuty1Off)), 2440);
+    figure(texts.Tenths(day.field(dayFieldDutyTime)), 2941);
+    figure(texts.Tenths(value(sheet.Duty[0])), 3442);
+    figure(texts.Tenths(value(sheet.Duty[1])), 4029);
+    bar(4229);
+    figure(texts.Tenths(day.field(dayFieldFlightTime)), 4730);
+    for (int i = 0; i < 4; ++i) figure(texts.Tenths(value(sheet.Flight[i])), kFlightTotalX[i]);
+    bar(7278);
+    figure(texts.Tenths(day.field(dayFieldInstrumentFlightTime)), 7779);
+    figure(texts.Tenths(value(sheet.InstrumentFlight)), 8366);
+    figure(texts.OrDashes(value(sheet.InstrumentCheck)), 8738);
+    bar(8938);
+    figure(texts.Tenths(day.field(dayFieldNightFlightTime)), 9439);
+    figure(texts.Tenths(value(sheet.NightFlight)), 10026);
+    figure(texts.Number(day.field(dayFieldNightTakeOffs)), 10398);
+    figure(texts.Number(value(sheet.NightTakeOffs)), 10770);
+    figure(texts.Number(day.field(dayFieldNightLandings)), 11142);
+    figure(texts.Number(value(sheet.NightLandings)), 11514);
+    bar(11714);
+    for (int i = 0; i < 4; ++i) figure(texts.DaysLeft(value(sheet.Approaches[i])), kApproachX[i]);
+    figure(texts.DaysLeft(value(sheet.Gps[0])), 14404);
     if (sheet.TwoGpsUnits) {
-        PrintRight(printer, texts.DaysLeft(value(sheet.Gps[1])), 14962);
-        PrintRight(printer, texts.DaysLeft(value(sheet.DualGps)), 15520);
+        figure(texts.DaysLeft(value(sheet.Gps[1])), 14962);
+        figure(texts.DaysLeft(value(sheet.DualGps)), 15520);
     }
 }
 

@@ -41,6 +41,16 @@ bool SplitsDayAndNight(size_t i) {
     return field.endsWith(QStringLiteral("Night")) || field == QStringLiteral("InstrumentGround");
 }
 
+// Where the page header's rule left of column i starts: a rule between groups at
+// the top; one inside a group below the group's heading (two lines of it); a day
+// and night split below its role's heading, as the heading rows would otherwise
+// be printed through.
+int HeaderRuleTop(size_t i) {
+    for (size_t edge : {0, 1, 2, 3, 4, 7, 15, 23})
+        if (i == edge) return 85;
+    return SplitsDayAndNight(i) ? 760 : 470;
+}
+
 ReportControl Heading(const QString& name, int left, int top, int width, const QString& caption, double size = 6.75) {
     ReportControl label = MakeLabel(name, left, top, width, 330, caption, TextAlign::Center, Font(size, true));
     label.canGrow = true;
@@ -91,8 +101,9 @@ ReportLayout ExperienceSummaryLayout() {
     page.Add(Heading(QStringLiteral("lblSpecialist"), RuleBefore(4), 150, RuleBefore(7) - RuleBefore(4),
                      QStringLiteral("SPECIALIST / INSTRUCTOR")));
     for (int k = 0; k < 3; ++k)
-        page.Add(Heading(QStringLiteral("lblInstructor%1").arg(k + 1), kColumns[4 + k].left - 20, 500,
-                         kColumns[4 + k].width + 40, QString()));
+        // Between the column's rules, clear of their pens: a title of wide words fills its box.
+        page.Add(Heading(QStringLiteral("lblInstructor%1").arg(k + 1), RuleBefore(4 + k) + 15, 500,
+                         RuleBefore(5 + k) - RuleBefore(4 + k) - 30, QString()));
     static const char* const kRoles[] = {"I.C.U.S.", "DUAL", "COMMAND", "CO-PILOT"};
     for (int engine = 0; engine < 2; ++engine) {
         const size_t first = 7 + engine * 8;
@@ -121,7 +132,8 @@ ReportLayout ExperienceSummaryLayout() {
         detail.Add(MakeTextBox(QStringLiteral("txt") + field, kColumns[i].left, 60, kColumns[i].width, 240, field,
                                left ? TextAlign::Left : TextAlign::Right));
         const QColor colour = SplitsDayAndNight(i) ? kGrey : QColor(Qt::black);
-        page.Add(MakeLine(QStringLiteral("linHeader%1").arg(i), RuleBefore(i), 85, 0, 965, colour));
+        page.Add(MakeLine(QStringLiteral("linHeader%1").arg(i), RuleBefore(i), HeaderRuleTop(i), 0, 1050 - HeaderRuleTop(i),
+                          colour));
         detail.Add(MakeLine(QStringLiteral("linDetail%1").arg(i), RuleBefore(i), 0, 0, 360, colour));
     }
     page.Add(MakeLine(QStringLiteral("linHeaderRight"), kReportWidth - 10, 85, 0, 965));

@@ -7,6 +7,8 @@ constexpr int kColumnTop = 709;
 constexpr int kGroupTop = 454;
 constexpr int kBoxTop = 28;
 constexpr int kBoxHeight = 195;
+// Room kept between a heading that reaches on and the heading after it.
+constexpr int kHeadingGap = 10;
 
 
 struct Column {
@@ -17,8 +19,9 @@ struct Column {
     const char* box;  // text box name; "" gives "txt" + field
     int boxLeft;
     int boxWidth;
-    bool left;   // left-aligned
-    bool small;  // 6.75 pt bold heading
+    bool left;         // heading and value left-aligned
+    bool small;        // 6.75 pt bold heading
+    bool valueRight = false;  // the value right-aligned under a left-aligned heading
 };
 
 // Columns left to right; a heading reaches to the right edge of its column's box.
@@ -45,9 +48,9 @@ const Column kColumns[] = {
     {"lblInstrumentCheck", "Chk", 9363, "InstrumentFlightCheck", "", 9391, 340, false, false},
     {"lblNightFlightDay", "Day", 9790, "NightFlightTime", "", 9790, 405, false, false},
     {"lblNightFlightTotal1", "", 10243, "NightFlightTotal1", "", 10271, 510, false, false},
-    {"lblNightTakeoffsDay", "Day", 10867, "NightTakeoffs", "", 10839, 283, true, false},
+    {"lblNightTakeoffsDay", "Day", 10867, "NightTakeoffs", "", 10839, 283, true, false, true},
     {"lblNightTakeoffsTotal1", "", 11177, "NightTakeoffsTotal1", "", 11175, 372, false, false},
-    {"lblNightLandingsDay", "Day", 11593, "NightLandings", "", 11605, 285, true, false},
+    {"lblNightLandingsDay", "Day", 11593, "NightLandings", "", 11605, 285, true, false, true},
     {"lblNightLandingsTotal1", "", 11966, "NightLandingsTotal1", "", 11941, 375, false, false},
     {"lblInstrumentApproach1", "", 12405, "InstrumentApproach1", "", 12427, 426, false, true},
     {"lblInstrumentApproach2", "", 12865, "InstrumentApproach2", "", 12882, 426, false, true},
@@ -136,18 +139,23 @@ ReportLayout PilotORVLayout() {
         page.Add(MakeLabel(QString::fromLatin1(g.name), g.left, g.top, g.width, kHeadingHeight, QString::fromLatin1(g.caption),
                            TextAlign::Left, BoldReportFont()));
     ReportSection& detail = layout.Add(SectionKind::Detail, QStringLiteral("Details"), 253);
-    for (const Column& column : kColumns) {
+    for (size_t i = 0; i < std::size(kColumns); ++i) {
+        const Column& column = kColumns[i];
         const QString field = QString::fromLatin1(column.field);
         const TextAlign align = column.left ? TextAlign::Left : TextAlign::Right;
         if (*column.heading) {
             const int right = column.boxLeft + column.boxWidth;
-            const int width = std::max(200, right - column.headingLeft);
+            int width = std::max(200, right - column.headingLeft);
+            // A left-aligned heading may reach on to the next heading: "Day" is wider than the take-off box.
+            if (column.left && i + 1 < std::size(kColumns))
+                width = std::max(width, kColumns[i + 1].headingLeft - column.headingLeft - kHeadingGap);
             page.Add(MakeLabel(QString::fromLatin1(column.heading), column.headingLeft, kColumnTop, width, kHeadingHeight,
                                QString::fromLatin1(column.caption), align, column.small ? BoldReportFont(6.75) : ReportFont{}));
         }
         const bool tall = field == QStringLiteral("Remarks") || field == QStringLiteral("LimitationExceeded");
         const QString box = *column.box ? QString::fromLatin1(column.box) : QStringLiteral("txt") + field;
-        detail.Add(MakeTextBox(box, column.boxLeft, kBoxTop, column.boxWidth, tall ? 210 : kBoxHeight, field, align));
+        detail.Add(MakeTextBox(box, column.boxLeft, kBoxTop, column.boxWidth, tall ? 210 : kBoxHeight, field,
+                               column.valueRight ? TextAlign::Right : align));
     }
     page.Add(MakeLine(QStringLiteral("linHeader"), 28, 935, 15585, 0));
     for (int x : {4049, 7445, 9760, 12370})

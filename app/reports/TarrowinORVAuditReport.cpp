@@ -35,8 +35,25 @@ constexpr AuditColumn kColumns[kPeakTimesFieldCount] = {
     {"VOR", 13710, true, ""},        {"NDB", 14470, true, ""},          {"GPS", 15230, true, ""},
 };
 
-void Place(LinePrinter& printer, const AuditColumn& column, const QString& text) {
-    if (column.right) PrintRight(printer, text, column.x);
+// Room kept between the texts of two columns.
+constexpr int kColumnGap = 60;
+
+// Where column k's room ends and column k + 1's begins: after a right-aligned
+// column its end; before a left-aligned one its start; between a left-aligned and
+// a right-aligned column halfway.
+double EdgeAfter(int k) {
+    const AuditColumn& a = kColumns[k];
+    const AuditColumn& b = kColumns[k + 1];
+    if (a.right) return a.x;
+    if (!b.right) return b.x;
+    return (a.x + b.x) / 2.0;
+}
+
+// A column's text kept to its room: a name or heading wider than it is cut.
+void Place(LinePrinter& printer, int k, const QString& text) {
+    const AuditColumn& column = kColumns[k];
+    if (column.right) PrintRightIn(printer, text, k == 0 ? 0 : EdgeAfter(k - 1) + kColumnGap, column.x);
+    else if (k + 1 < kPeakTimesFieldCount) PrintAtIn(printer, text, column.x, EdgeAfter(k) - kColumnGap);
     else PrintAt(printer, text, column.x);
 }
 
@@ -71,7 +88,7 @@ void PrintHeader(LinePrinter& printer, double start, double end) {
     printer.Print();
     printer.setFontBold(false);
     SetPrinterUnderline(printer, true);
-    for (const AuditColumn& column : kColumns) Place(printer, column, QString::fromLatin1(column.heading));
+    for (int k = 0; k < kPeakTimesFieldCount; ++k) Place(printer, k, QString::fromLatin1(kColumns[k].heading));
     SetPrinterUnderline(printer, false);
     printer.setFontBold(false);
 }
@@ -89,7 +106,7 @@ void PrintAudit(LinePrinter& printer, const PilotPeakTimes& peaks, double dtStar
     for (int record = 1; record <= peaks.RecordCount(); ++record) {
         printer.Print();
         for (int field = 0; field < kPeakTimesFieldCount; ++field)
-            Place(printer, kColumns[field], ValueText(peaks.FieldValue(record, field), kColumns[field].format));
+            Place(printer, field, ValueText(peaks.FieldValue(record, field), kColumns[field].format));
     }
     printer.Print();
     printer.setFontBold(true);

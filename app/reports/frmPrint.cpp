@@ -7,6 +7,7 @@
 #include "WindowHelpers.h"
 
 #include <QDateEdit>
+#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +20,8 @@ frmPrint::frmPrint(QWidget* parent)
       lblEndDate_(new QLabel(QStringLiteral("Ending Date:"), this)),
       dtpEndingDate_(new QDateEdit(this)),
       cmdOK_(new QPushButton(QStringLiteral("OK"), this)),
-      cmdCancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
+      cmdCancel_(new QPushButton(QStringLiteral("Cancel"), this)),
+      grid_(new QGridLayout(this)) {
     setWindowTitle(QStringLiteral("Print Dates"));
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     for (QDateEdit* picker : {dtpBeginningDate_, dtpEndingDate_}) {
@@ -27,7 +29,7 @@ frmPrint::frmPrint(QWidget* parent)
         picker->setCalendarPopup(true);
         picker->setMinimumWidth(140);
     }
-    auto* grid = new QGridLayout(this);
+    QGridLayout* grid = grid_;
     grid->addWidget(lblBeginDate_, 0, 0);
     grid->addWidget(dtpBeginningDate_, 0, 1);
     grid->addWidget(lblEndDate_, 1, 0);
@@ -51,6 +53,11 @@ frmPrint::frmPrint(QWidget* parent)
 
 void frmPrint::Initialize(const QString& strTitle, int16_t intMode, double dtDate) {
     setWindowTitle(strTitle);
+    // The window as wide as its title needs: a report's name reads whole ("Summary of Experience (Date Range)").
+    grid_->setColumnMinimumWidth(1, 0);
+    const int missing = CaptionWidth(strTitle) - grid_->sizeHint().width();
+    const int pickerWidth = std::max(dtpBeginningDate_->sizeHint().width(), dtpBeginningDate_->minimumWidth());
+    if (missing > 0) grid_->setColumnMinimumWidth(1, pickerWidth + missing);
     mode_ = intMode;
     const QDate date = DateFromSerial(dtDate);
     if (intMode == 0) {

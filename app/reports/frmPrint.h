@@ -7,6 +7,7 @@
 #include <functional>
 
 class QDateEdit;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 
@@ -39,6 +40,7 @@ private:
     QDateEdit* dtpEndingDate_;
     QPushButton* cmdOK_;
     QPushButton* cmdCancel_;
+    QGridLayout* grid_;
     int16_t mode_ = 0;
 };
 

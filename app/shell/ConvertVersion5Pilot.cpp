@@ -19,7 +19,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -255,7 +257,12 @@ bool ConvertVersion5Pilot(const QString& strPath) {
             mbOKOnly | mbExclamation, kTitle);
         return false;
     }
-    changes.commit();
+    if (!changes.commit()) {
+        ShowMessage(QStringLiteral("Error Converting File: ") + strPath + QStringLiteral(".99D") + u'\r' +
+                        QString::fromLocal8Bit(strerror(errno)),
+                    mbOKOnly | mbExclamation, kTitle);
+        return false;
+    }
     QFile::remove(dayTable);
     QFile::remove(remarksTable);
     return true;

@@ -256,7 +256,11 @@ void frmPilotSum::buildMenus() {
 
 double frmPilotSum::WorkDate() const { return SerialFromDate(dtpNewDate->date()); }
 
-void frmPilotSum::RefreshList() { LoadPilotList(SelectedCrewGroup(), WorkDate()); }
+void frmPilotSum::RefreshList() {
+    const CrewGroup group = SelectedCrewGroup();
+    LoadPilotList(group, WorkDate());
+    ShowCrewGroupCaption(group);
+}
 
 CrewGroup frmPilotSum::SelectedCrewGroup() const {
     const CrewGroups groups = OrvDatabase().CrewGroups();
@@ -325,9 +329,11 @@ void frmPilotSum::AddPilotRow(const QString& name, bool keyed) {
 }
 
 void frmPilotSum::ShowCrewGroupCaption(const CrewGroup& group) {
+    // The column names one of the group's members ("Pilot"), the caption a reload builds, so
+    // it reads the same at start, after a reload and after a group is chosen.
     Headers headers = grdPilotSum->grid()->Headers();
-    if (headers.Count() > 0) headers.Item(VariantValue(int16_t(1))).setText(group.Name());
-    if (pilotHeader_) pilotHeader_->setText(group.Name());
+    if (headers.Count() > 0) headers.Item(VariantValue(int16_t(1))).setText(group.NameSingular());
+    if (pilotHeader_) pilotHeader_->setText(group.NameSingular());
     stbMainPanel1->setText(QStringLiteral("Double click to open ") + WithArticle(group.NameSingular().toLower()) +
                            u'.');
 }

@@ -88,7 +88,7 @@ void GroupOptions(QObject* owner, QRadioButton* first, QRadioButton* second) {
 QDateEdit* NewDatePicker(QWidget* parent) {
     auto* picker = new QDateEdit(parent);
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    picker->setDisplayFormat(ShortDatePattern());
     return picker;
 }
 }  // namespace
@@ -568,12 +568,11 @@ bool frmSetup::SavePilotSetup() {
 
     ProgramState& program = program_;
     const QString pilotName = program.CurrentPilotName;
-    // The fields go over the record as it is on disk now, so the password and the
-    // last-entry date another writer stored survive.
-    PilotConfigRecord record;
-    LoadPilotConfig(pilotName, record);
+    // Only the fields changed from the record the window showed go over the record
+    // as it is on disk now, so what another program stored since survives.
+    PilotConfigRecord record = program.CurrentPilotConfig;
     StoreFields(record);
-    SavePilotConfig(pilotName, record);
+    SavePilotConfigChanges(pilotName, program.CurrentPilotConfig, record);
 
     const ::Pilot openPilot = OpenPilotOfStore(program);
     openPilot.Settings().Refresh();
@@ -674,9 +673,10 @@ void ApplySetupToAllPilots(const PilotConfigRecord& source) {
         const QString fileName = GetNthFileMatch(n, pattern);
         if (fileName.isEmpty()) break;
         const QString pilotName = RemoveExtension(fileName);
-        PilotConfigRecord record;
-        LoadPilotConfig(pilotName, record);
+        PilotConfigRecord read;
+        LoadPilotConfig(pilotName, read);
+        PilotConfigRecord record = read;
         CopySetupFields(source, record);
-        SavePilotConfig(pilotName, record);
+        SavePilotConfigChanges(pilotName, read, record);
     }
 }

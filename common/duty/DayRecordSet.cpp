@@ -2,6 +2,7 @@
 
 #include "AppErrors.h"
 #include "ByteCodec.h"
+#include "ChangedFields.h"
 #include "CheckedInt.h"
 #include "DateSerial.h"
 #include "FileSync.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <numeric>
+#include <optional>
 
 // ---- DayRecordSet
 
@@ -147,20 +149,6 @@ void takeInAppendedRecords(DayRecordSet& set) {
     for (int n = have + 1; n <= fileCount; ++n) set.appendDay(DayRecord::fromBytes(set.DayFile.read(n)));
 }
 
-// A record dated outside the calendar would make every later open of the file fail.
-void requireValidDate(const DayRecord& record) {
-    if (!IsSerialInRange(record.date())) RaiseRuntimeError(RuntimeError::InvalidCall);
-}
-
-// Appends to a set already in step with its file.
-int16_t appendToFile(const DayRecord& record, DayRecordSet& set) {
-    const int n = set.DayCount() + 1;
-    if (n > kMaxDayCount) RaiseRuntimeError(RuntimeError::Overflow);
-    set.DayFile.write(n, record.toBytes());
-    set.appendDay(record);
-    return static_cast<int16_t>(n);
-}
-
 // Reads every whole record of the open day file into the set in one read (more
 // than 32,767 raise error 6), all-zero ones left out; returns how many those were.
 int readWholeDayFile(DayRecordSet& set) {
@@ -173,6 +161,53 @@ int readWholeDayFile(DayRecordSet& set) {
             days.push_back(DayRecord::fromBytes(contents, i * kDayRecordSize));
     set.assignDays(std::move(days));
     return static_cast<int>(count - static_cast<int64_t>(set.Days().size()));
+}
+
+// The fields of a day record a save changes one by one.
+const std::vector<RecordField>& dayRecordFields() {
+    static const std::vector<RecordField> fields = [] {
+        std::vector<RecordField> all;
+        AddFieldRun(all, DayRecordLayout::Fields, 4, kDayFieldCount);
+        AddTextFields(all, DayRecordLayout::ReservedText10, DayRecordLayout::ReservedText10Length);
+        AddFieldRun(all, DayRecordLayout::Extension, 4, kDayExtensionCount);
+        AddTextFields(all, DayRecordLayout::ReservedText34, DayRecordLayout::ReservedText34Length);
+        return all;
+    }();
+    return fields;
+}
+
+// Under the lock: a file another program replaced since this handle opened it (a
+// package install or a restore renamed a new one into place) is opened again, so
+// a write lands in the file on disk, never in the removed one. True when it was;
+// a file removed altogether raises.
+bool followReplacedFile(RecordFile& file) {
+    if (!file.isOpen() || StillSameFile(file.path(), file.stamp())) return false;
+    const QString path = file.path();
+    if (!StampOfFile(path).exists)
+        throw OrvError(RuntimeError::FileNotFound,
+                       QStringLiteral("The files of pilot %1 were removed by another program; nothing was saved.")
+                           .arg(GetFileNameFromPath(RemoveExtension(path))));
+    file.open(path, file.recordSize());
+    return true;
+}
+
+// The day file followed as above; a new file is read whole, so the set holds its records.
+void followReplacedDayFile(DayRecordSet& set) {
+    if (followReplacedFile(set.DayFile)) readWholeDayFile(set);
+}
+
+// A record dated outside the calendar would make every later open of the file fail.
+void requireValidDate(const DayRecord& record) {
+    if (!IsSerialInRange(record.date())) RaiseRuntimeError(RuntimeError::InvalidCall);
+}
+
+// Appends to a set already in step with its file.
+int16_t appendToFile(const DayRecord& record, DayRecordSet& set) {
+    const int n = set.DayCount() + 1;
+    if (n > kMaxDayCount) RaiseRuntimeError(RuntimeError::Overflow);
+    set.DayFile.write(n, record.toBytes());
+    set.appendDay(record);
+    return static_cast<int16_t>(n);
 }
 
 // The folder a pilot's other files lie in: that of the day files.
@@ -274,13 +309,29 @@ int16_t FindDayIndex(const DayRecordSet& set, double date) {
 void SaveDayRecord(const DayRecord& record, DayRecordSet& set, const QString& pilotName) {
     requireValidDate(record);
     const PilotWriteLock lock(set.DayFile.path());
+    const int before = set.findIndex(record.date());
+    const std::optional<DayRecord> read = before > 0 ? std::optional(set.Day(before)) : std::nullopt;
+    followReplacedDayFile(set);
     takeInAppendedRecords(set);
-    const int n = set.findIndex(record.date());
+    int n = set.findIndex(record.date());
+    QByteArray stored = n > 0 ? set.DayFile.read(n) : QByteArray();
+    if (n > 0 && DayRecord::fromBytes(stored).date() != record.date()) {
+        // The set was read from another file than the one now on disk (replaced
+        // by another program since): it is read again, never written over another date.
+        readWholeDayFile(set);
+        n = set.findIndex(record.date());
+        stored = n > 0 ? set.DayFile.read(n) : QByteArray();
+    }
     if (n == 0) {
         appendToFile(record, set);
     } else {
-        set.DayFile.write(n, record.toBytes());
-        set.replaceDay(n, record);
+        // Only the fields this save changed go over the record as it is on disk now:
+        // what another program saved into the day since (its logbook figures) stays.
+        const DayRecord merged =
+            read ? DayRecord::fromBytes(TakeChangedFields(read->toBytes(), record.toBytes(), stored, dayRecordFields()))
+                 : record;
+        set.DayFile.write(n, merged.toBytes());
+        set.replaceDay(n, merged);
     }
     if (!pilotName.isEmpty() && reloadHook()) reloadHook()(pilotName, static_cast<double>(record.date()));
 }
@@ -288,6 +339,7 @@ void SaveDayRecord(const DayRecord& record, DayRecordSet& set, const QString& pi
 int16_t AppendDayRecord(const DayRecord& record, DayRecordSet& set) {
     requireValidDate(record);
     const PilotWriteLock lock(set.DayFile.path());
+    followReplacedDayFile(set);
     takeInAppendedRecords(set);
     return appendToFile(record, set);
 }
@@ -313,6 +365,7 @@ int16_t FindRemarksRecord(const RecordFile& remarksFile, double date) {
 
 void SaveDayRemarks(RecordFile& remarksFile, const DayRemarksRecord& record) {
     const PilotWriteLock lock(remarksFile.path());
+    followReplacedFile(remarksFile);
     const int n = FindRemarksRecord(remarksFile, record.RemarksDate());
     if (n > 0) {
         remarksFile.write(n, record.toBytes());
@@ -334,17 +387,22 @@ void UpgradePilotFiles(const QString& pilotName, DayRecordSet& set) {
     PilotConfigRecord config;
     PilotConfigSecondRecord second;
     LoadPilotConfigIn(folder, pilotName, config, second);
+    if (config.ConfigVersion() >= 6) return;
+    const PilotWriteLock lock(set.DayFile.path());
+    // Read again under the lock: another program may have upgraded or changed it.
+    LoadPilotConfigIn(folder, pilotName, config, second);
     const int16_t version = config.ConfigVersion();
     if (version >= 6) return;
-    const PilotWriteLock lock(set.DayFile.path());
     if (version <= 1) config.setLateNightDutyStartTime(HhmmOfTimeValue(config.OldLateNightDutyStart()));
     if (version <= 2) config.setLateNightDutyEndTime(530);
     // Each record is written back in its own place, so a damaged file with a date
     // twice loses neither copy; a record already clear needs no write. The file is
     // synced once, before the configuration says the upgrade is done.
+    followReplacedDayFile(set);
+    takeInAppendedRecords(set);
     SyncBatch batch;
     for (int n = 1; n <= set.DayCount(); ++n) {
-        DayRecord record = set.Day(n);
+        DayRecord record = DayRecord::fromBytes(set.DayFile.read(n));
         if (record.extension(dayExtInstrumentGround) == 0) continue;
         record.setExtension(dayExtInstrumentGround, 0);
         set.DayFile.write(n, record.toBytes());

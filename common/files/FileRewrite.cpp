@@ -52,22 +52,6 @@ bool isTemporaryName(const QByteArray& name) {
     return true;
 }
 
-bool writeFully(int fd, const char* data, int64_t size) {
-    int64_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, static_cast<size_t>(size - done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -115,7 +99,7 @@ void FileRewrite::discard() {
 
 bool FileRewrite::append(const char* data, int64_t size) {
     if (error_ != 0) return fail(error_);
-    if (!writeFully(fd_, data, size)) return fail(errno);
+    if (!WriteFully(fd_, data, size)) return fail(errno);
     FileEvents::wrote(fd_, QFile::decodeName(temporary_), written_, data, size);
     written_ += size;
     return true;
@@ -188,6 +172,23 @@ bool CopyFileAtomically(const QString& source, const QString& target) {
     ::close(input);
     errno = err;
     return done;
+}
+
+bool WriteFully(int fd, const char* data, int64_t size) {
+    int64_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, static_cast<size_t>(size - done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
 }
 
 bool IsRewriteTemporaryName(const QString& fileName) { return isTemporaryName(QFile::encodeName(fileName)); }

@@ -3,6 +3,8 @@
 // written to the end, synced and closed (every result checked), and only then
 // renamed over the target: a full disk or a killed process leaves the old file
 // whole. On failure the temporary file is removed and errno holds the cause.
+#include "FileSync.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -48,6 +50,9 @@ bool WriteWholeFileAtomically(const QString& path, const QByteArray& contents);
 bool ReplaceFileHead(const QString& path, const QByteArray& head);
 // A copy of source over target, whole or not at all.
 bool CopyFileAtomically(const QString& source, const QString& target);
+
+// Writes every byte to fd (a write cut short is continued); false (errno set) on failure.
+bool WriteFully(int fd, const char* data, int64_t size);
 
 // Whether a file name is one of a rewrite's temporary files.
 bool IsRewriteTemporaryName(const QString& fileName);

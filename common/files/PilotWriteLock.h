@@ -5,42 +5,44 @@
 // lock is taken once per pilot and counted, so nested sequences (a date move that
 // saves a day, whose save writes a record) share it.
 //
-// The lock is a byte range past any record of the pilot's day file (".60D"),
-// taken through a handle of its own: local file systems honour it, network shares
-// only where their byte-range locks work. A file system that cannot lock at all
-// lets the write go ahead unlocked, as before.
+// The lock is the pilot's byte of the data folder's lock file (FolderLockFile.h),
+// not a byte of one of the pilot's own files: those are replaced by renames (a
+// package install, a restore, a conversion), and a pilot with no files yet must be
+// covered too. Local file systems honour it, network shares only where their
+// byte-range locks work. A file system that cannot lock at all lets the write go
+// ahead unlocked, as before.
+#include "FolderLockFile.h"
+
 #include <QString>
+#include <optional>
 
 class PilotWriteLock {
 public:
     enum class Wait {
         // Waits up to PilotWriteLockWait() for another program's lock, then raises.
         Bounded,
-        // Takes the lock only when it is free now (held() tells); a day file that
-    // cannot be opened for writing still raises.
+        // Takes the lock only when it is free now (held() tells); a lock file that
+        // cannot be opened for writing still raises.
         No,
     };
 
     // The lock of the pilot one of whose files is pilotFilePath (folder + name +
-    // any of the pilot's extensions). A pilot without a day file yet has nothing to
-    // share and holds nothing. A lock another program keeps past the wait raises
-    // error 70 "The files of pilot NAME are being written by another program."; a
-    // day file that cannot be opened for writing raises the "cannot be written"
-    // error of RaiseFileWriteError.
+    // any of the pilot's extensions). A lock another program keeps past the wait
+    // raises error 70 "The files of pilot NAME are being written by another
+    // program."; a folder whose lock file cannot be written raises the "cannot be
+    // written" error of RaiseFileWriteError.
     explicit PilotWriteLock(const QString& pilotFilePath, Wait wait = Wait::Bounded);
     ~PilotWriteLock();
     PilotWriteLock(const PilotWriteLock&) = delete;
     PilotWriteLock& operator=(const PilotWriteLock&) = delete;
 
     // True when this process holds the pilot's lock through this guard.
-    bool held() const { return held_; }
+    bool held() const { return byte_ && byte_->held(); }
 
 private:
-    QString key_;
-    bool held_ = false;
+    std::optional<FolderLockByte> byte_;
 };
 
 // How long a write waits for another program's lock (5 s unless set).
 int PilotWriteLockWaitMs();
 void SetPilotWriteLockWaitMs(int milliseconds);
-

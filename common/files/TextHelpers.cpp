@@ -140,7 +140,7 @@ int16_t DaysInMonth(int month, int year) {
 }
 
 QString GetShortDateFormat() {
-    const QString pattern = QLocale().dateFormat(QLocale::ShortFormat).trimmed();
+    const QString pattern = ShortDatePattern().trimmed();
     return pattern.contains(QStringLiteral("ddd")) ? pattern : QStringLiteral("ddd ") + pattern;
 }
 

@@ -474,6 +474,8 @@ double GetPilotLastEntryDate(const QString& pilotName) {
 }
 
 void SetPilotPassword(const QString& pilotName, const QString& password) {
+    // Read under the lock, so another program's save in between is kept.
+    const PilotWriteLock lock(configPath(dataFolderOrRaise(), pilotName));
     PilotConfigRecord record;
     LoadPilotConfig(pilotName, record);
     record.setEncipheredPassword(EncipherPassword(trimBlanks(password)));

@@ -6,9 +6,13 @@
 // Booleans 16-bit -1/0, dates 64-bit day serials, texts single bytes, blank-padded
 // when assigned and NUL-filled when never assigned. Both records are held as their
 // bytes, so every byte read is written back as it was.
+#include "ChangedFields.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 constexpr int kPilotConfigRecordSize = 7528;
 constexpr int kPilotConfigSecondRecordSize = 2502;
@@ -341,6 +345,28 @@ void SavePilotConfigRecords(const QString& pilotName, const PilotConfigRecord& r
                             const PilotConfigSecondRecord& second);
 void SavePilotConfigRecordsIn(const QString& folder, const QString& pilotName, const PilotConfigRecord& record,
                               const PilotConfigSecondRecord& second);
+
+// Under the pilot's lock: the records as they are on disk now with only the
+// fields this program changed (mine against read, the copy it read) taken from
+// mine, written and returned. Another program's changes since stay; the same
+// field changed by both: this later save wins for that field alone.
+PilotConfigRecord SavePilotConfigChangesIn(const QString& folder, const QString& pilotName,
+                                           const PilotConfigRecord& read, const PilotConfigRecord& mine);
+std::pair<PilotConfigRecord, PilotConfigSecondRecord> SavePilotConfigRecordChangesIn(
+    const QString& folder, const QString& pilotName, const PilotConfigRecord& read,
+    const PilotConfigSecondRecord& readSecond, const PilotConfigRecord& mine, const PilotConfigSecondRecord& mineSecond);
+// The same in the data folder.
+PilotConfigRecord SavePilotConfigChanges(const QString& pilotName, const PilotConfigRecord& read,
+                                         const PilotConfigRecord& mine);
+
+// The fields of each record one by one, and the records merged as above.
+const std::vector<RecordField>& PilotConfigRecordFields();
+const std::vector<RecordField>& PilotConfigSecondRecordFields();
+PilotConfigRecord TakeChangedConfigFields(const PilotConfigRecord& read, const PilotConfigRecord& mine,
+                                          const PilotConfigRecord& onDisk);
+PilotConfigSecondRecord TakeChangedConfigFields(const PilotConfigSecondRecord& read,
+                                                const PilotConfigSecondRecord& mine,
+                                                const PilotConfigSecondRecord& onDisk);
 
 void SetPilotLastEntryDate(const QString& pilotName, double date);
 // LastEntryDate, or today when it rounds to 0.

@@ -4,6 +4,8 @@
 // writes at once. Reading past the end yields zeros; the record count is the file
 // length divided by the record size, rounded down. Failures raise OrvError with
 // the runtime's file error numbers (53, 61, 70, 75, 76).
+#include "FileStamp.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -27,6 +29,9 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     const QString& path() const { return path_; }
     int recordSize() const { return recordSize_; }
+    // The open file's stamp (not exists when closed): tells whether the path still
+    // names this file after another program renamed a new one into place.
+    FileStamp stamp() const { return StampOfOpenFile(fd_); }
 
     int64_t length() const;
     int32_t recordCount() const;

@@ -6,8 +6,8 @@
 #include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -61,11 +61,13 @@ DecimalDigits roundDecimal(QString digits, int pointPosition, int decimals) {
     return result;
 }
 
-// Significant digits and the position of the decimal point of |value|.
+// Significant digits and the position of the decimal point of |value|. to_chars
+// never follows the C library's locale, whose decimal comma would read as a digit.
 void scientificDigits(double value, int significant, QString* digits, int* pointPosition) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, std::fabs(value));
-    const QString text = QString::fromLatin1(buffer);
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
+                                   significant - 1).ptr;
+    const QString text = QString::fromLatin1(buffer, end - buffer);
     const qsizetype e = text.indexOf(u'e');
     QString mantissa = text.left(e);
     mantissa.remove(u'.');
@@ -259,12 +261,20 @@ QString CStrNumber(float value) { return shortestText(value, 7); }
 
 // ---- Dates
 
+QString ShortDatePattern() {
+    const QLocale locale;
+    // The C locale's own short form names the month ("10 Jan 2024"), wider than
+    // the date columns of the reports and grids; the numeric form is used instead.
+    if (locale.language() == QLocale::C) return QStringLiteral("dd/MM/yyyy");
+    return locale.dateFormat(QLocale::ShortFormat);
+}
+
 namespace {
 
 QString namedDateFormat(double serial, const QString& name) {
     const QLocale locale;
     const QString key = name.trimmed().toLower();
-    if (key == u"short date") return locale.toString(DateFromSerial(serial), QLocale::ShortFormat);
+    if (key == u"short date") return locale.toString(DateFromSerial(serial), ShortDatePattern());
     if (key == u"long date") return locale.toString(DateFromSerial(serial), QLocale::LongFormat);
     if (key == u"medium date") return FormatDate(serial, QStringLiteral("dd-mmm-yy"));
     if (key == u"short time") return FormatDate(serial, QStringLiteral("hh:nn"));
@@ -431,7 +441,7 @@ bool monthFirstInShortDates() {
     thread_local bool monthFirst = false;
     const QLocale locale;
     if (!known || locale != cached) {
-        const QString pattern = locale.dateFormat(QLocale::ShortFormat);
+        const QString pattern = ShortDatePattern();
         monthFirst = pattern.indexOf(u'M') >= 0 && pattern.indexOf(u'M') < pattern.indexOf(u'd');
         cached = locale;
         known = true;

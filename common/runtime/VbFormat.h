@@ -21,6 +21,10 @@ QString FormatNumber(T value, const QString& pattern) { return FormatNumber(stat
 // "\" are literal. Named formats: "short date", "long date", "medium date"
 // (dd-mmm-yy), "short time" (hh:nn), "long time".
 QString FormatDate(double serial, const QString& pattern);
+// The locale's short date as a QDate pattern: the form of "short date", of the date
+// pickers and of the order the user's dates are read in. In the C locale it is
+// the numeric "dd/MM/yyyy".
+QString ShortDatePattern();
 
 // The shortest text of a number as the runtime prints it ("2.5", "-3", "1E+16");
 // a float keeps 7 significant digits, a double 15.

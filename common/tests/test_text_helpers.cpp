@@ -136,6 +136,9 @@ TEST(TextHelpers, ShortDateFormatShowsTheWeekday) {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_TRUE(GetShortDateFormat().startsWith(QStringLiteral("ddd ")));
+    // The date pickers of the C locale show the numeric form of its short date.
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(GetShortDateFormat(), QStringLiteral("ddd dd/MM/yyyy"));
     QLocale::setDefault(saved);
 }
 

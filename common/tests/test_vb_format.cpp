@@ -6,7 +6,9 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <string>
 
 namespace {
 double at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return DateSerialFromParts(y, mo, d) + SerialFromTime(h, mi, s); }
@@ -52,6 +54,34 @@ TEST(FormatNumber, IntegersAndTheLocaleSeparators) {
     EXPECT_EQ(FormatNumber(0, QStringLiteral("0.0")), QStringLiteral("0.0"));
     const LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(FormatNumber(1234.25, QStringLiteral("#,##0.0")), QStringLiteral("1.234,3"));
+}
+
+// The C library's numbers in a comma-decimal locale, as Qt's application object sets
+// them from a German desktop: digits come out whole, the decimal mark is Qt's.
+TEST(FormatNumber, TheCLibrarysLocaleNeverReachesTheDigits) {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    struct Restore {
+        std::string locale;
+        ~Restore() { std::setlocale(LC_NUMERIC, locale.c_str()); }
+    } restore{saved};
+    const struct { double value; const char* pattern; const char* text; const char* german; } cases[] = {
+        {845, "0000", "0845", "0845"},       {1500, "0000", "1500", "1500"},     {11, "0", "11", "11"},
+        {715.7, "0.0", "715.7", "715,7"},    {1.06, "0.00", "1.06", "1,06"},     {79, "0", "79", "79"},
+        {1.8, "0.0", "1.8", "1,8"},          {24.0, "00.0", "24.0", "24,0"},     {1234.25, "#,##0.0", "1,234.3", "1.234,3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.text)) << c.text;
+        EXPECT_EQ(FormatNumber(static_cast<float>(c.value), QString::fromLatin1(c.pattern)), QString::fromLatin1(c.text))
+            << c.text;
+    }
+    EXPECT_EQ(CStrNumber(715.7), QStringLiteral("715.7"));
+    EXPECT_EQ(CStrNumber(5.7f), QStringLiteral("5.7"));
+    EXPECT_EQ(Val(QStringLiteral("1.7")), 1.7);
+    const LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.german)) << c.german;
+    EXPECT_EQ(CStrNumber(715.7), QStringLiteral("715,7"));
 }
 
 TEST(CStrNumber, ShortestTextAsTheRuntimePrintsIt) {
@@ -135,6 +165,18 @@ TEST(ParseDateText, DayAndMonthFollowTheLocaleOrder) {
     ASSERT_TRUE(ParseDateText(QStringLiteral("3/5/2024"), &serial));
     EXPECT_EQ(serial, DateSerialFromParts(2024, 3, 5));
     EXPECT_FALSE(IsDateText(QStringLiteral("31/1/2024")));
+}
+
+TEST(FormatDate, TheCLocalesShortDateIsNumericDayMonthYear) {
+    const LocaleScope c(QLocale::c());
+    // Ten characters at most, so it fits every printed date column.
+    EXPECT_EQ(FormatDate(at(2024, 1, 10, 0, 0, 0), QStringLiteral("short date")), QStringLiteral("10/01/2024"));
+    EXPECT_EQ(FormatDate(at(2024, 12, 5, 0, 0, 0), QStringLiteral("short date")), QStringLiteral("05/12/2024"));
+    EXPECT_EQ(ShortDatePattern(), QStringLiteral("dd/MM/yyyy"));
+    // The user's typed dates are read in the same order.
+    double serial = 0;
+    ASSERT_TRUE(ParseDateText(QStringLiteral("10/01/2024"), &serial));
+    EXPECT_EQ(serial, DateSerialFromParts(2024, 1, 10));
 }
 
 TEST(FormatDate, ShortMonthNamesAreThreeLettersInTheAustralianLocale) {

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -16,8 +17,18 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+
+int CaptionWidth(const QString& caption) {
+    // The title bar's icon, its three buttons and the frame's padding.
+    constexpr int kTitleBarRoom = 110;
+    QFont font = QGuiApplication::font();
+    font.setBold(true);
+    font.setPointSizeF(std::max(font.pointSizeF(), 9.0));
+    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(caption))) + kTitleBarRoom;
+}
 
 void CentreForm(QWidget* form) {
     if (!form) return;

@@ -19,6 +19,11 @@ inline QRect TwipsRect(int left, int top, int width, int height) {
     return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
 }
 
+// The width in pixels a window needs for its caption to show whole in its title
+// bar: the caption in a bold title font and room for the bar's icon and buttons.
+// A narrower window has its caption shortened by the window manager.
+int CaptionWidth(const QString& caption);
+
 // Middle of the form's screen, 150 twips above centre.
 void CentreForm(QWidget* form);
 // The application-wide busy pointer on or off (not nested: one call turns it off).

@@ -8,9 +8,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QListView>
 #include <QStyle>
 #include <QTextBlock>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 const QString kTextEditorName = QStringLiteral("txtEdit");
@@ -398,6 +401,35 @@ void LattixEditors::MarkListItem(int index) {
     view->scrollTo(item);
 }
 
+void LattixEditors::ShowMatchingItems(const QString& typed) {
+    auto* list = qobject_cast<QListView*>(combo_->view());
+    if (!list) return;
+    int shown = 0;
+    for (int i = 0; i < combo_->count(); ++i) {
+        const bool match = typed.isEmpty() || combo_->itemText(i).contains(typed, Qt::CaseInsensitive);
+        list->setRowHidden(i, !match);
+        shown += match ? 1 : 0;
+    }
+    if (shown == 0) {
+        combo_->hidePopup();
+        return;
+    }
+    // Shown again, the list takes the height of the items left.
+    combo_->showPopup();
+}
+
+int LattixEditors::ShownItemAfter(int index, int steps) const {
+    const auto* list = qobject_cast<const QListView*>(combo_->view());
+    std::vector<int> shown;
+    for (int i = 0; i < combo_->count(); ++i)
+        if (!list || !list->isRowHidden(i)) shown.push_back(i);
+    if (shown.empty()) return -1;
+    // The place of `index` among the shown items (the one before it when it is hidden).
+    const auto at = std::upper_bound(shown.begin(), shown.end(), index) - shown.begin() - 1;
+    const auto target = std::clamp<qsizetype>(at + steps, 0, static_cast<qsizetype>(shown.size()) - 1);
+    return shown[static_cast<size_t>(target)];
+}
+
 bool LattixEditors::PopupKey(QKeyEvent* key) {
     if (!combo_) return false;
     // Up, Down and the page keys move the list's mark, and the marked item becomes the text.
@@ -407,12 +439,14 @@ bool LattixEditors::PopupKey(QKeyEvent* key) {
         if (key->type() == QEvent::KeyPress && combo_->count() > 0) {
             const QModelIndex current = combo_->view()->currentIndex();
             const int page = std::max(1, combo_->maxVisibleItems() - 1);
-            int index = current.isValid() ? current.row() : -1;
-            if (code == VirtualKey::Up) index = current.isValid() ? index - 1 : 0;
-            else if (code == VirtualKey::Down) index += 1;
-            else if (code == VirtualKey::PageUp) index -= page;
-            else index = current.isValid() ? index + page : page - 1;
-            MarkListItem(std::clamp(index, 0, combo_->count() - 1));
+            const int index = current.isValid() ? current.row() : -1;
+            int steps = 0;
+            if (code == VirtualKey::Up) steps = current.isValid() ? -1 : 1;
+            else if (code == VirtualKey::Down) steps = 1;
+            else if (code == VirtualKey::PageUp) steps = -page;
+            else steps = page;
+            const int next = ShownItemAfter(index, steps);
+            if (next >= 0) MarkListItem(next);
             combo_->lineEdit()->selectAll();
         }
         return true;
@@ -497,6 +531,7 @@ void LattixEditors::ComboKeyUp(QKeyEvent* event) {
     // The list marks the first item that begins with what was typed; the edit keeps
     // the typed text with the caret after it.
     const QString typed = combo_->currentText();
+    if (!combo_->lineEdit()->isReadOnly()) ShowMatchingItems(typed);
     const int found = FindListPrefix(*combo_, typed);
     if (found < 0) return;
     MarkListItem(found);

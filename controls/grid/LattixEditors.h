@@ -97,6 +97,11 @@ private:
     void EndComboEdit(bool cancel, bool repaint);
     // Marks the list's item, scrolled into view, and shows its text.
     void MarkListItem(int index);
+    // The dropped list of an editable combo shows only the items holding the typed
+    // text (case ignored), all of them for no text; it closes while none does.
+    void ShowMatchingItems(const QString& typed);
+    // The shown item `steps` shown items away from `index` (-1: before the first), kept in the list.
+    int ShownItemAfter(int index, int steps) const;
     // A key of the dropped list; True when it is used up.
     bool PopupKey(QKeyEvent* key);
     // The combo's notifications stop before it goes.

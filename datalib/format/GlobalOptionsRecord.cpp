@@ -1,6 +1,8 @@
 #include "GlobalOptionsRecord.h"
 
 #include "ByteCodec.h"
+#include "ChangedFields.h"
+#include "FolderWriteLock.h"
 #include "RecordHelpers.h"
 #include "RecordFile.h"
 
@@ -67,6 +69,40 @@ QString GlobalOptionsFilePath(const QString& dataDirectory) {
 GlobalOptionsRecord ReadGlobalOptionsFile(const QString& dataDirectory) {
     RecordFile file(GlobalOptionsFilePath(dataDirectory), kGlobalOptionsRecordSize);
     return GlobalOptionsRecord::decode(file.read(1));
+}
+
+namespace {
+
+// The record's fields one by one; a summary-table row changes as a whole.
+const std::vector<RecordField>& GlobalOptionsFields() {
+    namespace L = GlobalOptionsLayout;
+    static const std::vector<RecordField> fields = [] {
+        std::vector<RecordField> f;
+        AddFieldRun(f, L::RunAutomaticBackup, 2);
+        AddTextFields(f, L::AutomaticBackupFolder, L::AutomaticBackupFolderLength);
+        AddFieldRun(f, L::OptionsInitialised, 2);
+        AddFieldRun(f, L::SummaryItems, kSummaryItemRowSize, kSummaryItemRowCount);
+        AddTextFields(f, L::SMTPServer, L::SMTPServerLength);
+        AddFieldRun(f, L::SMTPServerPort, 4);
+        AddFieldRun(f, L::SMTPAuthentication, 2);
+        AddTextFields(f, L::SMTPAuthenticationUserName, L::SMTPAuthenticationUserNameLength);
+        AddTextFields(f, L::SMTPAuthenticationPassword, L::SMTPAuthenticationPasswordLength);
+        AddFieldRun(f, L::DisallowCrewToModifySetupOptions, 2);
+        return f;
+    }();
+    return fields;
+}
+
+}  // namespace
+
+GlobalOptionsRecord WriteGlobalOptionsChanges(const QString& dataDirectory, const GlobalOptionsRecord& read,
+                                              const GlobalOptionsRecord& mine) {
+    const FolderWriteLock lock(dataDirectory);
+    const GlobalOptionsRecord now = ReadGlobalOptionsFile(dataDirectory);
+    const GlobalOptionsRecord merged =
+        GlobalOptionsRecord::decode(TakeChangedFields(read.encode(), mine.encode(), now.encode(), GlobalOptionsFields()));
+    WriteGlobalOptionsFile(dataDirectory, merged);
+    return merged;
 }
 
 void WriteGlobalOptionsFile(const QString& dataDirectory, const GlobalOptionsRecord& record) {

@@ -94,3 +94,8 @@ GlobalOptionsRecord ReadGlobalOptionsFile(const QString& dataDirectory);
 // Writes the record over the start of the file, keeping any bytes beyond it; the
 // file is replaced whole through a temporary file, so a failure leaves it as it was.
 void WriteGlobalOptionsFile(const QString& dataDirectory, const GlobalOptionsRecord& record);
+// Under the folder's write lock: the record as the file holds it now with only the
+// fields this program changed (mine against read, the copy it read) taken from
+// mine, written and returned. Another program's changes since stay.
+GlobalOptionsRecord WriteGlobalOptionsChanges(const QString& dataDirectory, const GlobalOptionsRecord& read,
+                                              const GlobalOptionsRecord& mine);

@@ -1,8 +1,10 @@
 // The import of a received package, run in-process with scripted answers: what it
 // installs and merges, and every package it refuses with the folder untouched.
+#include "ChildProcess.h"
 #include "ImportChecks.h"
 #include "PackageFixtures.h"
 #include "PilotFiles.h"
+#include "PilotWriteLock.h"
 #include "RunPackageImport.h"
 #include "ScriptedPrompts.h"
 
@@ -276,4 +278,36 @@ TEST_F(PackageImportTest, AFailedMergePutsEveryFileBack) {
         << prompts.messages[1].text.toStdString();
     EXPECT_EQ(DifferingNames(before, Snapshot(receiver())), QStringList());
     EXPECT_TRUE(QDir(temporary()).isEmpty());
+}
+
+TEST_F(PackageImportTest, WhileAnotherProgramWritesThePilotTheImportIsRefusedWithTheFolderUntouched) {
+    // The receiving folder holds an older copy of the pilot, which the other program is writing.
+    for (const char* extension : {".60D", ".60R", ".60C", ".60L", ".60A"})
+        ASSERT_TRUE(WriteAll(receiver() + u'/' + pilot + QLatin1StringView(extension),
+                             ReadAll(sender() + u'/' + pilot + QLatin1StringView(extension))));
+    const QString day = receiver() + u'/' + pilot + QStringLiteral(".60D");
+    ASSERT_TRUE(WriteAll(day, ReadAll(day).chopped(168)));
+    const QString orvp = package(RawZip(PackageEntries(sender(), pilot)));
+    const int wait = PilotWriteLockWaitMs();
+    SetPilotWriteLockWaitMs(300);
+    {
+        faults::LockHoldingChild other(day);
+        const auto before = Snapshot(receiver());
+        ScriptedPrompts prompts;
+        prompts.answerMessage(answerYes);
+        EXPECT_EQ(run(orvp), 1);
+        ASSERT_EQ(prompts.messages.size(), 2u) << messageTexts(prompts).toStdString();
+        EXPECT_EQ(prompts.messages[1].text,
+                  QStringLiteral("The files of pilot %1 are being written by another program.").arg(pilot));
+        EXPECT_EQ(prompts.messages[1].style, mbCritical);
+        EXPECT_EQ(DifferingNames(before, Snapshot(receiver())), QStringList());
+        EXPECT_TRUE(QDir(temporary()).isEmpty());
+        EXPECT_EQ(other.release(), 0);
+    }
+    // Once the other program is done, the same package goes in.
+    ScriptedPrompts prompts;
+    prompts.answerMessage(answerYes);
+    EXPECT_EQ(run(orvp), 0) << messageTexts(prompts).toStdString();
+    EXPECT_EQ(ReadAll(day), ReadAll(sender() + u'/' + pilot + QStringLiteral(".60D")));
+    SetPilotWriteLockWaitMs(wait);
 }

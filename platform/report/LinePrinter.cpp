@@ -1,5 +1,6 @@
 #include "LinePrinter.h"
 
+#include "BoxTextFitting.h"
 #include "PrintCopies.h"
 #include "PrintDialogs.h"
 
@@ -7,6 +8,7 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -153,6 +155,35 @@ void PrintAt(LinePrinter& printer, const QString& text, double x) {
 }
 
 void PrintRight(LinePrinter& printer, const QString& text, double x) { printer.PrintEndingAt(text, x); }
+
+namespace {
+// Prints through place in the room of that width: a text that is no figure cut
+// with "..."; a figure never cut, in a smaller size where it needs one.
+void PrintInRoom(LinePrinter& printer, const QString& text, double width, const std::function<void(const QString&)>& place) {
+    if (!IsFigureText(text)) {
+        place(FitTextToWidthTwips(printer.Font(), text, width));
+        return;
+    }
+    const ReportFont font = printer.Font();
+    ReportFont smaller = font;
+    while (TextWidthTwips(smaller, text) > width && smaller.size - 0.25 >= kSmallestFigureSize) smaller.size -= 0.25;
+    if (smaller == font) {
+        place(text);
+        return;
+    }
+    printer.setFont(smaller);
+    place(text);
+    printer.setFont(font);
+}
+}  // namespace
+
+void PrintAtIn(LinePrinter& printer, const QString& text, double x, double right) {
+    PrintInRoom(printer, text, right - x, [&](const QString& shown) { PrintAt(printer, shown, x); });
+}
+
+void PrintRightIn(LinePrinter& printer, const QString& text, double left, double x) {
+    PrintInRoom(printer, text, x - left, [&](const QString& shown) { PrintRight(printer, shown, x); });
+}
 
 void PrintUnderlinedAt(LinePrinter& printer, const QString& text, double x) {
     SetPrinterUnderline(printer, true);

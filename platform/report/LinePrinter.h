@@ -88,6 +88,11 @@ private:
 // The text procedures the printed sheets share.
 void PrintAt(LinePrinter& printer, const QString& text, double x);
 void PrintRight(LinePrinter& printer, const QString& text, double x);
+// As PrintAt and PrintRight, kept to the room up to right (from left): a text
+// wider than the room is cut with "...", a figure is never cut but printed in a
+// smaller size.
+void PrintAtIn(LinePrinter& printer, const QString& text, double x, double right);
+void PrintRightIn(LinePrinter& printer, const QString& text, double left, double x);
 void PrintUnderlinedAt(LinePrinter& printer, const QString& text, double x);
 void PrintUnderlined(LinePrinter& printer, const QString& text);
 void SetPrinterUnderline(LinePrinter& printer, bool underline);

@@ -92,25 +92,18 @@ double LineHeightTwips(const ReportFont& font) { return MetricsOf(font).lineSpac
 double TextHeightTwips(const ReportFont& font) { return MetricsOf(font).height(); }
 
 QStringList WrapText(const ReportFont& font, const QString& text, double widthTwips) {
-    const QFontMetricsF metrics(ReportQFont(font));
     QStringList lines;
     for (const QString& paragraph : QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n')) {
         QString line;
         for (const QString& word : paragraph.split(u' ')) {
             const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-            if (metrics.horizontalAdvance(candidate) <= widthTwips) {
+            if (TextWidthTwips(font, candidate) <= widthTwips) {
                 line = candidate;
                 continue;
             }
             if (!line.isEmpty()) lines << line;
-            // A word wider than the box is broken where it reaches the edge.
-            line = word;
-            while (line.size() > 1 && metrics.horizontalAdvance(line) > widthTwips) {
-                qsizetype fits = line.size() - 1;
-                while (fits > 1 && metrics.horizontalAdvance(line.left(fits)) > widthTwips) --fits;
-                lines << line.left(fits);
-                line = line.mid(fits);
-            }
+            // A word broken at the edge reads as two words ("trainin" / "g"); cut, it reads as cut.
+            line = FitTextToWidthTwips(font, word, widthTwips);
         }
         lines << line;
     }
@@ -120,8 +113,8 @@ QStringList WrapText(const ReportFont& font, const QString& text, double widthTw
 QString FitTextToWidthTwips(const ReportFont& font, const QString& text, double widthTwips) {
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     const QString shown = nul >= 0 ? text.left(nul) : text;
-    const QFontMetricsF metrics(ReportQFont(font));
-    if (metrics.horizontalAdvance(shown) <= widthTwips) return shown;
+    if (TextWidthTwips(font, shown) <= widthTwips) return shown;
+    const QFontMetricsF& metrics = MetricsOf(font);
     const QString ellipsis = QStringLiteral("...");
     // The longest start of the text that still fits with the ellipsis behind it.
     qsizetype low = 0;
@@ -134,6 +127,14 @@ QString FitTextToWidthTwips(const ReportFont& font, const QString& text, double 
     QString cut = shown.left(low) + ellipsis;
     while (!cut.isEmpty() && metrics.horizontalAdvance(cut) > widthTwips) cut.remove(0, 1);
     return cut;
+}
+
+QRectF DrawnTextRect(const DisplayItem& item) {
+    const double width = TextWidthTwips(*item.font, item.text);
+    double x = item.rect.left();
+    if (item.align == TextAlign::Right) x = item.rect.right() - width;
+    else if (item.align == TextAlign::Center) x = item.rect.left() + (item.rect.width() - width) / 2.0;
+    return QRectF(x, item.rect.top(), width, TextHeightTwips(*item.font));
 }
 
 void PaintLaidOutPage(QPainter& painter, const LaidOutReport& report, int page, double unitsPerTwip) {
@@ -176,12 +177,8 @@ void PaintLaidOutPage(QPainter& painter, const LaidOutReport& report, int page, 
             const QFont font = ReportQFont(*item.font);
             painter.setFont(font);
             painter.setPen(QColor::fromRgba(item.colour));
-            const QFontMetricsF metrics(font);
-            const double width = metrics.horizontalAdvance(item.text);
-            double x = item.rect.left();
-            if (item.align == TextAlign::Right) x = item.rect.right() - width;
-            else if (item.align == TextAlign::Center) x = item.rect.left() + (item.rect.width() - width) / 2.0;
-            painter.drawText(QPointF(x, item.rect.top() + metrics.ascent()), item.text);
+            const QRectF drawn = DrawnTextRect(item);
+            painter.drawText(QPointF(drawn.left(), drawn.top() + MetricsOf(*item.font).ascent()), item.text);
             break;
         }
         }

@@ -58,6 +58,7 @@ struct DisplayItem {
     Kind kind = Kind::Text;
     TextAlign align = TextAlign::Left;
     bool pageTokens = false;  // a label's text: "%p" and "%P" are filled in
+    bool grows = false;       // a line of a box that grows: its section stretches to hold it
     QRgb colour = 0xff000000;
     // The text's box (its top is the line's top), a box, a fill or a picture; a
     // line's start and its extent (see Line()).
@@ -95,11 +96,16 @@ double TextWidthTwips(const ReportFont& font, const QString& text);
 double LineHeightTwips(const ReportFont& font);
 // The font's own height (ascent and descent, no leading): one line of the printer.
 double TextHeightTwips(const ReportFont& font);
-// Breaks the text into lines no wider than the width (at blanks where it can).
+// Breaks the text into lines no wider than the width, between words; a single
+// word wider than the width is cut with "..." (as FitTextToWidthTwips), never broken.
 QStringList WrapText(const ReportFont& font, const QString& text, double widthTwips);
 // The text cut with "..." at its end so that it fits the width on one line; a
 // text that fits comes back unchanged; a text is cut before its first NUL.
 QString FitTextToWidthTwips(const ReportFont& font, const QString& text, double widthTwips);
+
+// Where a text item's text is drawn: its advance placed by the item's alignment
+// in its box, one font height tall from the box's top.
+QRectF DrawnTextRect(const DisplayItem& item);
 
 // Paints page (0-based) of the report; the painter's device maps one twip to
 // unitsPerTwip device units, its origin at the paper's top-left corner.

@@ -1,5 +1,6 @@
 #include "ReportPagination.h"
 
+#include "BoxTextFitting.h"
 #include "OrvError.h"
 #include "VbFormat.h"
 
@@ -52,19 +53,52 @@ QString ControlText(const ReportControl& control, const RecordSet& records, int 
     return FieldValueText(records.ValueAt(record, field), records.FieldAt(field).type, control.numberFormat);
 }
 
-void AddTextLines(std::vector<DisplayItem>& items, const ReportControl& control, const QStringList& lines, double top,
-                  double lineHeight) {
+// The lines of a text control in its box (as fitted, for a box that does not grow).
+void AddTextLines(std::vector<DisplayItem>& items, const ReportControl& control, const BoxText& box,
+                  const QStringList& lines, double top, double lineHeight) {
     for (int i = 0; i < lines.size(); ++i) {
         DisplayItem item;
         item.kind = DisplayItem::Kind::Text;
-        item.rect = QRectF(control.left, top + i * lineHeight, control.width, lineHeight);
+        item.rect = QRectF(box.left, top + i * lineHeight, box.width, lineHeight);
         item.text = lines[i];
-        item.font = SharedReportFont(control.font);
+        item.font = SharedReportFont(box.font);
         item.align = control.align;
         item.colour = control.foreColor.rgba();
         item.pageTokens = control.kind == ControlKind::Label;
+        item.grows = control.canGrow;
         items.push_back(std::move(item));
     }
+}
+
+// The text without its trailing blanks: a stored name is padded to its field's
+// size, and the blanks would push a right-aligned or centred name off its place.
+QString WithoutTrailingBlanks(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ') --end;
+    return text.left(end);
+}
+
+// A one-line text whose box reaches across the vertical rule, on the rule's rows.
+bool TextSpansRule(const std::vector<BoxText>& boxes, const ReportControl& rule) {
+    for (const BoxText& box : boxes) {
+        if (box.text.isEmpty() || box.left >= rule.left || box.left + box.width <= rule.left) continue;
+        const double textBottom = box.top + TextHeightTwips(box.font);
+        if (box.top < rule.top + rule.height && rule.top < textBottom) return true;
+    }
+    return false;
+}
+
+std::vector<VerticalRule> VerticalRulesOf(const ReportSection& section) {
+    std::vector<VerticalRule> rules;
+    for (const ReportControl& control : section.controls) {
+        if (!control.visible) continue;
+        if (control.kind == ControlKind::Line && control.width == 0)
+            rules.push_back({double(control.left), double(control.top), double(control.top + control.height)});
+        if (control.kind == ControlKind::Box)
+            for (int x : {control.left, control.left + control.width})
+                rules.push_back({double(x), double(control.top), double(control.top + control.height)});
+    }
+    return rules;
 }
 
 PlacedSection PlaceSection(const ReportSection& section, const RecordSet& records, int record,
@@ -75,13 +109,20 @@ PlacedSection PlaceSection(const ReportSection& section, const RecordSet& record
     double growth = 0;
     double growFrom = section.height;
     std::vector<QStringList> texts(section.controls.size());
+    // The one-line texts in their boxes, fitted together as a row; the boxes of the others stay as laid out.
+    std::vector<BoxText> boxes(section.controls.size());
+    double sectionRight = 0;
     for (size_t i = 0; i < section.controls.size(); ++i) {
         const ReportControl& control = section.controls[i];
-        if (!control.visible || (control.kind != ControlKind::Label && control.kind != ControlKind::TextBox)) continue;
-        const QString text = ControlText(control, records, record, total);
+        boxes[i] = BoxText{QString(), control.font, control.align, double(control.left), double(control.width),
+                           double(control.top), double(control.height)};
+        if (!control.visible) continue;
+        sectionRight = std::max<double>(sectionRight, control.left + control.width);
+        if (control.kind != ControlKind::Label && control.kind != ControlKind::TextBox) continue;
+        const QString text = WithoutTrailingBlanks(ControlText(control, records, record, total));
         if (text.isEmpty()) continue;
         if (!control.canGrow) {
-            texts[i] = QStringList{text};
+            boxes[i].text = text;
             continue;
         }
         texts[i] = WrapText(control.font, text, control.width);
@@ -91,6 +132,9 @@ PlacedSection PlaceSection(const ReportSection& section, const RecordSet& record
             growFrom = control.top + control.height;
         }
     }
+    FitBoxTexts(boxes, VerticalRulesOf(section), sectionRight);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (!boxes[i].text.isEmpty()) texts[i] = QStringList{boxes[i].text};
     placed.height += growth;
     // What lies below the growing box moves down, and so does a rule along the section's foot.
     auto shifted = [&](const ReportControl& control) {
@@ -105,6 +149,8 @@ PlacedSection PlaceSection(const ReportSection& section, const RecordSet& record
         const double top = shifted(control);
         double height = control.height;
         if (control.kind == ControlKind::Line || control.kind == ControlKind::Box) {
+            // A column rule gives way to a text laid out across its column on purpose (a remark across a row).
+            if (control.kind == ControlKind::Line && control.width == 0 && TextSpansRule(boxes, control)) continue;
             // A rule that reaches the section's foot stretches with it.
             if (control.height > 0 && control.top < growFrom && control.top + control.height >= section.height - kFootTolerance)
                 height += growth;
@@ -128,7 +174,7 @@ PlacedSection PlaceSection(const ReportSection& section, const RecordSet& record
             placed.items.push_back(std::move(fill));
         }
         const double lineHeight = control.canGrow ? LineHeightTwips(control.font) : std::max<double>(control.height, 1);
-        AddTextLines(placed.items, control, texts[i], top, lineHeight);
+        AddTextLines(placed.items, control, boxes[i], texts[i], top, lineHeight);
     }
     return placed;
 }

@@ -7,13 +7,30 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QProcess>
+#include <clocale>
 #include <cstring>
+#include <locale.h>
 
-ToolRun RunTool(const QString& program, const QStringList& arguments, int timeoutMs) {
+bool LocaleInstalled(const QString& name) {
+    const locale_t locale = newlocale(LC_ALL_MASK, name.toLocal8Bit().constData(), locale_t(nullptr));
+    if (locale == locale_t(nullptr)) return false;
+    freelocale(locale);
+    return true;
+}
+
+QString ToolNumberLocale() { return qEnvironmentVariable("ORV_TEST_LOCALE", QStringLiteral("C.UTF-8")); }
+
+QString ToolHoursText(const QString& pointText) {
+    return QString(pointText).replace(u'.', QLocale(ToolNumberLocale()).decimalPoint());
+}
+
+namespace {
+
+ToolRun RunWith(QProcessEnvironment environment, const QString& program, const QStringList& arguments,
+                int timeoutMs) {
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     environment.insert(QStringLiteral("TZ"), QStringLiteral("Australia/Brisbane"));
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
@@ -28,6 +45,29 @@ ToolRun RunTool(const QString& program, const QStringList& arguments, int timeou
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+// The environment without any locale variable of its own.
+QProcessEnvironment WithoutLocale() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : environment.keys())
+        if (name.startsWith(QStringLiteral("LC_")) || name == u"LANG" || name == u"LANGUAGE") environment.remove(name);
+    return environment;
+}
+
+}  // namespace
+
+ToolRun RunTool(const QString& program, const QStringList& arguments, int timeoutMs) {
+    QProcessEnvironment environment = WithoutLocale();
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("LC_NUMERIC"), ToolNumberLocale());
+    return RunWith(environment, program, arguments, timeoutMs);
+}
+
+ToolRun RunToolIn(const QString& locale, const QString& program, const QStringList& arguments, int timeoutMs) {
+    QProcessEnvironment environment = WithoutLocale();
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    return RunWith(environment, program, arguments, timeoutMs);
 }
 
 ToolRun RunSample(const QStringList& arguments) { return RunTool(QStringLiteral(ORV_SAMPLE_PATH), arguments); }

@@ -18,8 +18,19 @@ struct ToolRun {
     QByteArray err;
 };
 
-// Runs the program with a pinned C locale and time zone; fails the test on a time-out.
+// Whether the C library has the locale (scripts/install-deps.sh generates de_DE and en_AU).
+bool LocaleInstalled(const QString& name);
+// The numbers locale the tools run under: the test pass's (ORV_TEST_LOCALE), else C.UTF-8.
+QString ToolNumberLocale();
+// Hours text as a tool prints it under ToolNumberLocale(): "1.5" with its decimal point.
+QString ToolHoursText(const QString& pointText);
+
+// Runs the program with a pinned time zone and the C.UTF-8 locale, except that its
+// numbers follow ToolNumberLocale() (dates and names stay as the tests expect them);
+// RunToolIn runs it wholly in the locale given. Both fail the test on a time-out.
 ToolRun RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 300000);
+ToolRun RunToolIn(const QString& locale, const QString& program, const QStringList& arguments,
+                  int timeoutMs = 300000);
 ToolRun RunSample(const QStringList& arguments);
 ToolRun RunFigures(const QStringList& arguments);
 

@@ -25,10 +25,13 @@ protected:
                       .exitCode,
                   0);
     }
-    ToolRun print(const QString& report, const QStringList& more) {
-        return RunPrint(QStringList{QStringLiteral("--data"), data, QStringLiteral("--report"), report, QStringLiteral("--today"),
-                                    QStringLiteral("2024-07-01"), QStringLiteral("--out"), out(report)} +
-                        more);
+    // Under the locale given, or the test pass's when none is.
+    ToolRun print(const QString& report, const QStringList& more, const QString& locale = {}) {
+        const QStringList arguments = QStringList{QStringLiteral("--data"), data, QStringLiteral("--report"), report,
+                                                  QStringLiteral("--today"), QStringLiteral("2024-07-01"),
+                                                  QStringLiteral("--out"), out(report)} +
+                                      more;
+        return locale.isEmpty() ? RunPrint(arguments) : RunToolIn(locale, QStringLiteral(ORV_PRINT_PATH), arguments);
     }
     QString out(const QString& report) const { return dir.filePath(report + QStringLiteral(".pdf")); }
     QTemporaryDir dir;
@@ -68,15 +71,12 @@ ExpectedAudit WorkOut(const std::map<int, RawDay>& days, int start, int end) {
 
 }  // namespace
 
-TEST_F(OrvPrintAllPilotsTest, TheAuditAgreesWithFiguresWorkedOutFromTheRawDays) {
-    const auto before = FolderBytes(data);
-    const ToolRun run = print(QStringLiteral("audit"), {QStringLiteral("--from"), QStringLiteral("2024-01-01"),
-                                                        QStringLiteral("--to"), QStringLiteral("2024-06-30")});
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const QString text = PdfText(out(QStringLiteral("audit")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Conducted: Monday, 1 July 2024")));
+// The audit of the first half of 2024: each pilot's line against the figures worked out
+// from the raw days, hours with the decimal point given and hhmm times as four digits.
+void ExpectAuditRows(const QString& text, const QString& data, const QString& point) {
     const QStringList names = RawPilotNames(data);
     ASSERT_EQ(names.size(), 3);
+    auto hours = [&point](int tenths) { return QString::number(tenths / 10.0, 'f', 1).replace(u'.', point); };
     for (const QString& name : names) {
         const ExpectedAudit expected = WorkOut(ReadRawDays(data, name), DateSerialOf(QStringLiteral("2024-01-01")),
                                                DateSerialOf(QStringLiteral("2024-06-30")));
@@ -87,13 +87,48 @@ TEST_F(OrvPrintAllPilotsTest, TheAuditAgreesWithFiguresWorkedOutFromTheRawDays) 
         ASSERT_EQ(values.size(), 17) << name.toStdString() << ": " << line.toStdString();
         EXPECT_EQ(values[0], QStringLiteral("%1").arg(expected.earlyOn, 4, 10, QChar(u'0'))) << name.toStdString();
         EXPECT_EQ(values[1], QStringLiteral("%1").arg(expected.lateOff, 4, 10, QChar(u'0'))) << name.toStdString();
-        EXPECT_EQ(values[2], QString::number(expected.peakDayTenths / 10.0, 'f', 1)) << name.toStdString();
+        EXPECT_EQ(values[2], hours(expected.peakDayTenths)) << name.toStdString();
         EXPECT_EQ(values[5], QString::number(expected.daysOff)) << name.toStdString();
-        EXPECT_EQ(values[9], QString::number(expected.instrument90Tenths / 10.0, 'f', 1)) << name.toStdString();
+        EXPECT_EQ(values[9], hours(expected.instrument90Tenths)) << name.toStdString();
         EXPECT_EQ(values[11], QString::number(expected.nightTakeOffs)) << name.toStdString();
         EXPECT_EQ(values[13], QString::number(expected.ils)) << name.toStdString();
     }
+}
+
+TEST_F(OrvPrintAllPilotsTest, TheAuditAgreesWithFiguresWorkedOutFromTheRawDays) {
+    const auto before = FolderBytes(data);
+    const ToolRun run = print(QStringLiteral("audit"), {QStringLiteral("--from"), QStringLiteral("2024-01-01"),
+                                                        QStringLiteral("--to"), QStringLiteral("2024-06-30")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString text = PdfText(out(QStringLiteral("audit")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Conducted: Monday, 1 July 2024")));
+    ExpectAuditRows(text, data, ToolHoursText(QStringLiteral(".")));
     EXPECT_EQ(FolderBytes(data), before);
+}
+
+// A German desktop: hours carry its decimal comma, every other figure reads as in any
+// locale, and no figure is garbled (a digit lost to a comma, two commas in one).
+TEST_F(OrvPrintAllPilotsTest, TheAuditPrintedUnderAGermanDesktopReadsRight) {
+    if (!LocaleInstalled(QStringLiteral("de_DE.UTF-8"))) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    const ToolRun run = print(QStringLiteral("audit"),
+                              {QStringLiteral("--from"), QStringLiteral("2024-01-01"), QStringLiteral("--to"),
+                               QStringLiteral("2024-06-30")},
+                              QStringLiteral("de_DE.UTF-8"));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString text = PdfText(out(QStringLiteral("audit")));
+    ExpectAuditRows(text, data, QStringLiteral(","));
+    const QRegularExpression figure(QStringLiteral("^[0-9][0-9,.]*$"));
+    const QRegularExpression clean(QStringLiteral("^[0-9]+(,[0-9]+)?$"));
+    const QRegularExpression germanDay(QStringLiteral("^[0-9]{1,2}\\.$"));
+    int figures = 0;
+    for (const QString& token : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        // Dates ("30.06.24", "1. Juli 2024") are the locale's own; every other figure is
+        // whole digits or one comma.
+        if (!figure.match(token).hasMatch() || token.count(u'.') == 2 || germanDay.match(token).hasMatch()) continue;
+        ++figures;
+        EXPECT_TRUE(clean.match(token).hasMatch()) << token.toStdString();
+    }
+    EXPECT_GT(figures, 17 * 3);
 }
 
 TEST_F(OrvPrintAllPilotsTest, WritesEachReportOverEveryPilotAndLeavesTheFolderAlone) {

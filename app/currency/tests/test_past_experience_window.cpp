@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QApplication>
 
 namespace {
 
@@ -214,6 +216,42 @@ TEST_F(PastExperienceWindowTest, TheLabelFollowsThePickerAndAMissingDateShowsThe
     EXPECT_EQ(w->lblStartingHours->text(), "Starting Hours: (The hours completed at the end of 30-Jun-20)");
     EXPECT_EQ(w->tabMain->tabText(1), "Previous Version Import Details");
     EXPECT_TRUE(w->txtImportDetails->isReadOnly());
+}
+
+// A date typed into the picker, in the order and with the separators the locale
+// writes, is taken when the picker is left, shows in the label and is stored on OK.
+TEST_F(PastExperienceWindowTest, ADateTypedIntoThePickerIsTakenInTheLocalesOrder) {
+    const struct {
+        QLocale locale;
+        const char* typed;
+        const char* label;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::Australia), "30/06/2020", "30-Jun-20"},
+        {QLocale(QLocale::German, QLocale::Germany), "30.06.2020", "30-Jun-20"},
+    };
+    const QLocale pinned;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QLocale::setDefault(c.locale);
+        writeFay(dbPastExperienceTotalsBroughtForward);
+        openStore();
+        auto w = openEditor();
+        w->show();
+        w->activateWindow();
+        QDateEdit* picker = w->dtpReferenceDate;
+        // Clicked into its day, as a user starts typing a date.
+        QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(5, picker->height() / 2));
+        QApplication::processEvents();
+        ASSERT_TRUE(picker->hasFocus());
+        QTest::keyClicks(picker, QString::fromLatin1(c.typed));
+        QTest::keyClick(picker, Qt::Key_Tab);
+        EXPECT_EQ(picker->date(), QDate(2020, 6, 30)) << picker->text().toStdString();
+        EXPECT_EQ(w->lblStartingHours->text(),
+                  QStringLiteral("Starting Hours: (The hours completed at the end of ") + c.label + u')');
+        w->cmdOK->click();
+        EXPECT_EQ(StoredReferenceDate(ConfigRecord(fileBytes("Fay.60C"))), Serial(2020, 6, 30));
+        QLocale::setDefault(pinned);
+    }
 }
 
 TEST_F(PastExperienceWindowTest, TypedHoursShowInOneDecimalAndTheSelectionMovesRightButFromGround) {

@@ -100,7 +100,7 @@ TEST(DayValidationRules, TheFirstFailingCheckInOrderGivesItsRefusal) {
          },
          dbCrewGroupPilots,
          QStringLiteral("Can not have a Night Takeoffs or Landings entry without a Flight or Instrument Flight time, "
-                        "please enter a new Flight or Instrument Flight time."),
+                        "please enter the flight in the Logbook or clear the Night Takeoffs and Landings."),
          invalid, RefusalPage::Logbook, RefusalFocus::NightTakeOffs},
         {"10. night landings alone without flight or instrument time lead to their box",
          [](DayHoursFigures& f, LogbookDayTenths&) {
@@ -109,7 +109,7 @@ TEST(DayValidationRules, TheFirstFailingCheckInOrderGivesItsRefusal) {
          },
          dbCrewGroupPilots,
          QStringLiteral("Can not have a Night Takeoffs or Landings entry without a Flight or Instrument Flight time, "
-                        "please enter a new Flight or Instrument Flight time."),
+                        "please enter the flight in the Logbook or clear the Night Takeoffs and Landings."),
          invalid, RefusalPage::Logbook, RefusalFocus::NightLandings},
         {"10. instrument ground alone is enough for night landings",
          [](DayHoursFigures& f, LogbookDayTenths&) { f.FlightHours = f.NightFlightHours = f.InstrumentFlightHours = 0; },

@@ -185,7 +185,7 @@ TEST_F(DayValidationTest, NightTakeOffsNeedFlightOrInstrumentTimeGroundIncluded)
     open();
     type(EntryBoxOf(form(), 8), "1");
     expectRefused(QStringLiteral("Can not have a Night Takeoffs or Landings entry without a Flight or Instrument Flight "
-                                 "time, please enter a new Flight or Instrument Flight time."));
+                                 "time, please enter the flight in the Logbook or clear the Night Takeoffs and Landings."));
     // The flight time comes from the logbook: the box the user can change is the count's.
     EXPECT_EQ(focused(), EntryBoxOf(form(), 8));
     EXPECT_EQ(ControlOf<QTabWidget>(form(), "tabMain")->currentIndex(), 0);
@@ -266,7 +266,7 @@ protected:
         ASSERT_EQ(prompts_.messages.size(), 1u);
         EXPECT_EQ(prompts_.messages[0].text,
                   QStringLiteral("Can not have a Night Takeoffs or Landings entry without a Flight or Instrument Flight "
-                                 "time, please enter a new Flight or Instrument Flight time."));
+                                 "time, please enter the flight in the Logbook or clear the Night Takeoffs and Landings."));
         EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Invalid Entry"));
         EXPECT_EQ(workDate(), kMar12);
         prompts_.messages.clear();
@@ -282,6 +282,9 @@ TEST_F(RefusedDayWayOutTest, TheFocusWaitsInTheTakeOffBoxWhoseTextTheNextKeysRep
     EXPECT_TRUE(tabs()->isTabVisible(0));
     EXPECT_EQ(tabs()->tabBar()->tabText(tabs()->tabBar()->currentIndex()), "Day Hours");
     ASSERT_EQ(focus(), EntryBoxOf(form(), EntryBox::NightTakeOffs));
+    // The message sends the user to the logbook or to the counts, not to a flight time box this page keeps shut.
+    EXPECT_FALSE(EntryBoxOf(form(), EntryBox::Flight)->isEnabled());
+    EXPECT_FALSE(EntryBoxOf(form(), EntryBox::InstrumentFlight)->isEnabled());
     typeText("0");
     EXPECT_EQ(EntryBoxOf(form(), EntryBox::NightTakeOffs)->text(), "0");
     EXPECT_TRUE(GoToNextDay(session_));

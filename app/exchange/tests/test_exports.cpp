@@ -289,6 +289,17 @@ TEST_F(DayExportTest, UnderACommaDecimalLocaleAnHoursCellStaysOneCell) {
     EXPECT_EQ(rows[1].toArray()[5].toString(), QStringLiteral("1,5"));
 }
 
+TEST_F(DayExportTest, UnderTheCLocaleTheDateColumnIsNumericDayMonthYear) {
+    writeFigures(1);
+    QLocale::setDefault(QLocale::c());
+    DataExport day = exporter();
+    ASSERT_TRUE(day.Export());
+    const QJsonArray rows = CsvRows(day.ExportFilePath);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1].toArray()[0].toString(), QStringLiteral("01/03/2024"));
+    EXPECT_EQ(rows[2].toArray()[0].toString(), QStringLiteral("03/03/2024"));
+}
+
 TEST_F(DayExportTest, TheWindowRefusesExportsAsksToOpenAndReportsAFailure) {
     writeFigures(1);
     DeleteSetting(QStringLiteral("frmDataExport"));

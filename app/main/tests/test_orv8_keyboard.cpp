@@ -5,8 +5,9 @@
 // row whose registration the aircraft table does not hold, the question is answered,
 // the aircraft's type typed in the quick-entry window, and the day is saved and the
 // program closed from its menu. The files then hold what was typed, read with
-// orv-figures and by the records' offsets. Every wait is on a window or a file, with
-// a deadline; none is on time alone.
+// orv-figures and by the records' offsets. The same keys under a German desktop
+// (decimal comma) keep hours typed and hours left as they were. Every wait is on a
+// window or a file, with a deadline; none is on time alone.
 #include <QByteArray>
 #include <QDate>
 #include <QDeadlineTimer>
@@ -20,6 +21,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
+#include <array>
+#include <clocale>
+#include <locale.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -85,8 +89,9 @@ protected:
 
     QString pilotFile(const char* extension) const { return QDir(data_).filePath(pilot_ + QLatin1String(extension)); }
 
-    // Orv8 on the pilot's day file, with settings and instance lock of its own.
-    void startOrv8() {
+    // Orv8 on the pilot's day file, with settings and instance lock of its own, under
+    // the locale given (the suite's own when none is).
+    void startOrv8(const QString& locale = {}) {
         const QString runtime = home_.filePath(QStringLiteral("runtime"));
         ASSERT_TRUE(QDir().mkpath(runtime));
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -94,6 +99,7 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        if (!locale.isEmpty()) environment.insert(QStringLiteral("LC_ALL"), locale);
         orv8_.setProcessEnvironment(environment);
         orv8_.setProcessChannelMode(QProcess::MergedChannels);
         orv8_.start(QStringLiteral(ORV8_PROGRAM), {pilotFile(".60D")});
@@ -135,6 +141,40 @@ protected:
     }
     std::string output() { return orv8_.readAll().toStdString(); }
 
+    // Starts Orv8 and waits until its main window is the active one; its id.
+    QString startAndActivate(const QString& locale = {}) {
+        startOrv8(locale);
+        // Polled: a search can end empty-handed while the program's windows come and go.
+        QString window;
+        WaitFor([&] {
+            window = xdotool({"search", "--onlyvisible", "--name", "^Tallowby$"}).section(u'\n', 0, 0);
+            return !window.isEmpty() || orv8_.state() == QProcess::NotRunning;
+        });
+        EXPECT_FALSE(window.isEmpty()) << "no main window\n" << output();
+        if (window.isEmpty()) return {};
+        xdotool({"windowactivate", window});
+        EXPECT_EQ(waitForActive(QStringLiteral("Tallowby")), window) << output();
+        return window;
+    }
+    // From the grid: Ctrl+D shows the Day Hours page with the first sign-on box selected;
+    // a duty typed over the day's one, then on to the next day, which stores it.
+    void typeDutyAndMoveOn(const QByteArray& daysBefore) {
+        chord("ctrl", "d");
+        type(QStringLiteral("0630"));
+        key("Tab");
+        type(QStringLiteral("1530"));
+        chord("ctrl", "n");
+        ASSERT_TRUE(WaitFor([&] { return ReadAll(pilotFile(".60D")) != daysBefore; }))
+            << "the typed duty was not stored\n" << output();
+    }
+    void exitFromTheMenu() {
+        chord("alt", "f");
+        key("x");
+        ASSERT_TRUE(orv8_.waitForFinished(kWaitMs)) << "Orv8 did not end\n" << output();
+        EXPECT_EQ(orv8_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(orv8_.exitCode(), 0) << output();
+    }
+
     QJsonObject figuresOn(const QDate& date) {
         QProcess figures;
         figures.start(QStringLiteral(ORV_FIGURES_PROGRAM),
@@ -155,6 +195,18 @@ protected:
         return entries;
     }
 
+    // The hours of a logbook entry by role (ICUS, Dual, Command, Co-Pilot; day then night).
+    std::array<float, 8> roleHoursOf(const QDate& date, int index) {
+        const QByteArray logbook = ReadAll(pilotFile(".60L"));
+        std::array<float, 8> hours{};
+        for (qsizetype offset = 0; offset + kLogbookRecordSize <= logbook.size(); offset += kLogbookRecordSize)
+            if (DateOfSerial(F64(logbook, offset)) == date && I16(logbook, offset + 8) == index)
+                for (int i = 0; i < 8; ++i)
+                    hours[static_cast<size_t>(i)] = qFromLittleEndian<float>(
+                        reinterpret_cast<const uchar*>(logbook.constData() + offset + 194 + i * 4));
+        return hours;
+    }
+
     QString xdotool_;
     QTemporaryDir home_;
     QString data_;
@@ -173,26 +225,9 @@ TEST_F(Orv8KeyboardTest, ADutyAndALogbookRowWithANewAircraftTypedByKeysReachTheF
     ASSERT_NE(dutyBefore.first().toArray(), QJsonArray({630, 1530}));
     const qsizetype logbookBefore = ReadAll(pilotFile(".60L")).size();
 
-    startOrv8();
-    // Polled: a search can end empty-handed while the program's windows come and go.
-    QString window;
-    WaitFor([&] {
-        window = xdotool({"search", "--onlyvisible", "--name", "^Tallowby$"}).section(u'\n', 0, 0);
-        return !window.isEmpty() || orv8_.state() == QProcess::NotRunning;
-    });
-    ASSERT_FALSE(window.isEmpty()) << "no main window\n" << output();
-    xdotool({"windowactivate", window});
-    ASSERT_EQ(waitForActive(QStringLiteral("Tallowby")), window) << output();
-
-    // The grid has the focus: Ctrl+D shows the Day Hours page with the first sign-on
-    // box selected; the duty typed over it, then on to the next day, which stores it.
-    chord("ctrl", "d");
-    type(QStringLiteral("0630"));
-    key("Tab");
-    type(QStringLiteral("1530"));
-    chord("ctrl", "n");
-    ASSERT_TRUE(WaitFor([&] { return ReadAll(pilotFile(".60D")) != daysBefore; }))
-        << "the typed duty was not stored\n" << output();
+    const QString window = startAndActivate();
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(typeDutyAndMoveOn(daysBefore));
     // And back again, then to the logbook page (Ctrl+Tab) and a new row (Alt+A).
     chord("ctrl", "b");
     chord("ctrl", "Tab");
@@ -217,11 +252,7 @@ TEST_F(Orv8KeyboardTest, ADutyAndALogbookRowWithANewAircraftTypedByKeysReachTheF
         << "the logbook row was not saved\n" << output();
 
     // Closed as a user closes it, File > Exit; the program ends.
-    chord("alt", "f");
-    key("x");
-    ASSERT_TRUE(orv8_.waitForFinished(kWaitMs)) << "Orv8 did not end\n" << output();
-    EXPECT_EQ(orv8_.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(orv8_.exitCode(), 0) << output();
+    ASSERT_NO_FATAL_FAILURE(exitFromTheMenu());
 
     // The aircraft table holds the new aircraft with the typed type.
     const QByteArray aircraft = ReadAll(QDir(data_).filePath(QStringLiteral("Aircraft.dat")));
@@ -247,6 +278,54 @@ TEST_F(Orv8KeyboardTest, ADutyAndALogbookRowWithANewAircraftTypedByKeysReachTheF
     EXPECT_EQ(duty[0].toArray(), QJsonArray({630, 1530}));
     EXPECT_EQ(duty[1].toArray(), dutyBefore[1].toArray());
     EXPECT_EQ(figures["logbook"].toObject()["entries"].toInt(), entriesBefore + 1);
+}
+
+// A German desktop (decimal comma): Ctrl+D still shows the Day Hours page, and in the
+// logbook one hours cell opened and left as it was keeps its stored value while
+// another typed as "1,7" is stored as 1.7.
+TEST_F(Orv8KeyboardTest, UnderAGermanDesktopTypedHoursKeepTheirTenthsAndUntouchedOnesTheirValue) {
+    const locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", locale_t(nullptr));
+    if (german == locale_t(nullptr)) GTEST_SKIP() << "de_DE.UTF-8 is not installed (scripts/install-deps.sh generates it)";
+    freelocale(german);
+
+    const QByteArray daysBefore = ReadAll(pilotFile(".60D"));
+    ASSERT_GE(daysBefore.size(), kDayRecordSize);
+    const QDate typedDay = DateOfSerial(I32(daysBefore, daysBefore.size() - kDayRecordSize));
+    // The sample's last day: three single-engine entries, the third with 1.2 command day hours and no night.
+    ASSERT_EQ(logbookEntriesOn(typedDay).size(), 3);
+    const std::array<float, 8> before = roleHoursOf(typedDay, 3);
+    ASSERT_EQ(before[4], 1.2f);
+    ASSERT_EQ(before[5], 0.0f);
+    const double flightBefore = figuresOn(typedDay)["logbook"].toObject()["flight_hours"].toDouble();
+
+    const QString window = startAndActivate(QStringLiteral("de_DE.UTF-8"));
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(typeDutyAndMoveOn(daysBefore));
+    // Back to the day, its logbook page: the first entry's registration is selected.
+    chord("ctrl", "b");
+    chord("ctrl", "Tab");
+    // The third entry's Command Day (1,2): opened with Return and left with Return, which
+    // moves on to its Command Night, where "1,7" is typed.
+    key("Down");
+    key("Down");
+    for (int column = 3; column < 14; ++column) key("Right");
+    key("Return");
+    key("Return");
+    type(QStringLiteral("1,7"));
+    key("Return");
+    const QByteArray logbookBefore = ReadAll(pilotFile(".60L"));
+    chord("ctrl", "s");
+    ASSERT_TRUE(WaitFor([&] { return ReadAll(pilotFile(".60L")) != logbookBefore; }))
+        << "the logbook was not saved; active: " << activeWindowName().toStdString() << '\n' << output();
+    ASSERT_NO_FATAL_FAILURE(exitFromTheMenu());
+
+    std::array<float, 8> expected = before;
+    expected[5] = 1.7f;
+    EXPECT_EQ(roleHoursOf(typedDay, 3), expected);
+    const QJsonObject figures = figuresOn(typedDay);
+    EXPECT_NEAR(figures["logbook"].toObject()["flight_hours"].toDouble(), flightBefore + 1.7, 1e-5)
+        << QJsonDocument(figures).toJson().toStdString();
+    EXPECT_EQ(figures["day"].toObject()["duty"].toArray().first().toArray(), QJsonArray({630, 1530}));
 }
 
 }  // namespace

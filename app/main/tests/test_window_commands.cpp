@@ -275,6 +275,17 @@ TEST_F(WindowCommandsTest, TheMainWindowsAircraftListNeedsTheAdministratorAndASt
     EXPECT_EQ(program_.CurrentPilotName, QStringLiteral("Fay"));
 }
 
+TEST_F(WindowCommandsTest, ThePilotListsColumnReadsTheSameBeforeAPilotIsOpenedAndAfterReturningFromIt) {
+    startWithPilotOpen();
+    auto caption = [this] { return list().grdPilotSum->grid()->Headers().Item(VariantValue(int16_t(1))).Text(); };
+    EXPECT_EQ(caption(), QStringLiteral("Pilot"));
+    form().ShowPilotList();  // View > Pilot Summary
+    ASSERT_TRUE(list().isVisible());
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_EQ(caption(), QStringLiteral("Pilot"));
+    EXPECT_EQ(listedNames(), QStringList{QStringLiteral("Fay")});
+}
+
 TEST_F(WindowCommandsTest, OpenFromTheMenuTheToolbarAndTheNamePanelAsksForAPilotFileAndOpensIt) {
     writePilot(QStringLiteral("Gus"), {});
     writePilot(QStringLiteral("Hal"), {});

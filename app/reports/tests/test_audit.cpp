@@ -99,6 +99,19 @@ TEST(PilotPeakTimes, SignOnsSignOffsAndPeaks) {
     EXPECT_EQ(Number(values[ptNightLandings]), 3);
 }
 
+TEST(PilotPeakTimes, PeakFlight28SumsTwentyEightDaysEndingOnEachDate) {
+    // 29 February is 28 days after 1 February: outside its window; 24 April is 27
+    // days after 28 March: inside. A wider window adds 1 February to 29 February
+    // or 1 March; a narrower one loses 28 March from 24 April.
+    const auto values = ValuesOf({Day(Serial(2024, 2, 1), {{dayFieldFlightTime, 50}}),
+                                  Day(Serial(2024, 2, 29), {{dayFieldFlightTime, 30}}),
+                                  Day(Serial(2024, 3, 1), {{dayFieldFlightTime, 10}}),
+                                  Day(Serial(2024, 3, 28), {{dayFieldFlightTime, 20}}),
+                                  Day(Serial(2024, 4, 24), {{dayFieldFlightTime, 40}})},
+                                 Serial(2024, 2, 1), Serial(2024, 4, 30));
+    EXPECT_DOUBLE_EQ(Number(values[ptPeakFlight28]), 6.0);
+}
+
 TEST(PilotPeakTimes, OverMoreThan400DaysEveryRecordOfThePeriodCounts) {
     const double start = Serial(2022, 1, 1);
     const auto values = ValuesOf({Day(Serial(2022, 1, 5), {{dayFieldDutyTime, 140}})}, start, Serial(2024, 1, 1));

@@ -110,6 +110,28 @@ TEST_F(CurrencyChecksReportTest, ChecksFallDueInOrderWithTheirTexts) {
     EXPECT_TRUE(PdfPageToPng(pdfs[0], 1, pdfFolder.filePath(QStringLiteral("currency.png"))));
 }
 
+TEST_F(CurrencyChecksReportTest, OverdueChecksComeByExpiryDateThenByName) {
+    // Names in the reverse order of their expiry dates, and two alike in date added out of name order.
+    addPilot(QStringLiteral("Ann"), QStringLiteral("Inland"),
+             {{"Alpha late", "2024-03-10"}, {"Delta same day", "2024-03-05"}, {"Bravo early", "2024-03-01"},
+              {"Charlie same day", "2024-03-05"}});
+    rptPilotCurrencyChecks report;
+    report.Load(pilot(QStringLiteral("Ann")), kWorkDate);
+    const QStringList expected = {QStringLiteral("Bravo early"), QStringLiteral("Charlie same day"),
+                                  QStringLiteral("Delta same day"), QStringLiteral("Alpha late")};
+    const RecordSet& rows = report.Records();
+    ASSERT_EQ(rows.RecordCount(), expected.size());
+    for (int r = 0; r < rows.RecordCount(); ++r) {
+        EXPECT_EQ(Cell(rows, r, "DueDays"), QStringLiteral("-1")) << r;
+        EXPECT_EQ(Cell(rows, r, "CurrencyCheck"), expected[r]) << r;
+    }
+    ShowCurrencyChecksReport(pilot(QStringLiteral("Ann")), kWorkDate);
+    ASSERT_EQ(pdfs.size(), 1);
+    const QString text = PdfText(pdfs[0]);
+    for (qsizetype i = 1; i < expected.size(); ++i)
+        EXPECT_LT(text.indexOf(expected[i - 1]), text.indexOf(expected[i])) << expected[i].toStdString();
+}
+
 TEST_F(CurrencyChecksReportTest, TheAircraftBlockIsThePilotsOwnHandSums) {
     addPilot(QStringLiteral("Bob"), QString(), {});
     const QMap<QString, QByteArray> before = FolderHashes();

@@ -147,6 +147,25 @@ TEST_F(DutySheetTest, GpsColumnsFollowTheUnitsAndRightAlignedValuesEndAtTheirPla
     }
 }
 
+TEST_F(DutySheetTest, NightTakeOffsAndLandingsEachPrintTheirOwnField) {
+    writeAnn({Day(Serial(2024, 1, 1), {{dayFieldNightTakeOffs, 2}, {dayFieldNightLandings, 5}})});
+    const LaidOutReport sheet = print(Serial(2024, 1, 1), Serial(2024, 1, 1))[0];
+    double dayLineTop = -1;
+    for (const DisplayItem& item : sheet.pages[0].items)
+        if (item.text == QStringLiteral("01-01-24")) dayLineTop = item.rect.top();
+    ASSERT_GE(dayLineTop, 0);
+    // The day's figure ends at its column's place; its window's total follows.
+    auto endingAt = [&](int twips) {
+        for (const DisplayItem& item : sheet.pages[0].items)
+            if (item.kind == DisplayItem::Kind::Text && item.rect.top() == dayLineTop &&
+                std::abs(item.rect.right() - (360 + twips)) < 1.5)
+                return item.text;
+        return QString();
+    };
+    EXPECT_EQ(endingAt(10398), QStringLiteral("2"));
+    EXPECT_EQ(endingAt(11142), QStringLiteral("5"));
+}
+
 TEST_F(DutySheetTest, EachCopyIsADocumentFromPageOne) {
     writeAnn({Day(Serial(2024, 1, 1))});
     const std::vector<LaidOutReport>& documents = print(Serial(2024, 1, 1), Serial(2024, 2, 20), false, 2);

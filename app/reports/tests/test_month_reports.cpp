@@ -131,6 +131,26 @@ TEST_F(MonthReportsTest, TotalsShowDutyAndFlightWithOneDecimalAndZeroForAnEmptyM
     EXPECT_FALSE(text.contains(QStringLiteral("Mar")));
 }
 
+TEST_F(MonthReportsTest, ARecordOnTheFirstDayOfTheStartMonthCountsInTheTallyAndTheTotals) {
+    writeDays(QStringLiteral("Bea"), {Hours(Serial(2024, 4, 30), 140, 30), Hours(Serial(2024, 5, 1), 130, 25),
+                                      Hours(Serial(2024, 5, 2), 20)});
+    writeConfig(QStringLiteral("Bea"));
+    open();
+    rptNoruMonthTally longDays;
+    longDays.Load(0, MonthOf(2024, 5), MonthOf(2024, 6));
+    EXPECT_EQ(Value(longDays.Records(), 0, QStringLiteral("Tally1")), QStringLiteral("1"));
+    rptNoruMonthTally dutyHours;
+    dutyHours.Load(1, MonthOf(2024, 5), MonthOf(2024, 6));
+    EXPECT_EQ(Value(dutyHours.Records(), 0, QStringLiteral("Tally1")), QStringLiteral("15"));
+    rptNoruDutyAndFlightTotals totals;
+    totals.Load(MonthOf(2024, 5), MonthOf(2024, 6));
+    EXPECT_EQ(Value(totals.Records(), 0, QStringLiteral("Duty1")), QStringLiteral("15.0"));
+    EXPECT_EQ(Value(totals.Records(), 0, QStringLiteral("Flight1")), QStringLiteral("2.5"));
+    totals.Show(nullptr);
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_TRUE(PdfText(pdfs[0]).contains(QStringLiteral("15.0")));
+}
+
 TEST_F(MonthReportsTest, YallorinListsEveryPilotSortedWithTheirHours) {
     writeFleet();
     rptYallorinPilotsExperienceSummary summary;

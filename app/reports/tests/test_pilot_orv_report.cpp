@@ -197,6 +197,39 @@ TEST_F(PilotORVTest, ReportZeroAsksAboutRemarksAndPrintsTheLandscapePage) {
     EXPECT_EQ(ChangedFiles(before), QStringList());
 }
 
+TEST_F(PilotORVTest, NightTakeOffAndLandingCountsAreRightAlignedUnderLeftAlignedHeadings) {
+    writeAnn();
+    open();
+    rptPilotORV report;
+    report.Load(pilot("Ann"), kSplitDay, kSplitDay, false);
+    const LaidOutReport laidOut = report.LayOutOnA4();
+    ASSERT_GE(laidOut.PageCount(), 1);
+    const double margin = report.Layout().leftMargin;
+    // The count ends at its box's right edge, clear of the total after it; the heading,
+    // whole, starts at its left.
+    const struct {
+        int headingLeft, boxLeft, boxWidth;
+        const char* count;
+    } columns[] = {{10867, 10839, 283, "2"}, {11593, 11605, 285, "0"}};
+    for (const auto& c : columns) {
+        bool headingSeen = false, countSeen = false;
+        for (const DisplayItem& item : laidOut.pages[0].items) {
+            if (item.kind != DisplayItem::Kind::Text) continue;
+            if (item.text == QStringLiteral("Day") && std::abs(item.rect.left() - (margin + c.headingLeft)) < 0.5) {
+                headingSeen = true;
+                EXPECT_NEAR(DrawnTextRect(item).left(), margin + c.headingLeft, 0.5);
+            }
+            if (std::abs(item.rect.left() - (margin + c.boxLeft)) < 0.5) {
+                countSeen = true;
+                EXPECT_EQ(item.text, QString::fromLatin1(c.count));
+                EXPECT_NEAR(DrawnTextRect(item).right(), margin + c.boxLeft + c.boxWidth, 0.5);
+            }
+        }
+        EXPECT_TRUE(headingSeen) << c.count;
+        EXPECT_TRUE(countSeen) << c.count;
+    }
+}
+
 TEST_F(PilotORVTest, AllPilotsGivesARowPerReadablePilotAndNamesTheOthers) {
     writeAnn();
     writeDays(QStringLiteral("Bob"), {Day(kLimitDay, {{dayFieldDuty1On, 900}, {dayFieldDutyTime, 40}})});

@@ -3,6 +3,7 @@
 #include "ScriptedPrompts.h"
 #include "frmMonthRange.h"
 #include "frmMonthYear.h"
+#include "WindowHelpers.h"
 #include "frmPrint.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,16 @@ TEST_F(PromptTest, AOneDatePromptShowsOnlyItsDate) {
     prompt.PrintReportWithDate = [&](double date) { chosen = date; };
     prompt.ClickOK();
     EXPECT_EQ(chosen, SerialFromDate(QDate(2008, 2, 15)));
+}
+
+TEST_F(PromptTest, TheWindowIsWideEnoughForItsTitleToReadWhole) {
+    for (const char* title : {"Logbook", "Summary of Experience", "Summary of Experience (Date Range)"}) {
+        frmPrint prompt;
+        prompt.Initialize(QString::fromLatin1(title), 1, SerialFromDate(QDate(2008, 2, 15)));
+        prompt.show();
+        EXPECT_GE(prompt.width(), CaptionWidth(QString::fromLatin1(title))) << title;
+        prompt.close();
+    }
 }
 
 TEST_F(PromptTest, TheMonthRangeEndsWithTheClocksMonth) {

@@ -74,7 +74,7 @@ TEST_F(PilotListTest, LoadListsThePilotsOfTheGroupInTheStoreOrderWithTheGroupCap
 
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Pilot List"));
     EXPECT_EQ(names(*window), (QStringList{"Alpha", "Bravo", "charlie"}));
-    EXPECT_EQ(g.Headers().Item(VariantValue(int16_t(1))).Text(), QStringLiteral("Pilots"));
+    EXPECT_EQ(g.Headers().Item(VariantValue(int16_t(1))).Text(), QStringLiteral("Pilot"));
     EXPECT_EQ(window->stbMainPanel1->text(), QStringLiteral("Double click to open a pilot."));
     EXPECT_EQ(window->WorkDate(), Serial(2024, 3, 15));
     ASSERT_TRUE(g.SelectedRow());
@@ -98,11 +98,12 @@ TEST_F(PilotListTest, LoadListsThePilotsOfTheGroupInTheStoreOrderWithTheGroupCap
     EXPECT_FALSE(window->dtpNewDate->isVisible());
     EXPECT_EQ(window->mnuOrv_Lst->text(), QStringLiteral("About Tallowby"));
 
-    // A reload shows the plain column caption until a crew group is chosen again.
+    // One column caption at start, after a reload (as when the main window hands back) and after a group is chosen.
     window->RefreshList();
     EXPECT_EQ(g.Headers().Item(VariantValue(int16_t(1))).Text(), QStringLiteral("Pilot"));
+    EXPECT_EQ(window->stbMainPanel1->text(), QStringLiteral("Double click to open a pilot."));
     window->ChooseCrewGroup(1);
-    EXPECT_EQ(g.Headers().Item(VariantValue(int16_t(1))).Text(), QStringLiteral("Pilots"));
+    EXPECT_EQ(g.Headers().Item(VariantValue(int16_t(1))).Text(), QStringLiteral("Pilot"));
     EXPECT_TRUE(window->mnuCrewGroup.at(0)->isChecked());
 }
 

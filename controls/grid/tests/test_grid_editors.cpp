@@ -6,6 +6,8 @@
 #include "DateSerial.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QListView>
 #include <QMoveEvent>
 #include <QVBoxLayout>
 #include <functional>
@@ -450,7 +452,8 @@ TEST(ComboEditor, ItOpensDroppedWithTheTextSelectedAndEnterTakesWhatWasTypedNotT
         EXPECT_EQ(w.combo()->currentText(), step.text);
         EXPECT_EQ(w.marked(), step.marked) << step.text.toStdString();
     }
-    EXPECT_TRUE(w.combo()->view()->isVisible());
+    // No item holds "VH-XQ": the list has nothing to offer and closes.
+    EXPECT_FALSE(w.combo()->view()->isVisible());
     Type(w, Qt::Key_Return);
     EXPECT_EQ(w.combo(), nullptr);
     EXPECT_EQ(w.cell(1, 1).Text(), "VH-XQ");
@@ -476,6 +479,41 @@ TEST(ComboEditor, ALetterOnTheCellStartsTheTextAfreshAndArrowsInTheListTakeTheir
     EXPECT_EQ(w.combo()->currentText(), "VH-ORB");
     Type(w, Qt::Key_Return);
     EXPECT_EQ(w.cell(1, 1).Text(), "VH-ORB");
+}
+
+// A suggestion list (details of a flight) shows only the items holding what was typed,
+// case ignored; the arrows step through those alone.
+TEST(ComboEditor, TheDroppedListShowsOnlyTheItemsHoldingTheTypedText) {
+    GridWindow w(3, 3);
+    Cell details = w.cell(1, 1);
+    details.setEditType(lxComboBox);
+    details.setMaxLength(30);
+    for (const char* item : {"Z\xfcrichBern", "YBBN-YSSY", "Bern-Basel", "Local"}) details.List().Add(QString::fromLatin1(item));
+    w.select(1, 1);
+    auto shown = [&w] {
+        QComboBox* combo = w.window->editors().ComboEditor();
+        auto* list = qobject_cast<QListView*>(combo->view());
+        QStringList items;
+        if (!combo->view()->isVisible()) return items;
+        for (int i = 0; i < combo->count(); ++i)
+            if (!list->isRowHidden(i)) items << combo->itemText(i);
+        return items;
+    };
+    for (char key : {'X', 'Y', 'Z'}) QTest::keyClick(w.focus(), key);
+    ASSERT_NE(w.window->editors().ComboEditor(), nullptr);
+    EXPECT_EQ(shown(), QStringList());
+    for (int i = 0; i < 3; ++i) QTest::keyClick(w.focus(), Qt::Key_Backspace);
+    EXPECT_EQ(shown().size(), 4);
+    for (char key : {'b', 'e', 'r'}) QTest::keyClick(w.focus(), key);
+    EXPECT_EQ(shown(), (QStringList{QString::fromLatin1("Z\xfcrichBern"), "Bern-Basel"}));
+    EXPECT_EQ(w.window->editors().ComboEditor()->currentText(), "ber");
+    Type(w, Qt::Key_Up);
+    EXPECT_EQ(w.window->editors().ComboEditor()->currentText(), QString::fromLatin1("Z\xfcrichBern"));
+    Type(w, Qt::Key_Down);
+    Type(w, Qt::Key_Down);  // past the last shown item: it stays
+    EXPECT_EQ(w.window->editors().ComboEditor()->currentText(), "Bern-Basel");
+    Type(w, Qt::Key_Return);
+    EXPECT_EQ(w.cell(1, 1).Text(), "Bern-Basel");
 }
 
 TEST(ComboEditor, TheDroppedListIsWideEnoughForItsLongestItemInANarrowColumn) {

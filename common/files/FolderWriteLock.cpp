@@ -1,0 +1,15 @@
+#include "FolderWriteLock.h"
+
+FolderWriteLock::FolderWriteLock(const QString& dataFolder, PilotWriteLock::Wait wait) {
+    if (dataFolder.isEmpty()) return;  // no folder open: nothing is written
+    byte_.emplace(dataFolder, FolderSharedFilesLockOffset(),
+                  wait == PilotWriteLock::Wait::No ? -1 : PilotWriteLockWaitMs(), [&dataFolder] {
+                      return QStringLiteral("The aircraft table, options and summary table of folder %1 are being "
+                                            "written by another program.")
+                          .arg(dataFolder);
+                  });
+}
+
+FolderWriteLock::~FolderWriteLock() = default;
+
+bool FolderWriteLock::held() const { return byte_ && byte_->held(); }

@@ -1,0 +1,5 @@
+#include "NumericLocale.h"
+
+#include <clocale>
+
+void PinNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }

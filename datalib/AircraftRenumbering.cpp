@@ -1,0 +1,189 @@
+#include "AircraftRenumbering.h"
+
+#include "Aircraft.h"
+#include "ByteCodec.h"
+#include "ChangeJournal.h"
+#include "FileRewrite.h"
+#include "PilotWriteLock.h"
+
+#include <QFile>
+#include <cerrno>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The journal's lines, each synced before its step:
+//   "table" NAME            the table brought in (before any logbook), removed when every logbook is done
+//   "logbook" NAME INODE    a logbook to renumber once the file of that inode is brought in under NAME
+//   "planned"               the plan is whole; files are brought in after it
+//   "pair" OLD NEW, then "mapped"   the merge's id pairs, once the table is merged
+//   "stage" STAGED NAME     a renumbered copy about to be written beside the logbook
+//   "move" STAGED NAME      the copy is whole: renamed over the logbook (done once it is gone)
+namespace {
+
+const QString kKind = QStringLiteral("renumber");
+
+}  // namespace
+
+struct LogbookRenumbering::Plan {
+    QString table;
+    QStringList logbooks;
+    QHash<QString, QString> inodes;  // logbook -> the inode of the copy brought in
+    bool planned = false;
+    std::optional<AircraftIdMapList> map;
+    QHash<QString, QString> staged;  // logbook -> the copy announced by "stage"
+    QHash<QString, QString> moved;   // logbook -> the whole copy announced by "move"
+};
+
+namespace {
+
+using Plan = LogbookRenumbering::Plan;
+
+bool bareName(const QString& name) { return !name.isEmpty() && !name.contains(u'/'); }
+
+Plan readPlan(const std::vector<QStringList>& lines) {
+    Plan plan;
+    AircraftIdMapList pairs;
+    for (const QStringList& line : lines) {
+        const QString& step = line.value(0);
+        if (step == u"table" && line.size() == 2 && bareName(line[1])) plan.table = line[1];
+        else if (step == u"logbook" && line.size() == 3 && bareName(line[1])) {
+            plan.logbooks << line[1];
+            plan.inodes.insert(line[1], line[2]);
+        }
+        else if (step == u"pair" && line.size() == 3)
+            pairs.push_back({static_cast<int16_t>(line[1].toInt()), static_cast<int16_t>(line[2].toInt())});
+        else if (step == u"planned" && line.size() == 1) plan.planned = true;
+        else if (step == u"mapped" && line.size() == 1) plan.map = pairs;
+        else if (step == u"stage" && line.size() == 3 && bareName(line[1])) plan.staged.insert(line[2], line[1]);
+        else if (step == u"move" && line.size() == 3 && bareName(line[1])) plan.moved.insert(line[2], line[1]);
+    }
+    return plan;
+}
+
+QByteArray pathOf(const QString& folder, const QString& name) { return QFile::encodeName(folder + name); }
+
+QString inodeOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return QString::number(static_cast<qulonglong>(st.st_ino));
+}
+
+[[noreturn]] void raiseErrno(const QString& folder, const QString& name) { RaiseFileWriteError(folder + name, errno); }
+
+void append(ChangeJournal& journal, const QStringList& fields) {
+    if (!journal.append(fields)) RaiseFileError(errno);
+}
+
+// The logbook's bytes with each aircraft id renumbered; false when none changes.
+bool renumbered(QByteArray& logbook, const QHash<int16_t, int16_t>& newIds) {
+    bool changed = false;
+    for (qsizetype at = 0; at + kLogbookEntryRecordSize <= logbook.size(); at += kLogbookEntryRecordSize) {
+        const int offset = static_cast<int>(at) + LogbookEntryLayout::AircraftID;
+        const auto found = newIds.constFind(getInt16At(logbook, offset));
+        if (found == newIds.constEnd()) continue;
+        putInt16At(logbook, offset, *found);
+        changed = true;
+    }
+    return changed;
+}
+
+void renumberLogbook(const QString& folder, const QString& logbook, const QHash<int16_t, int16_t>& newIds,
+                     Plan& plan, ChangeJournal& journal) {
+    if (plan.moved.contains(logbook)) {
+        // The copy is whole; once it is gone its rename was made.
+        const QByteArray staged = pathOf(folder, plan.moved.value(logbook));
+        if (::rename(staged.constData(), pathOf(folder, logbook).constData()) != 0 && errno != ENOENT)
+            raiseErrno(folder, logbook);
+        return;
+    }
+    // A copy announced but never moved is no part of the logbook: it is written again.
+    if (plan.staged.contains(logbook)) ::unlink(pathOf(folder, plan.staged.value(logbook)).constData());
+    const PilotWriteLock lock(folder + logbook);
+    // A logbook that is not the copy brought in was never replaced: its ids are this folder's.
+    if (inodeOf(folder + logbook) != plan.inodes.value(logbook)) return;
+    QByteArray contents;
+    if (!ReadWholeFile(folder + logbook, contents)) raiseErrno(folder, logbook);
+    if (!renumbered(contents, newIds)) return;
+    const QString staged = JournalSideName(folder, logbook, QStringLiteral("renumbered"));
+    append(journal, {QStringLiteral("stage"), staged, logbook});
+    if (!WriteWholeFileAtomically(folder + staged, contents)) raiseErrno(folder, logbook);
+    append(journal, {QStringLiteral("move"), staged, logbook});
+    if (::rename(pathOf(folder, staged).constData(), pathOf(folder, logbook).constData()) != 0)
+        raiseErrno(folder, logbook);
+}
+
+// Carries the plan to its end from wherever the journal says it stands.
+void carryOut(const QString& folder, Plan& plan, ChangeJournal& journal) {
+    // Cut short before the table was brought in: so was every logbook, which come after it.
+    const bool tableThere = ::access(pathOf(folder, plan.table).constData(), F_OK) == 0;
+    if (!plan.planned || plan.table.isEmpty() || (!plan.map && !tableThere)) {
+        if (!journal.finish()) RaiseFileError(errno);
+        return;
+    }
+    if (!plan.map) {
+        const AircraftIdMapList map = IntegrateAircraftFile(folder + plan.table);
+        for (const AircraftUnIntegrated& pair : map)
+            append(journal, {QStringLiteral("pair"), QString::number(pair.OriginalAircraftID),
+                             QString::number(pair.AircraftID)});
+        append(journal, {QStringLiteral("mapped")});
+        plan.map = map;
+    }
+    const QHash<int16_t, int16_t> newIds = NewAircraftIds(*plan.map);
+    for (const QString& logbook : plan.logbooks) renumberLogbook(folder, logbook, newIds, plan, journal);
+    if (!SyncFolder(folder)) RaiseFileError(errno);
+    if (!plan.table.isEmpty() && ::unlink(pathOf(folder, plan.table).constData()) != 0 && errno != ENOENT)
+        raiseErrno(folder, plan.table);
+    if (!journal.finish()) RaiseFileError(errno);
+}
+
+}  // namespace
+
+QHash<int16_t, int16_t> NewAircraftIds(const AircraftIdMapList& map) {
+    QHash<int16_t, int16_t> newIdOf;
+    for (const AircraftUnIntegrated& pair : map)
+        if (!newIdOf.contains(pair.OriginalAircraftID)) newIdOf.insert(pair.OriginalAircraftID, pair.AircraftID);
+    return newIdOf;
+}
+
+LogbookRenumbering::LogbookRenumbering(const QString& folder, const QString& tableName,
+                                       const QStringList& logbookNames, const QString& stagingFolder)
+    : folder_(folder), plan_(std::make_unique<Plan>()), journal_(std::make_unique<ChangeJournal>(folder, kKind)) {
+    if (!journal_->ok()) RaiseFileWriteError(folder, journal_->error());
+    plan_->table = tableName;
+    plan_->planned = true;
+    append(*journal_, {QStringLiteral("table"), tableName});
+    for (const QString& logbook : logbookNames) {
+        const QString inode = inodeOf(stagingFolder + logbook);
+        if (inode.isEmpty()) RaiseFileError(errno);
+        plan_->logbooks << logbook;
+        plan_->inodes.insert(logbook, inode);
+        append(*journal_, {QStringLiteral("logbook"), logbook, inode});
+    }
+    append(*journal_, {QStringLiteral("planned")});
+}
+
+LogbookRenumbering::~LogbookRenumbering() = default;
+
+void LogbookRenumbering::CarryOut() { carryOut(folder_, *plan_, *journal_); }
+
+void LogbookRenumbering::Abandon() { journal_->finish(); }
+
+QStringList FinishLeftRenumberings() {
+    const QString folder = CurrentStore().DataDirectory;
+    QStringList problems;
+    SettleLeftJournals(folder, kKind, [&](const std::vector<QStringList>& lines, ChangeJournal& journal) {
+        Plan plan = readPlan(lines);
+        try {
+            carryOut(folder, plan, journal);
+        } catch (const OrvError& error) {
+            problems << QStringLiteral("The renumbering of restored logbooks that was cut short could not be finished: ") +
+                            error.description();
+            return false;
+        }
+        return true;
+    });
+    return problems;
+}
+
+bool RenumberingUnfinishedIn(const QString& folder) { return JournalsOfKindIn(folder, kKind); }

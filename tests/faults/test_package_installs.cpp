@@ -1,0 +1,160 @@
+// Package installs against kills and a second import. An install killed at a
+// random moment: after the next open of the folder the pilot is wholly as it was
+// or wholly as the package brought it (the merged aircraft table with it), and no
+// hidden file is left in the folder. Two imports of one new pilot at once: one
+// after the other, never a mix.
+#include "ChildProcess.h"
+#include "FolderLockFile.h"
+#include "OrvDatabase.h"
+#include "PackageFixtures.h"
+#include "PackageImport.h"
+#include "PilotFiles.h"
+
+#include <gtest/gtest.h>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <chrono>
+#include <random>
+#include <thread>
+
+using namespace packagefixture;
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+using Picture = std::map<QString, QByteArray>;
+
+const QString kPilot = QStringLiteral("Alice Abbott");
+
+// Puts the folder back as the picture shows it: the same names, modes and bytes.
+void RestorePicture(const QString& folder, const Picture& picture) {
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(folder + u'/' + name);
+    for (const auto& [name, value] : picture) {
+        const qsizetype colon = value.indexOf(':');
+        const QString path = folder + u'/' + name;
+        WriteAll(path, value.mid(colon + 1));
+        ::chmod(QFile::encodeName(path).constData(), value.left(colon).toUInt(nullptr, 8) & 07777);
+    }
+}
+
+// Hidden files but the folder's lock file, which stays for good.
+QStringList HiddenNames(const Picture& picture) {
+    QStringList names;
+    for (const auto& [name, value] : picture)
+        if (name.startsWith(u'.') && name != FolderLockFileName()) names << name;
+    return names;
+}
+
+class PackageInstallTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root_.isValid());
+        ASSERT_TRUE(WriteSample(sender(), 1, 1));
+        ASSERT_TRUE(WriteSample(receiver(), 2, 2));
+        ASSERT_TRUE(QFile::exists(receiver() + u'/' + kPilot + QStringLiteral(".60D")));
+        // Clashing tables, so the install renumbers the logbook too.
+        ASSERT_TRUE(WriteClashingTable(sender(), receiver()));
+        ASSERT_TRUE(WriteAll(package(), RawZip(PackageEntries(sender(), kPilot))));
+        // The import's private folders land here, out of the system's temporary folder.
+        QDir().mkpath(root_.path() + QStringLiteral("/tmp"));
+        qputenv("TMPDIR", QFile::encodeName(root_.path() + QStringLiteral("/tmp")));
+    }
+    void TearDown() override { qunsetenv("TMPDIR"); }
+
+    QString sender() const { return root_.path() + QStringLiteral("/sender"); }
+    QString receiver() const { return root_.path() + QStringLiteral("/receiver"); }
+    QString package() const { return root_.path() + QStringLiteral("/package.orvp"); }
+
+    // The folder after the next open, as a program that opens it sees it.
+    Picture openedPicture() {
+        OrvDatabase db;
+        EXPECT_NO_THROW(db.OpenDatabase(receiver()));
+        EXPECT_EQ(db.LoadProblems().join(u'\n').toStdString(), "");
+        return Snapshot(receiver());
+    }
+
+    // Runs the install in a child and kills it delay after the child says it
+    // starts (never when delay is negative); answers the time from start to end.
+    SteadyClock::duration installAndKill(SteadyClock::duration delay) {
+        faults::Pipe ready;
+        const pid_t child = faults::StartChild([&] {
+            ready.closeRead();
+            ready.send("x");
+            PackageImport().Import(receiver(), package());
+        });
+        ready.closeWrite();
+        const bool started = ready.waitByte();
+        const SteadyClock::time_point start = SteadyClock::now();
+        if (started && delay >= SteadyClock::duration::zero()) {
+            std::this_thread::sleep_for(delay);
+            ::kill(child, SIGKILL);
+        }
+        const int status = faults::WaitChild(child);
+        EXPECT_TRUE(started);
+        if (delay < SteadyClock::duration::zero()) EXPECT_EQ(status, 0);
+        return SteadyClock::now() - start;
+    }
+
+    // A kill loses nothing the kernel holds, so a folder in memory shows the same
+    // states as one on disk, without the syncs' wait on a busy machine.
+    QTemporaryDir root_{QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                            ? QStringLiteral("/dev/shm/orv-killed-install-XXXXXX")
+                            : QDir::tempPath() + QStringLiteral("/orv-killed-install-XXXXXX")};
+};
+
+TEST_F(PackageInstallTest, EveryPilotIsWhollyOldOrWhollyNewAfterTheNextOpenAndNoHiddenFileIsLeft) {
+    const Picture before = openedPicture();
+    SteadyClock::duration longest{};
+    for (int n = 0; n < 3; ++n) {
+        RestorePicture(receiver(), before);
+        longest = std::max(longest, installAndKill(SteadyClock::duration(-1)));
+    }
+    const Picture installed = openedPicture();
+    ASSERT_NE(DifferingNames(before, installed), QStringList());
+
+    std::mt19937 random(20240630);
+    std::uniform_int_distribution<int64_t> moment(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(longest).count());
+    int cutShort = 0;  // kills that left the install part-way, for the next open to settle
+    for (int kill = 0; kill < 100; ++kill) {
+        RestorePicture(receiver(), before);
+        installAndKill(std::chrono::microseconds(moment(random)));
+        const Picture left = Snapshot(receiver());
+        if (!HiddenNames(left).isEmpty() || (left != before && left != installed)) ++cutShort;
+        const Picture opened = openedPicture();
+        EXPECT_TRUE(opened == before || opened == installed)
+            << "kill " << kill << ": differs from before in " << DifferingNames(before, opened).join(u' ').toStdString()
+            << "; from installed in " << DifferingNames(installed, opened).join(u' ').toStdString();
+        EXPECT_EQ(HiddenNames(opened), QStringList()) << "kill " << kill;
+    }
+    EXPECT_GT(cutShort, 0) << "some kills land inside the install";
+}
+
+TEST_F(PackageInstallTest, TwoImportsOfOneNewPilotAtOnceGoInOneAfterTheOther) {
+    const QString pilot = QStringLiteral("Nora New");
+    ASSERT_TRUE(RenamePilotFiles(sender(), kPilot, pilot));
+    ASSERT_TRUE(WriteAll(package(), RawZip(PackageEntries(sender(), pilot))));
+    const Picture before = Snapshot(receiver());
+    installAndKill(SteadyClock::duration(-1));
+    const Picture once = openedPicture();
+    ASSERT_NE(DifferingNames(before, once), QStringList());
+    for (int round = 0; round < 5; ++round) {
+        RestorePicture(receiver(), before);
+        faults::Pipe go;
+        std::vector<pid_t> imports;
+        for (int n = 0; n < 2; ++n)
+            imports.push_back(faults::StartChild([&] {
+                go.closeWrite();
+                go.waitByte();
+                PackageImport().Import(receiver(), package());
+            }));
+        go.closeRead();
+        go.closeWrite();  // both start now
+        for (pid_t child : imports) EXPECT_EQ(faults::WaitChild(child), 0) << "round " << round;
+        const Picture twice = openedPicture();
+        EXPECT_EQ(DifferingNames(once, twice), QStringList()) << "round " << round;
+    }
+}
+
+}  // namespace
