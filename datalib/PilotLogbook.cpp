@@ -5,6 +5,7 @@
 #include "CheckedInt.h"
 #include "DateSerial.h"
 #include "FileStamp.h"
+#include "FileSync.h"
 #include "LogbookSaveMarker.h"
 #include "PilotHours.h"
 #include "PilotWriteLock.h"
@@ -96,19 +97,6 @@ void SaveDayFigures(const QString& pilotName, double date, const DayFigures& f) 
     SavePilotHours(hours);
 }
 
-// After the file was written: the day update runs, and when it fails the cache is
-// read again from the file so the two never disagree.
-template <typename Update>
-void UpdateDaysOrReload(PilotTableEntry& pilot, Update update) {
-    try {
-        update();
-    } catch (...) {
-        LoadLogbookFile(pilot.Logbook.FilePath, pilot.Logbook);
-        pilot.logbookIndex.reset();
-        throw;
-    }
-}
-
 void RequireLogbookDate(double date) {
     if (!IsSerialInRange(date))
         RaiseAppError(AppError::InvalidArgument, QStringLiteral("TheDate ") + CStrNumber(date));
@@ -177,14 +165,50 @@ void WriteLogbook(const QString& path, const LogbookWrite& write) {
     file.close();
 }
 
+// Best effort: what is left undone the marker tells the next open.
+void TakeBackFailedSave(PilotTableEntry& pilot, const QString& days, int64_t daysBefore) {
+    try {
+        TakeBackLogbookSave(pilot);
+        // Under the same lock the day records added since are this save's own.
+        RecordFile dayFile(days, kDayRecordSize);
+        if (dayFile.length() > daysBefore) {
+            dayFile.truncate(daysBefore);
+            dayFile.flush();
+            pilot.Days.truncateDays(static_cast<int>(daysBefore / kDayRecordSize));
+        }
+    } catch (const OrvError&) {
+    }
+}
+
 // The logbook write and the day figures it decides: under the pilot's lock, after
-// any save cut short before is finished, and between the marker's write and removal.
+// any save cut short before is finished, and between the marker's write and its
+// removal, which waits until both files are synced (once each). A day that refuses
+// its figures stops the day updates: the logbook keeps the save and the marker
+// stays for the next open or save. Any other failure (a full disk, a failed sync)
+// takes the save back whole, the logbook as it was and the dates' figures from
+// before; when even that fails, the marker stays. The cache is then read again.
 template <typename UpdateDays>
 void WriteLogbookThenDays(PilotTableEntry& pilot, const LogbookWrite& write, const std::vector<double>& dates,
                           UpdateDays updateDays) {
     const LogbookSaveMarker marker(pilot, write, dates);
-    WriteLogbook(pilot.Logbook.FilePath, write);
-    UpdateDaysOrReload(pilot, updateDays);
+    const QString days = pilot.filePath(pfkDays);
+    const int64_t daysBefore = QFileInfo(days).size();
+    try {
+        SyncBatch batch;
+        WriteLogbook(pilot.Logbook.FilePath, write);
+        try {
+            updateDays();
+        } catch (const OrvError& error) {
+            if (error.number() == AppError::InvalidArgument) batch.finish();
+            throw;
+        }
+        batch.finish();
+    } catch (const OrvError& error) {
+        if (error.number() != AppError::InvalidArgument) TakeBackFailedSave(pilot, days, daysBefore);
+        LoadLogbookFile(pilot.Logbook.FilePath, pilot.Logbook);
+        pilot.logbookIndex.reset();
+        throw;
+    }
     marker.remove();
 }
 

@@ -30,10 +30,10 @@ std::vector<Record> DecodeWholeRecords(const QByteArray& contents, int recordSiz
     return records;
 }
 
-// Fills a pilot file cache with every whole record of the file (a missing file is
-// created empty, unless read-only; more than 32,767 records raise error 6). The file
-// is read in slices through the thread's reused buffer (RecordSlices.h), so a large
-// logbook is never held twice in memory.
+// Fills a pilot file cache with every whole record of the file but the all-zero
+// ones (a missing file is created empty, unless read-only; more than 32,767 records
+// raise error 6). The file is read in slices through the thread's reused buffer
+// (RecordSlices.h), so a large logbook is never held twice in memory.
 template <typename Record>
 void LoadWholeRecordFile(const QString& filePath, int recordSize, PilotFileCache<Record>& cache,
                          RecordFile::Mode mode = RecordFile::Mode::ReadWrite) {
@@ -45,7 +45,9 @@ void LoadWholeRecordFile(const QString& filePath, int recordSize, PilotFileCache
     records.reserve(static_cast<size_t>(count));
     PrefaultForWriting(records.data(), static_cast<size_t>(count) * sizeof(Record));
     ReadRecordSlices(file, INT16_MAX, [&records, recordSize](const QByteArray& slice, int32_t n) {
-        for (int32_t k = 0; k < n; ++k) records.push_back(Record::decodeAt(slice, k * recordSize));
+        for (int32_t k = 0; k < n; ++k)
+            if (!IsAllZeroRecord(slice.constData() + static_cast<qsizetype>(k) * recordSize, recordSize))
+                records.push_back(Record::decodeAt(slice, k * recordSize));
     });
     cache.FilePath = filePath;
     cache.Count = static_cast<int16_t>(records.size());

@@ -4,6 +4,7 @@
 #include "AppErrors.h"
 #include "DateSerial.h"
 #include "DayRecordSet.h"
+#include "FileSync.h"
 #include "FolderChanges.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
@@ -237,6 +238,8 @@ bool ConvertVersion5Pilot(const QString& strPath) {
 
         DayRecordSet set;
         if (!OpenPilotDays(strPath, set)) RaiseRuntimeError(RuntimeError::PermissionDenied);
+        // Each file synced once, when every day is written.
+        SyncBatch batch;
         for (const Version5Day& day : days) {
             SaveDayRecord(Version5DayRecord(rows[day.Slot - 1], day.Date), set, QString());
             const QString line = remarks.value(day.Slot - 1);
@@ -246,6 +249,7 @@ bool ConvertVersion5Pilot(const QString& strPath) {
             record.setRemarks(line);
             SaveDayRemarks(set.RemarksFile, record);
         }
+        batch.finish();
         if (!ClosePilotDays(set)) RaiseRuntimeError(RuntimeError::PermissionDenied);
     } catch (const OrvError& error) {
         ShowMessage(

@@ -5,6 +5,7 @@
 #include "CommonDialogs.h"
 #include "Constants.h"
 #include "DateSerial.h"
+#include "FileSync.h"
 #include "GridHelpers.h"
 #include "LattixHandles.h"
 #include "LattixTypes.h"
@@ -493,6 +494,8 @@ void frmPilotSum::DeleteSelectedPilot() {
             if (clash && QFileInfo(path).completeBaseName() != name) continue;
             if (FileExists(path) && !DeleteFileIfExists(path)) deleted = false;
         }
+        // The removed names last only once the folder is synced.
+        if (!SyncFolder(DataFolder())) deleted = false;
         if (deleted) OrvDatabase().Refresh();
     } catch (const OrvError&) {
         deleted = false;

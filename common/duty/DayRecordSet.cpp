@@ -5,6 +5,7 @@
 #include "ChangedFields.h"
 #include "CheckedInt.h"
 #include "DateSerial.h"
+#include "FileSync.h"
 #include "NewFileRollback.h"
 #include "OrvError.h"
 #include "PilotConfig.h"
@@ -13,6 +14,7 @@
 #include "RecordSlices.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <numeric>
 #include <optional>
 
@@ -141,16 +143,19 @@ void takeInAppendedRecords(DayRecordSet& set) {
 }
 
 // Reads every whole record of the open day file into the set (more than 32,767
-// raise error 6).
-void readWholeDayFile(DayRecordSet& set) {
+// raise error 6), all-zero ones left out; returns how many those were.
+int readWholeDayFile(DayRecordSet& set) {
     std::vector<DayRecord> days;
     const size_t count = static_cast<size_t>(std::min<int64_t>(set.DayFile.recordCount(), kMaxDayCount));
     days.reserve(count);
     PrefaultForWriting(days.data(), count * sizeof(DayRecord));
     ReadRecordSlices(set.DayFile, kMaxDayCount, [&days](const QByteArray& slice, int32_t n) {
-        for (int32_t i = 0; i < n; ++i) days.push_back(DayRecord::fromBytes(slice, qsizetype{i} * kDayRecordSize));
+        for (int32_t i = 0; i < n; ++i)
+            if (!IsAllZeroRecord(slice.constData() + qsizetype{i} * kDayRecordSize, kDayRecordSize))
+                days.push_back(DayRecord::fromBytes(slice, qsizetype{i} * kDayRecordSize));
     });
     set.assignDays(std::move(days));
+    return static_cast<int>(static_cast<int64_t>(count) - static_cast<int64_t>(set.Days().size()));
 }
 
 // The fields of a day record a save changes one by one.
@@ -208,6 +213,19 @@ QString folderOfPilotPath(const QString& pilotPath) {
 
 }  // namespace
 
+std::vector<int32_t> TakeOutAllZeroRecords(const QString& path, int recordSize) {
+    QByteArray contents;
+    if (!ReadWholeFile(path, contents) || AllZeroRecordNumbers(contents, recordSize).empty()) return {};
+    const PilotWriteLock lock(path);
+    // Read again under the lock: another program may have written the file meanwhile.
+    if (!ReadWholeFile(path, contents)) RaiseFileError(errno);
+    std::vector<int32_t> numbers = AllZeroRecordNumbers(contents, recordSize);
+    if (numbers.empty()) return numbers;
+    const qsizetype whole = contents.size() / recordSize * recordSize;
+    ReplaceFileContents(path, WithoutAllZeroRecords(contents, recordSize) + contents.mid(whole));
+    return numbers;
+}
+
 void SetDayReloadHook(DayReloadHook hook) { reloadHook() = std::move(hook); }
 
 bool OpenPilotDays(const QString& path, DayRecordSet& set) {
@@ -234,8 +252,15 @@ bool OpenDayFiles(DayRecordSet& set, const QString& path) {
     return true;
 }
 
-bool LoadDayRecords(DayRecordSet& set) {
-    readWholeDayFile(set);
+bool LoadDayRecords(DayRecordSet& set, std::vector<int32_t>* takenOut) {
+    if (readWholeDayFile(set) > 0) {
+        // Record n of the set must be record n of the file a save writes to.
+        const QString path = set.DayFile.path();
+        std::vector<int32_t> numbers = TakeOutAllZeroRecords(path, kDayRecordSize);
+        if (takenOut) *takenOut = std::move(numbers);
+        set.DayFile.open(path, kDayRecordSize);
+        readWholeDayFile(set);
+    }
     if (set.DayCount() == 0) AddBlankDay(set, Clock::todaySerial());
     return true;
 }
@@ -376,7 +401,9 @@ void UpgradeToVersion6(PilotConfigRecord& config, DayRecordSet& set,
     if (version >= 6) return;
     if (version <= 1) config.setLateNightDutyStartTime(HhmmOfTimeValue(config.OldLateNightDutyStart()));
     if (version <= 2) config.setLateNightDutyEndTime(530);
-    // A record already clear needs no change.
+    // A record already clear needs no change. The file is synced once, before the
+    // configuration says the upgrade is done.
+    SyncBatch batch;
     for (int n = 1; n <= set.DayCount(); ++n) {
         // Under the lock the record as it is on disk now; a read-only load has only what it read.
         DayRecord record = set.DayFile.isOpen() ? DayRecord::fromBytes(set.DayFile.read(n)) : set.Day(n);
@@ -385,5 +412,6 @@ void UpgradeToVersion6(PilotConfigRecord& config, DayRecordSet& set,
         if (changed) changed(n, record);
         set.replaceDay(n, record);
     }
+    batch.finish();
     config.setConfigVersion(6);
 }

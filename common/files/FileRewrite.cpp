@@ -1,5 +1,8 @@
 #include "FileRewrite.h"
 
+#include "FileEvents.h"
+#include "FileSync.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
@@ -49,6 +52,7 @@ bool isTemporaryName(const QByteArray& name) {
     return true;
 }
 
+
 }  // namespace
 
 FileRewrite::FileRewrite(const QString& target) : target_(QFile::encodeName(target)) {
@@ -68,6 +72,7 @@ FileRewrite::FileRewrite(const QString& target) : target_(QFile::encodeName(targ
         fail(errno);
         return;
     }
+    FileEvents::created(fd_, QFile::decodeName(temporary_));
     // A lock on a second open of its own marks the file as alive to RemoveStaleRewrites.
     lockFd_ = ::open(temporary_.constData(), O_RDONLY | O_CLOEXEC);
     if (lockFd_ >= 0) ::flock(lockFd_, LOCK_EX | LOCK_NB);
@@ -87,14 +92,17 @@ bool FileRewrite::fail(int err) {
 void FileRewrite::discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!temporary_.isEmpty()) ::unlink(temporary_.constData());
+    if (!temporary_.isEmpty() && ::unlink(temporary_.constData()) == 0) FileEvents::unlinked(QFile::decodeName(temporary_));
     if (lockFd_ >= 0) ::close(lockFd_);
     lockFd_ = -1;
 }
 
 bool FileRewrite::append(const char* data, int64_t size) {
     if (error_ != 0) return fail(error_);
-    return WriteFully(fd_, data, size) || fail(errno);
+    if (!WriteFully(fd_, data, size)) return fail(errno);
+    FileEvents::wrote(fd_, QFile::decodeName(temporary_), written_, data, size);
+    written_ += size;
+    return true;
 }
 
 bool FileRewrite::appendFrom(int sourceFd, int64_t offset) {
@@ -107,23 +115,24 @@ bool FileRewrite::appendFrom(int sourceFd, int64_t offset) {
             return fail(errno);
         }
         if (n == 0) return true;
-        if (!WriteFully(fd_, buffer.constData(), n)) return fail(errno);
+        if (!append(buffer.constData(), n)) return false;
         offset += n;
     }
 }
 
 bool FileRewrite::commit() {
     if (error_ != 0) return fail(error_);
-    if (::fsync(fd_) != 0) return fail(errno);
+    if (!SyncFileData(fd_, QFile::decodeName(temporary_))) return fail(errno);
     const int closed = ::close(fd_);
     fd_ = -1;
     if (closed != 0) return fail(errno);
     if (::rename(temporary_.constData(), target_.constData()) != 0) return fail(errno);
+    FileEvents::renamed(QFile::decodeName(temporary_), QFile::decodeName(target_));
     committed_ = true;
     if (lockFd_ >= 0) ::close(lockFd_);
     lockFd_ = -1;
-    // Makes the rename itself last; a folder that cannot be synced has still renamed.
-    SyncFolder(QFile::decodeName(folderOf(target_)));
+    // The rename lasts only once the folder is synced: until then the save is not done.
+    if (!SyncFolder(QFile::decodeName(folderOf(target_)))) return fail(errno);
     return true;
 }
 
@@ -180,16 +189,6 @@ bool WriteFully(int fd, const char* data, int64_t size) {
         done += n;
     }
     return true;
-}
-
-bool SyncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    const int err = errno;
-    ::close(fd);
-    errno = err;
-    return synced;
 }
 
 bool IsRewriteTemporaryName(const QString& fileName) { return isTemporaryName(QFile::encodeName(fileName)); }

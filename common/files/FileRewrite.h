@@ -3,6 +3,8 @@
 // written to the end, synced and closed (every result checked), and only then
 // renamed over the target: a full disk or a killed process leaves the old file
 // whole. On failure the temporary file is removed and errno holds the cause.
+#include "FileSync.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -24,7 +26,8 @@ public:
     bool append(const QByteArray& bytes) { return append(bytes.constData(), bytes.size()); }
     // Appends the bytes of an open file from offset to its end.
     bool appendFrom(int sourceFd, int64_t offset);
-    // Syncs, closes and renames over the target; false (errno set) on any failure.
+    // Syncs, closes and renames over the target, then syncs the folder; false (errno
+    // set) on any failure.
     bool commit();
 
 private:
@@ -35,6 +38,7 @@ private:
     QByteArray temporary_;
     int fd_ = -1;
     int lockFd_ = -1;
+    int64_t written_ = 0;
     int error_ = 0;
     bool committed_ = false;
 };
@@ -49,8 +53,6 @@ bool CopyFileAtomically(const QString& source, const QString& target);
 
 // Writes every byte to fd (a write cut short is continued); false (errno set) on failure.
 bool WriteFully(int fd, const char* data, int64_t size);
-// Syncs a folder's entries (names created, renamed or removed); false (errno set) on failure.
-bool SyncFolder(const QString& folder);
 
 // Whether a file name is one of a rewrite's temporary files.
 bool IsRewriteTemporaryName(const QString& fileName);

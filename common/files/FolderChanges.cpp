@@ -2,6 +2,7 @@
 
 #include "AppErrors.h"
 #include "ChangeJournal.h"
+#include "FileEvents.h"
 #include "FileRewrite.h"
 #include "FileStamp.h"
 #include "FolderWriteLock.h"
@@ -41,13 +42,16 @@ QByteArray pathIn(const QString& folder, const QString& name) { return QFile::en
 
 // Puts a kept file back at target, or removes a target that was new.
 void putBack(const QString& folder, const QString& target, const QString& keptAs) {
+    const QByteArray targetPath = pathIn(folder, target);
     if (keptAs.isEmpty()) {
-        ::unlink(pathIn(folder, target).constData());
+        if (::unlink(targetPath.constData()) == 0) FileEvents::unlinked(QFile::decodeName(targetPath));
         return;
     }
-    ::rename(pathIn(folder, keptAs).constData(), pathIn(folder, target).constData());
+    const QByteArray keptPath = pathIn(folder, keptAs);
+    if (::rename(keptPath.constData(), targetPath.constData()) == 0)
+        FileEvents::renamed(QFile::decodeName(keptPath), QFile::decodeName(targetPath));
     // A rename between two links of one file leaves both: the target was never replaced.
-    ::unlink(pathIn(folder, keptAs).constData());
+    if (::unlink(keptPath.constData()) == 0) FileEvents::unlinked(QFile::decodeName(keptPath));
 }
 
 bool isPilotFile(const QString& name) {
@@ -97,6 +101,7 @@ bool FolderChanges::keep(const QString& target) {
         if (!journal({kKeep, GetFileNameFromPath(target), keptName}, target)) return false;
         const QByteArray keptPath = QFile::encodeName(keptAs);
         if (::link(path.constData(), keptPath.constData()) == 0) {
+            FileEvents::linked(target, keptAs);
             kept_.push_back({target, keptAs});
             return true;
         }
@@ -104,6 +109,7 @@ bool FolderChanges::keep(const QString& target) {
         // A file system without hard links: the file moves aside instead, and the
         // install that follows puts a file at target again.
         if (::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, keptPath.constData(), RENAME_NOREPLACE) == 0) {
+            FileEvents::renamed(target, keptAs);
             kept_.push_back({target, keptAs});
             return true;
         }
@@ -117,8 +123,10 @@ bool FolderChanges::install(const QString& source, const QString& target) {
     const QByteArray path = QFile::encodeName(target);
     // The copy takes the mode of a file it replaces; a link's own mode says nothing.
     struct stat status {};
-    if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode) && ::unlink(path.constData()) != 0)
-        return false;
+    if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode)) {
+        if (::unlink(path.constData()) != 0) return false;
+        FileEvents::unlinked(target);
+    }
     return CopyFileAtomically(source, target);
 }
 
@@ -135,7 +143,7 @@ bool FolderChanges::commit() {
         return false;
     }
     for (const Kept& k : kept_)
-        if (!k.keptAs.isEmpty()) ::unlink(QFile::encodeName(k.keptAs).constData());
+        if (!k.keptAs.isEmpty() && ::unlink(QFile::encodeName(k.keptAs).constData()) == 0) FileEvents::unlinked(k.keptAs);
     kept_.clear();
     if (journal_) journal_->finish();
     journal_.reset();

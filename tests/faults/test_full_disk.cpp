@@ -28,6 +28,7 @@ class FullDiskTest : public OperatorFolderTest {};
 
 TEST_F(FullDiskTest, AFileSizeLimitFailsEverySaveAndLeavesEveryFileAsItWas) {
     for (const SaveKind& kind : AllSaveKinds()) {
+        if (kind.isTheOpen) continue;  // it opens for reading: the next test
         SCOPED_TRACE(kind.name);
         const FolderState before = preparedFor(kind);
         ASSERT_FALSE(stateAfterSave(kind) == before) << "the save changes nothing";
@@ -54,6 +55,31 @@ TEST_F(FullDiskTest, OpeningAFolderThatNeedsNothingWritesNothingSoAFullDiskStill
     EXPECT_TRUE(after == before) << StateDifference(after, before);
 }
 
+TEST_F(FullDiskTest, AnOpenThatCannotCompleteAFileOpensTheFolderForReadingAndNamesTheFile) {
+    const SaveKind open = AllSaveKinds()[0];
+    ASSERT_TRUE(open.isTheOpen);
+    const FolderState before = preparedFor(open);
+    const ChildReport report = RunInChild([&] {
+        LimitFileSize(kSizeLimit);
+        OrvDatabase db;
+        QString outcome = Attempt([&] { db.OpenDatabase(folder_); });
+        if (outcome == QStringLiteral("ok")) {
+            // Every pilot reads as before, and the summary rows are there in memory.
+            outcome = db.LoadProblems().join(u'\n');
+            const Pilot anna = db.Pilots().Item(QStringLiteral("Anna"));
+            if (anna.Logbook()->Item(kFirstFlight + 3).Count() != 2) outcome += QStringLiteral("; the logbook reads wrong");
+            if (db.Options().SMTPServer() != QStringLiteral("mail.before.example")) outcome += QStringLiteral("; the options read wrong");
+        }
+        return ChildReport{outcome, {}};
+    });
+    EXPECT_TRUE(report.outcome.startsWith(
+        QStringLiteral("GlobalOptions.dat: the summary table could not be completed in the file (Disk full")))
+        << report.outcome.toStdString();
+    EXPECT_TRUE(report.outcome.endsWith(QStringLiteral("); the folder is read as it stands"))) << report.outcome.toStdString();
+    const FolderState after = ReadFolderState(folder_);
+    EXPECT_TRUE(after == before) << StateDifference(after, before);
+}
+
 TEST_F(FullDiskTest, ARecordCutShortByAFullDiskIsTakenBackAndTheFileReadsAsBefore) {
     const FolderState before = ReadFolderState(folder_);
     const int64_t aircraftBytes = before.at("Aircraft.dat").size();
@@ -66,6 +92,34 @@ TEST_F(FullDiskTest, ARecordCutShortByAFullDiskIsTakenBackAndTheFileReadsAsBefor
     EXPECT_EQ(ErrorNumberOf(report.outcome), kDiskFull) << report.outcome.toStdString();
     const FolderState after = ReadFolderState(folder_);
     EXPECT_TRUE(after == before) << StateDifference(after, before);
+}
+
+TEST_F(FullDiskTest, ALogbookSaveWhoseDayWriteFailsTakesItsLogbookWriteBack) {
+    // A day file longer than the logbook, so a limit can let the logbook grow and not the days.
+    QByteArray days = fixture::readFile(folder_ + "Anna.60D");
+    for (int d = 1; d <= 100; ++d) days += DayRecord::blank(DateSerialFromParts(2023, 1, 1) + d).toBytes();
+    fixture::writeFile(folder_ + "Anna.60D", days);
+    const FolderState before = ReadFolderState(folder_);
+    const int64_t logbookBytes = before.at("Anna.60L").size();
+    ASSERT_GT(before.at("Anna.60D").size(), logbookBytes + 314);
+    for (const int dayOffset : {3, 60}) {  // a date of the logbook, and one past its last
+        SCOPED_TRACE(dayOffset);
+        const ChildReport report = RunInChild([&] {
+            OrvDatabase db;
+            db.OpenDatabase(folder_);
+            LimitFileSize(logbookBytes + 314);  // room for the entry, none for a new day
+            return ChildReport{Attempt([&] {
+                                   PilotLogbookEntry entry =
+                                       db.Pilots().Item(QStringLiteral("Anna")).Logbook()->Item(kFirstFlight + dayOffset).Add();
+                                   entry.Command().Day = 2.5f;
+                                   entry.Save();
+                               }),
+                               {}};
+        });
+        EXPECT_EQ(ErrorNumberOf(report.outcome), kDiskFull) << report.outcome.toStdString();
+        const FolderState after = ReadFolderState(folder_);
+        EXPECT_TRUE(after == before) << StateDifference(after, before);
+    }
 }
 
 // Writes until not one more byte fits.
@@ -98,7 +152,9 @@ TEST_F(FullDiskTest, AFullTmpfsFailsASaveWholeOrLetsItCompleteWhole) {
             break;
         }
         if (report.outcome == QStringLiteral("ok"))
-            EXPECT_TRUE(report.state == completed) << StateDifference(report.state, completed);
+            // An open that cannot complete a file reads the folder as it stands.
+            EXPECT_TRUE(report.state == completed || (kind.isTheOpen && report.state == before))
+                << StateDifference(report.state, completed);
         else {
             EXPECT_EQ(ErrorNumberOf(report.outcome), kDiskFull) << report.outcome.toStdString();
             EXPECT_TRUE(report.state == before) << StateDifference(report.state, before);
