@@ -9,6 +9,7 @@
 #include "PilotDay.h"
 #include "PilotFiles.h"
 #include "PilotReadAhead.h"
+#include "StagingFolder.h"
 #include "SummaryItemTable.h"
 #include "UndecodableFileNames.h"
 
@@ -217,6 +218,7 @@ void OpenDataStore(const QString& folder) {
         if (folder.trimmed().isEmpty() || !QFileInfo(store.DataDirectory).isDir())
             throw OrvError(RuntimeError::PathNotFound, RuntimeErrorText(RuntimeError::PathNotFound), folder);
         RemoveStaleRewrites(store.DataDirectory);
+        RemoveStaleStagingFolders(store.DataDirectory, kRestoreStagingPrefix);
         store.OptionsRecord = ReadGlobalOptionsFile(store.DataDirectory);
         CompleteSummaryItemTable(store.OptionsRecord, store.DataDirectory);
         store.Aircraft = LoadAircraftFile(AircraftFilePath(store.DataDirectory));
