@@ -6,6 +6,7 @@
 #include "FolderChanges.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
+#include "PackageFiles.h"
 #include "PilotFiles.h"
 #include "Unzip.h"
 
@@ -106,6 +107,8 @@ void PackageImport::UnpackAndIntegrate(const QString& dataFolder, const QString&
     try {
         std::vector<PackageEntryFacts> listed = listEntries(packagePath);
         unpackInto(packagePath, staging.path(), listed);
+        const QString damage = CheckUnpackedPackage(staging.path(), contents);
+        if (!damage.isEmpty()) refuse(damage);
 
         const QString spelled = FirstPilotSpelling(dataFolder, contents.PilotName);
         const QString pilot = spelled.isEmpty() ? contents.PilotName : spelled;
