@@ -244,7 +244,8 @@ private:
 
     // Refuses the run, before anything is written, when the target cannot hold at
     // once what it needs at its fullest: each file whole beside the file it
-    // replaces, whose room is freed only when the new one takes its place.
+    // replaces, whose room is freed only when the new one takes its place. The
+    // declared sizes bound what is written: no entry is written past its own.
     bool hasRoomFor(const std::vector<zip_int64_t>& chosen, const std::vector<QByteArray>& names) {
         const QByteArray existing = nearestExistingFolder(folder_);
         struct statvfs fs {};
