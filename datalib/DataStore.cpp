@@ -127,6 +127,28 @@ void MoveBroughtForward(const QString& folder, const QString& name, PilotTableEn
         });
 }
 
+// "Bob.60D: records 3, 4 held only zeros (writes a power cut did not finish) and were taken out".
+void ReportTakenOutRecords(const PilotTableEntry& entry, int16_t kind, const std::vector<int32_t>& numbers) {
+    if (numbers.empty()) return;
+    QStringList list;
+    for (int32_t n : numbers) list << QString::number(n);
+    const bool one = numbers.size() == 1;
+    CurrentStore().LoadProblems << QStringLiteral("Pilot ") + entry.Name + QStringLiteral(": ") +
+                                       FileNameOf(entry.filePath(kind)) + (one ? QStringLiteral(": record ") : QStringLiteral(": records ")) +
+                                       list.join(QStringLiteral(", ")) +
+                                       (one ? QStringLiteral(" held only zeros (a write a power cut did not finish) and was taken out")
+                                            : QStringLiteral(" held only zeros (writes a power cut did not finish) and were taken out"));
+}
+
+// A file the reader left all-zero records out of loses them on disk too, so record
+// n of the cache stays record n of the file, and they are reported.
+template <typename Load>
+void LoadWithoutAllZeroRecords(PilotTableEntry& entry, int16_t kind, int recordSize, int16_t loadedCount, Load load) {
+    if (loadedCount == QFileInfo(entry.filePath(kind)).size() / recordSize) return;
+    ReportTakenOutRecords(entry, kind, TakeOutAllZeroRecords(entry.filePath(kind), recordSize));
+    load();
+}
+
 // Reads the pilot's files in their order; kind says which file is being read, for a failure's message.
 void LoadPilotFiles(const QString& name, PilotTableEntry& entry, int16_t& kind) {
     const QString folder = GetDataDirectory();
@@ -138,7 +160,9 @@ void LoadPilotFiles(const QString& name, PilotTableEntry& entry, int16_t& kind) 
         return;
     }
     try {
-        LoadDayRecords(days);
+        std::vector<int32_t> takenOut;
+        LoadDayRecords(days, &takenOut);
+        ReportTakenOutRecords(entry, pfkDays, takenOut);
         // A day file that fails the date check is still entered, without its upgrade.
         if (ValidateDayDates(days)) {
             kind = pfkConfig;  // the upgrade starts from the configuration
@@ -152,8 +176,12 @@ void LoadPilotFiles(const QString& name, PilotTableEntry& entry, int16_t& kind) 
 
     kind = pfkLogbook;
     LoadLogbookFile(entry.filePath(pfkLogbook), entry.Logbook);
+    LoadWithoutAllZeroRecords(entry, kind, kLogbookEntryRecordSize, entry.Logbook.Count,
+                              [&] { LoadLogbookFile(entry.filePath(pfkLogbook), entry.Logbook); });
     kind = pfkDayRemarks;
     LoadDayRemarks(entry.filePath(pfkDayRemarks), entry.Remarks);
+    LoadWithoutAllZeroRecords(entry, kind, kDayRemarksRecordSize, entry.Remarks.Count,
+                              [&] { LoadDayRemarks(entry.filePath(pfkDayRemarks), entry.Remarks); });
     entry.remarksIndex.reset();
     kind = pfkAircraftTypes;
     LoadPilotAircraftTypesFile(entry.filePath(pfkAircraftTypes), entry.AircraftTypes);
@@ -220,7 +248,15 @@ void OpenDataStore(const QString& folder) {
         RemoveStaleRewrites(store.DataDirectory);
         RemoveStaleStagingFolders(store.DataDirectory, kRestoreStagingPrefix);
         store.OptionsRecord = ReadGlobalOptionsFile(store.DataDirectory);
-        CompleteSummaryItemTable(store.OptionsRecord, store.DataDirectory);
+        try {
+            CompleteSummaryItemTable(store.OptionsRecord, store.DataDirectory);
+        } catch (const OrvError& error) {
+            // A full disk keeps the folder from being completed, not from being read.
+            if (!IsFileSystemError(error.number())) throw;
+            store.LoadProblems << FileNameOf(GlobalOptionsFilePath(store.DataDirectory)) +
+                                      QStringLiteral(": the summary table could not be completed in the file (") +
+                                      ErrorText(error) + QStringLiteral("); the folder is read as it stands");
+        }
         store.Aircraft = LoadAircraftFile(AircraftFilePath(store.DataDirectory));
         store.AircraftTypes = BuildAircraftTypeTable(store.Aircraft);
 

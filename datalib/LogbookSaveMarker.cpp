@@ -2,7 +2,10 @@
 
 #include "AppErrors.h"
 #include "DataStore.h"
+#include "FileEvents.h"
+#include "FileSync.h"
 #include "PilotFiles.h"
+#include "PilotHours.h"
 #include "PilotLogbook.h"
 #include "PilotWriteLock.h"
 #include "RecordFile.h"
@@ -10,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
@@ -35,7 +39,18 @@ struct MarkerContents {
     int64_t length = 0;
     QByteArray fingerprint;
     std::vector<double> dates;
+    // A write in place: the logbook's length and the bytes it overwrote, as they were
+    // before it, so a write the power cut tore can be taken back.
+    int64_t sizeBefore = -1;
+    QByteArray bytesBefore;
+    // Each date's day figures before the save (flight, night, instrument flight,
+    // instrument ground), put back when its logbook write did not reach the disk.
+    std::vector<std::array<float, 4>> figuresBefore;
 };
+
+std::array<float, 4> DayFiguresOf(const PilotHours& hours) {
+    return {hours.FlightTime(), hours.NightFlightTime(), hours.InstrumentFlightTime(), hours.InstrumentGround()};
+}
 
 QByteArray Encode(const MarkerContents& m) {
     QByteArray text = kFirstLine + '\n';
@@ -43,7 +58,15 @@ QByteArray Encode(const MarkerContents& m) {
     text += "offset " + QByteArray::number(static_cast<qlonglong>(m.offset)) + '\n';
     text += "length " + QByteArray::number(static_cast<qlonglong>(m.length)) + '\n';
     text += "sha1 " + m.fingerprint + '\n';
-    for (double date : m.dates) text += "date " + QByteArray::number(date, 'g', 17) + '\n';
+    for (size_t i = 0; i < m.dates.size(); ++i) {
+        text += "date " + QByteArray::number(m.dates[i], 'g', 17);
+        for (float figure : m.figuresBefore[i]) text += ' ' + QByteArray::number(figure, 'g', 9);
+        text += '\n';
+    }
+    if (m.sizeBefore >= 0) {
+        text += "size-before " + QByteArray::number(static_cast<qlonglong>(m.sizeBefore)) + '\n';
+        text += "bytes-before " + m.bytesBefore.toHex() + '\n';
+    }
     return text + kLastLine + '\n';
 }
 
@@ -65,12 +88,24 @@ std::optional<MarkerContents> Decode(const QByteArray& text) {
     m.length = number(lines[3], "length");
     if (!ok || !lines[4].startsWith("sha1 ")) return std::nullopt;
     m.fingerprint = lines[4].mid(5);
-    for (qsizetype i = 5; i < lines.size() - 2; ++i) {
-        if (!lines[i].startsWith("date ")) return std::nullopt;
+    qsizetype i = 5;
+    for (; i < lines.size() - 2 && lines[i].startsWith("date "); ++i) {
+        const QList<QByteArray> words = lines[i].split(' ');
+        if (words.size() != 6) return std::nullopt;
         bool good = false;
-        m.dates.push_back(lines[i].mid(5).toDouble(&good));
+        m.dates.push_back(words[1].toDouble(&good));
+        std::array<float, 4> figures{};
+        for (size_t k = 0; k < figures.size() && good; ++k) figures[k] = words[static_cast<qsizetype>(k) + 2].toFloat(&good);
         if (!good) return std::nullopt;
+        m.figuresBefore.push_back(figures);
     }
+    if (i + 2 < lines.size() - 1) {
+        m.sizeBefore = number(lines[i], "size-before");
+        if (!ok || !lines[i + 1].startsWith("bytes-before ")) return std::nullopt;
+        m.bytesBefore = QByteArray::fromHex(lines[i + 1].mid(13));
+        i += 2;
+    }
+    if (i != lines.size() - 2) return std::nullopt;
     return m;
 }
 
@@ -83,13 +118,27 @@ bool LogbookHolds(const QString& logbookPath, const MarkerContents& m) {
     return written.size() == m.length && Fingerprint(written) == m.fingerprint;
 }
 
-void SyncFolderOf(const QString& path) {
-    const QString folder = GetFolderFromPath(path);
-    const int fd = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+// Takes back a write in place that did not wholly reach the logbook: the bytes it
+// overwrote go back and the file gets its length again, synced.
+void TakeBackLogbookWrite(const QString& logbookPath, const MarkerContents& m) {
+    if (m.sizeBefore < 0) return;  // a whole rewrite, which left the old file or the new one
+    RecordFile file(logbookPath, kLogbookEntryRecordSize);
+    if (file.length() > m.sizeBefore) file.truncate(m.sizeBefore);
+    if (m.bytesBefore.size() == kLogbookEntryRecordSize && m.offset % kLogbookEntryRecordSize == 0)
+        file.write(static_cast<int32_t>(m.offset / kLogbookEntryRecordSize) + 1, m.bytesBefore);
+    file.flush();
+}
+
+void PutBackDayFigures(const PilotTableEntry& pilot, const MarkerContents& m) {
+    for (size_t i = 0; i < m.dates.size(); ++i) {
+        PilotHours hours = LoadPilotHours(pilot.Name, m.dates[i]);
+        if (DayFiguresOf(hours) == m.figuresBefore[i]) continue;
+        hours.setFlightTime(m.figuresBefore[i][0]);
+        hours.setNightFlightTime(m.figuresBefore[i][1]);
+        hours.setInstrumentFlightTime(m.figuresBefore[i][2]);
+        hours.setInstrumentGround(m.figuresBefore[i][3]);
+        SavePilotHours(hours);
+    }
 }
 
 // Writes the file whole and syncs it and its folder entry; a failure leaves no file and raises.
@@ -97,6 +146,7 @@ void WriteSynced(const QString& path, const QByteArray& bytes) {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) RaiseFileWriteError(path, errno);
+    FileEvents::created(fd, path);
     qsizetype done = 0;
     int err = 0;
     while (done < bytes.size() && err == 0) {
@@ -104,17 +154,26 @@ void WriteSynced(const QString& path, const QByteArray& bytes) {
         if (n < 0 && errno != EINTR) err = errno;
         if (n > 0) done += n;
     }
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (err == 0) FileEvents::wrote(fd, path, 0, bytes.constData(), bytes.size());
+    if (err == 0 && !SyncFileData(fd, path)) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err != 0) {
         ::unlink(native.constData());
         RaiseFileWriteError(path, err);
     }
-    SyncFolderOf(path);
+    RequireFolderSyncedOf(path);
+}
+
+// False when the marker could not be removed; a marker already gone is removed.
+bool UnlinkMarker(const QString& path) {
+    if (::unlink(QFile::encodeName(path).constData()) != 0) return errno == ENOENT;
+    FileEvents::unlinked(path);
+    return true;
 }
 
 void RemoveMarkerFile(const QString& path) {
-    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) RaiseFileWriteError(path, errno);
+    if (!UnlinkMarker(path)) RaiseFileWriteError(path, errno);
+    SyncFolderOf(path);
 }
 
 }  // namespace
@@ -130,20 +189,42 @@ LogbookSaveMarker::LogbookSaveMarker(const PilotTableEntry& pilot, const Logbook
     m.length = write.bytes.size();
     m.fingerprint = Fingerprint(write.bytes);
     m.dates = dates;
+    for (double date : dates) m.figuresBefore.push_back(DayFiguresOf(LoadPilotHours(pilot.Name, date)));
+    const bool inPlace = write.offset != 0 || write.bytes.size() != write.fileSize;
+    if (inPlace) {
+        const RecordFile logbook(pilot.filePath(pfkLogbook), kLogbookEntryRecordSize, RecordFile::Mode::ReadOnly);
+        m.sizeBefore = logbook.length();
+        if (write.offset < m.sizeBefore) m.bytesBefore = logbook.read(static_cast<int32_t>(write.offset / kLogbookEntryRecordSize) + 1);
+    }
     WriteSynced(path_, Encode(m));
 }
 
 void LogbookSaveMarker::remove() const {
     // Left behind, the marker only makes the next open write the same figures again.
-    ::unlink(QFile::encodeName(path_).constData());
+    if (UnlinkMarker(path_)) SyncFolderOf(path_);
 }
 
 void FinishCutShortLogbookSave(PilotTableEntry& pilot) {
     const QString path = LogbookSaveMarkerPath(pilot);
     QByteArray text;
     if (!ReadWholeFile(path, text)) return;
-    const std::optional<MarkerContents> marker = Decode(text);
-    if (marker && LogbookHolds(pilot.filePath(pfkLogbook), *marker)) SaveDayFiguresFromLogbook(pilot, marker->dates);
+    if (const std::optional<MarkerContents> marker = Decode(text)) {
+        // The day file is never trusted: a day write may have reached the disk
+        // while the logbook write did not. A logbook that holds the save decides
+        // its dates' figures; one that does not is made the old one again (never a
+        // torn record) and the dates get their figures from before the save back.
+        const QString logbook = pilot.filePath(pfkLogbook);
+        const bool saved = LogbookHolds(logbook, *marker);
+        if (!saved) TakeBackLogbookWrite(logbook, *marker);
+        LoadLogbookFile(logbook, pilot.Logbook);
+        pilot.logbookIndex.reset();
+        SyncBatch batch;
+        if (saved)
+            SaveDayFiguresFromLogbook(pilot, marker->dates);
+        else
+            PutBackDayFigures(pilot, *marker);
+        batch.finish();
+    }
     RemoveMarkerFile(path);
 }
 

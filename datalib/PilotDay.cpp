@@ -44,14 +44,17 @@ DayRecordSet WindowOfDays(const DayRecordSet& days, double end, int n) {
     return DayRecordSet(std::move(window));
 }
 
-// Every whole record of a file's contents, in file order (more than 32,767 raise error 6).
+// Every whole record of a file's contents, in file order, all-zero ones left out
+// (more than 32,767 raise error 6).
 template <typename Record>
 std::vector<Record> WholeRecordsOf(const QByteArray& contents, int recordSize) {
     const int16_t count = ToInt16(contents.size() / recordSize);
     std::vector<Record> records;
     records.reserve(static_cast<size_t>(count));
-    for (int n = 0; n < count; ++n)
-        records.push_back(Record::fromBytes(contents, static_cast<qsizetype>(n) * recordSize));
+    for (int n = 0; n < count; ++n) {
+        const qsizetype offset = static_cast<qsizetype>(n) * recordSize;
+        if (!IsAllZeroRecord(contents.constData() + offset, recordSize)) records.push_back(Record::fromBytes(contents, offset));
+    }
     return records;
 }
 

@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "CheckedInt.h"
 #include "DateSerial.h"
+#include "FileSync.h"
 #include "LogbookSaveMarker.h"
 #include "PilotHours.h"
 #include "PilotWriteLock.h"
@@ -172,8 +173,13 @@ template <typename UpdateDays>
 void WriteLogbookThenDays(PilotTableEntry& pilot, const LogbookWrite& write, const std::vector<double>& dates,
                           UpdateDays updateDays) {
     const LogbookSaveMarker marker(pilot, write, dates);
+    // The logbook and the day file are each synced once, before the marker goes.
+    SyncBatch batch;
     WriteLogbook(pilot.Logbook.FilePath, write);
-    UpdateDaysOrReload(pilot, updateDays);
+    UpdateDaysOrReload(pilot, [&] {
+        updateDays();
+        batch.finish();
+    });
     marker.remove();
 }
 
@@ -461,10 +467,12 @@ void SaveLogbookEntries(const QString& pilotName, const std::vector<PilotLogbook
 bool DeleteLogbookEntry(const PilotLogbookEntry& entry) {
     PilotTableEntry& pilot = PilotEntry(entry.PilotName());
     const auto& key = entry.storedKey();
-    const int16_t p = key ? FindLogbookEntryOnDate(pilot, key->date, key->index) : 0;
-    if (p == 0) return false;
+    if (!key || FindLogbookEntryOnDate(pilot, key->date, key->index) == 0) return false;
     const PilotWriteLock lock(pilot.filePath(pfkDays));
     FinishCutShortLogbookSave(pilot);
+    // Looked up again: finishing a save cut short reads the logbook afresh.
+    const int16_t p = FindLogbookEntryOnDate(pilot, key->date, key->index);
+    if (p == 0) return false;
     const double date = pilot.Logbook.at(p).TheDate;
     std::vector<LogbookEntryRecord> records = CachedRecords(pilot.Logbook);
     RemoveAndRenumber(records, p);

@@ -42,6 +42,12 @@ std::optional<PilotTableEntry> ReadUnchangedPilot(const QString& folder, const Q
     LoadLogbookFile(entry.filePath(pfkLogbook), entry.Logbook, kReadOnly);
     LoadDayRemarks(entry.filePath(pfkDayRemarks), entry.Remarks, kReadOnly);
     LoadPilotAircraftTypesFile(entry.filePath(pfkAircraftTypes), entry.AircraftTypes, kReadOnly);
+    // All-zero records left out by the reader are the ordinary load's to take out and report.
+    const auto wholeRecords = [&entry](int16_t kind, int size) { return QFileInfo(entry.filePath(kind)).size() / size; };
+    if (days.DayCount() != wholeRecords(pfkDays, kDayRecordSize) ||
+        entry.Logbook.Count != wholeRecords(pfkLogbook, kLogbookEntryRecordSize) ||
+        entry.Remarks.Count != wholeRecords(pfkDayRemarks, kDayRemarksRecordSize))
+        return std::nullopt;
     return entry;
 }
 

@@ -2,8 +2,11 @@
 
 #include "AppErrors.h"
 #include "DataStore.h"
+#include "FileEvents.h"
+#include "FileSync.h"
 #include "PilotFiles.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -73,11 +76,23 @@ const std::vector<Pilot>& Pilots::Enumerator() {
 bool DeletePilot(const QString& name) {
     if (!PilotExists(name)) return false;
     const PilotTableEntry& entry = PilotEntry(name);
-    bool everyFileGone = true;
-    for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) {
-        const QString& path = entry.filePath(kind);
-        if (QFileInfo::exists(path) && !DeleteFileIfExists(path)) everyFileGone = false;
+    // The day file goes first, so a pilot the delete stops part-way is no longer
+    // listed; the first file that cannot be deleted stops it, so a failure leaves
+    // the pilot whole or gone, never emptied by the reload.
+    QString failure;
+    for (int16_t kind = pfkDays; kind <= pfkAircraftTypes && failure.isEmpty(); ++kind) {
+        QFile file(entry.filePath(kind));
+        if (!file.exists()) continue;
+        if (file.remove())
+            FileEvents::unlinked(file.fileName());
+        else
+            failure = QFileInfo(file.fileName()).fileName() + QStringLiteral(" could not be deleted (") + file.errorString() +
+                      QStringLiteral("); the delete stopped there");
     }
+    const QString folder = GetDataDirectory();
+    const bool synced = SyncFolder(folder);
+    if (failure.isEmpty() && !synced) failure = QStringLiteral("the deletions could not be made to last (the folder could not be synced)");
     LoadDataStore();
-    return everyFileGone;
+    if (!failure.isEmpty()) CurrentStore().LoadProblems << QStringLiteral("Pilot ") + name + QStringLiteral(": ") + failure;
+    return failure.isEmpty();
 }

@@ -19,8 +19,9 @@ public:
     Pilot Item(const OrvVariant& vIndex) const;
     bool Exists(const QString& strPilotName) const;
     int32_t Count() const;
-    // Deletes the pilot's files and reloads the store. False when the pilot was not
-    // loaded, or when a file could not be deleted (the store is still reloaded).
+    // Deletes the pilot's files, the day file first, and reloads the store. False when
+    // the pilot was not loaded, or when a file could not be deleted: the delete stops
+    // at that file and the store's load problems name it (the store is still reloaded).
     bool Delete(const Pilot& objPilot) const;
     // The pilots of the store, in order; kept until the next call.
     const std::vector<Pilot>& Enumerator();
@@ -32,5 +33,5 @@ private:
 };
 
 // Deletes the loaded pilot's five files and reloads the store; False when the
-// pilot was not loaded or a file remains.
+// pilot was not loaded or a file could not be deleted (see Pilots::Delete).
 bool DeletePilot(const QString& name);

@@ -29,8 +29,8 @@ std::vector<Record> DecodeWholeRecords(const QByteArray& contents, int recordSiz
     return records;
 }
 
-// Fills a pilot file cache with every whole record of the file (a missing file is
-// created empty, unless read-only). The file is read in slices through one reused
+// Fills a pilot file cache with every whole record of the file but the all-zero
+// ones (a missing file is created empty, unless read-only). The file is read in slices through one reused
 // buffer, so a large logbook is never held twice in memory.
 template <typename Record>
 void LoadWholeRecordFile(const QString& filePath, int recordSize, PilotFileCache<Record>& cache,
@@ -44,7 +44,9 @@ void LoadWholeRecordFile(const QString& filePath, int recordSize, PilotFileCache
     for (int first = 0; first < count; first += kSliceRecords) {
         const int n = std::min(kSliceRecords, count - first);
         file.readRecords(first + 1, n, slice);
-        for (int k = 0; k < n; ++k) records.push_back(Record::decodeAt(slice, k * recordSize));
+        for (int k = 0; k < n; ++k)
+            if (!IsAllZeroRecord(slice.constData() + static_cast<qsizetype>(k) * recordSize, recordSize))
+                records.push_back(Record::decodeAt(slice, k * recordSize));
     }
     cache.FilePath = filePath;
     cache.Count = static_cast<int16_t>(records.size());

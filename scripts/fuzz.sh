@@ -9,6 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
+jobs=${JOBS:-$(nproc)}  # builds and test runs at once
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 scripts/install-deps.sh
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
@@ -16,8 +17,8 @@ flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefin
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" -DORV_LIBFUZZER=ON >/dev/null
-cmake --build "$BUILD_DIR" --target orv_fuzz_targets -j"$(nproc)"
+  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" -DORV_LIBFUZZER=ON -DORV_SANITIZE=ON >/dev/null
+cmake --build "$BUILD_DIR" --target orv_fuzz_targets -j"$jobs"
 
 kinds=("$@")
 if ((${#kinds[@]} == 0)); then

@@ -11,6 +11,7 @@
 #include "PilotWriteLock.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <numeric>
 
 // ---- DayRecordSet
@@ -160,14 +161,17 @@ int16_t appendToFile(const DayRecord& record, DayRecordSet& set) {
 }
 
 // Reads every whole record of the open day file into the set in one read (more
-// than 32,767 raise error 6).
-void readWholeDayFile(DayRecordSet& set) {
+// than 32,767 raise error 6), all-zero ones left out; returns how many those were.
+int readWholeDayFile(DayRecordSet& set) {
     const QByteArray contents = set.DayFile.readWholeRecords(kMaxDayCount);
     const int64_t count = contents.size() / kDayRecordSize;
     std::vector<DayRecord> days;
     days.reserve(static_cast<size_t>(count));
-    for (int64_t i = 0; i < count; ++i) days.push_back(DayRecord::fromBytes(contents, i * kDayRecordSize));
+    for (int64_t i = 0; i < count; ++i)
+        if (!IsAllZeroRecord(contents.constData() + i * kDayRecordSize, kDayRecordSize))
+            days.push_back(DayRecord::fromBytes(contents, i * kDayRecordSize));
     set.assignDays(std::move(days));
+    return static_cast<int>(count - static_cast<int64_t>(set.Days().size()));
 }
 
 // The folder a pilot's other files lie in: that of the day files.
@@ -177,6 +181,19 @@ QString folderOfPilotPath(const QString& pilotPath) {
 }
 
 }  // namespace
+
+std::vector<int32_t> TakeOutAllZeroRecords(const QString& path, int recordSize) {
+    QByteArray contents;
+    if (!ReadWholeFile(path, contents) || AllZeroRecordNumbers(contents, recordSize).empty()) return {};
+    const PilotWriteLock lock(path);
+    // Read again under the lock: another program may have written the file meanwhile.
+    if (!ReadWholeFile(path, contents)) RaiseFileError(errno);
+    std::vector<int32_t> numbers = AllZeroRecordNumbers(contents, recordSize);
+    if (numbers.empty()) return numbers;
+    const qsizetype whole = contents.size() / recordSize * recordSize;
+    ReplaceFileContents(path, WithoutAllZeroRecords(contents, recordSize) + contents.mid(whole));
+    return numbers;
+}
 
 void SetDayReloadHook(DayReloadHook hook) { reloadHook() = std::move(hook); }
 
@@ -204,8 +221,15 @@ bool OpenDayFiles(DayRecordSet& set, const QString& path) {
     return true;
 }
 
-bool LoadDayRecords(DayRecordSet& set) {
-    readWholeDayFile(set);
+bool LoadDayRecords(DayRecordSet& set, std::vector<int32_t>* takenOut) {
+    if (readWholeDayFile(set) > 0) {
+        // Record n of the set must be record n of the file a save writes to.
+        const QString path = set.DayFile.path();
+        std::vector<int32_t> numbers = TakeOutAllZeroRecords(path, kDayRecordSize);
+        if (takenOut) *takenOut = std::move(numbers);
+        set.DayFile.open(path, kDayRecordSize);
+        readWholeDayFile(set);
+    }
     if (set.DayCount() == 0) AddBlankDay(set, Clock::todaySerial());
     return true;
 }

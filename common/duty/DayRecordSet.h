@@ -80,8 +80,9 @@ bool OpenPilotDays(const QString& path, DayRecordSet& set);
 // Closes the set's files, then opens path + ".60D" and path + ".60R" (created when missing).
 bool OpenDayFiles(DayRecordSet& set, const QString& path);
 // Reads every whole record of the day file into the set in one read; an empty
-// file gets one blank record dated today.
-bool LoadDayRecords(DayRecordSet& set);
+// file gets one blank record dated today. All-zero records are taken out of the
+// file first (their numbers put in takenOut).
+bool LoadDayRecords(DayRecordSet& set, std::vector<int32_t>* takenOut = nullptr);
 // True when every record's date lies in 1 Jan 100 .. 31 Dec 9999.
 bool ValidateDayDates(const DayRecordSet& set);
 // Reads the pilot's day records (path = folder + pilot name) and opens its remarks
@@ -114,6 +115,11 @@ int16_t FindRemarksRecord(const RecordFile& remarksFile, double date);
 void SaveDayRemarks(RecordFile& remarksFile, const DayRemarksRecord& record);
 // The date's remarks without trailing blanks and NULs; empty without a record.
 QString GetDayRemarks(const DayRecordSet& set, double date);
+
+// Takes the all-zero records (writes a power cut did not finish) out of one of a
+// pilot's record files, rewriting it whole under the pilot's lock; returns their
+// numbers as they were (none: the file is left alone).
+std::vector<int32_t> TakeOutAllZeroRecords(const QString& path, int recordSize);
 
 // Brings the pilot's configuration and open day file to version 6: the late-night
 // window of older files, instrument ground time cleared once in every record.

@@ -1,5 +1,8 @@
 #include "FileRewrite.h"
 
+#include "FileEvents.h"
+#include "FileSync.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
@@ -66,14 +69,6 @@ bool writeFully(int fd, const char* data, int64_t size) {
     return true;
 }
 
-// Makes the rename itself last; a folder that cannot be synced has still renamed.
-void syncFolder(const QByteArray& folder) {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 FileRewrite::FileRewrite(const QString& target) : target_(QFile::encodeName(target)) {
@@ -93,6 +88,7 @@ FileRewrite::FileRewrite(const QString& target) : target_(QFile::encodeName(targ
         fail(errno);
         return;
     }
+    FileEvents::created(fd_, QFile::decodeName(temporary_));
     // A lock on a second open of its own marks the file as alive to RemoveStaleRewrites.
     lockFd_ = ::open(temporary_.constData(), O_RDONLY | O_CLOEXEC);
     if (lockFd_ >= 0) ::flock(lockFd_, LOCK_EX | LOCK_NB);
@@ -112,14 +108,17 @@ bool FileRewrite::fail(int err) {
 void FileRewrite::discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!temporary_.isEmpty()) ::unlink(temporary_.constData());
+    if (!temporary_.isEmpty() && ::unlink(temporary_.constData()) == 0) FileEvents::unlinked(QFile::decodeName(temporary_));
     if (lockFd_ >= 0) ::close(lockFd_);
     lockFd_ = -1;
 }
 
 bool FileRewrite::append(const char* data, int64_t size) {
     if (error_ != 0) return fail(error_);
-    return writeFully(fd_, data, size) || fail(errno);
+    if (!writeFully(fd_, data, size)) return fail(errno);
+    FileEvents::wrote(fd_, QFile::decodeName(temporary_), written_, data, size);
+    written_ += size;
+    return true;
 }
 
 bool FileRewrite::appendFrom(int sourceFd, int64_t offset) {
@@ -132,22 +131,24 @@ bool FileRewrite::appendFrom(int sourceFd, int64_t offset) {
             return fail(errno);
         }
         if (n == 0) return true;
-        if (!writeFully(fd_, buffer.constData(), n)) return fail(errno);
+        if (!append(buffer.constData(), n)) return false;
         offset += n;
     }
 }
 
 bool FileRewrite::commit() {
     if (error_ != 0) return fail(error_);
-    if (::fsync(fd_) != 0) return fail(errno);
+    if (!SyncFileData(fd_, QFile::decodeName(temporary_))) return fail(errno);
     const int closed = ::close(fd_);
     fd_ = -1;
     if (closed != 0) return fail(errno);
     if (::rename(temporary_.constData(), target_.constData()) != 0) return fail(errno);
+    FileEvents::renamed(QFile::decodeName(temporary_), QFile::decodeName(target_));
     committed_ = true;
     if (lockFd_ >= 0) ::close(lockFd_);
     lockFd_ = -1;
-    syncFolder(folderOf(target_));
+    // The rename lasts only once the folder is synced: until then the save is not done.
+    if (!SyncFolder(QFile::decodeName(folderOf(target_)))) return fail(errno);
     return true;
 }
 

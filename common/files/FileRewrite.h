@@ -24,7 +24,8 @@ public:
     bool append(const QByteArray& bytes) { return append(bytes.constData(), bytes.size()); }
     // Appends the bytes of an open file from offset to its end.
     bool appendFrom(int sourceFd, int64_t offset);
-    // Syncs, closes and renames over the target; false (errno set) on any failure.
+    // Syncs, closes and renames over the target, then syncs the folder; false (errno
+    // set) on any failure.
     bool commit();
 
 private:
@@ -35,6 +36,7 @@ private:
     QByteArray temporary_;
     int fd_ = -1;
     int lockFd_ = -1;
+    int64_t written_ = 0;
     int error_ = 0;
     bool committed_ = false;
 };

@@ -1,6 +1,8 @@
 #include "RecordFile.h"
 
+#include "FileEvents.h"
 #include "FileRewrite.h"
+#include "FileSync.h"
 #include "OrvError.h"
 
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 int32_t FileErrorNumber(int err) {
     switch (err) {
@@ -43,7 +46,7 @@ void RaiseFileWriteError(const QString& path, int err) {
 RecordFile::~RecordFile() { close(); }
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
-    : fd_(other.fd_), recordSize_(other.recordSize_), path_(std::move(other.path_)) {
+    : fd_(other.fd_), recordSize_(other.recordSize_), created_(other.created_), path_(std::move(other.path_)) {
     other.fd_ = -1;
 }
 
@@ -52,6 +55,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
         close();
         fd_ = other.fd_;
         recordSize_ = other.recordSize_;
+        created_ = other.created_;
         path_ = std::move(other.path_);
         other.fd_ = -1;
     }
@@ -62,8 +66,15 @@ void RecordFile::open(const QString& path, int recordSize, Mode mode) {
     close();
     if (recordSize <= 0) RaiseRuntimeError(RuntimeError::BadFileNameOrNumber);
     const QByteArray native = QFile::encodeName(path);
-    const int flags = mode == Mode::ReadOnly ? O_RDONLY : (O_RDWR | O_CREAT);
-    const int fd = ::open(native.constData(), flags | O_CLOEXEC, 0644);
+    const int flags = mode == Mode::ReadOnly ? O_RDONLY : O_RDWR;
+    int fd = ::open(native.constData(), flags | O_CLOEXEC);
+    bool created = false;
+    if (fd < 0 && errno == ENOENT && mode == Mode::ReadWrite) {
+        // A new file's name must last too: its first sync syncs the folder.
+        fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        created = fd >= 0;
+        if (fd < 0 && errno == EEXIST) fd = ::open(native.constData(), flags | O_CLOEXEC);
+    }
     if (fd < 0) {
         if (mode == Mode::ReadOnly) RaiseFileError(errno);
         RaiseFileWriteError(path, errno);
@@ -76,6 +87,8 @@ void RecordFile::open(const QString& path, int recordSize, Mode mode) {
     fd_ = fd;
     recordSize_ = recordSize;
     path_ = path;
+    created_ = created;
+    if (created) FileEvents::created(fd_, path_);
 }
 
 void RecordFile::close() {
@@ -118,9 +131,24 @@ void RecordFile::write(int32_t recordNumber, const QByteArray& record) {
     if (recordNumber < 1 || record.size() != recordSize_) RaiseRuntimeError(RuntimeError::BadFileNameOrNumber);
     const off_t offset = static_cast<off_t>(recordNumber - 1) * recordSize_;
     const int64_t lengthBefore = length();
-    qsizetype done = 0;
-    while (done < recordSize_) {
-        const ssize_t n = ::pwrite(fd_, record.constData() + done, recordSize_ - done, offset + done);
+    // A disk keeps or loses each page of an unsynced write on its own. A record
+    // added across a page boundary is written and synced up to the boundary first:
+    // a cut then leaves it whole, or a part past the old end that no reader counts,
+    // never a record whose first bytes read as zeros.
+    const off_t boundary = (offset / kDiskPageSize + 1) * kDiskPageSize;
+    const qsizetype head = offset >= lengthBefore && offset + recordSize_ > boundary ? boundary - offset : recordSize_;
+    writeBytes(offset, record.constData(), head, lengthBefore);
+    if (head < recordSize_) {
+        RequireFileSynced(fd_, path_);
+        writeBytes(offset + head, record.constData() + head, recordSize_ - head, lengthBefore);
+    }
+    SyncAfterWrite(fd_, path_, std::exchange(created_, false));
+}
+
+void RecordFile::writeBytes(int64_t offset, const char* data, int64_t size, int64_t lengthBefore) {
+    int64_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd_, data + done, static_cast<size_t>(size - done), offset + done);
         if (n > 0) {
             done += n;
             continue;
@@ -128,11 +156,12 @@ void RecordFile::write(int32_t recordNumber, const QByteArray& record) {
         if (n < 0 && errno == EINTR) continue;
         const int err = n < 0 ? errno : EIO;
         // Cut back what the failed write added; the write's own error is the one reported.
-        if (offset + recordSize_ > lengthBefore && length() > lengthBefore) {
+        if (offset + size > lengthBefore && length() > lengthBefore) {
             [[maybe_unused]] const int cut = ::ftruncate(fd_, lengthBefore);
         }
         RaiseFileWriteError(path_, err);
     }
+    FileEvents::wrote(fd_, path_, offset, data, size);
 }
 
 void RecordFile::readRecords(int32_t first, int32_t count, QByteArray& into) const {
@@ -182,10 +211,38 @@ QByteArray RecordFile::readWholeRecords(int32_t maxCount) const {
 void RecordFile::truncate(int64_t length) {
     if (fd_ < 0) RaiseRuntimeError(RuntimeError::BadFileNameOrNumber);
     if (::ftruncate(fd_, length) != 0) RaiseFileError(errno);
+    FileEvents::truncated(fd_, path_, length);
 }
 
 void RecordFile::flush() {
-    if (fd_ >= 0) ::fsync(fd_);
+    if (fd_ < 0) return;
+    RequireFileSynced(fd_, path_);
+    if (std::exchange(created_, false)) RequireFolderSyncedOf(path_);
+}
+
+bool IsAllZeroRecord(const char* data, int recordSize) {
+    for (int i = 0; i < recordSize; ++i)
+        if (data[i] != 0) return false;
+    return recordSize > 0;
+}
+
+std::vector<int32_t> AllZeroRecordNumbers(const QByteArray& contents, int recordSize) {
+    std::vector<int32_t> numbers;
+    const int64_t count = recordSize > 0 ? contents.size() / recordSize : 0;
+    for (int64_t n = 0; n < count; ++n)
+        if (IsAllZeroRecord(contents.constData() + n * recordSize, recordSize)) numbers.push_back(static_cast<int32_t>(n + 1));
+    return numbers;
+}
+
+QByteArray WithoutAllZeroRecords(const QByteArray& contents, int recordSize) {
+    QByteArray kept;
+    const int64_t count = recordSize > 0 ? contents.size() / recordSize : 0;
+    kept.reserve(count * recordSize);
+    for (int64_t n = 0; n < count; ++n) {
+        const char* record = contents.constData() + n * recordSize;
+        if (!IsAllZeroRecord(record, recordSize)) kept.append(record, recordSize);
+    }
+    return kept;
 }
 
 void ReplaceFileContents(const QString& path, const QByteArray& contents) {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class RecordFile {
 public:
@@ -33,7 +34,9 @@ public:
     // requires: recordNumber >= 1.
     QByteArray read(int32_t recordNumber) const;
     // Writes the whole record or raises; a failed write that grew the file cuts it
-    // back, so no part of a record is left behind.
+    // back, so no part of a record is left behind. The record is synced before the
+    // call returns, or once at the end of the SyncBatch running (FileSync.h); a
+    // failed sync raises as a failed write.
     void write(int32_t recordNumber, const QByteArray& record);
     // Records first .. first + count - 1 into a caller's buffer (reused between
     // calls); bytes past the end of the file read as zeros.
@@ -44,13 +47,32 @@ public:
     // anything is read, so an oversized file costs nothing.
     QByteArray readWholeRecords(int32_t maxCount) const;
     void truncate(int64_t length);
+    // Syncs what was written (and the folder of a file this open created); raises on failure.
     void flush();
 
+    // The unit a disk writes on its own.
+    static constexpr int64_t kDiskPageSize = 4096;
+
 private:
+    // Writes size bytes at offset or raises; a failure cuts the file back to lengthBefore.
+    void writeBytes(int64_t offset, const char* data, int64_t size, int64_t lengthBefore);
+
     int fd_ = -1;
     int recordSize_ = 0;
+    bool created_ = false;  // by this open, and its name not yet synced
     QString path_;
 };
+
+// An all-zero record inside a record file is damage, never a record: every record
+// a save writes carries a date, a name or a version, but a power cut can keep a
+// later write of a file while losing an earlier one, and the bytes between read as
+// zeros. Readers leave such records out; the open reports them.
+bool IsAllZeroRecord(const char* data, int recordSize);
+// The 1-based numbers of the all-zero whole records of contents, in file order.
+std::vector<int32_t> AllZeroRecordNumbers(const QByteArray& contents, int recordSize);
+// The whole records of contents without the all-zero ones (a part record past the
+// last whole one is left out too).
+QByteArray WithoutAllZeroRecords(const QByteArray& contents, int recordSize);
 
 // Maps an errno value to the runtime's file error number.
 int32_t FileErrorNumber(int err);

@@ -100,16 +100,28 @@ TEST_F(PilotsTest, SavingALoadedPilotChangesOnlyItsPassword) {
     EXPECT_EQ(anna.Details().FullName(), "Anna Smith");
 }
 
-TEST_F(PilotsTest, DeleteRemovesEveryFileAndReportsAFileThatRemains) {
+TEST_F(PilotsTest, DeleteRemovesEveryFileAndStopsAtTheFirstFileThatCannotBeDeleted) {
     EXPECT_TRUE(db_.Pilots().Delete(db_.Pilots().Item(QStringLiteral("ben"))));
     for (const char* ext : {".60D", ".60R", ".60L", ".60A", ".60C"}) EXPECT_FALSE(exists(QStringLiteral("Ben") + ext)) << ext;
     EXPECT_EQ(db_.Pilots().Count(), 1);
+    EXPECT_TRUE(db_.LoadProblems().isEmpty());
 
+    ASSERT_TRUE(exists("Anna.60A"));
+    const QByteArray types = readBytes("Anna.60A");
     QFile::remove(path("Anna.60L"));
     QDir(folder_).mkpath("Anna.60L/inside");  // a file that cannot be deleted
     EXPECT_FALSE(db_.Pilots().Delete(db_.Pilots().Item(QStringLiteral("Anna"))));
+    // The day file went first, so the pilot is no longer listed; the files after the
+    // one that failed are still there, untouched.
     EXPECT_FALSE(exists("Anna.60D"));
+    EXPECT_FALSE(exists("Anna.60C"));
+    EXPECT_TRUE(exists("Anna.60A"));
+    EXPECT_EQ(readBytes("Anna.60A"), types);
     EXPECT_EQ(db_.Pilots().Count(), 0);
+    ASSERT_EQ(db_.LoadProblems().size(), 1);
+    EXPECT_TRUE(db_.LoadProblems()[0].startsWith("Pilot Anna: Anna.60L could not be deleted ("))
+        << db_.LoadProblems()[0].toStdString();
+    EXPECT_TRUE(db_.LoadProblems()[0].endsWith("); the delete stopped there"));
 }
 
 TEST_F(PilotsTest, DutyAndFlightTotalsCountTheDatesBetweenInclusive) {

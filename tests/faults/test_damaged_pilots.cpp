@@ -147,3 +147,47 @@ TEST_F(DamagedPilotTest, ADayFileWhoseNameIsNotValidUtf8IsReportedNotHidden) {
     EXPECT_EQ(db_.LoadProblems(),
               QStringList{QStringLiteral("Bad\\xE9name.60D: the file name is not valid UTF-8; the file is passed over")});
 }
+
+TEST_F(DamagedPilotTest, AllZeroRecordsAPowerCutLeftAreTakenOutOfEachFileAndReported) {
+    const QByteArray zeroDay(168, '\0');
+    writePilot(kGood);
+    writeBytes("Good.60D", Day(day_ - 1, {{dayFieldFlightTime, 10}}).toBytes() + zeroDay + zeroDay +
+                               Day(day_, {{dayFieldFlightTime, 20}}).toBytes());
+    writeBytes("Good.60L", EntryBytes({day_, 1, 1, 1.0f}) + QByteArray(314, '\0') + EntryBytes({day_, 2, 1, 1.0f}) +
+                               EntryBytes({day_ - 1, 1, 1, 1.0f}));
+    writeRemarks("Good", {{day_, QStringLiteral("kept")}});
+    writeBytes("Good.60R", zeroDay + readBytes("Good.60R"));
+
+    // A reader that only reads never takes one for a day.
+    DayRecordSet readOnly;
+    ASSERT_TRUE(ReadPilotDaysReadOnly(folder_ + kGood, readOnly));
+    EXPECT_EQ(readOnly.DayCount(), 2);
+
+    open();
+    EXPECT_EQ(db_.LoadProblems(),
+              (QStringList{
+                  QStringLiteral("Pilot Good: Good.60D: records 2, 3 held only zeros (writes a power cut did not finish) "
+                                 "and were taken out"),
+                  QStringLiteral("Pilot Good: Good.60L: record 2 held only zeros (a write a power cut did not finish) "
+                                 "and was taken out"),
+                  QStringLiteral("Pilot Good: Good.60R: record 1 held only zeros (a write a power cut did not finish) "
+                                 "and was taken out"),
+              }));
+    EXPECT_EQ(readBytes("Good.60D").size(), 2 * 168);
+    EXPECT_EQ(readBytes("Good.60L").size(), 3 * 314);
+    EXPECT_EQ(readBytes("Good.60R").size(), 168);
+    const Pilot good = db_.Pilots().Item(kGood);
+    ReadWholePilot(good, day_);
+    EXPECT_FLOAT_EQ(good.Days().Item(day_).Hours().FlightTime(), 2.0f);
+    EXPECT_EQ(good.Logbook()->Item(day_).Count(), 2);
+    EXPECT_EQ(good.Days().Item(day_).Remarks(), QStringLiteral("kept"));
+
+    // A day saved now lands on its own record, not on a neighbour's.
+    PilotHours hours = LoadPilotHours(kGood, day_ - 1);
+    hours.setSectors(5);
+    hours.Save();
+    open();
+    EXPECT_TRUE(db_.LoadProblems().isEmpty()) << db_.LoadProblems().join(u'\n').toStdString();
+    EXPECT_FLOAT_EQ(db_.Pilots().Item(kGood).Days().Item(day_).Hours().FlightTime(), 2.0f);
+    EXPECT_EQ(LoadPilotHours(kGood, day_ - 1).Sectors(), 5);
+}

@@ -28,6 +28,7 @@ class FullDiskTest : public OperatorFolderTest {};
 
 TEST_F(FullDiskTest, AFileSizeLimitFailsEverySaveAndLeavesEveryFileAsItWas) {
     for (const SaveKind& kind : AllSaveKinds()) {
+        if (kind.isTheOpen) continue;  // it opens for reading: the next test
         SCOPED_TRACE(kind.name);
         const FolderState before = preparedFor(kind);
         ASSERT_FALSE(stateAfterSave(kind) == before) << "the save changes nothing";
@@ -50,6 +51,31 @@ TEST_F(FullDiskTest, OpeningAFolderThatNeedsNothingWritesNothingSoAFullDiskStill
         return ChildReport{MakeSave(open, folder_), {}};
     });
     EXPECT_EQ(report.outcome, "ok");
+    const FolderState after = ReadFolderState(folder_);
+    EXPECT_TRUE(after == before) << StateDifference(after, before);
+}
+
+TEST_F(FullDiskTest, AnOpenThatCannotCompleteAFileOpensTheFolderForReadingAndNamesTheFile) {
+    const SaveKind open = AllSaveKinds()[0];
+    ASSERT_TRUE(open.isTheOpen);
+    const FolderState before = preparedFor(open);
+    const ChildReport report = RunInChild([&] {
+        LimitFileSize(kSizeLimit);
+        OrvDatabase db;
+        QString outcome = Attempt([&] { db.OpenDatabase(folder_); });
+        if (outcome == QStringLiteral("ok")) {
+            // Every pilot reads as before, and the summary rows are there in memory.
+            outcome = db.LoadProblems().join(u'\n');
+            const Pilot anna = db.Pilots().Item(QStringLiteral("Anna"));
+            if (anna.Logbook()->Item(kFirstFlight + 3).Count() != 2) outcome += QStringLiteral("; the logbook reads wrong");
+            if (db.Options().SMTPServer() != QStringLiteral("mail.before.example")) outcome += QStringLiteral("; the options read wrong");
+        }
+        return ChildReport{outcome, {}};
+    });
+    EXPECT_TRUE(report.outcome.startsWith(
+        QStringLiteral("GlobalOptions.dat: the summary table could not be completed in the file (Disk full")))
+        << report.outcome.toStdString();
+    EXPECT_TRUE(report.outcome.endsWith(QStringLiteral("); the folder is read as it stands"))) << report.outcome.toStdString();
     const FolderState after = ReadFolderState(folder_);
     EXPECT_TRUE(after == before) << StateDifference(after, before);
 }
@@ -98,7 +124,9 @@ TEST_F(FullDiskTest, AFullTmpfsFailsASaveWholeOrLetsItCompleteWhole) {
             break;
         }
         if (report.outcome == QStringLiteral("ok"))
-            EXPECT_TRUE(report.state == completed) << StateDifference(report.state, completed);
+            // An open that cannot complete a file reads the folder as it stands.
+            EXPECT_TRUE(report.state == completed || (kind.isTheOpen && report.state == before))
+                << StateDifference(report.state, completed);
         else {
             EXPECT_EQ(ErrorNumberOf(report.outcome), kDiskFull) << report.outcome.toStdString();
             EXPECT_TRUE(report.state == before) << StateDifference(report.state, before);

@@ -1,0 +1,230 @@
+#pragma once
+// Rebuilds every state a power cut could leave a data folder in while one save ran.
+// The save runs with the file layer's recorder on (FileEvents.h); its creates,
+// writes, truncations, syncs, renames, links and removals are then replayed up to
+// each point, as a disk with an ordered journal keeps them:
+//   - names (creates, renames, links, removals, truncations) reach the disk in
+//     program order: any prefix of them since the last folder sync may be kept;
+//   - a write synced before the cut is kept; an unsynced one is cut into 4 KiB
+//     pieces of the file, each kept or lost on its own (a kept piece past the end
+//     makes the file longer, the bytes before it read as zeros).
+// The folder's files before the save count as synced.
+#include "FileEvents.h"
+#include "SaveFaults.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <random>
+#include <set>
+#include <sys/stat.h>
+
+namespace powercut {
+
+constexpr int64_t kPieceSize = 4096;
+
+struct Recording {
+    QString folder;  // ends in "/"
+    std::map<QString, uint64_t> namesBefore;   // file name -> inode
+    std::map<uint64_t, QByteArray> contentsBefore;
+    std::vector<FileEvent> events;
+};
+
+// Runs save with the recorder on and returns what it did to the folder.
+inline Recording Record(const QString& folder, const std::function<void()>& save) {
+    Recording recording;
+    recording.folder = folder;
+    for (const auto& [name, bytes] : ReadFolderState(folder)) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(folder + name).constData(), &st) != 0) continue;
+        recording.namesBefore[name] = st.st_ino;
+        recording.contentsBefore[st.st_ino] = bytes;
+    }
+    FileEvents::setRecorder([&recording](const FileEvent& event) { recording.events.push_back(event); });
+    try {
+        save();
+    } catch (...) {
+        FileEvents::setRecorder({});
+        throw;
+    }
+    FileEvents::setRecorder({});
+    return recording;
+}
+
+namespace detail {
+
+inline bool IsNameEvent(const FileEvent& e) {
+    using K = FileEvent::Kind;
+    return e.kind == K::Create || e.kind == K::Rename || e.kind == K::Link || e.kind == K::Unlink || e.kind == K::Truncate;
+}
+
+// The name within the recorded folder; empty for a file elsewhere.
+inline QString NameIn(const Recording& r, const QString& path) {
+    const QFileInfo info(path);
+    return QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(QFileInfo(r.folder).absoluteFilePath()) ? info.fileName()
+                                                                                                         : QString();
+}
+
+struct Piece {
+    size_t event;
+    int64_t from;  // within the file
+    int64_t to;
+};
+
+inline void PutBytes(QByteArray& file, int64_t offset, const char* data, int64_t size) {
+    if (file.size() < offset + size) file.append(QByteArray(offset + size - file.size(), '\0'));
+    std::memcpy(file.data() + offset, data, static_cast<size_t>(size));
+}
+
+// The folder after events [0, cut), the name events before namesKept kept and the
+// unsynced pieces chosen by keep.
+inline FolderState Rebuild(const Recording& r, size_t cut, size_t namesKept, const std::vector<Piece>& pieces,
+                           const std::vector<bool>& keep) {
+    std::map<QString, uint64_t> names = r.namesBefore;
+    std::map<uint64_t, QByteArray> files = r.contentsBefore;
+    std::set<std::pair<size_t, int64_t>> kept;  // (event, piece start) of the unsynced pieces kept
+    for (size_t p = 0; p < pieces.size(); ++p)
+        if (keep[p]) kept.insert({pieces[p].event, pieces[p].from});
+    std::set<size_t> unsynced;
+    for (const Piece& piece : pieces) unsynced.insert(piece.event);
+    using K = FileEvent::Kind;
+    for (size_t i = 0; i < cut; ++i) {
+        const FileEvent& e = r.events[i];
+        const bool nameKept = i < namesKept;
+        switch (e.kind) {
+        case K::Create:
+            files[e.inode];  // the inode exists; its name only when kept
+            if (nameKept && !NameIn(r, e.path).isEmpty()) names[NameIn(r, e.path)] = e.inode;
+            break;
+        case K::Rename:
+        case K::Link:
+            if (nameKept && names.count(NameIn(r, e.path)) && !NameIn(r, e.target).isEmpty()) {
+                names[NameIn(r, e.target)] = names[NameIn(r, e.path)];
+                if (e.kind == K::Rename) names.erase(NameIn(r, e.path));
+            }
+            break;
+        case K::Unlink:
+            if (nameKept) names.erase(NameIn(r, e.path));
+            break;
+        case K::Truncate:
+            if (nameKept) files[e.inode].resize(e.offset, '\0');
+            break;
+        case K::Write:
+            if (!unsynced.count(i)) {
+                PutBytes(files[e.inode], e.offset, e.bytes.constData(), e.bytes.size());
+                break;
+            }
+            for (int64_t from = e.offset; from < e.offset + e.bytes.size();) {
+                const int64_t to = std::min<int64_t>((from / kPieceSize + 1) * kPieceSize, e.offset + e.bytes.size());
+                if (kept.count({i, from})) PutBytes(files[e.inode], from, e.bytes.constData() + (from - e.offset), to - from);
+                from = to;
+            }
+            break;
+        case K::SyncFile:
+        case K::SyncFolder:
+            break;
+        }
+    }
+    FolderState state;
+    for (const auto& [name, inode] : names) state[name] = files[inode];
+    return state;
+}
+
+// The pieces of the writes before cut that no sync before cut covers.
+inline std::vector<Piece> UnsyncedPieces(const Recording& r, size_t cut) {
+    std::vector<Piece> pieces;
+    for (size_t i = 0; i < cut; ++i) {
+        const FileEvent& e = r.events[i];
+        if (e.kind != FileEvent::Kind::Write) continue;
+        bool synced = false;
+        for (size_t s = i + 1; s < cut && !synced; ++s)
+            synced = r.events[s].kind == FileEvent::Kind::SyncFile && r.events[s].inode == e.inode;
+        if (synced) continue;
+        for (int64_t from = e.offset; from < e.offset + e.bytes.size();) {
+            const int64_t to = std::min<int64_t>((from / kPieceSize + 1) * kPieceSize, e.offset + e.bytes.size());
+            pieces.push_back({i, from, to});
+            from = to;
+        }
+    }
+    return pieces;
+}
+
+// Which pieces to keep: every choice while there are few, else all, none, each
+// one alone lost or kept, and a fixed sample, so the count stays bounded.
+inline std::vector<std::vector<bool>> PieceChoices(size_t count, size_t limit) {
+    std::vector<std::vector<bool>> choices;
+    if (count < 63 && (size_t{1} << count) <= limit) {
+        for (uint64_t mask = 0; mask < (uint64_t{1} << count); ++mask) {
+            std::vector<bool> keep(count);
+            for (size_t p = 0; p < count; ++p) keep[p] = (mask >> p) & 1;
+            choices.push_back(std::move(keep));
+        }
+        return choices;
+    }
+    choices.push_back(std::vector<bool>(count, true));
+    choices.push_back(std::vector<bool>(count, false));
+    for (size_t p = 0; p < count; ++p) {
+        std::vector<bool> lost(count, true), alone(count, false);
+        lost[p] = false;
+        alone[p] = true;
+        choices.push_back(lost);
+        choices.push_back(alone);
+    }
+    std::mt19937 random(7);
+    while (choices.size() < limit) {
+        std::vector<bool> keep(count);
+        for (size_t p = 0; p < count; ++p) keep[p] = random() & 1;
+        choices.push_back(std::move(keep));
+    }
+    return choices;
+}
+
+}  // namespace detail
+
+struct CrashState {
+    QString cut;  // where the power failed, for messages: "after event 7 (write Anna.60D), 2 of 3 pieces kept"
+    FolderState files;
+    bool saveReturned = false;  // the cut came after the save's last event
+};
+
+// Every distinct state the recorded save can leave; piecesLimit bounds the piece
+// choices tried at each cut.
+inline std::vector<CrashState> CrashStates(const Recording& r, size_t piecesLimit = 256) {
+    std::vector<CrashState> states;
+    std::set<QByteArray> seen;
+    size_t lastFolderSync = 0;  // names before it are on the disk
+    for (size_t cut = 0; cut <= r.events.size(); ++cut) {
+        if (cut > 0 && r.events[cut - 1].kind == FileEvent::Kind::SyncFolder) lastFolderSync = cut;
+        const std::vector<detail::Piece> pieces = detail::UnsyncedPieces(r, cut);
+        const std::vector<std::vector<bool>> choices = detail::PieceChoices(pieces.size(), piecesLimit);
+        for (size_t namesKept = lastFolderSync; namesKept <= cut; ++namesKept) {
+            // Only a name event makes a new prefix.
+            if (namesKept > lastFolderSync && !detail::IsNameEvent(r.events[namesKept - 1])) continue;
+            for (const std::vector<bool>& keep : choices) {
+                FolderState files = detail::Rebuild(r, cut, namesKept, pieces, keep);
+                QCryptographicHash hash(QCryptographicHash::Sha1);
+                for (const auto& [name, bytes] : files) {
+                    hash.addData(name.toUtf8() + '\0' + QByteArray::number(bytes.size()) + '\0');
+                    hash.addData(bytes);
+                }
+                hash.addData(QByteArray(cut == r.events.size() ? "done" : "running"));
+                if (!seen.insert(hash.result()).second) continue;
+                const size_t keptCount = static_cast<size_t>(std::count(keep.begin(), keep.end(), true));
+                QString where = cut == 0 ? QStringLiteral("before the first event")
+                                         : QStringLiteral("after event %1 of %2 (%3)")
+                                               .arg(cut)
+                                               .arg(r.events.size())
+                                               .arg(r.events[cut - 1].path.section(u'/', -1));
+                where += QStringLiteral(", %1 of %2 unsynced pieces kept, the names as of event %3")
+                             .arg(keptCount)
+                             .arg(pieces.size())
+                             .arg(namesKept);
+                states.push_back({where, std::move(files), cut == r.events.size()});
+            }
+        }
+    }
+    return states;
+}
+
+}  // namespace powercut
