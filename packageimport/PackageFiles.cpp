@@ -18,18 +18,21 @@ namespace {
 
 constexpr RecordFile::Mode kReadOnly = RecordFile::Mode::ReadOnly;
 
-QString damaged(const QString& entry, const QString& cause) {
-    return QStringLiteral("'%1' is damaged: %2.").arg(entry, cause);
-}
-
-// The cause a reader raised, or an empty text when it read the file.
-QString readFailure(const std::function<void()>& read) {
+// Why a reader could not load a file, or an empty text when it did.
+QString loadFailure(const std::function<QString()>& load) {
     try {
-        read();
+        return load();
     } catch (const OrvError& error) {
         return error.source().isEmpty() ? error.description() : error.description() + QStringLiteral(": ") + error.source();
     }
-    return {};
+}
+
+// An all-zero record is damage to every reader, which would pass over it.
+QString firstAllZeroRecord(const QString& path, const QString& entry) {
+    const int size = static_cast<int>(PackageEntryRecordSize(entry));
+    const RecordFile file(path, size, kReadOnly);
+    const std::vector<int32_t> zeros = AllZeroRecordNumbers(file.readWholeRecords(INT16_MAX), size);
+    return zeros.empty() ? QString() : QStringLiteral("record %1 is all zeros").arg(zeros.front());
 }
 
 }  // namespace
@@ -39,44 +42,54 @@ QString CheckUnpackedPackage(const QString& folder, const PackageContents& conte
     const QString pilot = contents.PilotName;
     const auto pathOf = [&](int16_t kind) { return base + contents.PilotEntries[kind - 1]; };
 
-    DayRecordSet days;
-    bool datesValid = false;
-    QString cause = readFailure([&] { datesValid = ReadPilotDaysReadOnly(base + pilot, days); });
-    ClosePilotDays(days);
-    if (cause.isEmpty() && !datesValid) cause = QStringLiteral("a day's date lies outside 1 Jan 100 to 31 Dec 9999");
-    if (!cause.isEmpty()) return damaged(contents.PilotEntries[pfkDays - 1], cause);
-
-    const std::pair<int16_t, std::function<void()>> readers[] = {
-        {pfkDayRemarks,
+    const std::pair<QString, std::function<QString()>> files[] = {
+        {contents.PilotEntries[pfkDays - 1],
+         [&] {
+             DayRecordSet days;
+             const bool datesValid = ReadPilotDaysReadOnly(base + pilot, days);
+             ClosePilotDays(days);
+             return datesValid ? QString() : QStringLiteral("a day's date lies outside 1 Jan 100 to 31 Dec 9999");
+         }},
+        {contents.PilotEntries[pfkDayRemarks - 1],
          [&] {
              PilotFileCache<DayRemarksRecord> remarks;
              LoadDayRemarks(pathOf(pfkDayRemarks), remarks, kReadOnly);
+             return QString();
          }},
-        {pfkConfig,
+        {contents.PilotEntries[pfkConfig - 1],
          [&] {
              PilotConfigRecord record;
              PilotConfigSecondRecord second;
              LoadPilotConfigIn(base, pilot, record, second);
+             return QString();
          }},
-        {pfkLogbook,
+        {contents.PilotEntries[pfkLogbook - 1],
          [&] {
              PilotFileCache<LogbookEntryRecord> logbook;
              LoadLogbookFile(pathOf(pfkLogbook), logbook, kReadOnly);
+             return QString();
          }},
-        {pfkAircraftTypes,
+        {contents.PilotEntries[pfkAircraftTypes - 1],
          [&] {
              PilotFileCache<PilotAircraftTypeRecord> types;
              LoadPilotAircraftTypesFile(pathOf(pfkAircraftTypes), types, kReadOnly);
+             return QString();
+         }},
+        {contents.AircraftEntry,
+         [&] {
+             const RecordFile table(base + contents.AircraftEntry, kAircraftRecordSize, kReadOnly);
+             DecodeWholeRecords<AircraftRecord>(table.readWholeRecords(INT16_MAX), kAircraftRecordSize);
+             return QString();
          }},
     };
-    for (const auto& [kind, read] : readers) {
-        cause = readFailure(read);
-        if (!cause.isEmpty()) return damaged(contents.PilotEntries[kind - 1], cause);
+    for (const auto& [entry, load] : files) {
+        // The configuration file's second record is shorter: it has no whole records to look at.
+        const bool wholeRecords = entry != contents.PilotEntries[pfkConfig - 1];
+        const QString cause = loadFailure([&] {
+            const QString zeros = wholeRecords ? firstAllZeroRecord(base + entry, entry) : QString();
+            return zeros.isEmpty() ? load() : zeros;
+        });
+        if (!cause.isEmpty()) return QStringLiteral("'%1' is damaged: %2.").arg(entry, cause);
     }
-    cause = readFailure([&] {
-        const RecordFile table(base + contents.AircraftEntry, kAircraftRecordSize, kReadOnly);
-        DecodeWholeRecords<AircraftRecord>(table.readWholeRecords(INT16_MAX), kAircraftRecordSize);
-    });
-    if (!cause.isEmpty()) return damaged(contents.AircraftEntry, cause);
     return {};
 }

@@ -232,10 +232,11 @@ TEST_F(PackageImportTest, AnEntryInflatingPastItsDeclaredSizeIsRefusedAfterWriti
     EXPECT_TRUE(QDir(temporary()).isEmpty());
 }
 
-TEST_F(PackageImportTest, ADayFileTheLibraryCannotLoadIsRefusedWithTheFolderUntouched) {
+TEST_F(PackageImportTest, AFileTheLibraryCannotLoadIsRefusedWithTheFolderUntouched) {
     const auto honest = PackageEntries(sender(), pilot);
-    const QByteArray days = honest[1].data;
+    const QByteArray days = honest[1].data, logbook = honest[4].data;
     ASSERT_GE(days.size(), 3 * 168);
+    ASSERT_GE(logbook.size(), 2 * 314);
     QByteArray random(days.size(), '\0');
     QRandomGenerator generator(36);
     for (char& c : random) c = static_cast<char>(generator.bounded(256));
@@ -244,27 +245,33 @@ TEST_F(PackageImportTest, ADayFileTheLibraryCannotLoadIsRefusedWithTheFolderUnto
         for (int i = 0; i < 4; ++i) bytes[2 * 168 + i] = char((static_cast<uint32_t>(serial) >> (8 * i)) & 0xFF);
         return bytes;
     };
+    const char* const outOfRange = "a day's date lies outside 1 Jan 100 to 31 Dec 9999";
     const struct {
         const char* what;
+        size_t entry;
         QByteArray bytes;
         const char* cause;
     } cases[] = {
-        {"random bytes", random, "a day's date lies outside 1 Jan 100 to 31 Dec 9999"},
-        {"a day after 9999", dated(2958466), "a day's date lies outside 1 Jan 100 to 31 Dec 9999"},
-        {"a day before the year 100", dated(-657435), "a day's date lies outside 1 Jan 100 to 31 Dec 9999"},
+        {"random bytes", 1, random, outOfRange},
+        {"a day after 9999", 1, dated(2958466), outOfRange},
+        {"a day before the year 100", 1, dated(-657435), outOfRange},
+        {"all-zero records", 1, QByteArray(days.size(), '\0'), "record 1 is all zeros"},
+        {"one all-zero day", 1, QByteArray(days).replace(2 * 168, 168, QByteArray(168, '\0')), "record 3 is all zeros"},
+        {"an all-zero logbook entry", 4, QByteArray(logbook).replace(314, 314, QByteArray(314, '\0')),
+         "record 2 is all zeros"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto entries = honest;
-        entries[1].data = c.bytes;
+        entries[c.entry].data = c.bytes;
         const auto before = Snapshot(receiver());
         ScriptedPrompts prompts;
         prompts.answerMessage(answerYes);
         EXPECT_EQ(run(package(RawZip(entries))), 1);
         EXPECT_EQ(prompts.messages.back().text,
-                  QStringLiteral("The ORV package could not be imported; the folder was left as it was.\n'%1.60D' is "
+                  QStringLiteral("The ORV package could not be imported; the folder was left as it was.\n'%1' is "
                                  "damaged: %2.")
-                      .arg(pilot, QLatin1StringView(c.cause)));
+                      .arg(QString::fromUtf8(entries[c.entry].name), QLatin1StringView(c.cause)));
         EXPECT_EQ(DifferingNames(before, Snapshot(receiver())), QStringList());
         EXPECT_TRUE(QDir(temporary()).isEmpty());
     }
