@@ -12,6 +12,7 @@
 #include "PilotDay.h"
 #include "PilotFiles.h"
 #include "PilotReadAhead.h"
+#include "StagingFolder.h"
 #include "SummaryItemTable.h"
 #include "UndecodableFileNames.h"
 
@@ -350,8 +351,11 @@ void OpenStore(const QString& folder, bool readOnly) {
         }
         store.Aircraft = LoadAircraftFile(AircraftFilePath(store.DataDirectory), 1, mode);
         // Logbooks a killed restore left with the archive's aircraft ids are renumbered first.
-        if (!readOnly)
+        if (!readOnly) {
             for (const QString& problem : FinishLeftRenumberings()) store.LoadProblems << problem;
+            // Only once a left renumbering is finished: the working folders of restores whose run is gone.
+            RemoveStaleStagingFolders(store.DataDirectory, kRestoreStagingPrefix);
+        }
         store.AircraftTypes = BuildAircraftTypeTable(store.Aircraft);
 
         QStringList skipped;

@@ -35,22 +35,21 @@ QString shape() {
     return QStringLiteral("an ORV package holds 'Aircraft.dat' and the five files of one pilot, each once.");
 }
 
-// The record size of an entry's kind, 0 for no kind of the package.
-uint64_t recordSizeOf(const QString& entryName) {
+}  // namespace
+
+uint64_t PackageEntryRecordSize(const QString& entryName) {
     if (entryName.compare(kAircraftEntry, Qt::CaseInsensitive) == 0) return kAircraftRecordSize;
     const int16_t kind = pilotKindOf(entryName);
     return kind == 0 ? 0 : static_cast<uint64_t>(recordSizeOfKind(kind));
 }
 
-}  // namespace
-
-uint64_t LargestPackageEntry(const QString& entryName) { return kMostRecords * recordSizeOf(entryName); }
+uint64_t LargestPackageEntry(const QString& entryName) { return kMostRecords * PackageEntryRecordSize(entryName); }
 
 bool PlausiblePackageEntrySize(const QString& entryName, uint64_t size) {
     if (size > LargestPackageEntry(entryName)) return false;
     // The configuration file's second record is shorter than its first.
     if (pilotKindOf(entryName) == pfkConfig) return true;
-    return size % recordSizeOf(entryName) == 0;
+    return size % PackageEntryRecordSize(entryName) == 0;
 }
 
 QString CheckPackageEntries(const std::vector<PackageEntryFacts>& entries, PackageContents& contents) {

@@ -25,6 +25,8 @@ struct PackageContents {
 // describes an importable package.
 QString CheckPackageEntries(const std::vector<PackageEntryFacts>& entries, PackageContents& contents);
 
+// The record size of an entry's kind by its name; 0 for no kind of the package.
+uint64_t PackageEntryRecordSize(const QString& entryName);
 // The largest size an entry of this name may have (32,767 records of its kind).
 uint64_t LargestPackageEntry(const QString& entryName);
 // Whole records of its kind (the configuration file excepted), at most the largest.

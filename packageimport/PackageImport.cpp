@@ -7,6 +7,7 @@
 #include "FolderWriteLock.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
+#include "PackageFiles.h"
 #include "PilotFiles.h"
 #include "PilotWriteLock.h"
 #include "Unzip.h"
@@ -125,6 +126,8 @@ void PackageImport::UnpackAndIntegrate(const QString& dataFolder, const QString&
     try {
         std::vector<PackageEntryFacts> listed = listEntries(packagePath);
         unpackInto(packagePath, staging.path(), listed);
+        const QString damage = CheckUnpackedPackage(staging.path(), contents);
+        if (!damage.isEmpty()) refuse(damage);
 
         for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) {
             const QString target = ResolvePilotFilePath(dataFolder, pilot, kind);

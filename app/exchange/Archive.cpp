@@ -7,10 +7,10 @@
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
+#include "StagingFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <optional>
@@ -276,7 +276,8 @@ bool Archive::restore(const QString& data, const QString& archive) {
     for (const QString& name : RegularFiles(data))
         if (name.compare(kRestoredAircraftTable, Qt::CaseInsensitive) == 0) QFile::remove(data + name);
 
-    QTemporaryDir staging(data + QStringLiteral(".orv-restore-XXXXXX"));
+    // Locked while the restore runs: the next open removes one a killed restore left.
+    StagingFolder staging(data, kRestoreStagingPrefix);
     if (!staging.isValid()) {
         if (GeneralError) GeneralError(staging.errorString());
         return false;

@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "DateSerial.h"
 #include "PilotFiles.h"
+#include "StagingFolder.h"
 #include "Zip.h"
 
 #include <QDate>
@@ -18,9 +19,16 @@ namespace {
 
 const QString kBackupNameTail = QStringLiteral("ORV Pilot Data.zip");
 
-// The hidden name the archive is written under until it is complete.
-QString PartialArchivePath(const QString& archivePath) {
-    return GetFolderFromPath(archivePath) + u'.' + GetFileNameFromPath(archivePath) + QStringLiteral(".orv-partial");
+// The hidden partial archives an earlier version wrote beside the archive, which
+// a run killed part-way left behind.
+void RemoveOldPartialArchives(const QString& backupFolder) {
+    QDir folder(backupFolder);
+    folder.setFilter(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : folder.entryInfoList()) {
+        const QString name = entry.fileName();
+        if (name.startsWith(u'.') && name.contains(kBackupNameTail + QStringLiteral(".orv-partial"), Qt::CaseInsensitive))
+            QFile::remove(entry.absoluteFilePath());
+    }
 }
 
 }  // namespace
@@ -44,8 +52,15 @@ QString ErrorOfMessage(const QString& message) {
 
 QString WriteBackupZip(const QString& archivePath, const QString& dataFolder,
                        const std::function<void(const QString& file)>& onAdding) {
-    const QString partial = PartialArchivePath(archivePath);
-    QFile::remove(partial);
+    // The archive is written in a working folder of this run in the backup folder
+    // (the same volume, so it can be renamed into place). A run killed part-way
+    // leaves its folder unlocked, and the next run removes it.
+    const QString backupFolder = GetFolderFromPath(archivePath);
+    RemoveStaleStagingFolders(backupFolder, kBackupStagingPrefix);
+    RemoveOldPartialArchives(backupFolder);
+    const StagingFolder staging(backupFolder, kBackupStagingPrefix);
+    if (!staging.isValid()) return staging.errorString().toUpper();
+    const QString partial = staging.path() + u'/' + GetFileNameFromPath(archivePath);
 
     QString errorText;
     Zip zip;
@@ -70,7 +85,6 @@ QString WriteBackupZip(const QString& archivePath, const QString& dataFolder,
     if (errorText.isEmpty() &&
         std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(archivePath).constData()) != 0)
         errorText = QString::fromLocal8Bit(std::strerror(errno)).toUpper();
-    if (!errorText.isEmpty()) QFile::remove(partial);
     return errorText;
 }
 

@@ -15,8 +15,9 @@ QString AddedFileOfMessage(const QString& message);
 QString ErrorOfMessage(const QString& message);
 
 // Zips the data folder's aircraft table, options and pilot files into the archive.
-// The archive is written under a hidden name beside it and renamed over it only
-// once complete, so a failed run keeps the day's earlier archive. onAdding hears
+// The archive is written in a hidden working folder beside it and renamed over it
+// only once complete, so a failed run keeps the day's earlier archive; the working
+// folders and partial archives of runs killed part-way are removed first. onAdding hears
 // each added file as the engine adds it. Returns the failure text, empty when the
 // archive was written.
 QString WriteBackupZip(const QString& archivePath, const QString& dataFolder,

@@ -1,13 +1,17 @@
 #include "FAIDExport.h"
 
 #include "AnsiText.h"
+#include "DataExport.h"
 #include "DateSerial.h"
 #include "DayRecord.h"
 #include "DayRecordSet.h"
 #include "FileRewrite.h"
+#include "OrvError.h"
+#include "Pilots.h"
 #include "RecordCounter.h"
 #include "VbFormat.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -15,6 +19,28 @@ namespace {
 QByteArray DateText(double serial) { return StringToAnsi(FormatDate(serial, QStringLiteral("d mmm yyyy"))); }
 
 QByteArray TimeText(int32_t hhmm) { return StringToAnsi(FormatNumber(hhmm, QStringLiteral("0000"))); }
+
+// A name with a comma or a quote would split or open a field: it is quoted.
+QByteArray NameField(const QString& pilotName) {
+    const bool plain = !pilotName.contains(u',') && !pilotName.contains(u'"');
+    return StringToAnsi(plain ? pilotName : QuotedCell(pilotName));
+}
+
+// The store's pilots loaded as unusable (a letter-case twin among them), by exact name.
+QSet<QString> UnusablePilots() {
+    QSet<QString> names;
+    for (const Pilot& pilot : Pilots().Enumerator())
+        if (!pilot.IsUsable()) names.insert(pilot.Name());
+    return names;
+}
+
+bool ReadDays(const QString& path, DayRecordSet& set) {
+    try {
+        return ReadPilotDaysReadOnly(path, set);
+    } catch (const OrvError&) {
+        return false;
+    }
+}
 
 }  // namespace
 
@@ -25,7 +51,7 @@ QByteArray FAIDRosterLines(const QString& pilotName, const DayRecord& day) {
         const int32_t on = day.field(field);
         const int32_t off = day.field(field + 1);
         if (on <= 0 && off <= 0) continue;
-        lines += StringToAnsi(pilotName) + ',' + DateText(date) + ' ' + TimeText(on) + ',' +
+        lines += NameField(pilotName) + ',' + DateText(date) + ' ' + TimeText(on) + ',' +
                  DateText(off < on ? date + 1 : date) + ' ' + TimeText(off) + "\r\n";
     }
     return lines;
@@ -43,10 +69,15 @@ bool FAIDExport::Export(const QStringList& colPilots) {
 
     const int32_t first = static_cast<int32_t>(BeginningDate);
     const int32_t last = static_cast<int32_t>(EndingDate);
+    PilotsLeftOut.clear();
+    const QSet<QString> unusable = UnusablePilots();
     for (const QString& pilot : colPilots) {
         DayRecordSet set;
-        // A pilot whose day file cannot be read gives no lines.
-        if (!ReadPilotDaysReadOnly(PilotDirectory + pilot, set)) continue;
+        // A pilot whose day file cannot be read gives no lines, and is named.
+        if (unusable.contains(pilot) || !ReadDays(PilotDirectory + pilot, set)) {
+            PilotsLeftOut << pilot;
+            continue;
+        }
         std::vector<const DayRecord*> inRange;
         for (const DayRecord& day : set.Days())
             if (day.field(dayFieldDate) > first && day.field(dayFieldDate) <= last) inRange.push_back(&day);

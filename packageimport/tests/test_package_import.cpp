@@ -9,9 +9,13 @@
 #include "ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 using namespace packagefixture;
@@ -177,7 +181,7 @@ TEST_F(PackageImportTest, HostilePackagesAreRefusedWithTheFolderUntouched) {
          }),
          "does not fit a file of its kind", false},
         {"inflates past its size", with([&](auto& e) { e[1].declaredSize = e[1].data.size() - 168; }),
-         "unpacked to another size than it declares", true},
+         "inflates past its declared size", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -190,6 +194,86 @@ TEST_F(PackageImportTest, HostilePackagesAreRefusedWithTheFolderUntouched) {
         EXPECT_TRUE(prompts.messages.back().text.contains(QLatin1StringView(c.says)))
             << prompts.messages.back().text.toStdString();
         EXPECT_EQ(prompts.messages.back().title, QStringLiteral("ORV Package Import"));
+        EXPECT_EQ(DifferingNames(before, Snapshot(receiver())), QStringList());
+        EXPECT_TRUE(QDir(temporary()).isEmpty());
+    }
+}
+
+TEST_F(PackageImportTest, AnEntryInflatingPastItsDeclaredSizeIsRefusedAfterWritingNoMore) {
+    auto entries = PackageEntries(sender(), pilot);
+    // The largest entry, so the file-size limit below lets every honest entry through.
+    const auto bomb = std::max_element(entries.begin(), entries.end(),
+                                       [](const RawEntry& a, const RawEntry& b) { return a.data.size() < b.data.size(); });
+    const qsizetype declared = bomb->data.size();
+    bomb->declaredSize = declared;
+    bomb->deflate = true;
+    bomb->data += QByteArray(64 << 20, '\0');
+    const QString path = package(RawZip(entries));
+    ASSERT_LT(QFileInfo(path).size(), 1 << 20);
+    const auto before = Snapshot(receiver());
+    ScriptedPrompts prompts;
+    prompts.answerMessage(answerYes);
+
+    // While the import runs no file may grow past the declared size: such a write fails.
+    struct rlimit unlimited {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    struct rlimit limited = unlimited;
+    limited.rlim_cur = static_cast<rlim_t>(declared);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const int code = run(path);
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(code, 1);
+    const QString said = prompts.messages.back().text;
+    EXPECT_TRUE(said.contains(QString::fromUtf8(bomb->name) + QStringLiteral(": the data inflates past its declared size of ") +
+                              QString::number(declared) + QStringLiteral(" bytes")))
+        << said.toStdString();
+    EXPECT_EQ(DifferingNames(before, Snapshot(receiver())), QStringList());
+    EXPECT_TRUE(QDir(temporary()).isEmpty());
+}
+
+TEST_F(PackageImportTest, AFileTheLibraryCannotLoadIsRefusedWithTheFolderUntouched) {
+    const auto honest = PackageEntries(sender(), pilot);
+    const QByteArray days = honest[1].data, logbook = honest[4].data;
+    ASSERT_GE(days.size(), 3 * 168);
+    ASSERT_GE(logbook.size(), 2 * 314);
+    QByteArray random(days.size(), '\0');
+    QRandomGenerator generator(36);
+    for (char& c : random) c = static_cast<char>(generator.bounded(256));
+    const auto dated = [&](int32_t serial) {
+        QByteArray bytes = days;
+        for (int i = 0; i < 4; ++i) bytes[2 * 168 + i] = char((static_cast<uint32_t>(serial) >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    const char* const outOfRange = "a day's date lies outside 1 Jan 100 to 31 Dec 9999";
+    const struct {
+        const char* what;
+        size_t entry;
+        QByteArray bytes;
+        const char* cause;
+    } cases[] = {
+        {"random bytes", 1, random, outOfRange},
+        {"a day after 9999", 1, dated(2958466), outOfRange},
+        {"a day before the year 100", 1, dated(-657435), outOfRange},
+        {"all-zero records", 1, QByteArray(days.size(), '\0'), "record 1 is all zeros"},
+        {"one all-zero day", 1, QByteArray(days).replace(2 * 168, 168, QByteArray(168, '\0')), "record 3 is all zeros"},
+        {"an all-zero logbook entry", 4, QByteArray(logbook).replace(314, 314, QByteArray(314, '\0')),
+         "record 2 is all zeros"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto entries = honest;
+        entries[c.entry].data = c.bytes;
+        const auto before = Snapshot(receiver());
+        ScriptedPrompts prompts;
+        prompts.answerMessage(answerYes);
+        EXPECT_EQ(run(package(RawZip(entries))), 1);
+        EXPECT_EQ(prompts.messages.back().text,
+                  QStringLiteral("The ORV package could not be imported; the folder was left as it was.\n'%1' is "
+                                 "damaged: %2.")
+                      .arg(QString::fromUtf8(entries[c.entry].name), QLatin1StringView(c.cause)));
         EXPECT_EQ(DifferingNames(before, Snapshot(receiver())), QStringList());
         EXPECT_TRUE(QDir(temporary()).isEmpty());
     }

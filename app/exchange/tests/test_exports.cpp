@@ -213,6 +213,31 @@ TEST_F(ExportTest, TheFAIDWindowRefusesBadInputAndStoresItsSettings) {
     EXPECT_EQ(again.txtExportFilePath->text(), out_ + "roster.avr");
 }
 
+TEST_F(ExportTest, TheRosterLeavesOutTwinsAndUnreadablePilotsInOneMessageAndQuotesACommaInAName) {
+    writeDays(QStringLiteral("Smith"), {fixture::dayRecordBytes(Day(2024, 3, 10), {{3, 800}, {4, 1600}})});
+    // Loaded unusable: a look-up of its name finds Smith's files.
+    writeDays(QStringLiteral("smith"), {fixture::dayRecordBytes(Day(2024, 3, 10), {{3, 1000}, {4, 1200}})});
+    writeDays(QStringLiteral("Jones, Bob"), {fixture::dayRecordBytes(Day(2024, 3, 10), {{3, 900}, {4, 1700}})});
+    // A day dated past 31 Dec 9999: the day file cannot be read.
+    writeDays(QStringLiteral("Broken"), {fixture::dayRecordBytes(Day(2024, 3, 10), {{3, 700}, {4, 900}}),
+                                         fixture::dayRecordBytes(4000000)});
+    openStore();
+    frmFAIDExport window;
+    window.show();
+    window.txtExportFilePath->setText(out_ + QStringLiteral("roster.avr"));
+    window.dtpBeginningDate->setDate(QDate(2024, 3, 1));
+    window.chkSelectAll->setChecked(true);
+    window.ExportCommand();
+    EXPECT_EQ(messageTexts(), (QStringList{"These pilots could not be read and are left out of the export:\rBroken\rsmith",
+                                           "The export has been successfully completed."}));
+    EXPECT_EQ(prompts_.messages.front().style, mbInformation);
+    EXPECT_EQ(CsvRows(out_ + QStringLiteral("roster.avr")),
+              QJsonArray({QJsonArray({"Jones, Bob", "10 Mar 2024 0900", "10 Mar 2024 1700"}),
+                          QJsonArray({"Smith", "10 Mar 2024 0800", "10 Mar 2024 1600"})}));
+    EXPECT_EQ(FileBytes(out_ + "roster.avr"), QByteArray("\"Jones, Bob\",10 Mar 2024 0900,10 Mar 2024 1700\r\n"
+                                                         "Smith,10 Mar 2024 0800,10 Mar 2024 1600\r\n"));
+}
+
 class DayExportTest : public ExportTest {
 protected:
     void writeFigures(int gpsUnits) {

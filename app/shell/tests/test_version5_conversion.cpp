@@ -82,6 +82,10 @@ TEST_F(Version5ConversionTest, TheTablesGiveTheYearEndingOnTheLastRecordedDay) {
         {65, 2023, QDate(2022, 3, 6), QDate(2023, 3, 5), 365, false},
         {65, 2024, QDate(2023, 3, 6), QDate(2024, 3, 5), 366, true},
         {366, 2022, QDate(2022, 1, 1), QDate(2022, 12, 31), 365, false},
+        // Last recorded before March: the leap year that counts is that of the
+        // February the days pass through, not the last recorded day's.
+        {40, 2024, QDate(2023, 2, 10), QDate(2024, 2, 9), 365, false},
+        {40, 2021, QDate(2020, 2, 10), QDate(2021, 2, 9), 366, true},
         // Slot 60 of a year without 29 February: the year starts at slot 61.
         {59, 2024, QDate(2023, 3, 1), QDate(2024, 2, 29), 366, true},
     };
@@ -204,6 +208,32 @@ TEST_F(Version5ConversionTest, AReconversionAnsweredNoOrFailingLeavesTheFilesAsT
                   QStringList());
         QFile::remove(folder_ + QStringLiteral("Old.99D"));
         QFile::remove(folder_ + QStringLiteral("Old.99R"));
+    }
+}
+
+TEST_F(Version5ConversionTest, WithoutRemarksTheQuestionDecidesWhetherTheDaysAreConverted) {
+    for (const int answer : {answerNo, answerYes}) {
+        SCOPED_TRACE(answer);
+        const QString pilot = answer == answerYes ? QStringLiteral("Yes") : QStringLiteral("No");
+        writeOrders(folder_, pilot, {{QStringLiteral("days"), dayTable(366, 2022)}});
+        prompts_.messages.clear();
+        prompts_.answerMessage(answer);
+        EXPECT_EQ(ConvertVersion5Pilot(folder_ + pilot), answer == answerYes);
+        ASSERT_EQ(prompts_.messages.size(), 1u) << messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(prompts_.messages[0].text, QStringLiteral("Could not find or convert Remarks file.\rContinue anyway?"));
+        EXPECT_EQ(prompts_.messages[0].style, mbYesNo | mbQuestion);
+        EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Conversion"));
+        if (answer == answerYes) {
+            const std::vector<DayRecord> converted = days(pilot);
+            EXPECT_EQ(std::count_if(converted.begin(), converted.end(),
+                                    [](const DayRecord& d) { return DateFromSerial(d.date()).year() == 2022; }),
+                      365);
+            EXPECT_EQ(fileBytes(pilot + QStringLiteral(".60R")), QByteArray()) << "no remarks, no remarks records";
+            EXPECT_FALSE(exists(pilot + QStringLiteral(".99D")));
+        } else {
+            EXPECT_FALSE(exists(pilot + QStringLiteral(".60D")));
+            EXPECT_FALSE(exists(pilot + QStringLiteral(".60R")));
+        }
     }
 }
 

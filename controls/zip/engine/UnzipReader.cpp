@@ -244,7 +244,8 @@ private:
 
     // Refuses the run, before anything is written, when the target cannot hold at
     // once what it needs at its fullest: each file whole beside the file it
-    // replaces, whose room is freed only when the new one takes its place.
+    // replaces, whose room is freed only when the new one takes its place. The
+    // declared sizes bound what is written: no entry is written past its own.
     bool hasRoomFor(const std::vector<zip_int64_t>& chosen, const std::vector<QByteArray>& names) {
         const QByteArray existing = nearestExistingFolder(folder_);
         struct statvfs fs {};
@@ -440,9 +441,13 @@ private:
         }
     }
 
-    // Reads an entry to its end; false (with the reason in error) when the data is bad.
+    // Reads an entry to its end; false (with the reason in error) when the data is
+    // bad. The sink never sees more than the size the directory declares: data that
+    // inflates past it is damaged, and a small entry must not fill the disk first.
     template <typename Sink>
-    bool readEntry(zip_file_t* file, QByteArray& error, Sink sink) {
+    bool readEntry(zip_file_t* file, const zip_stat_t& status, QByteArray& error, Sink sink) {
+        const uint64_t declared = (status.valid & ZIP_STAT_SIZE) != 0 ? status.size : UINT64_MAX;
+        uint64_t inflated = 0;
         char buffer[65536];
         for (;;) {
             const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
@@ -450,6 +455,12 @@ private:
             if (n < 0) {
                 const int code = zip_error_code_zip(zip_file_get_error(file));
                 error = code == ZIP_ER_CRC ? QByteArray("bad CRC") : QByteArray(zip_file_strerror(file));
+                return false;
+            }
+            inflated += static_cast<uint64_t>(n);
+            if (inflated > declared) {
+                error = "the data inflates past its declared size of " +
+                        QByteArray::number(static_cast<qulonglong>(declared)) + " bytes";
                 return false;
             }
             if (!sink(buffer, static_cast<qsizetype>(n))) return false;
@@ -465,7 +476,7 @@ private:
         zip_file_t* file = openEntry(index, name, status);
         if (!file) return;
         QByteArray error;
-        const bool good = readEntry(file, error, [](const char*, qsizetype) { return true; });
+        const bool good = readEntry(file, status, error, [](const char*, qsizetype) { return true; });
         zip_fclose(file);
         if (good) messages_.info("    testing: " + name + "   OK");
         else note(fail(UnzipResult::Format, name + ": " + error));
@@ -507,7 +518,7 @@ private:
             }
             return true;
         };
-        bool good = readEntry(file, error, writeAll);
+        bool good = readEntry(file, status, error, writeAll);
         zip_fclose(file);
         if (good) {
             const timespec times[2] = {{static_cast<time_t>(status.mtime), 0}, {static_cast<time_t>(status.mtime), 0}};

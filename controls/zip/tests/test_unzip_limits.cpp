@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
@@ -54,7 +56,66 @@ uint64_t Blocks(const QString& folder, uint64_t size) {
     return (size + block - 1) / block * block;
 }
 
+uint32_t Le(const QByteArray& bytes, qsizetype at, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+void PutLe32(QByteArray& bytes, qsizetype at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+// Makes the archive's directory and the entry's local header declare another
+// uncompressed size for the entry, as a hostile archiver would.
+void DeclareSize(const QString& archive, const QByteArray& entry, uint32_t size) {
+    QByteArray bytes = ReadBytes(archive);
+    const qsizetype end = bytes.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    ASSERT_GE(end, 0);
+    qsizetype at = Le(bytes, end + 16, 4);
+    for (uint32_t n = Le(bytes, end + 10, 2); n > 0; --n) {
+        const uint32_t nameLength = Le(bytes, at + 28, 2);
+        if (bytes.mid(at + 46, nameLength) == entry) {
+            PutLe32(bytes, at + 24, size);
+            PutLe32(bytes, Le(bytes, at + 42, 4) + 22, size);
+        }
+        at += 46 + nameLength + Le(bytes, at + 30, 2) + Le(bytes, at + 32, 2);
+    }
+    QFile out(archive);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+}
+
 }  // namespace
+
+TEST(UnzipLimits, AnEntryInflatingPastItsDeclaredSizeIsRefusedAfterWritingNoMore) {
+    ScratchFolder scratch;
+    const QString archive = scratch.file(QStringLiteral("backup.zip"));
+    constexpr uint32_t kDeclared = 2 * 168;
+    MakeRawArchive(archive, {{"Aircraft.dat", QByteArray(46, 'A'), true}, {"SMITH.60R", QByteArray(64 << 20, '\0'), false}});
+    DeclareSize(archive, "SMITH.60R", kDeclared);
+    ASSERT_LT(QFileInfo(archive).size(), 1 << 20);
+    const QString folder = scratch.makeFolder(QStringLiteral("data"));
+
+    // While it runs no file may grow past the declared size: such a write fails.
+    struct rlimit unlimited {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    struct rlimit limited = unlimited;
+    limited.rlim_cur = kDeclared;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const ExtractRun run = Extract(archive, folder);
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(run.extracted);
+    ASSERT_EQ(run.errors.size(), 1) << qPrintable(run.errors.join(u'\n'));
+    EXPECT_TRUE(run.errors[0].contains(
+        QStringLiteral("SMITH.60R: the data inflates past its declared size of 336 bytes (the file was not written)")))
+        << qPrintable(run.errors[0]);
+    // The honest entry is in place; of the refused one no file, whole or partial, is left.
+    EXPECT_EQ(scratch.tree(QStringLiteral("data")), QStringList{QStringLiteral("Aircraft.dat")});
+}
 
 TEST(UnzipLimits, ALinkEntryBecomesAnOrdinaryFileWithTheUsualPermissions) {
     ScratchFolder scratch;
