@@ -1,6 +1,7 @@
 // orv-sample: writes a made-up operator's data folder through the data library,
 // for tests, benchmarks and anyone trying the program.
 #include "DateSerial.h"
+#include "FileSync.h"
 #include "OrvError.h"
 #include "SampleOperator.h"
 #include "ToolSupport.h"
@@ -9,7 +10,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -95,7 +98,15 @@ int main(int argc, char** argv) {
     const QDateTime pinned(DateFromSerial(request.endDate), QTime(12, 0));
     Clock::setSource([pinned] { return pinned; });
     try {
+        // A sample is written whole or not at all, so its saves skip their own syncs
+        // and the folder is synced once at the end.
+        BulkWrites bulk;
         const SampleSummary summary = WriteSampleOperator(request);
+        if (!bulk.finish(request.folder)) {
+            PrintToolError(kTool, QStringLiteral("cannot sync the folder %1: %2")
+                                      .arg(request.folder, QString::fromLocal8Bit(std::strerror(errno))));
+            return ToolExit::Failure;
+        }
         std::printf("%d pilots, %lld day records, %lld logbook entries written to %s\n", summary.pilots,
                     summary.dayRecords, summary.logbookEntries, QDir(request.folder).absolutePath().toLocal8Bit().constData());
     } catch (const OrvError& failure) {

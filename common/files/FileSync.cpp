@@ -4,6 +4,7 @@
 #include "RecordFile.h"
 
 #include <QFile>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
@@ -24,9 +25,12 @@ struct BatchState {
 
 thread_local BatchState batch;
 
+std::atomic<int> bulkWrites{0};
+
 }  // namespace
 
 bool SyncFileData(int fd, const QString& path) {
+    if (bulkWrites.load() > 0) return true;
     int result = 0;
     do result = ::fdatasync(fd);
     while (result != 0 && errno == EINTR);
@@ -36,6 +40,7 @@ bool SyncFileData(int fd, const QString& path) {
 }
 
 bool SyncFolder(const QString& folder) {
+    if (bulkWrites.load() > 0) return true;
     const int fd = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -90,4 +95,18 @@ void SyncAfterWrite(int fd, const QString& path, bool created) {
     }
     RequireFileSynced(fd, path);
     if (created) RequireFolderSyncedOf(path);
+}
+
+BulkWrites::BulkWrites() { ++bulkWrites; }
+
+BulkWrites::~BulkWrites() { --bulkWrites; }
+
+bool BulkWrites::finish(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const int result = ::syncfs(fd);
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return result == 0;
 }

@@ -34,3 +34,16 @@ public:
 // After a write into an open file: syncs it now, or marks it for the running batch.
 // created: the write's file was created by this open, so its folder is synced too.
 void SyncAfterWrite(int fd, const QString& path, bool created);
+
+// For tools that write a whole folder at once (the sample writer): while one lives,
+// the process's saves skip their syncs, and finish() syncs the folder's file system
+// once. The program itself never uses it: its saves report success only when synced.
+class BulkWrites {
+public:
+    BulkWrites();
+    ~BulkWrites();
+    BulkWrites(const BulkWrites&) = delete;
+    BulkWrites& operator=(const BulkWrites&) = delete;
+    // Syncs everything written on folder's file system; false (errno set) on failure.
+    bool finish(const QString& folder);
+};
