@@ -242,8 +242,9 @@ TEST_F(OrvPrintInPlaceTest, WritesTheSummaryAsHtmlAndTheRamskellSummaryFromRecor
                                        QStringLiteral("--to"), QStringLiteral("2024-06-30"), QStringLiteral("--out"), pdf});
     ASSERT_EQ(ramskell.exitCode, 0) << ramskell.err.toStdString();
     const QString summary = PdfText(pdf);
-    for (const char* expected : {"RAMSKELL HELICOPTERS", "Cairns", "Darwin", "Bob, Jr", "3.5", "1 January 2024"})
-        EXPECT_TRUE(summary.contains(QString::fromLatin1(expected))) << expected << "\n" << summary.toStdString();
+    for (const QString& expected : {QStringLiteral("RAMSKELL HELICOPTERS"), QStringLiteral("Cairns"), QStringLiteral("Darwin"),
+                                    QStringLiteral("Bob, Jr"), ToolHoursText(QStringLiteral("3.5")), QStringLiteral("1 January 2024")})
+        EXPECT_TRUE(summary.contains(expected)) << expected.toStdString() << "\n" << summary.toStdString();
 
     records.open(QIODevice::WriteOnly | QIODevice::Truncate);
     records.write("PilotName,BaseLocation,AircraftType,TotalDayFlight\nAnn,Cairns,AS350,2.0\n");
