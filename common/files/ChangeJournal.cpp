@@ -1,5 +1,8 @@
 #include "ChangeJournal.h"
 
+#include "FileEvents.h"
+#include "FileSync.h"
+
 #include "FileRewrite.h"
 
 #include <QDir>
@@ -59,6 +62,7 @@ ChangeJournal::ChangeJournal(const QString& folder, const QString& kind) : folde
         error_ = errno;
         return;
     }
+    FileEvents::created(fd_, QFile::decodeName(path_));
     // Taken before anything is written: an open that finds the journal can tell it is alive.
     ::flock(fd_, LOCK_EX | LOCK_NB);
     // The journal's name must outlast a power loss as much as its lines do.
@@ -81,12 +85,17 @@ bool ChangeJournal::append(const QStringList& fields) {
         return false;
     }
     const QByteArray line = fields.join(u'\t').toUtf8() + '\n';
-    return WriteFully(fd_, line.constData(), line.size()) && ::fdatasync(fd_) == 0;
+    const QString path = QFile::decodeName(path_);
+    const off_t offset = ::lseek(fd_, 0, SEEK_CUR);
+    if (!WriteFully(fd_, line.constData(), line.size())) return false;
+    FileEvents::wrote(fd_, path, offset, line.constData(), line.size());
+    return SyncFileData(fd_, path);
 }
 
 bool ChangeJournal::finish() {
     if (fd_ < 0) return true;
     if (::unlink(path_.constData()) != 0) return false;
+    FileEvents::unlinked(QFile::decodeName(path_));
     ::close(fd_);
     fd_ = -1;
     return SyncFolder(folder_);

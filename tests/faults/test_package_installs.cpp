@@ -1,4 +1,4 @@
-// Package installs against kills and a second import. An install killed at a
+// Package installs against kills, power cuts and a second import. An install killed at a
 // random moment: after the next open of the folder the pilot is wholly as it was
 // or wholly as the package brought it (the merged aircraft table with it), and no
 // hidden file is left in the folder. Two imports of one new pilot at once: one
@@ -9,6 +9,7 @@
 #include "PackageFixtures.h"
 #include "PackageImport.h"
 #include "PilotFiles.h"
+#include "PowerCutReplay.h"
 
 #include <gtest/gtest.h>
 #include <QFileInfo>
@@ -155,6 +156,43 @@ TEST_F(PackageInstallTest, TwoImportsOfOneNewPilotAtOnceGoInOneAfterTheOther) {
         const Picture twice = openedPicture();
         EXPECT_EQ(DifferingNames(once, twice), QStringList()) << "round " << round;
     }
+}
+
+// A power cut at every point of an install: after the next open the pilot is
+// wholly as it was or wholly as the package brought it, and no hidden file is left.
+TEST_F(PackageInstallTest, EveryStateAPowerCutLeavesDuringAnInstallOpensWhollyOldOrWhollyNew) {
+    const QString folder = receiver() + u'/';
+    openedPicture();
+    const FolderState before = ReadFolderState(folder);
+    const powercut::Recording recording =
+        powercut::Record(folder, [&] { PackageImport().Import(receiver(), package()); });
+    ASSERT_FALSE(recording.events.empty());
+    openedPicture();
+    const FolderState installed = ReadFolderState(folder);
+    ASSERT_NE(before, installed);
+    // A rolled-back install keeps the merged aircraft table when it cannot tell the
+    // table untouched since, and a file put back by the replay never can: the pilot
+    // is wholly old, the table holds only aircraft added to it.
+    FolderState beforeWithMergedTable = before;
+    beforeWithMergedTable[QStringLiteral("Aircraft.dat")] = installed.at(QStringLiteral("Aircraft.dat"));
+
+    const std::vector<powercut::CrashState> states = powercut::CrashStates(recording);
+    int bad = 0;
+    for (const powercut::CrashState& state : states) {
+        RestoreFolderState(folder, state.files);
+        openedPicture();
+        const FolderState opened = ReadFolderState(folder);
+        QStringList hidden;
+        for (const auto& [name, bytes] : opened)
+            if (name.startsWith(u'.') && name != FolderLockFileName()) hidden << name;
+        const bool whole = opened == before || opened == beforeWithMergedTable || opened == installed;
+        if (whole && hidden.isEmpty()) continue;
+        ++bad;
+        ADD_FAILURE() << state.cut.toStdString() << ": from before" << StateDifference(opened, before)
+                      << "; from installed" << StateDifference(opened, installed) << "; hidden "
+                      << hidden.join(u' ').toStdString();
+    }
+    EXPECT_EQ(bad, 0) << "of " << states.size() << " states";
 }
 
 }  // namespace
