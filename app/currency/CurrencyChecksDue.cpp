@@ -13,7 +13,6 @@
 #include "DateSerial.h"
 #include "frmCurrencyChk.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <algorithm>
 
@@ -179,7 +178,7 @@ void ShowCurrencyChecksDue(bool bShowMessage, double dtWorkDate) {
     }
     frmCurrencyChk& window = LoadedWindow(dtWorkDate);
     window.FillCurrencyChecksTree(dtWorkDate, due.Entries);
-    window.lblNote->setText(QStringLiteral("Note: Calculations are based on: ") + FormatDate(dtWorkDate, QStringLiteral("long date")));
+    window.ShowCalculationNote(dtWorkDate);
     window.exec();
 }
 

@@ -4,9 +4,10 @@
 #include "EnumMatrix.h"
 #include "OptionLists.h"
 #include "Security.h"
-#include "frmSecurity.h"
+#include "VbFormat.h"
 #include "WindowHelpers.h"
 #include "WindowPlacement.h"
+#include "frmSecurity.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -34,11 +35,13 @@ frmCurrencyChk::frmCurrencyChk(double dtWorkDate, QWidget* owner) : QDialog(owne
     resize(5070 / kTwipsPerPixel, 5685 / kTwipsPerPixel);
 
     lblSortBy = new QLabel(QStringLiteral("Sort Currency Warnings by:"), this);
+    lblSortBy->setObjectName(QStringLiteral("lblSortBy"));
     lblSortBy->setGeometry(TwipsRect(120, 150, 2340, 255));
     cmbSortType = new QComboBox(this);
     cmbSortType->setObjectName(QStringLiteral("cmbSortType"));
     cmbSortType->setGeometry(TwipsRect(2520, 90, 2400, 315));
     chkDisplayExpanded = new QCheckBox(QStringLiteral("Display Currency Checks List Expanded"), this);
+    chkDisplayExpanded->setObjectName(QStringLiteral("chkDisplayExpanded"));
     chkDisplayExpanded->setLayoutDirection(Qt::RightToLeft);
     chkDisplayExpanded->setGeometry(TwipsRect(120, 480, 4800, 255));
     tvwChecks = new QTreeWidget(this);
@@ -48,12 +51,15 @@ frmCurrencyChk::frmCurrencyChk(double dtWorkDate, QWidget* owner) : QDialog(owne
     tvwChecks->setUniformRowHeights(true);
     tvwChecks->setGeometry(TwipsRect(120, 840, 4800, 3900));
     lblNote = new QLabel(this);
+    lblNote->setObjectName(QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
     lblNote->setGeometry(TwipsRect(120, 4860, 2400, 495));
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(TwipsRect(2640, 4920, 1095, 375));
     cmdOK->setDefault(true);
     cmdPrint = new QPushButton(QStringLiteral("Print"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     cmdPrint->setGeometry(TwipsRect(3825, 4920, 1095, 375));
     cmdPrint->setAutoDefault(false);
 
@@ -101,6 +107,11 @@ void frmCurrencyChk::FillCurrencyChecksTree(double dtWorkDate, const std::vector
     tvwChecks->addTopLevelItems(groups);
     ApplyExpandedState();
     tvwChecks->setUpdatesEnabled(true);
+}
+
+void frmCurrencyChk::ShowCalculationNote(double dtWorkDate) {
+    lblNote->setText(QStringLiteral("Note: Calculations are based on: ") +
+                     FormatDate(dtWorkDate, QStringLiteral("long date")));
 }
 
 void frmCurrencyChk::ApplyExpandedState() {

@@ -25,16 +25,10 @@ public:
     void FillCurrencyChecksTree(double dtWorkDate);
     void FillCurrencyChecksTree(double dtWorkDate, const std::vector<DueCurrencyEntry>& entries);
     double WorkDate() const { return workDate_; }
+    // The note under the tree: the date the days due are worked out from.
+    void ShowCalculationNote(double dtWorkDate);
     // Closed from its title bar and on its way out; the next showing loads a new one.
     bool Unloading = false;
-
-    QLabel* lblSortBy = nullptr;
-    QComboBox* cmbSortType = nullptr;
-    QCheckBox* chkDisplayExpanded = nullptr;
-    QTreeWidget* tvwChecks = nullptr;
-    QLabel* lblNote = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdPrint = nullptr;
 
     void cmdPrint_Click();
 
@@ -44,6 +38,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QLabel* lblSortBy = nullptr;
+    QComboBox* cmbSortType = nullptr;
+    QCheckBox* chkDisplayExpanded = nullptr;
+    QTreeWidget* tvwChecks = nullptr;
+    QLabel* lblNote = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdPrint = nullptr;
+
     void chkDisplayExpanded_Click();
     void cmbSortType_Click();
     void ApplyExpandedState();

@@ -58,8 +58,10 @@ void BM_CollectAndFillTheDueList(benchmark::State& state) {
     db.OpenDatabase(BenchFolder());
     frmCurrencyChk window(kWorkDate);
     {
-        const QSignalBlocker quiet(window.cmbSortType);
-        window.cmbSortType->setCurrentIndex(static_cast<int>(state.range(0)));
+        // The grouping chosen as the user would, without the fill its change runs.
+        auto* grouping = window.findChild<QComboBox*>(QStringLiteral("cmbSortType"));
+        const QSignalBlocker quiet(grouping);
+        grouping->setCurrentIndex(static_cast<int>(state.range(0)));
     }
     for (auto _ : state) window.FillCurrencyChecksTree(kWorkDate);
     state.counters["due"] = static_cast<double>(CollectDueCurrencyChecks(kWorkDate).Entries.size());

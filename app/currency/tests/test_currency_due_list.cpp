@@ -108,9 +108,10 @@ TEST_F(DueListTest, EachGroupingShowsItsTexts) {
         StoreCurrencyGrouping(c.grouping);
         UnloadCurrencyChecksDue();
         whileShown([&](frmCurrencyChk* window) {
-            EXPECT_EQ(window->cmbSortType->currentIndex(), c.grouping);
-            EXPECT_EQ(TreeLines(window->tvwChecks), c.lines);
-            EXPECT_EQ(window->lblNote->text(), "Note: Calculations are based on: Saturday, 25 January 2025");
+            EXPECT_EQ(ControlOf<QComboBox>(*window, "cmbSortType")->currentIndex(), c.grouping);
+            EXPECT_EQ(TreeLines(ControlOf<QTreeWidget>(*window, "tvwChecks")), c.lines);
+            EXPECT_EQ(ControlOf<QLabel>(*window, "lblNote")->text(),
+                      "Note: Calculations are based on: Saturday, 25 January 2025");
         });
     }
     EXPECT_TRUE(prompts_.messages.empty());
@@ -119,21 +120,21 @@ TEST_F(DueListTest, EachGroupingShowsItsTexts) {
 TEST_F(DueListTest, GroupingAndExpandedStateAreStoredAndBadValuesReadAsDefaults) {
     writeFolder();
     whileShown([&](frmCurrencyChk* window) {
-        EXPECT_EQ(window->cmbSortType->currentIndex(), 0);
-        EXPECT_FALSE(window->chkDisplayExpanded->isChecked());
-        EXPECT_FALSE(window->tvwChecks->topLevelItem(0)->isExpanded());
-        window->cmbSortType->setCurrentIndex(1);
+        EXPECT_EQ(ControlOf<QComboBox>(*window, "cmbSortType")->currentIndex(), 0);
+        EXPECT_FALSE(ControlOf<QCheckBox>(*window, "chkDisplayExpanded")->isChecked());
+        EXPECT_FALSE(ControlOf<QTreeWidget>(*window, "tvwChecks")->topLevelItem(0)->isExpanded());
+        ControlOf<QComboBox>(*window, "cmbSortType")->setCurrentIndex(1);
         EXPECT_EQ(GetSetting("Options", "CurrencyCheckSortIndex"), "1");
-        EXPECT_EQ(window->tvwChecks->topLevelItem(0)->text(0), "Command Rating");
-        window->chkDisplayExpanded->click();
+        EXPECT_EQ(ControlOf<QTreeWidget>(*window, "tvwChecks")->topLevelItem(0)->text(0), "Command Rating");
+        ControlOf<QCheckBox>(*window, "chkDisplayExpanded")->click();
         EXPECT_EQ(GetSetting("Options", "DisplayExpandedList"), "True");
-        for (int i = 0; i < window->tvwChecks->topLevelItemCount(); ++i)
-            EXPECT_TRUE(window->tvwChecks->topLevelItem(i)->isExpanded());
+        const QTreeWidget* tree = ControlOf<QTreeWidget>(*window, "tvwChecks");
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) EXPECT_TRUE(tree->topLevelItem(i)->isExpanded());
     });
     whileShown([&](frmCurrencyChk* window) {
-        EXPECT_EQ(window->cmbSortType->currentIndex(), 1);
-        EXPECT_TRUE(window->chkDisplayExpanded->isChecked());
-        EXPECT_TRUE(window->tvwChecks->topLevelItem(0)->isExpanded());
+        EXPECT_EQ(ControlOf<QComboBox>(*window, "cmbSortType")->currentIndex(), 1);
+        EXPECT_TRUE(ControlOf<QCheckBox>(*window, "chkDisplayExpanded")->isChecked());
+        EXPECT_TRUE(ControlOf<QTreeWidget>(*window, "tvwChecks")->topLevelItem(0)->isExpanded());
     });
     UnloadCurrencyChecksDue();
     for (const char* bad : {"7", "-1", "x"}) {
@@ -144,8 +145,8 @@ TEST_F(DueListTest, GroupingAndExpandedStateAreStoredAndBadValuesReadAsDefaults)
     EXPECT_FALSE(StoredDisplayExpanded());
     SaveSetting("Options", "CurrencyCheckSortIndex", "9");
     whileShown([&](frmCurrencyChk* window) {
-        EXPECT_EQ(window->cmbSortType->currentIndex(), 0);
-        EXPECT_FALSE(window->chkDisplayExpanded->isChecked());
+        EXPECT_EQ(ControlOf<QComboBox>(*window, "cmbSortType")->currentIndex(), 0);
+        EXPECT_FALSE(ControlOf<QCheckBox>(*window, "chkDisplayExpanded")->isChecked());
     });
 }
 
@@ -180,12 +181,12 @@ TEST_F(DueListTest, LoadedHiddenThenShownHiddenByOkAndEscAndUnloadedFromItsTitle
 
     whileShown([&](frmCurrencyChk* window) {
         EXPECT_EQ(window, first.data());
-        window->cmdOK->click();
+        ControlOf<QPushButton>(*window, "cmdOK")->click();
         EXPECT_FALSE(window->isVisible());
     });
     whileShown([&](frmCurrencyChk* window) {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(window->cmdOK, &esc);
+        QApplication::sendEvent(ControlOf<QPushButton>(*window, "cmdOK"), &esc);
         EXPECT_FALSE(window->isVisible());
     });
     EXPECT_FALSE(first.isNull());
@@ -194,7 +195,7 @@ TEST_F(DueListTest, LoadedHiddenThenShownHiddenByOkAndEscAndUnloadedFromItsTitle
     EXPECT_TRUE(first.isNull());
     whileShown([&](frmCurrencyChk* window) {
         EXPECT_NE(window, nullptr);
-        EXPECT_FALSE(TreeLines(window->tvwChecks).isEmpty());
+        EXPECT_FALSE(TreeLines(ControlOf<QTreeWidget>(*window, "tvwChecks")).isEmpty());
     });
     UnloadCurrencyChecksWindow(session.FeatureWindows);
     EXPECT_EQ(LoadedDueList(), nullptr);
@@ -211,7 +212,9 @@ TEST_F(DueListTest, APilotThatCannotBeReadIsLeftOutAndNamed) {
     const DueCurrencyChecks due = CollectDueCurrencyChecks(kWork);
     EXPECT_EQ(due.LeftOut, QStringList{"bob"});
     for (const DueCurrencyEntry& entry : due.Entries) EXPECT_EQ(entry.PilotName, "Amy");
-    whileShown([&](frmCurrencyChk* window) { EXPECT_EQ(window->tvwChecks->topLevelItemCount(), 1); });
+    whileShown([&](frmCurrencyChk* window) {
+        EXPECT_EQ(ControlOf<QTreeWidget>(*window, "tvwChecks")->topLevelItemCount(), 1);
+    });
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].text, "These pilots could not be read and are left out:\rbob");
 }
@@ -264,22 +267,22 @@ TEST_F(DueListTest, PrintIsRefusedByTheLogInWithoutAPrinterOrWhenCancelled) {
         return false;
     });
     whileShown([&](frmCurrencyChk* window) {
-        WhenModalShown<frmSecurity>([](frmSecurity* login) { login->cmdCancel->click(); });
-        window->cmdPrint->click();
+        WhenModalShown<frmSecurity>([](frmSecurity* login) { ControlOf<QPushButton>(*login, "cmdCancel")->click(); });
+        ControlOf<QPushButton>(*window, "cmdPrint")->click();
         EXPECT_EQ(dialogs, 0);
         EXPECT_TRUE(window->isVisible());
     });
     SetPilotPasswordIn(folder_, "Admin", "");
     SetPrinterInstalledOverride(false);
     whileShown([&](frmCurrencyChk* window) {
-        window->cmdPrint->click();
+        ControlOf<QPushButton>(*window, "cmdPrint")->click();
         EXPECT_EQ(dialogs, 0);
         ASSERT_EQ(prompts_.messages.size(), 1u);
         EXPECT_EQ(prompts_.messages[0].text, "There is no printer installed.");
     });
     SetPrinterInstalledOverride(true);
     whileShown([&](frmCurrencyChk* window) {
-        window->cmdPrint->click();
+        ControlOf<QPushButton>(*window, "cmdPrint")->click();
         EXPECT_EQ(dialogs, 1);
         EXPECT_TRUE(window->isVisible());
     });
@@ -296,7 +299,7 @@ TEST_F(DueListTest, PrintedToAPdfFileEachCopyHoldsTheSheetAndTheListHides) {
         return true;
     });
     whileShown([&](frmCurrencyChk* window) {
-        window->cmdPrint->click();
+        ControlOf<QPushButton>(*window, "cmdPrint")->click();
         EXPECT_FALSE(window->isVisible());
     });
     for (const QString& path : {pdf, out.path() + "/due (2).pdf"}) {

@@ -60,8 +60,8 @@ TEST_F(CurrencyScreenshotTest, APilotsChecksWithOverdueAndDueSoonExpiries) {
     WhenModalShown<frmCurrency>([&](frmCurrency* window) {
         window->move(40, 40);
         shot = GrabWindow(window);
-        red = CellRectOnPicture(*window->grdCurrency, 1, 2, shot, window);
-        orange = CellRectOnPicture(*window->grdCurrency, 2, 2, shot, window);
+        red = CellRectOnPicture(*ControlOf<LattixWidget>(*window, "grdCurrency"), 1, 2, shot, window);
+        orange = CellRectOnPicture(*ControlOf<LattixWidget>(*window, "grdCurrency"), 2, 2, shot, window);
         window->reject();
     });
     ShowPilotCurrency(session_, form(), form().Pilot(), kToday);
@@ -84,10 +84,11 @@ TEST_F(CurrencyScreenshotTest, TheDueListGroupedByPilotAndExpanded) {
     WhenModalShown<frmCurrencyChk>([&](frmCurrencyChk* window) {
         window->move(40, 40);
         shot = GrabWindow(window);
-        groups = window->tvwChecks->topLevelItemCount();
+        const QTreeWidget* tree = ControlOf<QTreeWidget>(*window, "tvwChecks");
+        groups = tree->topLevelItemCount();
         // The second group's last entry is drawn: the tree is expanded.
-        const QTreeWidgetItem* last = window->tvwChecks->topLevelItem(1)->child(0);
-        const QRect row = window->tvwChecks->visualItemRect(last).translated(window->tvwChecks->viewport()->mapTo(window, QPoint()));
+        const QTreeWidgetItem* last = tree->topLevelItem(1)->child(0);
+        const QRect row = tree->visualItemRect(last).translated(tree->viewport()->mapTo(window, QPoint()));
         EXPECT_GT(InkIn(shot, row.intersected(shot.rect())), 0);
         HideCurrencyChecksDue();
     });
