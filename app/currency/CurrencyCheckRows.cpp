@@ -12,16 +12,16 @@ int FirstRowWithoutName(const std::vector<CurrencyCheckRow>& rows) {
     return -1;
 }
 
-std::vector<PilotCurrencyCheck> ChecksToStore(const PilotCurrencyChecks& checks, const std::vector<CurrencyCheckRow>& rows) {
-    const int16_t count = checks.Count();
+std::vector<PilotCurrencyCheck> ChecksToStore(const std::vector<PilotCurrencyCheck>& stored, const QString& pilotName,
+                                              const std::vector<CurrencyCheckRow>& rows) {
     std::vector<PilotCurrencyCheck> result;
     result.reserve(rows.size());
     for (const CurrencyCheckRow& row : rows) {
         PilotCurrencyCheck check;
-        if (row.Slot >= 1 && row.Slot <= count) {
-            check = checks.Item(row.Slot);
+        if (row.Slot >= 1 && static_cast<size_t>(row.Slot) <= stored.size()) {
+            check = stored[static_cast<size_t>(row.Slot - 1)];
         } else {
-            check.setPilotName(checks.PilotName());
+            check.setPilotName(pilotName);
             check.setIsNew(true);
         }
         check.setName(row.Name);
@@ -47,6 +47,16 @@ bool NameIn(const QStringList& names, const QString& name) {
 
 }  // namespace
 
+QStringList CheckNamesToAdd(const QStringList& names, QStringList present, int maximum) {
+    QStringList added;
+    for (const QString& name : names) {
+        if (present.size() >= maximum || NameIn(present, name)) continue;
+        added << name;
+        present << name;
+    }
+    return added;
+}
+
 QStringList CopyCheckNamesToAllPilots(const Pilot& from) {
     QStringList names;
     const std::shared_ptr<PilotCurrencyChecks> fromChecks = from.CurrencyChecks();
@@ -64,17 +74,16 @@ QStringList CopyCheckNamesToAllPilots(const Pilot& from) {
             std::vector<PilotCurrencyCheck> rows = checks->Enumerator();
             QStringList present;
             for (const PilotCurrencyCheck& check : rows) present << check.Name();
-            const size_t stored = rows.size();
-            for (const QString& name : names) {
-                if (NameIn(present, name) || rows.size() >= static_cast<size_t>(checks->Maximum())) continue;
+            const QStringList added = CheckNamesToAdd(names, present, checks->Maximum());
+            if (added.isEmpty()) continue;
+            for (const QString& name : added) {
                 PilotCurrencyCheck check;
                 check.setPilotName(other.Name());
                 check.setIsNew(true);
                 check.setName(name);
                 rows.push_back(check);
-                present << name;
             }
-            if (rows.size() > stored) checks->SaveAll(rows, std::nullopt, std::nullopt);
+            checks->SaveAll(rows, std::nullopt, std::nullopt);
         } catch (const OrvError& error) {
             leftOut << other.Name() + QStringLiteral(": ") + error.description();
         }

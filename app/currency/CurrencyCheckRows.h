@@ -21,13 +21,20 @@ struct CurrencyCheckRow {
 // The first row (from 0) whose name is blank; -1 when every row has a name.
 int FirstRowWithoutName(const std::vector<CurrencyCheckRow>& rows);
 
-// The checks to store, in row order: a row of a stored check carries that check
-// (its required mark and completed date) with the row's texts; a new row is a new
-// check that is not required.
-std::vector<PilotCurrencyCheck> ChecksToStore(const PilotCurrencyChecks& checks, const std::vector<CurrencyCheckRow>& rows);
+// The checks to store, in row order: a row of a stored check (slot 1..n of `stored`,
+// the pilot's checks as they are stored) carries that check (its required mark and
+// completed date) with the row's texts; any other row is a new check of the pilot
+// that is not required.
+std::vector<PilotCurrencyCheck> ChecksToStore(const std::vector<PilotCurrencyCheck>& stored, const QString& pilotName,
+                                              const std::vector<CurrencyCheckRow>& rows);
 
 // After stored check `deletedSlot` was removed, the checks below it moved up one slot.
 int16_t SlotAfterDelete(int16_t slot, int16_t deletedSlot);
+
+// The names to add to another pilot's checks, in order: each name that pilot lacks
+// (trimmed, letter case ignored, a name added counting as present) while its checks
+// number fewer than `maximum`.
+QStringList CheckNamesToAdd(const QStringList& names, QStringList present, int maximum);
 
 // Adds each of the pilot's check names that another pilot lacks (trimmed, letter
 // case ignored) while that pilot has room; only the name is copied. Each pilot is

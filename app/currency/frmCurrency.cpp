@@ -38,8 +38,9 @@ constexpr int32_t kOverdueColour = 0x0000FF;
 const QString kTitle = QStringLiteral("Currency Checks");
 const QString kCaption = QStringLiteral("Pilot/Crew Currency");
 
-QLabel* NewLabel(const QString& text, QWidget* parent, const QRect& place) {
+QLabel* NewLabel(const QString& name, const QString& text, QWidget* parent, const QRect& place) {
     auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
     label->setGeometry(place);
     return label;
 }
@@ -63,12 +64,14 @@ frmCurrency::frmCurrency(DayEntrySession& session, QWidget* owner) : QDialog(own
     tabCurrency->addTab(hoursPage, QStringLiteral("Total Hours "));
     tabCurrency->addTab(commentsPage, QStringLiteral("Comments "));
 
-    fraDetails3 = new QGroupBox(QStringLiteral("Date Checks"), currencyPage);
+    auto* fraDetails3 = new QGroupBox(QStringLiteral("Date Checks"), currencyPage);
+    fraDetails3->setObjectName(QStringLiteral("fraDetails3"));
     QFont bold = tahoma;
     bold.setBold(true);
     fraDetails3->setFont(bold);
     fraDetails3->setGeometry(TwipsRect(60, 60, 5565, 5235));
-    lblCalculationInfo = NewLabel(QString(), currencyPage, TwipsRect(180, 360, 5000, 255));
+    lblCalculationInfo =
+        NewLabel(QStringLiteral("lblCalculationInfo"), QString(), currencyPage, TwipsRect(180, 360, 5000, 255));
     grdCurrency = new LattixWidget(currencyPage);
     grdCurrency->setObjectName(QStringLiteral("grdCurrency"));
     grdCurrency->setGeometry(TwipsRect(180, 660, 4800, 4020));
@@ -81,14 +84,18 @@ frmCurrency::frmCurrency(DayEntrySession& session, QWidget* owner) : QDialog(own
     cmdCurrencyMoveDown->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     cmdCurrencyMoveDown->setGeometry(TwipsRect(5085, 2640, 420, 420));
     cmdAddCheck = new QPushButton(QStringLiteral("Add"), currencyPage);
+    cmdAddCheck->setObjectName(QStringLiteral("cmdAddCheck"));
     cmdAddCheck->setGeometry(TwipsRect(180, 4800, 1095, 375));
     cmdDeleteCheck = new QPushButton(QStringLiteral("Delete"), currencyPage);
+    cmdDeleteCheck->setObjectName(QStringLiteral("cmdDeleteCheck"));
     cmdDeleteCheck->setGeometry(TwipsRect(1380, 4800, 1095, 375));
     chkCopyChecksToAllPilots = new QCheckBox(QStringLiteral("Copy Checks to All Pilots"), currencyPage);
+    chkCopyChecksToAllPilots->setObjectName(QStringLiteral("chkCopyChecksToAllPilots"));
     chkCopyChecksToAllPilots->setLayoutDirection(Qt::RightToLeft);
     chkCopyChecksToAllPilots->setGeometry(TwipsRect(2940, 4860, 2580, 255));
 
-    fraComments = new QGroupBox(QStringLiteral("Comments"), commentsPage);
+    auto* fraComments = new QGroupBox(QStringLiteral("Comments"), commentsPage);
+    fraComments->setObjectName(QStringLiteral("fraComments"));
     fraComments->setGeometry(TwipsRect(60, 60, 5565, 5235));
     txtComments = new QPlainTextEdit(commentsPage);
     txtComments->setObjectName(QStringLiteral("txtComments"));
@@ -103,23 +110,31 @@ frmCurrency::frmCurrency(DayEntrySession& session, QWidget* owner) : QDialog(own
         }
     });
 
-    fraDetails4 = new QGroupBox(QStringLiteral("Total Hours"), hoursPage);
+    auto* fraDetails4 = new QGroupBox(QStringLiteral("Total Hours"), hoursPage);
+    fraDetails4->setObjectName(QStringLiteral("fraDetails4"));
     fraDetails4->setGeometry(TwipsRect(60, 60, 5565, 2400));
     const QStringList captions{QStringLiteral("Aircraft 1:"), QStringLiteral("Aircraft 2:"), QStringLiteral("Aircraft 3:"),
                                QStringLiteral("Other:")};
     for (int i = 0; i < 5; ++i) {
         const int top = 420 + i * 360;
-        if (i < 4) lblAircraft[static_cast<size_t>(i)] = NewLabel(captions[i], hoursPage, TwipsRect(240, top, 2400, 255));
-        txtTotalHours[static_cast<size_t>(i)] = NewLabel(QString(), hoursPage, TwipsRect(2760, top, 1500, 255));
+        if (i < 4)
+            lblAircraft[static_cast<size_t>(i)] = NewLabel(QStringLiteral("lblAircraft(%1)").arg(i + 1), captions[i],
+                                                           hoursPage, TwipsRect(240, top, 2400, 255));
+        txtTotalHours[static_cast<size_t>(i)] = NewLabel(QStringLiteral("txtTotalHours(%1)").arg(i + 1), QString(),
+                                                         hoursPage, TwipsRect(2760, top, 1500, 255));
         txtTotalHours[static_cast<size_t>(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    lblGrandTotal = NewLabel(QStringLiteral("Grand Total all Flying:"), hoursPage, TwipsRect(240, 420 + 4 * 360, 2400, 255));
+    NewLabel(QStringLiteral("lblGrandTotal"), QStringLiteral("Grand Total all Flying:"), hoursPage,
+             TwipsRect(240, 420 + 4 * 360, 2400, 255));
 
     cmdPrint = new QPushButton(QStringLiteral("Print"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     cmdPrint->setGeometry(TwipsRect(2340, 5910, 1095, 375));
     cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdSave->setGeometry(TwipsRect(3525, 5910, 1095, 375));
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setGeometry(TwipsRect(4710, 5910, 1095, 375));
     for (QPushButton* button : {cmdCurrencyMoveUp, cmdCurrencyMoveDown, cmdAddCheck, cmdDeleteCheck, cmdPrint, cmdSave,
                                 cmdCancel})
@@ -333,7 +348,8 @@ bool frmCurrency::SaveEverything() {
     const std::shared_ptr<PilotCurrencyChecks> checks = pilot_.CurrencyChecks();
     QStringList leftOut;
     try {
-        checks->SaveAll(ChecksToStore(*checks, rows), Clock::todaySerial(), txtComments->toPlainText());
+        checks->SaveAll(ChecksToStore(checks->Enumerator(), checks->PilotName(), rows), Clock::todaySerial(),
+                        txtComments->toPlainText());
         // The rows now show slots 1..n in their order.
         Lattix& grid = *grdCurrency->grid();
         for (int16_t i = 1; i <= grid.Rows().Count(); ++i) grid.Rows().Item(VariantValue(i)).setTag(QString::number(i));

@@ -47,8 +47,8 @@ public:
     std::vector<CurrencyCheckRow> ShownRows();
     CurrencyTotalHours ShownTotalHours() const;
 
+private:
     QTabWidget* tabCurrency = nullptr;
-    QGroupBox* fraDetails3 = nullptr;
     QLabel* lblCalculationInfo = nullptr;
     LattixWidget* grdCurrency = nullptr;
     QPushButton* cmdCurrencyMoveUp = nullptr;
@@ -56,18 +56,14 @@ public:
     QPushButton* cmdAddCheck = nullptr;
     QPushButton* cmdDeleteCheck = nullptr;
     QCheckBox* chkCopyChecksToAllPilots = nullptr;
-    QGroupBox* fraComments = nullptr;
     QPlainTextEdit* txtComments = nullptr;
-    QGroupBox* fraDetails4 = nullptr;
     // lblAircraft(1..4) and txtTotalHours(1..5) are elements 0..3 and 0..4.
     std::array<QLabel*, 4> lblAircraft{};
-    QLabel* lblGrandTotal = nullptr;
     std::array<QLabel*, 5> txtTotalHours{};
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-private:
     void HeaderResizeFinished(const Header& header) override;
     void FillRow(Row& row, const PilotCurrencyCheck& check, bool stored);
     void FillTotalHours();

@@ -30,7 +30,8 @@ const CheckRow kMedical{"Medical Expiry", "", true};
 const CheckRow kGoods{"Dangerous Goods", "", true};
 const CheckRow kEmergency{"Emergency Procedures", "", true};
 
-Lattix& GridOf(frmCurrency* window) { return *window->grdCurrency->grid(); }
+LattixWidget& GridWidgetOf(frmCurrency* window) { return *ControlOf<LattixWidget>(*window, "grdCurrency"); }
+Lattix& GridOf(frmCurrency* window) { return *GridWidgetOf(window).grid(); }
 QString CellText(frmCurrency* window, int16_t row, int16_t column) {
     return GridOf(window).Rows().Item(VariantValue(row)).Cell(column).Text();
 }
@@ -84,14 +85,14 @@ TEST_F(CurrencyWindowTest, ExpiryCellsArePaintedByTheirAlertLevelOnTheWorkDate) 
     }
     withWindow([&](frmCurrency* window) {
         ASSERT_EQ(GridOf(window).Rows().Count(), static_cast<int16_t>(cases.size()));
-        window->grdCurrency->setFocus();
+        GridWidgetOf(window).setFocus();
         QApplication::processEvents();
-        const QImage plain = window->grdCurrency->grab().toImage();
-        const QColor uncoloured = CommonColour(plain, CellRectOnPicture(*window->grdCurrency, 1, 3, plain));
+        const QImage plain = GridWidgetOf(window).grab().toImage();
+        const QColor uncoloured = CommonColour(plain, CellRectOnPicture(GridWidgetOf(window), 1, 3, plain));
         for (size_t i = 0; i < cases.size(); ++i) {
             SCOPED_TRACE(cases[i].expiry.toStdString());
             const auto row = static_cast<int16_t>(i + 1);
-            const QRect cell = CellRectOnPicture(*window->grdCurrency, row, 2, plain);
+            const QRect cell = CellRectOnPicture(GridWidgetOf(window), row, 2, plain);
             const QColor painted = CommonColour(plain, cell);
             if (cases[i].colour) {
                 EXPECT_EQ(painted, *cases[i].colour);
@@ -107,14 +108,14 @@ TEST_F(CurrencyWindowTest, ExpiryCellsArePaintedByTheirAlertLevelOnTheWorkDate) 
         // An edited expiry keeps its colour until the window opens again.
         GridOf(window).Rows().Item(VariantValue(int16_t(1))).Cell(2).setText("N/A");
         QApplication::processEvents();
-        const QImage edited = window->grdCurrency->grab().toImage();
-        EXPECT_EQ(CommonColour(edited, CellRectOnPicture(*window->grdCurrency, 1, 2, edited)), kRed);
+        const QImage edited = GridWidgetOf(window).grab().toImage();
+        EXPECT_EQ(CommonColour(edited, CellRectOnPicture(GridWidgetOf(window), 1, 2, edited)), kRed);
         ASSERT_TRUE(window->SaveEverything());
     });
     withWindow([&](frmCurrency* window) {
         QApplication::processEvents();
-        const QImage reopened = window->grdCurrency->grab().toImage();
-        EXPECT_NE(CommonColour(reopened, CellRectOnPicture(*window->grdCurrency, 1, 2, reopened)), kRed);
+        const QImage reopened = GridWidgetOf(window).grab().toImage();
+        EXPECT_NE(CommonColour(reopened, CellRectOnPicture(GridWidgetOf(window), 1, 2, reopened)), kRed);
     });
 }
 
@@ -123,13 +124,13 @@ TEST_F(CurrencyWindowTest, TheWindowLoadsItsCaptionInfoPagesAndAdministratorBox)
     openWindow("Fay");
     withWindow([&](frmCurrency* window) {
         EXPECT_EQ(window->windowTitle(), "Pilot/Crew Currency");
-        EXPECT_EQ(window->lblCalculationInfo->text(),
+        EXPECT_EQ(ControlOf<QLabel>(*window, "lblCalculationInfo")->text(),
                   "Calculations are based on the work date: " + FormatDate(workDate(), "short date"));
-        EXPECT_EQ(window->tabCurrency->currentIndex(), 0);
-        EXPECT_FALSE(window->tabCurrency->isTabVisible(1));
-        EXPECT_EQ(window->tabCurrency->tabText(1), "Total Hours ");
-        EXPECT_EQ(window->tabCurrency->tabText(2), "Comments ");
-        EXPECT_FALSE(window->chkCopyChecksToAllPilots->isVisible());
+        EXPECT_EQ(ControlOf<QTabWidget>(*window, "tabCurrency")->currentIndex(), 0);
+        EXPECT_FALSE(ControlOf<QTabWidget>(*window, "tabCurrency")->isTabVisible(1));
+        EXPECT_EQ(ControlOf<QTabWidget>(*window, "tabCurrency")->tabText(1), "Total Hours ");
+        EXPECT_EQ(ControlOf<QTabWidget>(*window, "tabCurrency")->tabText(2), "Comments ");
+        EXPECT_FALSE(ControlOf<QCheckBox>(*window, "chkCopyChecksToAllPilots")->isVisible());
         // A required check's name is a label; any other is edited.
         EXPECT_EQ(GridOf(window).Rows().Item(VariantValue(int16_t(1))).Cell(1).EditType(), lxLabel);
         ASSERT_TRUE(window->SaveEverything());
@@ -137,8 +138,8 @@ TEST_F(CurrencyWindowTest, TheWindowLoadsItsCaptionInfoPagesAndAdministratorBox)
     program_.AdministratorPasswordUsed = true;
     withWindow([&](frmCurrency* window) {
         EXPECT_EQ(window->windowTitle(), "Pilot/Crew Currency - Last Updated " + FormatDate(kToday, "short date"));
-        EXPECT_TRUE(window->chkCopyChecksToAllPilots->isVisible());
-        EXPECT_FALSE(window->chkCopyChecksToAllPilots->isChecked());
+        EXPECT_TRUE(ControlOf<QCheckBox>(*window, "chkCopyChecksToAllPilots")->isVisible());
+        EXPECT_FALSE(ControlOf<QCheckBox>(*window, "chkCopyChecksToAllPilots")->isChecked());
     });
 }
 
@@ -148,11 +149,11 @@ TEST_F(CurrencyWindowTest, AddStopsAtFiftyRowsWithItsMessage) {
     writePilotWithChecks("Fay", rows);
     openWindow("Fay");
     withWindow([&](frmCurrency* window) {
-        window->cmdAddCheck->click();
+        ControlOf<QPushButton>(*window, "cmdAddCheck")->click();
         EXPECT_EQ(GridOf(window).Rows().Count(), 50);
         EXPECT_EQ(CellText(window, 50, 1), "New Currency Check");
         EXPECT_TRUE(prompts_.messages.empty());
-        window->cmdAddCheck->click();
+        ControlOf<QPushButton>(*window, "cmdAddCheck")->click();
         EXPECT_EQ(GridOf(window).Rows().Count(), 50);
         ASSERT_EQ(prompts_.messages.size(), 1u);
         EXPECT_EQ(prompts_.messages[0].text,
@@ -167,39 +168,39 @@ TEST_F(CurrencyWindowTest, DeleteActsOnTheRowsOwnCheckAndIsStoredAtOnce) {
     writePilotWithChecks("Fay", {kCommand, kMedical, kGoods, kEmergency, {"Night", ""}, {"Instrument", ""}, {"Float", ""}});
     openWindow("Fay");
     withWindow([&](frmCurrency* window) {
-        window->cmdDeleteCheck->click();
+        ControlOf<QPushButton>(*window, "cmdDeleteCheck")->click();
         ASSERT_EQ(prompts_.messages.size(), 1u);
         EXPECT_EQ(prompts_.messages[0].text, "Please select a currency check to delete.");
         EXPECT_EQ(prompts_.messages[0].style & 0x70, mbInformation);
 
         SelectRow(window, 2);
-        window->cmdDeleteCheck->click();
+        ControlOf<QPushButton>(*window, "cmdDeleteCheck")->click();
         ASSERT_EQ(prompts_.messages.size(), 2u);
         EXPECT_EQ(prompts_.messages[1].text, "'Medical Expiry' is a required currency check and cannot be deleted.");
         EXPECT_EQ(prompts_.messages[1].title, "Currency Checks");
 
         // A row added since the last save is only removed.
-        window->cmdAddCheck->click();
+        ControlOf<QPushButton>(*window, "cmdAddCheck")->click();
         SelectRow(window, 8);
-        window->cmdDeleteCheck->click();
+        ControlOf<QPushButton>(*window, "cmdDeleteCheck")->click();
         EXPECT_EQ(GridOf(window).Rows().Count(), 7);
 
         // Moved to the top, "Instrument" is still the check its row deletes.
         SelectRow(window, 6);
-        for (int i = 0; i < 5; ++i) window->cmdCurrencyMoveUp->click();
+        for (int i = 0; i < 5; ++i) ControlOf<QPushButton>(*window, "cmdCurrencyMoveUp")->click();
         EXPECT_EQ(CellText(window, 1, 1), "Instrument");
         SelectRow(window, 1);
-        window->cmdDeleteCheck->click();
+        ControlOf<QPushButton>(*window, "cmdDeleteCheck")->click();
         EXPECT_EQ(storedNames(), (QStringList{"Command Rating", "Medical Expiry", "Dangerous Goods", "Emergency Procedures",
                                               "Night", "Float"}));
         // "Float" moved up a slot; its row deletes it there.
         EXPECT_EQ(CellText(window, 6, 1), "Float");
         SelectRow(window, 6);
-        window->cmdDeleteCheck->click();
+        ControlOf<QPushButton>(*window, "cmdDeleteCheck")->click();
         EXPECT_EQ(storedNames().size(), 5);
         EXPECT_EQ(prompts_.messages.size(), 2u);
         // Cancel leaves the deletes stored.
-        window->cmdCancel->click();
+        ControlOf<QPushButton>(*window, "cmdCancel")->click();
     });
     EXPECT_EQ(storedNames(), (QStringList{"Command Rating", "Medical Expiry", "Dangerous Goods", "Emergency Procedures", "Night"}));
     EXPECT_EQ(program_.CurrentPilotConfig.CurrencyCheck(6, currencyColumnName).trimmed(), "");
@@ -210,20 +211,20 @@ TEST_F(CurrencyWindowTest, MovesCarryTheWholeCheckIntoTheSavedOrder) {
     openWindow("Fay");
     const QByteArray before = configFile();
     withWindow([&](frmCurrency* window) {
-        window->cmdCurrencyMoveUp->click();
+        ControlOf<QPushButton>(*window, "cmdCurrencyMoveUp")->click();
         ASSERT_EQ(prompts_.messages.size(), 1u);
         EXPECT_EQ(prompts_.messages[0].text, "Please select a row to move and then try again");
         EXPECT_EQ(prompts_.messages[0].title, "ORV");
         EXPECT_EQ(prompts_.messages[0].style & 0x70, mbExclamation);
         // The fourth (required) check below the user's check.
         SelectRow(window, 4);
-        window->cmdCurrencyMoveDown->click();
-        window->cmdCurrencyMoveDown->click();  // already last: nothing moves
+        ControlOf<QPushButton>(*window, "cmdCurrencyMoveDown")->click();
+        ControlOf<QPushButton>(*window, "cmdCurrencyMoveDown")->click();  // already last: nothing moves
         SelectRow(window, 1);
-        window->cmdCurrencyMoveUp->click();  // already first
+        ControlOf<QPushButton>(*window, "cmdCurrencyMoveUp")->click();  // already first
         GridOf(window).Rows().Item(VariantValue(int16_t(4))).Cell(3).setText("renewed");
-        window->txtComments->setPlainText("Base: Alice Springs");
-        window->cmdSave->click();
+        ControlOf<QPlainTextEdit>(*window, "txtComments")->setPlainText("Base: Alice Springs");
+        ControlOf<QPushButton>(*window, "cmdSave")->click();
         EXPECT_FALSE(window->isVisible());
     });
     const QByteArray after = configFile();
@@ -253,9 +254,9 @@ TEST_F(CurrencyWindowTest, MovesCarryTheWholeCheckIntoTheSavedOrder) {
     // The moved check can be deleted now; the required one cannot.
     withWindow([&](frmCurrency* window) {
         SelectRow(window, 4);
-        window->cmdDeleteCheck->click();
+        ControlOf<QPushButton>(*window, "cmdDeleteCheck")->click();
         SelectRow(window, 4);
-        window->cmdDeleteCheck->click();
+        ControlOf<QPushButton>(*window, "cmdDeleteCheck")->click();
     });
     EXPECT_EQ(storedNames(), (QStringList{"Command Rating", "Medical Expiry", "Dangerous Goods", "Emergency Procedures"}));
     ASSERT_EQ(prompts_.messages.size(), 2u);
@@ -268,9 +269,9 @@ TEST_F(CurrencyWindowTest, ABlankNameIsRefusedBeforeAnythingIsStored) {
     const QByteArray before = configFile();
     withWindow([&](frmCurrency* window) {
         GridOf(window).Rows().Item(VariantValue(int16_t(1))).Cell(2).setText("1/7/2024");
-        window->cmdAddCheck->click();
+        ControlOf<QPushButton>(*window, "cmdAddCheck")->click();
         GridOf(window).Rows().Item(VariantValue(int16_t(5))).Cell(1).setText("  ");
-        window->cmdSave->click();
+        ControlOf<QPushButton>(*window, "cmdSave")->click();
         EXPECT_TRUE(window->isVisible());
         ASSERT_EQ(prompts_.messages.size(), 1u);
         EXPECT_EQ(prompts_.messages[0].text, "Please enter a name for each currency check.");
@@ -289,10 +290,10 @@ TEST_F(CurrencyWindowTest, EscInTheGridCancelsTheWindowWithoutStoring) {
     openWindow("Fay");
     const QByteArray before = configFile();
     withWindow([&](frmCurrency* window) {
-        window->cmdAddCheck->click();
+        ControlOf<QPushButton>(*window, "cmdAddCheck")->click();
         GridOf(window).Rows().Item(VariantValue(int16_t(5))).Cell(1).setText("Night");
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(window->grdCurrency, &esc);
+        QApplication::sendEvent(&GridWidgetOf(window), &esc);
         EXPECT_FALSE(window->isVisible());
         EXPECT_EQ(window->result(), QDialog::Rejected);
     });
@@ -303,9 +304,9 @@ TEST_F(CurrencyWindowTest, AfterSaveTheProgramsCopyHoldsTheNewChecksSoASchemeCha
     writePilotWithChecks("Fay", {kCommand, kMedical, kGoods, kEmergency});
     openWindow("Fay");
     withWindow([&](frmCurrency* window) {
-        window->cmdAddCheck->click();
+        ControlOf<QPushButton>(*window, "cmdAddCheck")->click();
         GridOf(window).Rows().Item(VariantValue(int16_t(5))).Cell(1).setText("Night");
-        window->cmdSave->click();
+        ControlOf<QPushButton>(*window, "cmdSave")->click();
     });
     // What the earliest sign-on window does when its scheme changes: the copy goes back whole.
     PilotConfigRecord changed = program_.CurrentPilotConfig;
@@ -330,8 +331,8 @@ TEST_F(CurrencyWindowTest, CopyToAllPilotsAddsMissingNamesOnlyWhereThereIsRoom) 
     openWindow("Fay");
     program_.AdministratorPasswordUsed = true;
     withWindow([&](frmCurrency* window) {
-        window->chkCopyChecksToAllPilots->setChecked(true);
-        window->cmdSave->click();
+        ControlOf<QCheckBox>(*window, "chkCopyChecksToAllPilots")->setChecked(true);
+        ControlOf<QPushButton>(*window, "cmdSave")->click();
     });
     EXPECT_EQ(storedNames("Gus"), (QStringList{"Command Rating", "NIGHT", "Medical Expiry", "Float Rating"}));
     const std::vector<CurrencyCheckRow> gus = storedRows("Gus");
@@ -402,8 +403,8 @@ TEST_F(CurrencyWindowTest, TheMainWindowsCommandAndPrintReachTheInstalledRoutine
         reports.push_back(date);
     };
     WhenModalShown<frmCurrency>([](frmCurrency* window) {
-        window->cmdAddCheck->click();
-        window->cmdPrint->click();
+        ControlOf<QPushButton>(*window, "cmdAddCheck")->click();
+        ControlOf<QPushButton>(*window, "cmdPrint")->click();
         EXPECT_TRUE(window->isVisible());
         window->reject();
     });
@@ -413,8 +414,8 @@ TEST_F(CurrencyWindowTest, TheMainWindowsCommandAndPrintReachTheInstalledRoutine
     // Unset, Print saves and shows nothing.
     Reports().ShowCurrencyChecksReport = {};
     WhenModalShown<frmCurrency>([](frmCurrency* window) {
-        EXPECT_TRUE(window->cmdPrint->isEnabled());
-        window->cmdPrint->click();
+        EXPECT_TRUE(ControlOf<QPushButton>(*window, "cmdPrint")->isEnabled());
+        ControlOf<QPushButton>(*window, "cmdPrint")->click();
         window->reject();
     });
     form().ShowPilotCurrency();
