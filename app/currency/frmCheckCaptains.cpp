@@ -70,15 +70,15 @@ frmCheckCaptains::frmCheckCaptains(DayEntrySession& session, QWidget* parent)
     setFont(ToolWindowFont());
     setFixedSize(TwipsRect(0, 0, 3675, 1980).size());
 
-    Frame1 = new QGroupBox(QStringLiteral("Checking Captains"), this);
+    auto* Frame1 = new QGroupBox(QStringLiteral("Checking Captains"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFont(ToolWindowFont(QStringLiteral("Tahoma"), true));
     Frame1->setGeometry(TwipsRect(60, 60, 3555, 1875));
-    Label4 = NewLabel(Frame1, "Label4", QStringLiteral("Completed:"), 1440, 300, true);
-    Label5 = NewLabel(Frame1, "Label5", QStringLiteral("60 Days:"), 2520, 300, true);
-    Label1 = NewLabel(Frame1, "Label1", QStringLiteral("TakeOffs:"), 240, 600);
-    Label2 = NewLabel(Frame1, "Label2", QStringLiteral("Landings:"), 240, 960);
-    Label3 = NewLabel(Frame1, "Label3", QStringLiteral("Flight Time:"), 240, 1320);
+    NewLabel(Frame1, "Label4", QStringLiteral("Completed:"), 1440, 300, true);
+    NewLabel(Frame1, "Label5", QStringLiteral("60 Days:"), 2520, 300, true);
+    NewLabel(Frame1, "Label1", QStringLiteral("TakeOffs:"), 240, 600);
+    NewLabel(Frame1, "Label2", QStringLiteral("Landings:"), 240, 960);
+    NewLabel(Frame1, "Label3", QStringLiteral("Flight Time:"), 240, 1320);
     txtTakeOffs = NewBox(Frame1, "txtTakeOffs", 600, 3);
     txtLandings = NewBox(Frame1, "txtLandings", 960, 3);
     txtFlightTime = NewBox(Frame1, "txtFlightTime", 1320, 4);

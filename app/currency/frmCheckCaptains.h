@@ -8,7 +8,6 @@
 
 struct DayEntrySession;
 class FormRestore;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class frmMain;
@@ -35,12 +34,11 @@ public:
     // From now on leaving a box or closing checks nothing (the window is being unloaded).
     void StopChecking() { checking_ = false; }
 
-    QGroupBox* Frame1 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QLineEdit* txtTakeOffs = nullptr;
     QLineEdit* txtLandings = nullptr;
     QLineEdit* txtFlightTime = nullptr;
@@ -48,11 +46,6 @@ public:
     QLabel* lblLandings = nullptr;
     QLabel* lblFlightTime = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     QLineEdit* BoxOf(CheckCaptainBox box) const;
 
     DayEntrySession& session_;

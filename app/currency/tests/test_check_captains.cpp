@@ -87,57 +87,57 @@ TEST_F(CheckCaptainsTest, ThePropertiesReadAndWriteTheBoxesAndLabels) {
     window.setTakeOffs(3);
     window.setLandings(4);
     window.setFlightTime(2.25f);
-    EXPECT_EQ(window.txtTakeOffs->text(), "3");
-    EXPECT_EQ(window.txtFlightTime->text(), "2.3");
+    EXPECT_EQ(ControlOf<QLineEdit>(window, "txtTakeOffs")->text(), "3");
+    EXPECT_EQ(ControlOf<QLineEdit>(window, "txtFlightTime")->text(), "2.3");
     EXPECT_EQ(window.TakeOffs(), 3);
     EXPECT_EQ(window.Landings(), 4);
     EXPECT_FLOAT_EQ(window.FlightTime(), 2.3f);
-    window.txtTakeOffs->setText("2.5");
-    window.txtLandings->setText("3.5");
+    ControlOf<QLineEdit>(window, "txtTakeOffs")->setText("2.5");
+    ControlOf<QLineEdit>(window, "txtLandings")->setText("3.5");
     EXPECT_EQ(window.TakeOffs(), 2);
     EXPECT_EQ(window.Landings(), 4);
     window.setTakeOffsTotal(12);
     window.setLandingsTotal(11);
     window.setFlightTimeTotal(35.5f);
-    EXPECT_EQ(window.lblTakeOffs->text(), "12");
-    EXPECT_EQ(window.lblLandings->text(), "11");
-    EXPECT_EQ(window.lblFlightTime->text(), "35.5");
-    EXPECT_EQ(window.txtTakeOffs->maxLength(), 3);
-    EXPECT_EQ(window.txtFlightTime->maxLength(), 4);
+    EXPECT_EQ(ControlOf<QLabel>(window, "lblTakeOffs")->text(), "12");
+    EXPECT_EQ(ControlOf<QLabel>(window, "lblLandings")->text(), "11");
+    EXPECT_EQ(ControlOf<QLabel>(window, "lblFlightTime")->text(), "35.5");
+    EXPECT_EQ(ControlOf<QLineEdit>(window, "txtTakeOffs")->maxLength(), 3);
+    EXPECT_EQ(ControlOf<QLineEdit>(window, "txtFlightTime")->maxLength(), 4);
 }
 
 TEST_F(CheckCaptainsTest, LeavingABadBoxIsRefusedAndTheFocusGoesBack) {
     openWithLinks();
     frmCheckCaptains& window = shown();
-    window.txtTakeOffs->setFocus();
-    window.txtTakeOffs->setText("-1");
-    window.txtLandings->setFocus();
+    ControlOf<QLineEdit>(window, "txtTakeOffs")->setFocus();
+    ControlOf<QLineEdit>(window, "txtTakeOffs")->setText("-1");
+    ControlOf<QLineEdit>(window, "txtLandings")->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(messageTexts(), QStringList{kNegativeTakeOffs});
-    EXPECT_EQ(window.focusWidget(), window.txtTakeOffs);
+    EXPECT_EQ(window.focusWidget(), ControlOf<QLineEdit>(window, "txtTakeOffs"));
 }
 
 TEST_F(CheckCaptainsTest, ClosingChecksAllThreeAndTwoBadBoxesGiveTwoMessages) {
     openWithLinks();
     frmCheckCaptains& window = shown();
-    window.txtTakeOffs->setText("-1");
-    window.txtLandings->setText("-2");
-    window.txtFlightTime->setText("24");
+    ControlOf<QLineEdit>(window, "txtTakeOffs")->setText("-1");
+    ControlOf<QLineEdit>(window, "txtLandings")->setText("-2");
+    ControlOf<QLineEdit>(window, "txtFlightTime")->setText("24");
     ToggleCheckCaptains(session_.FeatureWindows, form());
     EXPECT_EQ(messageTexts(), (QStringList{kNegativeTakeOffs, kNegativeLandings}));
     ASSERT_NE(CheckCaptainsWindow(), nullptr);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.focusWidget(), window.txtLandings);
+    EXPECT_EQ(window.focusWidget(), ControlOf<QLineEdit>(window, "txtLandings"));
 
     prompts_.messages.clear();
-    window.txtTakeOffs->setText("1");
-    window.txtLandings->setText("1");
-    window.txtFlightTime->setText("24.1");
+    ControlOf<QLineEdit>(window, "txtTakeOffs")->setText("1");
+    ControlOf<QLineEdit>(window, "txtLandings")->setText("1");
+    ControlOf<QLineEdit>(window, "txtFlightTime")->setText("24.1");
     ToggleCheckCaptains(session_.FeatureWindows, form());
     EXPECT_EQ(messageTexts(), QStringList{kFlightTime});
 
     prompts_.messages.clear();
-    window.txtFlightTime->setText("24");
+    ControlOf<QLineEdit>(window, "txtFlightTime")->setText("24");
     ToggleCheckCaptains(session_.FeatureWindows, form());
     QApplication::processEvents();
     EXPECT_TRUE(prompts_.messages.empty());
@@ -152,7 +152,7 @@ TEST_F(CheckCaptainsTest, LoadingLeavesTheShownEntryAndHidingTheMainWindowCloses
     frmCheckCaptains& window = shown();
     EXPECT_EQ(firstSignOn->text(), "0700");
     EXPECT_EQ(dayFile(), days);
-    window.txtTakeOffs->setText("-1");
+    ControlOf<QLineEdit>(window, "txtTakeOffs")->setText("-1");
     UnloadDayEntryToolWindows(session_);
     QApplication::processEvents();
     EXPECT_EQ(CheckCaptainsWindow(), nullptr);
