@@ -62,7 +62,8 @@ frmPilotPastExperience::frmPilotPastExperience(ProgramState& program, QWidget* o
     tabMain->addTab(pastPage, QStringLiteral("Past Experience"));
     tabMain->addTab(importPage, QStringLiteral("Previous Version Import Details"));
 
-    lblReferenceDate = new QLabel(QStringLiteral("Reference Date:"), pastPage);
+    auto* lblReferenceDate = new QLabel(QStringLiteral("Reference Date:"), pastPage);
+    lblReferenceDate->setObjectName(QStringLiteral("lblReferenceDate"));
     lblReferenceDate->setGeometry(TwipsRect(240, 180, 1335, 255));
     dtpReferenceDate = new QDateEdit(pastPage);
     dtpReferenceDate->setObjectName(QStringLiteral("dtpReferenceDate"));
@@ -95,11 +96,13 @@ frmPilotPastExperience::frmPilotPastExperience(ProgramState& program, QWidget* o
     cmdDeleteAircraftType->setObjectName(QStringLiteral("cmdDeleteAircraftType"));
     cmdDeleteAircraftType->setGeometry(TwipsRect(1440, 5400, 1095, 375));
 
-    lblImportDetailsDescription = new QLabel(
-        QStringLiteral("Below are the details imported from the non logbook version of ORV. Use the information below or "
-                       "your logbook records to fill out the starting hours in the 'Past Experience' tab. This "
-                       "information is used to generate the Summary of Experience report."),
+    auto* lblImportDetailsDescription = new QLabel(
+        QStringLiteral(
+            "Below are the details imported from the non logbook version of ORV. Use the information below or "
+            "your logbook records to fill out the starting hours in the 'Past Experience' tab. This "
+            "information is used to generate the Summary of Experience report."),
         importPage);
+    lblImportDetailsDescription->setObjectName(QStringLiteral("lblImportDetailsDescription"));
     lblImportDetailsDescription->setWordWrap(true);
     lblImportDetailsDescription->setGeometry(TwipsRect(240, 180, 8295, 735));
     txtImportDetails = new QPlainTextEdit(importPage);
@@ -117,8 +120,11 @@ frmPilotPastExperience::frmPilotPastExperience(ProgramState& program, QWidget* o
     for (QPushButton* button : {cmdAddAircraftType, cmdDeleteAircraftType, cmdOK, cmdCancel}) button->setAutoDefault(false);
 
     mnuPopup = new QMenu(this);
+    mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
     mnuAddAircraftType = mnuPopup->addAction(QStringLiteral("Add Aircraft Type"));
+    mnuAddAircraftType->setObjectName(QStringLiteral("mnuAddAircraftType"));
     mnuDeleteAircraftType = mnuPopup->addAction(QStringLiteral("Delete Aircraft Type"));
+    mnuDeleteAircraftType->setObjectName(QStringLiteral("mnuDeleteAircraftType"));
 
     anchor_ = new ControlAnchor;
     anchor_->setParent(this);

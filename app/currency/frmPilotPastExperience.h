@@ -43,23 +43,6 @@ public:
     // The right-button menu at a point of the grid's client area (aircraft-type mode only).
     void ShowGridPopup(int32_t x, int32_t y);
 
-    QTabWidget* tabMain = nullptr;
-    QLabel* lblReferenceDate = nullptr;
-    QDateEdit* dtpReferenceDate = nullptr;
-    QLabel* lblStartingHours = nullptr;
-    QRadioButton* optTotalHours = nullptr;
-    QRadioButton* optAircraftTypeTotalHours = nullptr;
-    LattixWidget* grdStartingHours = nullptr;
-    QPushButton* cmdAddAircraftType = nullptr;
-    QPushButton* cmdDeleteAircraftType = nullptr;
-    QLabel* lblImportDetailsDescription = nullptr;
-    QPlainTextEdit* txtImportDetails = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QMenu* mnuPopup = nullptr;
-    QAction* mnuAddAircraftType = nullptr;
-    QAction* mnuDeleteAircraftType = nullptr;
-
 public slots:
     void reject() override;
 
@@ -67,6 +50,21 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QTabWidget* tabMain = nullptr;
+    QDateEdit* dtpReferenceDate = nullptr;
+    QLabel* lblStartingHours = nullptr;
+    QRadioButton* optTotalHours = nullptr;
+    QRadioButton* optAircraftTypeTotalHours = nullptr;
+    LattixWidget* grdStartingHours = nullptr;
+    QPushButton* cmdAddAircraftType = nullptr;
+    QPushButton* cmdDeleteAircraftType = nullptr;
+    QPlainTextEdit* txtImportDetails = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QMenu* mnuPopup = nullptr;
+    QAction* mnuAddAircraftType = nullptr;
+    QAction* mnuDeleteAircraftType = nullptr;
+
     using FilledRow = std::array<FilledHours, kHoursColumnCount>;
 
     void BeforeEdit(const Cell& cell, bool& Cancel) override;

@@ -71,7 +71,7 @@ protected:
         QApplication::processEvents();
         return window;
     }
-    static Lattix& grid(frmPilotPastExperience& w) { return *w.grdStartingHours->grid(); }
+    static Lattix& grid(frmPilotPastExperience& w) { return *ControlOf<LattixWidget>(w, "grdStartingHours")->grid(); }
     static int16_t rowCount(frmPilotPastExperience& w) { return grid(w).Rows().Count(); }
     static Cell cell(frmPilotPastExperience& w, int16_t row, int16_t column) {
         return grid(w).Rows().Item(VariantValue(row)).Cell(column);
@@ -84,7 +84,7 @@ protected:
     // The user types into the cell's editor and leaves it.
     static void typeInto(frmPilotPastExperience& w, int16_t row, int16_t c, const QString& text) {
         ASSERT_TRUE(grid(w).StartEdit(cell(w, row, c)));
-        auto* box = qobject_cast<QLineEdit*>(w.grdStartingHours->editors().TextEditor());
+        auto* box = qobject_cast<QLineEdit*>(ControlOf<LattixWidget>(w, "grdStartingHours")->editors().TextEditor());
         ASSERT_NE(box, nullptr);
         box->setText(text);
         grid(w).EndEdit();
@@ -107,16 +107,16 @@ TEST_F(PastExperienceWindowTest, TypeModeShowsTheStoredHoursAndTotalsThemInSingl
     openStore();
     auto w = openEditor();
     EXPECT_EQ(w->windowTitle(), "Past Experience - Fay");
-    EXPECT_TRUE(w->optAircraftTypeTotalHours->isChecked());
-    EXPECT_TRUE(w->cmdAddAircraftType->isEnabled());
-    EXPECT_TRUE(w->cmdDeleteAircraftType->isEnabled());
+    EXPECT_TRUE(ControlOf<QRadioButton>(*w, "optAircraftTypeTotalHours")->isChecked());
+    EXPECT_TRUE(ControlOf<QPushButton>(*w, "cmdAddAircraftType")->isEnabled());
+    EXPECT_TRUE(ControlOf<QPushButton>(*w, "cmdDeleteAircraftType")->isEnabled());
     EXPECT_EQ(column(*w, 1), QStringList({"BE20", "C172", "Totals:"}));
     EXPECT_EQ(cell(*w, 2, 9).Text(), "100.1");
     EXPECT_EQ(cell(*w, 2, 9).MaxLength(), 7);
     EXPECT_EQ(cell(*w, 2, 8).MaxLength(), 6);
     EXPECT_EQ(cell(*w, 3, 9).Text(), HoursText(0.0f + 100.05f));
     grid(*w).StartEdit(cell(*w, 1, 1));  // a stored type's name opens no editor
-    EXPECT_FALSE(w->grdStartingHours->EditorOpen());
+    EXPECT_FALSE(ControlOf<LattixWidget>(*w, "grdStartingHours")->EditorOpen());
 
     typeInto(*w, 1, 9, "0.1");
     typeInto(*w, 1, 17, "12");
@@ -179,43 +179,45 @@ TEST_F(PastExperienceWindowTest, TotalsModeHasOneBroughtForwardRowAndNoTypeComma
     writeFay(dbPastExperienceTotalsBroughtForward);
     openStore();
     auto w = openEditor();
-    EXPECT_TRUE(w->optTotalHours->isChecked());
+    EXPECT_TRUE(ControlOf<QRadioButton>(*w, "optTotalHours")->isChecked());
     EXPECT_EQ(column(*w, 1), QStringList({"(Brought Fwd)"}));
     EXPECT_EQ(cell(*w, 1, 9).Text(), "1234.6");
     EXPECT_EQ(cell(*w, 1, 22).Text(), "2.5");
     EXPECT_FALSE(grid(*w).StartEdit(cell(*w, 1, 1)));
-    EXPECT_FALSE(w->cmdAddAircraftType->isEnabled());
-    EXPECT_FALSE(w->cmdDeleteAircraftType->isEnabled());
+    EXPECT_FALSE(ControlOf<QPushButton>(*w, "cmdAddAircraftType")->isEnabled());
+    EXPECT_FALSE(ControlOf<QPushButton>(*w, "cmdDeleteAircraftType")->isEnabled());
     w->ShowGridPopup(20, 30);
-    EXPECT_FALSE(w->mnuPopup->isVisible());
+    EXPECT_FALSE(ControlOf<QMenu>(*w, "mnuPopup")->isVisible());
 
     // The other mode shows its own stored hours; the menu's Delete is off on the totals row only.
-    w->optAircraftTypeTotalHours->click();
+    ControlOf<QRadioButton>(*w, "optAircraftTypeTotalHours")->click();
     EXPECT_EQ(column(*w, 1), QStringList({"BE20", "C172", "Totals:"}));
-    EXPECT_TRUE(w->cmdAddAircraftType->isEnabled());
+    EXPECT_TRUE(ControlOf<QPushButton>(*w, "cmdAddAircraftType")->isEnabled());
     Lattix& g = grid(*w);
     const IntRect totals = g.CellRect(3, 1, g.GetColumnWidths());
     const IntRect first = g.CellRect(1, 1, g.GetColumnWidths());
     const int top = g.HeaderControl().Height();
     w->ShowGridPopup(totals.left + 5, totals.top + top + 3);
-    EXPECT_TRUE(w->mnuPopup->isVisible());
-    EXPECT_FALSE(w->mnuDeleteAircraftType->isEnabled());
-    w->mnuPopup->hide();
+    EXPECT_TRUE(ControlOf<QMenu>(*w, "mnuPopup")->isVisible());
+    EXPECT_FALSE(ControlOf<QAction>(*w, "mnuDeleteAircraftType")->isEnabled());
+    ControlOf<QMenu>(*w, "mnuPopup")->hide();
     w->ShowGridPopup(first.left + 5, first.top + top + 3);
-    EXPECT_TRUE(w->mnuDeleteAircraftType->isEnabled());
-    w->mnuPopup->hide();
+    EXPECT_TRUE(ControlOf<QAction>(*w, "mnuDeleteAircraftType")->isEnabled());
+    ControlOf<QMenu>(*w, "mnuPopup")->hide();
 }
 
 TEST_F(PastExperienceWindowTest, TheLabelFollowsThePickerAndAMissingDateShowsTheWorkingDate) {
     writeFay(dbPastExperienceTotalsBroughtForward, 0);
     openStore();
     auto w = openEditor();
-    EXPECT_EQ(w->dtpReferenceDate->date(), QDate(2024, 3, 15));
-    EXPECT_EQ(w->lblStartingHours->text(), "Starting Hours: (The hours completed at the end of 15-Mar-24)");
-    w->dtpReferenceDate->setDate(QDate(2020, 6, 30));
-    EXPECT_EQ(w->lblStartingHours->text(), "Starting Hours: (The hours completed at the end of 30-Jun-20)");
-    EXPECT_EQ(w->tabMain->tabText(1), "Previous Version Import Details");
-    EXPECT_TRUE(w->txtImportDetails->isReadOnly());
+    EXPECT_EQ(ControlOf<QDateEdit>(*w, "dtpReferenceDate")->date(), QDate(2024, 3, 15));
+    EXPECT_EQ(ControlOf<QLabel>(*w, "lblStartingHours")->text(),
+              "Starting Hours: (The hours completed at the end of 15-Mar-24)");
+    ControlOf<QDateEdit>(*w, "dtpReferenceDate")->setDate(QDate(2020, 6, 30));
+    EXPECT_EQ(ControlOf<QLabel>(*w, "lblStartingHours")->text(),
+              "Starting Hours: (The hours completed at the end of 30-Jun-20)");
+    EXPECT_EQ(ControlOf<QTabWidget>(*w, "tabMain")->tabText(1), "Previous Version Import Details");
+    EXPECT_TRUE(ControlOf<QPlainTextEdit>(*w, "txtImportDetails")->isReadOnly());
 }
 
 // A date typed into the picker, in the order and with the separators the locale
@@ -238,7 +240,7 @@ TEST_F(PastExperienceWindowTest, ADateTypedIntoThePickerIsTakenInTheLocalesOrder
         auto w = openEditor();
         w->show();
         w->activateWindow();
-        QDateEdit* picker = w->dtpReferenceDate;
+        QDateEdit* picker = ControlOf<QDateEdit>(*w, "dtpReferenceDate");
         // Clicked into its day, as a user starts typing a date.
         QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(5, picker->height() / 2));
         QApplication::processEvents();
@@ -246,9 +248,9 @@ TEST_F(PastExperienceWindowTest, ADateTypedIntoThePickerIsTakenInTheLocalesOrder
         QTest::keyClicks(picker, QString::fromLatin1(c.typed));
         QTest::keyClick(picker, Qt::Key_Tab);
         EXPECT_EQ(picker->date(), QDate(2020, 6, 30)) << picker->text().toStdString();
-        EXPECT_EQ(w->lblStartingHours->text(),
+        EXPECT_EQ(ControlOf<QLabel>(*w, "lblStartingHours")->text(),
                   QStringLiteral("Starting Hours: (The hours completed at the end of ") + c.label + u')');
-        w->cmdOK->click();
+        ControlOf<QPushButton>(*w, "cmdOK")->click();
         EXPECT_EQ(StoredReferenceDate(ConfigRecord(fileBytes("Fay.60C"))), Serial(2020, 6, 30));
         QLocale::setDefault(pinned);
     }
@@ -308,7 +310,7 @@ TEST_F(PastExperienceWindowTest, ASaveThatFailsItsCheckShowsWhyAtTheRowAndStores
         w->AddAircraftTypeRow();
         typeInto(*w, 3, 1, QString::fromLatin1(c.name));
         prompts_.messages.clear();
-        w->cmdOK->click();
+        ControlOf<QPushButton>(*w, "cmdOK")->click();
         ASSERT_EQ(prompts_.messages.size(), 1u);
         EXPECT_EQ(prompts_.messages[0].text, c.message);
         EXPECT_EQ(prompts_.messages[0].style, mbInformation);
@@ -316,7 +318,7 @@ TEST_F(PastExperienceWindowTest, ASaveThatFailsItsCheckShowsWhyAtTheRowAndStores
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(selected(*w), std::make_pair(c.row, int16_t(1)));
         expectFilesUnchanged(types, config);
-        w->cmdCancel->click();
+        ControlOf<QPushButton>(*w, "cmdCancel")->click();
     }
 }
 
@@ -328,13 +330,15 @@ TEST_F(PastExperienceWindowTest, OkWithNothingChangedWritesNothingEvenWithoutARe
         const QByteArray types = fileBytes("Fay.60A");
         const QByteArray config = fileBytes("Fay.60C");
         auto w = openEditor();
-        w->cmdOK->click();
+        ControlOf<QPushButton>(*w, "cmdOK")->click();
         EXPECT_FALSE(w->isVisible());
         expectFilesUnchanged(types, config);
         // Choosing the other mode and back leaves nothing to store either.
         auto again = openEditor();
-        (totalling == 0 ? again->optAircraftTypeTotalHours : again->optTotalHours)->click();
-        (totalling == 0 ? again->optTotalHours : again->optAircraftTypeTotalHours)->click();
+        QRadioButton* overall = ControlOf<QRadioButton>(*again, "optTotalHours");
+        QRadioButton* byType = ControlOf<QRadioButton>(*again, "optAircraftTypeTotalHours");
+        (totalling == 0 ? byType : overall)->click();
+        (totalling == 0 ? overall : byType)->click();
         again->close();
         expectFilesUnchanged(types, config);
     }
@@ -348,12 +352,12 @@ TEST_F(PastExperienceWindowTest, SavingOneModeStoresOnlyWhatChangedAndKeepsTheOt
     program_.CurrentPilotConfig.setPastExperienceHoursTotalling(dbPastExperienceAircraftTypeTotalsBroughtForward);
 
     auto w = openEditor();
-    w->optTotalHours->click();
+    ControlOf<QRadioButton>(*w, "optTotalHours")->click();
     typeInto(*w, 1, 19, "12,5");  // multi-engine Co-Pilot Day; a comma is no decimal point here
     EXPECT_EQ(cell(*w, 1, 19).Text(), "12.0");
     typeInto(*w, 1, 19, "12.5");
-    w->dtpReferenceDate->setDate(QDate(2022, 6, 30));
-    w->cmdOK->click();
+    ControlOf<QDateEdit>(*w, "dtpReferenceDate")->setDate(QDate(2022, 6, 30));
+    ControlOf<QPushButton>(*w, "cmdOK")->click();
     EXPECT_FALSE(w->isVisible());
 
     const QByteArray config = ConfigRecord(fileBytes("Fay.60C"));
@@ -374,7 +378,7 @@ TEST_F(PastExperienceWindowTest, SavingOneModeStoresOnlyWhatChangedAndKeepsTheOt
 
     // Back in type mode: a new type and an edited one reach ".60A"; the overall hours stay.
     auto types = openEditor();
-    types->optAircraftTypeTotalHours->click();
+    ControlOf<QRadioButton>(*types, "optAircraftTypeTotalHours")->click();
     EXPECT_EQ(cell(*types, 2, 9).Text(), "100.1");
     typeInto(*types, 1, 22, "0.4");
     types->AddAircraftTypeRow();
@@ -402,7 +406,7 @@ TEST_F(PastExperienceWindowTest, CancelAndEscDiscardEditsButAStoredDeleteStays) 
         typeInto(*w, 2, 9, "55");
         w->AddAircraftTypeRow();
         typeInto(*w, 3, 1, "PA28");
-        w->cmdCancel->click();
+        ControlOf<QPushButton>(*w, "cmdCancel")->click();
         EXPECT_FALSE(w->isVisible());
     }
     EXPECT_EQ(HoursAt(fileBytes("Fay.60A"), 0, kCommandDay), 100.05f);
@@ -414,7 +418,7 @@ TEST_F(PastExperienceWindowTest, CancelAndEscDiscardEditsButAStoredDeleteStays) 
         w->DeleteAircraftTypeRow();
         typeInto(*w, 1, 9, "77");
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(w->grdStartingHours, &esc);
+        QApplication::sendEvent(ControlOf<LattixWidget>(*w, "grdStartingHours"), &esc);
         EXPECT_FALSE(w->isVisible());
     }
     const QByteArray types = fileBytes("Fay.60A");
@@ -434,7 +438,7 @@ TEST_F(PastExperienceWindowTest, UnderACommaDecimalLocaleTypedHoursKeepTheirTent
         EXPECT_EQ(cell(*w, 1, 9).Text(), "1234,6");
         typeInto(*w, 1, 19, "12,5");
         EXPECT_EQ(cell(*w, 1, 19).Text(), "12,5");
-        w->cmdOK->click();
+        ControlOf<QPushButton>(*w, "cmdOK")->click();
     }
     QLocale::setDefault(kept);
     const QByteArray config = ConfigRecord(fileBytes("Fay.60C"));
@@ -448,7 +452,7 @@ TEST_F(PastExperienceWindowTest, TheMainWindowsCommandOpensTheEditorForTheOpenPi
     QString title;
     WhenModalShown<frmPilotPastExperience>([&](frmPilotPastExperience* w) {
         title = w->windowTitle();
-        w->cmdCancel->click();
+        ControlOf<QPushButton>(*w, "cmdCancel")->click();
     });
     QAction* command = ControlOf<QAction>(form(), "mnuPastExperience");
     ASSERT_TRUE(command->isEnabled());
