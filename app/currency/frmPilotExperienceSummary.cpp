@@ -77,12 +77,12 @@ frmPilotExperienceSummary::frmPilotExperienceSummary(QWidget* owner) : QDialog(o
         NewLabel(this, "lblTotalAeronauticalExperienceLabel",
                  QStringLiteral("Total Aeronautical Experience (50% Co-Pilot Time):"), TwipsRect(1560, 5820, 5580, 255));
     lblTotalAeronauticalExperience = NewFigureLabel(this, "lblTotalAeronauticalExperience", TwipsRect(7260, 5760, 1275, 315));
-    lblHours[1] = NewLabel(this, "lblHours1", QStringLiteral("Hours"), TwipsRect(8640, 5820, 600, 255));
+    lblHours[1] = NewLabel(this, "lblHours(1)", QStringLiteral("Hours"), TwipsRect(8640, 5820, 600, 255));
     lblGrandTotalFlyingHoursLabel = NewLabel(this, "lblGrandTotalFlyingHoursLabel",
                                              QStringLiteral("Grand Total Flying Hours (Bold Totals):"),
                                              TwipsRect(1560, 6240, 5580, 255));
     lblGrandTotalFlyingHours = NewFigureLabel(this, "lblGrandTotalFlyingHours", TwipsRect(7260, 6180, 1275, 315));
-    lblHours[0] = NewLabel(this, "lblHours0", QStringLiteral("Hours"), TwipsRect(8640, 6240, 600, 255));
+    lblHours[0] = NewLabel(this, "lblHours(0)", QStringLiteral("Hours"), TwipsRect(8640, 6240, 600, 255));
     for (QLabel* label : {lblTotalAeronauticalExperienceLabel, lblGrandTotalFlyingHoursLabel})
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }

@@ -32,6 +32,7 @@ public:
     // without rows; Load calls it once.
     void FillExperienceRows(int32_t totalling);
 
+private:
     LattixWidget* grdTotals = nullptr;
     QPushButton* cmdPrint = nullptr;
     QLabel* lblTotalAeronauticalExperienceLabel = nullptr;
@@ -40,7 +41,6 @@ public:
     QLabel* lblGrandTotalFlyingHours = nullptr;
     std::array<QLabel*, 2> lblHours{};
 
-private:
     enum class RowKind { AircraftType, BroughtForward, Totals };
 
     void AfterEdit(const Cell& cell, QString& NewString, bool& Cancel) override;

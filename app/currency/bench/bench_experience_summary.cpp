@@ -107,9 +107,10 @@ void FillSummaryRows(benchmark::State& state, const SampleFolder* folder) {
     frmPilotExperienceSummary window;
     window.Load(pilot, kEndDate);
     const int32_t totalling = pilot.Settings().PastExperienceHoursTotalling();
+    Lattix& grid = *window.findChild<LattixWidget*>(QStringLiteral("grdTotals"))->grid();
     for (auto _ : state) {
         state.PauseTiming();
-        window.grdTotals->grid()->Rows().Clear();
+        grid.Rows().Clear();
         state.ResumeTiming();
         window.FillExperienceRows(totalling);
     }

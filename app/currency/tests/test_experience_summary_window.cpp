@@ -61,7 +61,9 @@ protected:
         QApplication::processEvents();
         return window;
     }
-    static Lattix& grid(frmPilotExperienceSummary& window) { return *window.grdTotals->grid(); }
+    static Lattix& grid(frmPilotExperienceSummary& window) {
+        return *ControlOf<LattixWidget>(window, "grdTotals")->grid();
+    }
     static Cell cell(frmPilotExperienceSummary& window, int16_t row, int16_t column) {
         return grid(window).Rows().Item(VariantValue(row)).Cell(column);
     }
@@ -123,9 +125,11 @@ TEST_F(ExperienceSummaryWindowTest, EveryCellIsTheLibrarysFigureInEitherTotallin
         const int16_t totals = grid(*window).Rows().Count();
         expectHoursCells(*window, totals, experience->GrandTotals());
         for (int16_t c : {2, 3, 4}) EXPECT_EQ(cell(*window, totals, c).Text(), "");
-        EXPECT_EQ(window->lblTotalAeronauticalExperience->text(), HoursText(experience->TotalAeronauticalExperience()) + " ");
-        EXPECT_EQ(window->lblGrandTotalFlyingHours->text(), HoursText(experience->GrandTotalFlyingHours()) + " ");
-        EXPECT_EQ(window->lblGrandTotalFlyingHours->text(), overall ? "1255.1 " : "165.7 ");
+        EXPECT_EQ(ControlOf<QLabel>(*window, "lblTotalAeronauticalExperience")->text(),
+                  HoursText(experience->TotalAeronauticalExperience()) + " ");
+        EXPECT_EQ(ControlOf<QLabel>(*window, "lblGrandTotalFlyingHours")->text(),
+                  HoursText(experience->GrandTotalFlyingHours()) + " ");
+        EXPECT_EQ(ControlOf<QLabel>(*window, "lblGrandTotalFlyingHours")->text(), overall ? "1255.1 " : "165.7 ");
     }
 }
 
@@ -143,9 +147,10 @@ TEST_F(ExperienceSummaryWindowTest, OnlyTheTotalsRowsNameAndEngineCellsAreBoldOn
             else EXPECT_NE(cell(*window, r, c).BackColor(), 0xFFF8DF);
         }
     // As painted: the engine cells on the totals colour, the instructor and instrument cells not.
-    const QImage picture = window->grdTotals->grab().toImage();
-    EXPECT_EQ(CommonColour(picture, CellRectOnPicture(*window->grdTotals, totals, 1, picture)), QColor(0xDF, 0xF8, 0xFF));
-    EXPECT_NE(CommonColour(picture, CellRectOnPicture(*window->grdTotals, totals, 5, picture)), QColor(0xDF, 0xF8, 0xFF));
+    LattixWidget& totalsGrid = *ControlOf<LattixWidget>(*window, "grdTotals");
+    const QImage picture = totalsGrid.grab().toImage();
+    EXPECT_EQ(CommonColour(picture, CellRectOnPicture(totalsGrid, totals, 1, picture)), QColor(0xDF, 0xF8, 0xFF));
+    EXPECT_NE(CommonColour(picture, CellRectOnPicture(totalsGrid, totals, 5, picture)), QColor(0xDF, 0xF8, 0xFF));
 }
 
 TEST_F(ExperienceSummaryWindowTest, APilotWithoutTypesShowsOnlyZeroTotals) {
@@ -157,8 +162,8 @@ TEST_F(ExperienceSummaryWindowTest, APilotWithoutTypesShowsOnlyZeroTotals) {
     auto window = openSummary();
     EXPECT_EQ(firstColumn(*window), QStringList({"Totals:"}));
     for (int16_t c = 5; c <= 25; ++c) EXPECT_EQ(cell(*window, 1, c).Text(), "0.0");
-    EXPECT_EQ(window->lblTotalAeronauticalExperience->text(), "0.0 ");
-    EXPECT_EQ(window->lblGrandTotalFlyingHours->text(), "0.0 ");
+    EXPECT_EQ(ControlOf<QLabel>(*window, "lblTotalAeronauticalExperience")->text(), "0.0 ");
+    EXPECT_EQ(ControlOf<QLabel>(*window, "lblGrandTotalFlyingHours")->text(), "0.0 ");
 }
 
 TEST_F(ExperienceSummaryWindowTest, ARemarkEditRewritesThatTypesRecordAndNothingElse) {
@@ -175,7 +180,7 @@ TEST_F(ExperienceSummaryWindowTest, ARemarkEditRewritesThatTypesRecordAndNothing
     EXPECT_FALSE(grid(*window).StartEdit(cell(*window, 3, 12)));
     EXPECT_EQ(cell(*window, 3, 4).MaxLength(), 100);
     ASSERT_TRUE(grid(*window).StartEdit(cell(*window, 3, 4)));  // C172
-    auto* box = qobject_cast<QLineEdit*>(window->grdTotals->editors().TextEditor());
+    auto* box = qobject_cast<QLineEdit*>(ControlOf<LattixWidget>(*window, "grdTotals")->editors().TextEditor());
     ASSERT_NE(box, nullptr);
     box->setText("Sold in 2024");
     grid(*window).EndEdit();
@@ -200,7 +205,7 @@ TEST_F(ExperienceSummaryWindowTest, ARemarkThatCannotBeStoredIsShownAndTheCellKe
     const QByteArray stored = fileBytes("Fay.60A");
 
     ASSERT_TRUE(grid(*window).StartEdit(cell(*window, 3, 4)));
-    qobject_cast<QLineEdit*>(window->grdTotals->editors().TextEditor())->setText("Gone");
+    qobject_cast<QLineEdit*>(ControlOf<LattixWidget>(*window, "grdTotals")->editors().TextEditor())->setText("Gone");
     grid(*window).EndEdit();
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].style & mbCritical, mbCritical);
@@ -237,8 +242,8 @@ TEST_F(ExperienceSummaryWindowTest, PrintAsksForTheReportAsAtTheWindowsDate) {
     Reports().ShowExperienceSummaryReport = [&](const Pilot& pilot, double end, double start) {
         asked << QStringLiteral("%1 %2 %3").arg(pilot.Name()).arg(end).arg(start);
     };
-    EXPECT_TRUE(window->cmdPrint->isEnabled());
-    window->cmdPrint->click();
+    EXPECT_TRUE(ControlOf<QPushButton>(*window, "cmdPrint")->isEnabled());
+    ControlOf<QPushButton>(*window, "cmdPrint")->click();
     Reports().ShowExperienceSummaryReport = kept;
     EXPECT_EQ(asked, QStringList({QStringLiteral("Fay %1 0").arg(kAsAt)}));
 }
