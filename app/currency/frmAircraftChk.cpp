@@ -50,27 +50,31 @@ frmAircraftChk::frmAircraftChk(QWidget* owner) : QDialog(owner) {
     setFont(tahoma);
     setFixedSize(4290 / kTwipsPerPixel, 2910 / kTwipsPerPixel);
 
-    fraSignOn = new QGroupBox(QStringLiteral("Flight Time Totals"), this);
+    auto* fraSignOn = new QGroupBox(QStringLiteral("Flight Time Totals"), this);
     fraSignOn->setObjectName(QStringLiteral("fraSignOn"));
     fraSignOn->setFont(ToolWindowFont(QStringLiteral("Tahoma"), true));
     fraSignOn->setGeometry(TwipsRect(120, 120, 4035, 2235));
     // The frame's children are placed in the window's twips, less the frame's corner.
     auto inFrame = [](int left, int top, int width, int height) { return TwipsRect(left - 120, top - 120, width, height); };
-    lblAircraft[0] = NewColumnCaption(fraSignOn, QStringLiteral("lblAircraft0"), QStringLiteral("35 Day"), inFrame(2160, 300, 735, 255));
-    lblAircraft[7] = NewColumnCaption(fraSignOn, QStringLiteral("lblAircraft7"), QStringLiteral("70 Day"), inFrame(3120, 300, 735, 255));
+    NewColumnCaption(fraSignOn, QStringLiteral("lblAircraft(0)"), QStringLiteral("35 Day"),
+                     inFrame(2160, 300, 735, 255));
+    NewColumnCaption(fraSignOn, QStringLiteral("lblAircraft(7)"), QStringLiteral("70 Day"),
+                     inFrame(3120, 300, 735, 255));
     for (int i = 0; i < 3; ++i) {
-        lblAircraft[static_cast<size_t>(i + 1)] =
-            NewLabel(fraSignOn, QStringLiteral("lblAircraft%1").arg(i + 1), QStringLiteral("Aircraft %1:").arg(i + 1),
+        lblAircraft[static_cast<size_t>(i)] =
+            NewLabel(fraSignOn, QStringLiteral("lblAircraft(%1)").arg(i + 1), QStringLiteral("Aircraft %1:").arg(i + 1),
                      inFrame(240, kRowTops[i], 1875, 255));
-        txt35Day[static_cast<size_t>(i)] = NewFigure(fraSignOn, QStringLiteral("txt35Day%1").arg(i + 1), 2220 - 120, kFigureTops[i] - 120);
-        txt70Day[static_cast<size_t>(i)] = NewFigure(fraSignOn, QStringLiteral("txt70Day%1").arg(i + 1), 3180 - 120, kFigureTops[i] - 120);
+        txt35Day[static_cast<size_t>(i)] =
+            NewFigure(fraSignOn, QStringLiteral("txt35Day(%1)").arg(i + 1), 2220 - 120, kFigureTops[i] - 120);
+        txt70Day[static_cast<size_t>(i)] =
+            NewFigure(fraSignOn, QStringLiteral("txt70Day(%1)").arg(i + 1), 3180 - 120, kFigureTops[i] - 120);
     }
     for (QLabel* label : fraSignOn->findChildren<QLabel*>()) label->setFont(tahoma);
     lblCalcDate = NewLabel(fraSignOn, QStringLiteral("lblCalcDate"), QStringLiteral("Calculation is based on:"),
                            inFrame(240, 1800, 3735, 255));
     lblCalcDate->setFont(tahoma);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(TwipsRect(3060, 2460, 1095, 375));
     cmdOK->setDefault(true);
@@ -80,7 +84,7 @@ frmAircraftChk::frmAircraftChk(QWidget* owner) : QDialog(owner) {
 
 void frmAircraftChk::FillAircraftCheck(const AircraftCheckFigures& figures) {
     for (size_t i = 0; i < 3; ++i) {
-        lblAircraft[i + 1]->setText(figures.Captions[i]);
+        lblAircraft[i]->setText(figures.Captions[i]);
         txt35Day[i]->setText(figures.Days35[i]);
         txt70Day[i]->setText(figures.Days70[i]);
     }

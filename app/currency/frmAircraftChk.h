@@ -6,9 +6,7 @@
 
 struct AircraftCheckFigures;
 struct DayEntrySession;
-class QGroupBox;
 class QLabel;
-class QPushButton;
 
 class frmAircraftChk : public QDialog {
     Q_OBJECT
@@ -17,13 +15,12 @@ public:
 
     void FillAircraftCheck(const AircraftCheckFigures& figures);
 
-    QGroupBox* fraSignOn = nullptr;
-    // Elements 0 and 7 are the column captions, 1 to 3 the rows.
-    std::array<QLabel*, 8> lblAircraft{};
+private:
+    // lblAircraft(1..3) are the rows, txt35Day(1..3) and txt70Day(1..3) their figures.
+    std::array<QLabel*, 3> lblAircraft{};
     std::array<QLabel*, 3> txt35Day{};
     std::array<QLabel*, 3> txt70Day{};
     QLabel* lblCalcDate = nullptr;
-    QPushButton* cmdOK = nullptr;
 };
 
 // Loads the window, centres it, fills it for the session's pilot and working date

@@ -41,14 +41,14 @@ protected:
             shown.title = w->windowTitle();
             shown.closeBox = w->windowFlags().testFlag(Qt::WindowCloseButtonHint);
             for (int i = 0; i < 3; ++i) {
-                shown.captions << w->lblAircraft[static_cast<size_t>(i + 1)]->text();
-                shown.days35 << w->txt35Day[static_cast<size_t>(i)]->text();
-                shown.days70 << w->txt70Day[static_cast<size_t>(i)]->text();
+                shown.captions << ControlOf<QLabel>(*w, "lblAircraft", i + 1)->text();
+                shown.days35 << ControlOf<QLabel>(*w, "txt35Day", i + 1)->text();
+                shown.days70 << ControlOf<QLabel>(*w, "txt70Day", i + 1)->text();
             }
-            shown.dateLine = w->lblCalcDate->text();
-            w->cmdOK->setFocus();
+            shown.dateLine = ControlOf<QLabel>(*w, "lblCalcDate")->text();
+            ControlOf<QPushButton>(*w, "cmdOK")->setFocus();
             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(w->cmdOK, &esc);
+            QApplication::sendEvent(ControlOf<QPushButton>(*w, "cmdOK"), &esc);
         });
         ShowAircraftCheck(session_.FeatureWindows, form());
         return shown;
