@@ -30,8 +30,6 @@ public:
     // Closed from its title bar and on its way out; the next showing loads a new one.
     bool Unloading = false;
 
-    void cmdPrint_Click();
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -46,6 +44,7 @@ private:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdPrint = nullptr;
 
+    void cmdPrint_Click();
     void chkDisplayExpanded_Click();
     void cmbSortType_Click();
     void ApplyExpandedState();

@@ -35,8 +35,6 @@ public:
 
     // Fills the window for the pilot; the caller shows it afterwards.
     void Load(const Pilot& objPilot, double dtWorkDate);
-    // Rewrites the starting-hours label from the picker's date.
-    void dtpReferenceDate_Change();
 
     void AddAircraftTypeRow();
     void DeleteAircraftTypeRow();
@@ -66,6 +64,9 @@ private:
     QAction* mnuDeleteAircraftType = nullptr;
 
     using FilledRow = std::array<FilledHours, kHoursColumnCount>;
+
+    // Rewrites the starting-hours label from the picker's date.
+    void dtpReferenceDate_Change();
 
     void BeforeEdit(const Cell& cell, bool& Cancel) override;
     void AfterEdit(const Cell& cell, QString& NewString, bool& Cancel) override;
