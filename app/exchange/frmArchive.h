@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class Archive;
 class QCheckBox;
@@ -43,32 +44,6 @@ public:
     // After a run: whether a restore put a file of the pilot into the data folder.
     bool RestoredFilesOf(const QString& pilotName) const;
 
-    QPushButton* cmdClose = nullptr;
-    QTabWidget* tabArchive = nullptr;
-    QLabel* lblCopyStatus = nullptr;
-    QProgressBar* prgCopyStatus = nullptr;
-    QComboBox* cmbBackupTo = nullptr;
-    QComboBox* cmbRestoreFrom = nullptr;
-    QToolButton* cmdBackupBrowse = nullptr;
-    QToolButton* cmdRestoreBrowse = nullptr;
-    QCheckBox* chkPromptOnOverwriteBackup = nullptr;
-    QCheckBox* chkPromptOnOverwriteRestore = nullptr;
-    QCheckBox* chkCopyConfigBackup = nullptr;
-    QCheckBox* chkCopyConfigRestore = nullptr;
-    QPushButton* cmdBackup = nullptr;
-    QPushButton* cmdRestore = nullptr;
-    QCheckBox* chkSelectedPilotsToBackup = nullptr;
-    QCheckBox* chkSelectedPilotsToRestore = nullptr;
-    QListWidget* lstBackup = nullptr;
-    QListWidget* lstRestore = nullptr;
-    QGroupBox* fraBackupPilotSelection = nullptr;
-    QGroupBox* fraRestorePilotSelection = nullptr;
-    QCheckBox* chkAutomaticBackupRun = nullptr;
-    QLabel* lblAutomaticBackupFolder = nullptr;
-    QLineEdit* txtAutomaticBackupFolder = nullptr;
-    QToolButton* cmdAutomaticBackupFolderBrowse = nullptr;
-    QPushButton* cmdBackupAllPilots = nullptr;
-
     // The tab 2 and selection commands, as their controls call them.
     void BrowseAutomaticBackupFolder();
     void BackupAllPilots();
@@ -82,13 +57,35 @@ protected:
     void reject() override;
 
 private:
+    // The controls of a copy tab; the backup and the restore tab are built alike.
+    struct CopyTab {
+        QComboBox* path = nullptr;
+        QToolButton* browse = nullptr;
+        QCheckBox* promptOnOverwrite = nullptr;
+        QCheckBox* copyConfig = nullptr;
+        QPushButton* run = nullptr;
+        QCheckBox* selectedPilots = nullptr;
+        QListWidget* pilots = nullptr;
+        QGroupBox* pilotSelection = nullptr;
+    };
+
     QWidget* buildCopyTab(ArchiveProcedure procedure);
     QWidget* buildAutomaticBackupTab();
+    CopyTab& tab(ArchiveProcedure procedure) { return copyTabs_[procedure]; }
     void Form_Load();
     bool validatePath(QComboBox* combo);
     bool fillPilotList(QListWidget* list, const QString& folder);
-    QStringList pilotsOfRun(ArchiveProcedure procedure, const QString& path, bool& listed);
+    // The pilots a run copies; nothing when the folder to list them from cannot be read.
+    std::optional<QStringList> pilotsOfRun(ArchiveProcedure procedure, const QString& path);
     void attachEvents(Archive& archive, ArchiveProcedure procedure, const QString& path);
+
+    QPushButton* cmdClose = nullptr;
+    QTabWidget* tabArchive = nullptr;
+    QLabel* lblCopyStatus = nullptr;
+    QProgressBar* prgCopyStatus = nullptr;
+    CopyTab copyTabs_[2];
+    QCheckBox* chkAutomaticBackupRun = nullptr;
+    QLineEdit* txtAutomaticBackupFolder = nullptr;
 
     QString pilotToArchive_;
     bool running_ = false;
