@@ -53,13 +53,6 @@ std::optional<QStringList> PilotsOfFolder(const QString& folder) {
 
 }  // namespace
 
-bool ArchivePathIsValid(const QString& text) {
-    if (text.compare(kRemovable, Qt::CaseInsensitive) == 0) return true;
-    return !text.trimmed().isEmpty() && DirectoryExists(text);
-}
-
-QString ArchivePathOf(const QString& text) { return DirectoryExists(text) ? text : kRemovable; }
-
 frmArchive::frmArchive(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmArchive"));
     setWindowTitle(QStringLiteral("Archive / Transfer Data"));
@@ -385,9 +378,7 @@ void frmArchive::attachEvents(Archive& archive, ArchiveProcedure procedure, cons
 }
 
 bool frmArchive::RestoredFilesOf(const QString& pilotName) const {
-    for (const QString& file : restoredFiles_)
-        if (RemoveExtension(file) == pilotName) return true;
-    return false;
+    return RestoredFileOfPilot(restoredFiles_, pilotName);
 }
 
 void frmArchive::BrowseAutomaticBackupFolder() {

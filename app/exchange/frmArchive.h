@@ -2,6 +2,8 @@
 // The archive and transfer window: copies pilots' files to another folder or a
 // chain of removable disks and back (through Archive), answers the copier's events
 // with message boxes and its progress bar, and edits the automatic backup options.
+#include "ArchiveRules.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -22,11 +24,6 @@ class QToolButton;
 class RankedRegistryList;
 
 enum ArchiveProcedure : int { archiveBackup = 0, archiveRestore = 1 };
-
-// "A:" in any letter case, or a folder that exists.
-bool ArchivePathIsValid(const QString& text);
-// The text when it names an existing folder, else "A:".
-QString ArchivePathOf(const QString& text);
 
 class frmArchive : public QDialog {
     Q_OBJECT
