@@ -1,5 +1,6 @@
 // The two month prompts: they share the month lists, the year box and the check
 // that a year can hold dates before OK hands it on.
+#include "DatePromptRules.h"
 #include "DateSerial.h"
 #include "Prompts.h"
 #include "YearBox.h"
@@ -102,15 +103,11 @@ void frmMonthRange::Initialize(const QString& strReportTitle, double) {
 
 void frmMonthRange::Recalculate() {
     if (filling_) return;
-    const int year = YearOfText(txtStartYear_->text());
-    if (!YearTextAcceptable(txtStartYear_->text()) || year > 32767) return;
-    start_ = Month();
-    start_.setIndex(static_cast<int16_t>(cmbStartMonth_->currentIndex() + 1));
-    start_.setYear(static_cast<int16_t>(year));
-    end_ = Month();
-    end_.setIndex(static_cast<int16_t>(cmbEndMonth_->currentIndex() + 1));
-    const int endYear = end_.Index() < start_.Index() ? year + 1 : year;
-    end_.setYear(static_cast<int16_t>(std::min(endYear, 32767)));
+    const std::optional<MonthRange> range =
+        MonthRangeOf(cmbStartMonth_->currentIndex() + 1, txtStartYear_->text(), cmbEndMonth_->currentIndex() + 1);
+    if (!range) return;
+    start_ = range->start;
+    end_ = range->end;
     txtEndYear_->setText(QString::number(end_.Year()));
 }
 

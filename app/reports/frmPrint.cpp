@@ -2,6 +2,7 @@
 
 #include "CommandGuard.h"
 
+#include "DatePromptRules.h"
 #include "DateSerial.h"
 #include "TextHelpers.h"
 #include "WindowHelpers.h"
@@ -74,11 +75,11 @@ void frmPrint::Initialize(const QString& strTitle, int16_t intMode, double dtDat
         dtpBeginningDate_->setDate(date);
         return;
     }
-    const QDate first(date.year(), date.month(), 1);
+    const DateRange month = WholeMonthOf(date);
     // The ending date first, so the beginning date never passes it on the way.
     dtpEndingDate_->setMaximumDate(QDate(9999, 12, 31));
-    dtpEndingDate_->setDate(first.addDays(DaysInMonth(date.month(), date.year()) - 1));
-    dtpBeginningDate_->setDate(first);
+    dtpEndingDate_->setDate(month.last);
+    dtpBeginningDate_->setDate(month.first);
 }
 
 QDate frmPrint::BeginningDate() const { return dtpBeginningDate_->date(); }
