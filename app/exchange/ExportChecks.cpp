@@ -35,6 +35,8 @@ ExportInputFault CheckExportInput(const QString& path, double beginningDate, dou
     return ExportInputFault::None;
 }
 
+bool RosterRangeTooLong(double beginningDate, double endingDate) { return endingDate - beginningDate > 32767; }
+
 bool AcceptExportInput(const ExportControls& controls, const QString& title) {
     const ExportRequest request = ReadExportRequest(controls);
     switch (CheckExportInput(request.path, SerialFromDate(request.beginning), SerialFromDate(request.ending), title)) {

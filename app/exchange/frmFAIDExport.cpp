@@ -29,8 +29,6 @@ namespace {
 const QString kCaption = QStringLiteral("FAID Export");
 const QString kSection = QStringLiteral("frmFAIDExport");
 const QString kDefaultPath = QStringLiteral("C:\\Faid\\roster.avr");
-// The range is counted in 16-bit days.
-constexpr double kLongestRange = 32767;
 }  // namespace
 
 frmFAIDExport::frmFAIDExport(QWidget* parent) : QDialog(parent) {
@@ -92,7 +90,7 @@ void frmFAIDExport::ExportCommand() {
     const QString path = request.path;
     const double begin = SerialFromDate(request.beginning);
     const double end = SerialFromDate(request.ending);
-    if (end - begin > kLongestRange) {
+    if (RosterRangeTooLong(begin, end)) {
         ShowMessage(QStringLiteral("The date range can not be longer than 32767 days."), mbCritical, kCaption);
         export_.beginning->setFocus();
         return;
