@@ -44,7 +44,7 @@ const Column kColumns[] = {
     {"lblInstrumentFlight", "Flight", 7502, "InstrumentFlightTime", "", 7502, 405, false, false},
     {"lblInstrumentGround", "+ Gnd", 7956, "InstrumentGround", "", 7956, 482, false, false},
     {"lblInstrumentTime", "=Total", 8410, "InstrumentTime", "", 8503, 450, false, false},
-    {"lblInstrumentTimeTotal1", "", 8948, "InstrumentTimeTotal1", "", 8929, 450, false, false},
+    {"lblInstrumentTimeTotal1", "", 8948, "InstrumentTimeTotal1", "", 8929, 421, false, false},
     {"lblInstrumentCheck", "Chk", 9363, "InstrumentFlightCheck", "", 9391, 340, false, false},
     {"lblNightFlightDay", "Day", 9790, "NightFlightTime", "", 9790, 405, false, false},
     {"lblNightFlightTotal1", "", 10243, "NightFlightTotal1", "", 10271, 510, false, false},

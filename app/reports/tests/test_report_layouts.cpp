@@ -102,6 +102,7 @@ protected:
                                           {dayFieldDuty2Off, 2330}, {dayFieldDutyTime, 165}, {dayFieldFlightTime, 125},
                                           {dayFieldInstrumentFlightTime, 125}, {dayFieldNightFlightTime, 125},
                                           {dayFieldNightTakeOffs, 99}, {dayFieldNightLandings, 99},
+                                          {dayFieldInstrumentFlightCheck, 1},
                                           {dayFieldApproachILS, -1}, {dayFieldApproachDGA, -1}}));
             writeDays(name, days);
             std::vector<std::pair<double, QString>> remarks;
