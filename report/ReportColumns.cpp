@@ -1,5 +1,10 @@
 #include "ReportColumns.h"
 
+ReportColumn TextColumn(const char* field, int left, int width, TextAlign align, int size, RuleKind rule,
+                        std::optional<int> ruleAt) {
+    return {QString::fromLatin1(field), left, left + width, align, rule, FieldType::VarChar, size, ruleAt};
+}
+
 ReportColumns::ReportColumns(std::vector<ReportColumn> columns, std::optional<int> rightRule)
     : columns_(std::move(columns)), rightRule_(rightRule) {}
 

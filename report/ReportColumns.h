@@ -29,6 +29,11 @@ struct ReportColumn {
     std::optional<int> ruleAt;
 };
 
+// A column by its box's left and width, its field a text of that size; a rule at
+// its left, where ruleAt says or else midway to the box before.
+ReportColumn TextColumn(const char* field, int left, int width, TextAlign align, int size, RuleKind rule = RuleKind::None,
+                        std::optional<int> ruleAt = std::nullopt);
+
 struct ColumnRule {
     int x = 0;
     RuleKind kind = RuleKind::Edge;

@@ -14,33 +14,22 @@ ReportColumns SummaryColumns() {
     constexpr RuleKind Edge = RuleKind::Edge;
     constexpr RuleKind Inner = RuleKind::Inner;
     constexpr RuleKind Sub = RuleKind::SubSplit;
-    // Field, box left and width, alignment, the rule at its left (midway to the box
-    // before), and its record-set size.
-    const struct {
-        const char* field;
-        int left;
-        int width;
-        TextAlign align;
-        RuleKind rule;
-        int size;
-    } table[] = {
-        {"AircraftType", 113, 851, L, Edge, 255},  {"TotalTime", 991, 707, R, Edge, 255},
-        {"DateLastFlown", 1784, 936, R, Edge, 255}, {"Remarks", 2777, 2392, L, Edge, 255},
-        {"Instructor1", 5226, 405, R, Edge, 10},    {"Instructor2", 5708, 405, R, Inner, 10},
-        {"Instructor3", 6162, 390, R, Inner, 10},   {"SEICUSDay", 6615, 390, R, Edge, 10},
-        {"SEICUSNight", 7069, 390, R, Sub, 10},     {"SEDualDay", 7551, 390, R, Inner, 10},
-        {"SEDualNight", 8033, 390, R, Sub, 10},     {"SECommandDay", 8486, 480, R, Inner, 10},
-        {"SECommandNight", 9025, 390, R, Sub, 10},  {"SECoPilotDay", 9477, 396, R, Inner, 10},
-        {"SECoPilotNight", 9921, 390, R, Sub, 10},  {"MEICUSDay", 10375, 390, R, Edge, 10},
-        {"MEICUSNight", 10828, 390, R, Sub, 10},    {"MEDualDay", 11282, 390, R, Inner, 10},
-        {"MEDualNight", 11735, 390, R, Sub, 10},    {"MECommandDay", 12217, 480, R, Inner, 10},
-        {"MECommandNight", 12784, 390, R, Sub, 10}, {"MECoPilotDay", 13238, 390, R, Inner, 10},
-        {"MECoPilotNight", 13691, 390, R, Sub, 10}, {"InstrumentFlight", 14145, 390, R, Edge, 10},
-        {"InstrumentGround", 14598, 390, R, Sub, 10},
+    // Field, box left and width, alignment, record-set size and the rule at its left (midway to the box before).
+    std::vector<ReportColumn> columns = {
+        TextColumn("AircraftType", 113, 851, L, 255, Edge),    TextColumn("TotalTime", 991, 707, R, 255, Edge),
+        TextColumn("DateLastFlown", 1784, 936, R, 255, Edge),  TextColumn("Remarks", 2777, 2392, L, 255, Edge),
+        TextColumn("Instructor1", 5226, 405, R, 10, Edge),     TextColumn("Instructor2", 5708, 405, R, 10, Inner),
+        TextColumn("Instructor3", 6162, 390, R, 10, Inner),    TextColumn("SEICUSDay", 6615, 390, R, 10, Edge),
+        TextColumn("SEICUSNight", 7069, 390, R, 10, Sub),      TextColumn("SEDualDay", 7551, 390, R, 10, Inner),
+        TextColumn("SEDualNight", 8033, 390, R, 10, Sub),      TextColumn("SECommandDay", 8486, 480, R, 10, Inner),
+        TextColumn("SECommandNight", 9025, 390, R, 10, Sub),   TextColumn("SECoPilotDay", 9477, 396, R, 10, Inner),
+        TextColumn("SECoPilotNight", 9921, 390, R, 10, Sub),   TextColumn("MEICUSDay", 10375, 390, R, 10, Edge),
+        TextColumn("MEICUSNight", 10828, 390, R, 10, Sub),     TextColumn("MEDualDay", 11282, 390, R, 10, Inner),
+        TextColumn("MEDualNight", 11735, 390, R, 10, Sub),     TextColumn("MECommandDay", 12217, 480, R, 10, Inner),
+        TextColumn("MECommandNight", 12784, 390, R, 10, Sub),  TextColumn("MECoPilotDay", 13238, 390, R, 10, Inner),
+        TextColumn("MECoPilotNight", 13691, 390, R, 10, Sub),  TextColumn("InstrumentFlight", 14145, 390, R, 10, Edge),
+        TextColumn("InstrumentGround", 14598, 390, R, 10, Sub),
     };
-    std::vector<ReportColumn> columns;
-    for (const auto& c : table)
-        columns.push_back({QString::fromLatin1(c.field), c.left, c.left + c.width, c.align, c.rule, FieldType::VarChar, c.size, {}});
     // The first rule is no midpoint: it stands just inside the page's left edge; the last closes the table.
     columns.front().ruleAt = 57;
     return ReportColumns(std::move(columns), kReportWidth - 10);

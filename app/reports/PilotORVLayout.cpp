@@ -14,61 +14,44 @@ constexpr int kHeadingGap = 10;
 ReportColumns ORVColumns() {
     constexpr TextAlign L = TextAlign::Left;
     constexpr TextAlign R = TextAlign::Right;
-    // Field, box left and width, the value's alignment, its record-set size, and
-    // where a rule at its left stands (0: none).
-    const struct {
-        const char* field;
-        int left;
-        int width;
-        TextAlign align;
-        int size;
-        int ruleAt = 0;
-    } table[] = {
-        {"Date", 227, 857, L, 255},
-        {"DutyOn", 1105, 450, L, 4},
-        {"DutyOff", 1637, 404, R, 4},
-        {"DutyDay", 2069, 405, R, 255},
-        {"LimitationExceeded", 57, 165, L, 1},
-        {"DutyTotal1", 2551, 450, R, 255},
-        {"DutyTotal2", 3050, 450, R, 255},
-        {"DutyTotal3", 3542, 450, R, 255},
-        {"FlightTime", 4063, 405, R, 7, 4049},
-        {"FlightTotal1", 4508, 450, R, 7},
-        {"FlightTotal2", 5024, 506, R, 7},
-        {"FlightTotal3", 5598, 506, R, 7},
-        {"FlightTotal4", 6144, 590, R, 7},
-        {"FlightTotal5", 6801, 589, R, 7},
-        {"InstrumentTime", 8503, 450, R, 7},
-        {"InstrumentGround", 7956, 482, R, 7},
-        {"InstrumentFlightTime", 7502, 405, R, 7, 7445},
+    constexpr RuleKind Edge = RuleKind::Edge;
+    // Field, box left and width, the value's alignment, its record-set size, and a rule at its left where one stands.
+    std::vector<ReportColumn> columns = {
+        TextColumn("Date", 227, 857, L, 255),
+        TextColumn("DutyOn", 1105, 450, L, 4),
+        TextColumn("DutyOff", 1637, 404, R, 4),
+        TextColumn("DutyDay", 2069, 405, R, 255),
+        TextColumn("LimitationExceeded", 57, 165, L, 1),
+        TextColumn("DutyTotal1", 2551, 450, R, 255),
+        TextColumn("DutyTotal2", 3050, 450, R, 255),
+        TextColumn("DutyTotal3", 3542, 450, R, 255),
+        TextColumn("FlightTime", 4063, 405, R, 7, Edge, 4049),
+        TextColumn("FlightTotal1", 4508, 450, R, 7),
+        TextColumn("FlightTotal2", 5024, 506, R, 7),
+        TextColumn("FlightTotal3", 5598, 506, R, 7),
+        TextColumn("FlightTotal4", 6144, 590, R, 7),
+        TextColumn("FlightTotal5", 6801, 589, R, 7),
+        TextColumn("InstrumentTime", 8503, 450, R, 7),
+        TextColumn("InstrumentGround", 7956, 482, R, 7),
+        TextColumn("InstrumentFlightTime", 7502, 405, R, 7, Edge, 7445),
         // Ends a blank and more before the check's "YES", so the two never read as one word.
-        {"InstrumentTimeTotal1", 8929, 421, R, 7},
-        {"InstrumentFlightCheck", 9391, 340, R, 7},
-        {"NightFlightTime", 9790, 405, R, 7, 9760},
-        {"NightFlightTotal1", 10271, 510, R, 7},
-        {"NightTakeoffs", 10839, 283, R, 7},
-        {"NightTakeoffsTotal1", 11175, 372, R, 7},
-        {"NightLandings", 11605, 285, R, 7},
-        {"NightLandingsTotal1", 11941, 375, R, 7},
-        {"InstrumentApproach1", 12427, 426, R, 7, 12370},
-        {"InstrumentApproach2", 12882, 426, R, 7},
-        {"InstrumentApproach3", 13365, 398, R, 7},
-        {"InstrumentApproach4", 13792, 426, R, 7},
-        {"GPSApproach1", 14247, 426, R, 7},
-        {"GPSApproach2", 14702, 454, R, 7},
-        {"GPSnpa", 15157, 454, R, 5},
-        {"Remarks", 85, 975, L, 80},
+        TextColumn("InstrumentTimeTotal1", 8929, 421, R, 7),
+        TextColumn("InstrumentFlightCheck", 9391, 340, R, 7),
+        TextColumn("NightFlightTime", 9790, 405, R, 7, Edge, 9760),
+        TextColumn("NightFlightTotal1", 10271, 510, R, 7),
+        TextColumn("NightTakeoffs", 10839, 283, R, 7),
+        TextColumn("NightTakeoffsTotal1", 11175, 372, R, 7),
+        TextColumn("NightLandings", 11605, 285, R, 7),
+        TextColumn("NightLandingsTotal1", 11941, 375, R, 7),
+        TextColumn("InstrumentApproach1", 12427, 426, R, 7, Edge, 12370),
+        TextColumn("InstrumentApproach2", 12882, 426, R, 7),
+        TextColumn("InstrumentApproach3", 13365, 398, R, 7),
+        TextColumn("InstrumentApproach4", 13792, 426, R, 7),
+        TextColumn("GPSApproach1", 14247, 426, R, 7),
+        TextColumn("GPSApproach2", 14702, 454, R, 7),
+        TextColumn("GPSnpa", 15157, 454, R, 5),
+        TextColumn("Remarks", 85, 975, L, 80),
     };
-    std::vector<ReportColumn> columns;
-    for (const auto& c : table) {
-        ReportColumn column{QString::fromLatin1(c.field), c.left, c.left + c.width, c.align, RuleKind::None,
-                            FieldType::VarChar, c.size, {}};
-        if (c.ruleAt) {
-            column.rule = RuleKind::Edge;
-            column.ruleAt = c.ruleAt;
-        }
-        columns.push_back(column);
-    }
     return ReportColumns(std::move(columns), std::nullopt);
 }
 
