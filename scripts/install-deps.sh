@@ -12,6 +12,7 @@ packages=(
   poppler-utils
   locales
   clang libclang-rt-dev
+  clang-tidy clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -313,7 +313,7 @@ LogbookDayTotals GetLogbookDayTotals(double date) {
     for (int16_t i = 1; i <= count; ++i) {
         const ::Row row = rows.Item(VariantValue(i));
         if (!IsWholeDayTag(row.Tag(), date)) continue;
-        auto value = [&](int16_t column) { return logbook.CellHours(row.RowIdOf(), column); };
+        auto value = [&](int16_t column) { return logbook.CellHours(row.Cell(column)); };
         for (size_t c = 0; c < kEngineColumns.size(); c += 2) {
             totals.DayHours += value(kEngineColumns[c]);
             totals.NightHours += value(kEngineColumns[c + 1]);

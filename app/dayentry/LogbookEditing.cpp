@@ -79,7 +79,7 @@ void LogbookGrid::AddEntry() {
     // The new row offers the lists as they stand now, with texts ranked and aircraft created since the rebuild.
     FillChoiceLists();
     LogbookAddRow(entry, true);
-    LogbookSelectCell(grid().RowCount(), LogbookColumn::Registration);
+    LogbookSelectCell(grid().Rows().Count(), LogbookColumn::Registration);
     gridWidget_->setFocus();
     form_.setGridEdited(true);
 }
@@ -120,7 +120,7 @@ bool LogbookGrid::LogbookConfirmDelete() {
 
     undoRow_ = LogbookRowSnapshot(a);
     undoFilledHours_.clear();
-    const int32_t deletedId = lattix.RowIdAt(a);
+    const int32_t deletedId = RowAt(a).RowIdOf();
     for (const auto& [cell, filled] : filledHours_)
         if (cell.first == deletedId) undoFilledHours_[cell.second] = filled;
     undoDate_ = date;
@@ -131,7 +131,7 @@ bool LogbookGrid::LogbookConfirmDelete() {
         logbook->Delete(logbook->Item(date).Item(index));
         LogbookRenumberRowTags(date, index);
     }
-    lattix.RemoveRow(VariantValue(a));
+    lattix.Rows().Remove(VariantValue(a));
     LogbookShowDayTotals(date);
     LogbookRestoreSelection(r, c, form_.Session().CurrentWorkDate);
     gridWidget_->setFocus();
@@ -139,21 +139,19 @@ bool LogbookGrid::LogbookConfirmDelete() {
 }
 
 QStringList LogbookGrid::LogbookRowSnapshot(int16_t rowIndex) const {
-    const Lattix& lattix = grid();
-    const int32_t id = lattix.RowIdAt(rowIndex);
+    const ::Row row = RowAt(rowIndex);
     QStringList texts;
-    const int16_t columns = lattix.ColumnCount();
-    for (int16_t column = 1; column <= columns; ++column) texts << lattix.GetCellText(id, column);
+    const int16_t columns = GridColumnCount(grid());
+    for (int16_t column = 1; column <= columns; ++column) texts << row.Cell(column).Text();
     return texts;
 }
 
 void LogbookGrid::LogbookRenumberRowTags(double date, int16_t index) {
-    Lattix& lattix = grid();
-    const int16_t count = lattix.RowCount();
+    const int16_t count = grid().Rows().Count();
     for (int16_t i = 1; i <= count; ++i) {
         const RowKey key = RowKeyAt(i);
         if (key.date == date && key.index > index)
-            lattix.SetRowTag(lattix.RowIdAt(i), LogbookRowTag(date, static_cast<int16_t>(key.index - 1)));
+            RowAt(i).setTag(LogbookRowTag(date, static_cast<int16_t>(key.index - 1)));
     }
 }
 
@@ -166,19 +164,20 @@ void LogbookGrid::LogbookUndoDelete() {
     PilotLogbookEntry entry = form_.Pilot().Logbook()->Item(undoDate_).Add();
     FillChoiceLists();
     LogbookAddRow(entry, true);
-    Lattix& lattix = grid();
-    const int16_t last = lattix.RowCount();
-    const int32_t id = lattix.RowIdAt(last);
+    const int16_t last = grid().Rows().Count();
+    const ::Row row = RowAt(last);
+    const int32_t id = row.RowIdOf();
     const QStringList& texts = *undoRow_;
-    for (qsizetype i = 0; i < texts.size() && i < lattix.ColumnCount(); ++i) {
+    const int16_t columns = GridColumnCount(grid());
+    for (qsizetype i = 0; i < texts.size() && i < columns; ++i) {
         const auto column = static_cast<int16_t>(i + 1);
-        lattix.SetCellText(id, column, texts[i]);
+        row.Cell(column).setText(texts[i]);
         // Hours come back with the values they were filled from, as if never deleted.
         const auto filled = undoFilledHours_.find(column);
         if (filled != undoFilledHours_.end()) filledHours_[{id, column}] = filled->second;
         else filledHours_.erase({id, column});
     }
-    if (const std::optional<int32_t> engines = RowEngines(last)) LogbookSetEngineCells(last, *engines);
+    if (const std::optional<int32_t> engines = RowEngines(last)) LogbookSetEngineCells(row, *engines);
     LogbookShowDayTotals(undoDate_);
     LogbookSelectCell(last, LogbookColumn::Date);
     undoRow_.reset();
@@ -197,15 +196,15 @@ LogbookDayTenths LogbookGrid::LogbookDayHoursTenths(double dtDate) const {
     // Sums in whole tenths, as the hours are stored, so 0.1 + 20.2 + 3.7 is exactly 24.0.
     LogbookDayTenths sums;
     sums.Date = dtDate;
-    const Lattix& lattix = grid();
-    const int16_t count = lattix.RowCount();
-    const int16_t columns = lattix.ColumnCount();
+    ::Rows rows = grid().Rows();
+    const int16_t count = rows.Count();
+    const int16_t columns = GridColumnCount(grid());
     for (int16_t i = 1; i <= count; ++i) {
         if (RowKeyAt(i).date != std::floor(dtDate) || columns < LogbookColumn::Count) continue;
-        const int32_t id = lattix.RowIdAt(i);
+        const ::Row row = rows.Item(VariantValue(i));
         auto tenths = [&](int16_t column) -> int64_t {
             try {
-                return HoursToTenths(CellHours(id, column));
+                return HoursToTenths(CellHours(row.Cell(column)));
             } catch (const OrvError&) {
                 return 0;
             }
@@ -244,9 +243,9 @@ void LogbookGrid::AfterEdit(const Cell& cell, QString& NewString, bool& Cancel) 
             Cancel = true;
             return;
         }
-        grid().SetCellText(cell.RowIdOf(), c, NewString);
+        ::Cell(cell).setText(NewString);
         LogbookShowDayTotals(form_.Session().CurrentWorkDate);
-        LogbookSelectCell(r, std::min<int16_t>(next, grid().ColumnCount()));
+        LogbookSelectCell(r, std::min<int16_t>(next, GridColumnCount(grid())));
     });
     if (!ran) Cancel = true;
 }
@@ -276,10 +275,8 @@ bool LogbookGrid::CheckRegistration(int16_t row, QString& newString) {
     const std::shared_ptr<AircraftSet> table = OrvDatabase().Aircraft();
     // The group that holds the row's hours is where they move from.
     const std::optional<int32_t> oldEngines = RowEngines(row);
-    const int32_t previousEngines =
-        oldEngines.value_or(grid().GetCellEditType(grid().RowIdAt(row), LogbookMultiEngineCells().front()) == lxEdit
-                                ? orvMultiEngine
-                                : orvSingleEngine);
+    const int32_t previousEngines = oldEngines.value_or(
+        RowAt(row).Cell(LogbookMultiEngineCells().front()).EditType() == lxEdit ? orvMultiEngine : orvSingleEngine);
     ::Aircraft chosen;
     if (table->Exists(newString)) {
         chosen = table->Item(OrvVariant::fromString(newString));
@@ -296,14 +293,16 @@ bool LogbookGrid::CheckRegistration(int16_t row, QString& newString) {
         // The window may have saved it under another registration: the cell names what exists.
         newString = chosen.Registration();
         // Only this cell's list gains it; the other rows' lists at the next rebuild.
-        const int32_t id = grid().RowIdAt(row);
-        auto list = std::make_shared<CollectionEx>(*grid().GetCellList(id, LogbookColumn::Registration));
-        grid().SetCellList(id, LogbookColumn::Registration, list);
-        grid().AddCellListItem(id, LogbookColumn::Registration, chosen.Registration());
+        ::Cell registration = RowAt(row).Cell(LogbookColumn::Registration);
+        const ::CellList shared = registration.List();
+        auto list = std::make_shared<CollectionEx>();
+        for (int16_t i = 1; i <= shared.Count(); ++i) list->Add(VariantValue(shared.Item(i)));
+        registration.setList(list);
+        registration.List().Add(chosen.Registration());
     }
-    grid().SetCellText(grid().RowIdAt(row), LogbookColumn::Type, chosen.TheType());
+    RowAt(row).Cell(LogbookColumn::Type).setText(chosen.TheType());
     if (chosen.Engines() != previousEngines) {
-        LogbookSetEngineCells(row, chosen.Engines());
+        LogbookSetEngineCells(RowAt(row), chosen.Engines());
         LogbookMoveEngineHours(row, chosen.Engines());
     }
     LogbookSaveAircraftLastUsed(chosen);
@@ -311,25 +310,25 @@ bool LogbookGrid::CheckRegistration(int16_t row, QString& newString) {
 }
 
 std::optional<int32_t> LogbookGrid::RowEngines(int16_t rowIndex) const {
-    const QString registration = grid().GetCellText(grid().RowIdAt(rowIndex), LogbookColumn::Registration);
+    const QString registration = RowAt(rowIndex).Cell(LogbookColumn::Registration).Text();
     const std::shared_ptr<AircraftSet> table = OrvDatabase().Aircraft();
     if (!table->Exists(registration)) return std::nullopt;
     return table->Item(OrvVariant::fromString(registration)).Engines();
 }
 
 void LogbookGrid::LogbookMoveEngineHours(int16_t rowIndex, int32_t engines) {
-    Lattix& lattix = grid();
-    const int32_t id = lattix.RowIdAt(rowIndex);
+    const ::Row row = RowAt(rowIndex);
+    const int32_t id = row.RowIdOf();
     const auto& to = engines != 0 ? LogbookMultiEngineCells() : LogbookSingleEngineCells();
     const auto& from = engines != 0 ? LogbookSingleEngineCells() : LogbookMultiEngineCells();
     for (size_t p = 0; p < to.size(); ++p) {
-        lattix.SetCellText(id, to[p], lattix.GetCellText(id, from[p]));
+        row.Cell(to[p]).setText(row.Cell(from[p]).Text());
         // The hours keep the value they were filled from in their new column.
         const auto filled = filledHours_.extract({id, from[p]});
         if (filled) filledHours_[{id, to[p]}] = filled.mapped();
         else filledHours_.erase({id, to[p]});
     }
-    for (int16_t column : from) lattix.SetCellText(id, column, QString());
+    for (int16_t column : from) row.Cell(column).setText(QString());
 }
 
 // ---- Following the selected row's date
@@ -349,12 +348,12 @@ void LogbookGrid::CellGotFocus(const Cell& cell) {
             ~Release() { busy = false; }
         } release{cellFocusBusy_};
 
-        const int32_t rowId = cell.RowIdOf();
+        const ::Row row = cell.ParentRow();
         // A new row takes the next index of its date when the move stores the grid.
         QString savedTag = tag;
         if (index == 0) {
             int16_t newRowsAbove = 0;
-            const int16_t position = lattix.RowIndexOfId(rowId);
+            const int16_t position = row.Index();
             for (int16_t i = 1; i < position; ++i) {
                 const RowKey key = RowKeyAt(i);
                 if (key.date == date && key.index == 0) ++newRowsAbove;
@@ -364,16 +363,17 @@ void LogbookGrid::CellGotFocus(const Cell& cell) {
         }
         if (LogbookGoToRowDate(date)) {
             // A store may have rebuilt the grid: the row is found again by its tag.
-            int16_t r = lattix.RowIndexOfId(rowId);
+            int16_t r = row.Index();
             if (r == 0) r = FindRowByTag(savedTag);
             if (r > 0) LogbookSelectCell(r, c);
         } else {
-            const int16_t r = lattix.RowIndexOfId(lastCellRowId_);
-            LogbookSelectCell(r > 0 ? r : lastCellRow_, lastCellColumn_);
+            const int16_t r = lastCellRow_ ? lastCellRow_->Index() : int16_t(0);
+            LogbookSelectCell(r > 0 ? r : lastCellRowIndex_, lastCellColumn_);
         }
         if (const std::optional<Cell> selected = lattix.SelectedCell()) {
             const int16_t k = selected->ColumnOf();
-            if (k + 2 <= lattix.ColumnCount()) selected->ParentRow().Cell(static_cast<int16_t>(k + 2)).EnsureVisible();
+            if (k + 2 <= GridColumnCount(lattix))
+                selected->ParentRow().Cell(static_cast<int16_t>(k + 2)).EnsureVisible();
             if (k - 2 > 0) selected->ParentRow().Cell(static_cast<int16_t>(k - 2)).EnsureVisible();
         }
     });
@@ -386,8 +386,8 @@ bool LogbookGrid::LogbookGoToRowDate(double date) {
 }
 
 void LogbookGrid::CellLostFocus(const Cell& cell) {
-    lastCellRowId_ = cell.RowIdOf();
-    lastCellRow_ = grid().RowIndexOfId(lastCellRowId_);
+    lastCellRow_ = cell.ParentRow();
+    lastCellRowIndex_ = lastCellRow_->Index();
     lastCellColumn_ = cell.ColumnOf();
 }
 

@@ -53,10 +53,15 @@ QStringList DateTexts() {
 }
 
 // An hours cell: typed into, right-aligned, four characters at most.
-void MakeHoursCell(Lattix& lattix, int32_t rowId, int16_t column) {
-    lattix.SetCellEditType(rowId, column, lxEdit);
-    lattix.SetCellAlignment(rowId, column, lxAlignRight);
-    lattix.SetCellMaxLength(rowId, column, 4);
+void MakeHoursCell(::Cell cell) {
+    cell.setEditType(lxEdit);
+    cell.setAlignment(lxAlignRight);
+    cell.setMaxLength(4);
+}
+
+// Marks every cell of the row; the caller repaints once when it has marked them all.
+void SetRowCellsHighlighted(const ::Row& row, int16_t columns, bool highlighted) {
+    for (int16_t column = 1; column <= columns; ++column) row.Cell(column).setHighlighted(highlighted);
 }
 
 // The entry's aircraft; a blank one when the table no longer holds it, so the month
@@ -170,12 +175,13 @@ void LogbookGrid::LogbookScrollToDate(double dtDate) {
     }
     scrollOnShow_.reset();
     Lattix& lattix = grid();
-    const int16_t count = lattix.RowCount();
+    ::Rows rows = lattix.Rows();
+    const int16_t count = rows.Count();
     for (int16_t i = 1; i <= count; ++i) {
         if (RowKeyAt(i).date != std::floor(dtDate)) continue;
         // From the month's end back up, the date's first row stands at the top with its later rows below.
-        lattix.EnsureCellVisible(count, 0);
-        lattix.EnsureCellVisible(i, 0);
+        rows.Item(VariantValue(count)).EnsureVisible();
+        rows.Item(VariantValue(i)).EnsureVisible();
         return;
     }
 }
@@ -222,23 +228,24 @@ void LogbookGrid::LogbookAddRow(PilotLogbookEntry& entry, bool bNewRow, bool rep
     Lattix& lattix = grid();
     const Constants constants = OrvDatabase().Constants();
     lattix.setReDraw(false);
-    const ::Row row = lattix.AddRow(0, {});
-    const int32_t id = row.RowIdOf();
-    lattix.SetRowTag(id, LogbookRowTag(entry.TheDate(), bNewRow ? int16_t(0) : entry.Index()));
+    ::Row row = lattix.Rows().Add();
+    row.setTag(LogbookRowTag(entry.TheDate(), bNewRow ? int16_t(0) : entry.Index()));
 
-    lattix.SetCellText(id, LogbookColumn::Date, FormatDate(entry.TheDate(), QStringLiteral("short date")));
-    if (bNewRow) lattix.SetCellBackColor(id, LogbookColumn::Date, kLogbookNewRowColour);
+    row.Cell(LogbookColumn::Date).setText(FormatDate(entry.TheDate(), QStringLiteral("short date")));
+    if (bNewRow) row.Cell(LogbookColumn::Date).setBackColor(kLogbookNewRowColour);
 
-    auto combo = [&](int16_t column, const QString& text, int16_t maxLength, const std::shared_ptr<CollectionEx>& list) {
-        lattix.SetCellText(id, column, text);
-        lattix.SetCellEditType(id, column, lxComboBox);
-        lattix.SetCellMaxLength(id, column, maxLength);
-        lattix.SetCellList(id, column, list ? list : std::make_shared<CollectionEx>());
+    auto combo = [&](int16_t column, const QString& text, int16_t maxLength,
+                     const std::shared_ptr<CollectionEx>& list) {
+        ::Cell cell = row.Cell(column);
+        cell.setText(text);
+        cell.setEditType(lxComboBox);
+        cell.setMaxLength(maxLength);
+        cell.setList(list ? list : std::make_shared<CollectionEx>());
     };
     const ::Aircraft aircraft = EntryAircraft(entry);
     combo(LogbookColumn::Registration, aircraft.Registration(), constants.AircraftRegistrationLength(), registrations_);
-    lattix.SetCellText(id, LogbookColumn::Type, aircraft.TheType());
-    LogbookSetEngineCells(lattix.RowIndexOfId(id), aircraft.Engines());
+    row.Cell(LogbookColumn::Type).setText(aircraft.TheType());
+    LogbookSetEngineCells(row, aircraft.Engines());
 
     const QString pilotInCommand = entry.PilotInCommand();
     combo(LogbookColumn::PilotInCommand, pilotInCommand.isEmpty() ? QStringLiteral("Self") : pilotInCommand,
@@ -247,8 +254,8 @@ void LogbookGrid::LogbookAddRow(PilotLogbookEntry& entry, bool bNewRow, bool rep
     combo(LogbookColumn::Details, entry.Details(), constants.DetailsLength(), details_);
 
     auto hoursCell = [&](int16_t column, float hours, const QString& pattern = QStringLiteral("0.0")) {
-        MakeHoursCell(lattix, id, column);
-        FillHoursCell(id, column, hours, pattern);
+        MakeHoursCell(row.Cell(column));
+        FillHoursCell(row.Cell(column), hours, pattern);
     };
     for (int16_t column = LogbookColumn::FirstInstructor; column <= LogbookColumn::LastInstructor; ++column) {
         const auto kind = static_cast<int16_t>(column - 6);
@@ -259,7 +266,7 @@ void LogbookGrid::LogbookAddRow(PilotLogbookEntry& entry, bool bNewRow, bool rep
                                               entry.Dual().Night,  entry.Command().Day,   entry.Command().Night,
                                               entry.CoPilot().Day, entry.CoPilot().Night};
     const auto& columns = aircraft.Engines() != 0 ? LogbookMultiEngineCells() : LogbookSingleEngineCells();
-    for (size_t p = 0; p < columns.size(); ++p) FillHoursCell(id, columns[p], engineHours[p]);
+    for (size_t p = 0; p < columns.size(); ++p) FillHoursCell(row.Cell(columns[p]), engineHours[p]);
 
     hoursCell(LogbookColumn::InstrumentFlight, entry.InstrumentFlight());
     hoursCell(LogbookColumn::InstrumentGround, entry.InstrumentGround());
@@ -269,46 +276,47 @@ void LogbookGrid::LogbookAddRow(PilotLogbookEntry& entry, bool bNewRow, bool rep
     lattix.Refresh();
 }
 
-void LogbookGrid::FillHoursCell(int32_t rowId, int16_t column, float hours, const QString& pattern) {
+void LogbookGrid::FillHoursCell(::Cell cell, float hours, const QString& pattern) {
     const QString text = HoursText(hours, pattern);
-    filledHours_[{rowId, column}] = FilledHours{hours, text};
-    grid().SetCellText(rowId, column, text);
+    filledHours_[{cell.RowIdOf(), cell.ColumnOf()}] = FilledHours{hours, text};
+    cell.setText(text);
 }
 
-float LogbookGrid::CellHours(int32_t rowId, int16_t column) const {
-    const QString text = grid().GetCellText(rowId, column);
-    const auto filled = filledHours_.find({rowId, column});
+float LogbookGrid::CellHours(const ::Cell& cell) const {
+    const QString text = cell.Text();
+    const auto filled = filledHours_.find({cell.RowIdOf(), cell.ColumnOf()});
     if (filled == filledHours_.end()) return static_cast<float>(HoursValue(text));
     return HoursToSave(text, filled->second);
 }
 
-void LogbookGrid::LogbookSetEngineCells(int16_t rowIndex, int32_t engines) {
-    Lattix& lattix = grid();
-    const int32_t id = lattix.RowIdAt(rowIndex);
+void LogbookGrid::LogbookSetEngineCells(const ::Row& row, int32_t engines) {
     const auto& editable = engines != 0 ? LogbookMultiEngineCells() : LogbookSingleEngineCells();
     const auto& locked = engines != 0 ? LogbookSingleEngineCells() : LogbookMultiEngineCells();
     for (size_t p = 0; p < editable.size(); ++p) {
-        MakeHoursCell(lattix, id, editable[p]);
+        MakeHoursCell(row.Cell(editable[p]));
         // Positions 1, 3, 5, 7 are day columns, the others night columns.
-        lattix.SetCellBackColor(id, editable[p], p % 2 == 0 ? kLogbookDefaultColour : kLogbookNewRowColour);
+        row.Cell(editable[p]).setBackColor(p % 2 == 0 ? kLogbookDefaultColour : kLogbookNewRowColour);
     }
     for (int16_t column : locked) {
-        lattix.SetCellBackColor(id, column, kLogbookLockedColour);
-        lattix.SetCellEditType(id, column, lxLabel);
+        ::Cell cell = row.Cell(column);
+        cell.setBackColor(kLogbookLockedColour);
+        cell.setEditType(lxLabel);
     }
 }
 
 void LogbookGrid::LogbookHighlightDayRows(double dtDate) {
     Lattix& lattix = grid();
     lattix.setReDraw(false);
-    lattix.ClearHighlightedRows();
-    const int16_t count = lattix.RowCount();
+    ::Rows rows = lattix.Rows();
+    const int16_t count = rows.Count();
+    const int16_t columns = GridColumnCount(lattix);
+    for (int16_t i = 1; i <= count; ++i) SetRowCellsHighlighted(rows.Item(VariantValue(i)), columns, false);
     bool metDate = false;
     for (int16_t i = 1; i <= count; ++i) {
         const RowKey key = RowKeyAt(i);
         if (key.index == 0) continue;
         if (key.date == std::floor(dtDate)) {
-            lattix.SetRowHighlighted(lattix.RowIdAt(i), true);
+            SetRowCellsHighlighted(rows.Item(VariantValue(i)), columns, true);
             metDate = true;
         } else if (metDate) {
             break;  // rows stand in date order
@@ -320,7 +328,7 @@ void LogbookGrid::LogbookHighlightDayRows(double dtDate) {
 
 void LogbookGrid::LogbookSelectDateCell(double dtDate) {
     Lattix& lattix = grid();
-    const int16_t count = lattix.RowCount();
+    const int16_t count = lattix.Rows().Count();
     for (int16_t i = 1; i <= count; ++i) {
         const RowKey key = RowKeyAt(i);
         if (key.date == std::floor(dtDate) && key.index == 1) {
@@ -336,7 +344,7 @@ void LogbookGrid::LogbookRestoreSelection(int16_t row, int16_t column, double da
         LogbookSelectDateCell(date);
         return;
     }
-    if (row > grid().RowCount()) {
+    if (row > grid().Rows().Count()) {
         grid().setSelectedCell(std::nullopt);
         return;
     }
@@ -362,18 +370,19 @@ void LogbookGrid::LogbookCellPosition(const std::optional<Cell>& cell, int16_t& 
     column = cell->ParentHeader().Column();
 }
 
+::Row LogbookGrid::RowAt(int16_t rowIndex) const { return grid().Rows().Item(VariantValue(rowIndex)); }
+
 LogbookGrid::RowKey LogbookGrid::RowKeyAt(int16_t rowIndex) const {
-    const Lattix& lattix = grid();
     RowKey key;
-    LogbookRowTagData(lattix.GetRowTag(lattix.RowIdAt(rowIndex)), key.date, key.index);
+    LogbookRowTagData(RowAt(rowIndex).Tag(), key.date, key.index);
     return key;
 }
 
 int16_t LogbookGrid::FindRowByTag(const QString& tag) const {
-    const Lattix& lattix = grid();
-    const int16_t count = lattix.RowCount();
+    ::Rows rows = grid().Rows();
+    const int16_t count = rows.Count();
     for (int16_t i = 1; i <= count; ++i)
-        if (lattix.GetRowTag(lattix.RowIdAt(i)) == tag) return i;
+        if (rows.Item(VariantValue(i)).Tag() == tag) return i;
     return 0;
 }
 

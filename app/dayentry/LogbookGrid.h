@@ -5,7 +5,7 @@
 // rows added since the last rebuild at the end. Edits reach the data library when
 // the shown day is stored (LogbookSave); a deleted saved entry leaves it at once.
 #include "HoursText.h"
-#include "Lattix.h"
+#include "LattixHandles.h"
 
 #include <QObject>
 #include <QPointer>
@@ -104,14 +104,14 @@ public:
     Lattix& grid() const;
     // The hours an hours cell holds: the value the grid filled it with while its text
     // is unchanged, else its text read as hours. Text too large for a number raises error 6.
-    float CellHours(int32_t rowId, int16_t column) const;
+    float CellHours(const ::Cell& cell) const;
 
 private:
     void LogbookAddRow(PilotLogbookEntry& entry, bool bNewRow, bool repaint = true);
     void LogbookBuildHeaders(const Pilot& pilot);
-    void LogbookSetEngineCells(int16_t rowIndex, int32_t engines);
+    void LogbookSetEngineCells(const ::Row& row, int32_t engines);
     // Shows the hours in a cell and keeps them as the value it was filled from.
-    void FillHoursCell(int32_t rowId, int16_t column, float hours, const QString& pattern = QStringLiteral("0.0"));
+    void FillHoursCell(::Cell cell, float hours, const QString& pattern = QStringLiteral("0.0"));
     void LogbookRestoreSelection(int16_t row, int16_t column, double date);
     void LogbookRememberMonth(double date);
     // Scrolls the date's rows into view; a date without rows leaves the view alone.
@@ -124,6 +124,8 @@ private:
         int16_t index = 0;
     };
     RowKey RowKeyAt(int16_t rowIndex) const;
+    // The row at a 1-based position (lxErrorInvalidIndex outside the rows).
+    ::Row RowAt(int16_t rowIndex) const;
     // The position of the row with that tag; 0 when none.
     int16_t FindRowByTag(const QString& tag) const;
     // The lists the combo cells of rows built from now on offer.
@@ -165,9 +167,10 @@ private:
     std::optional<QStringList> undoRow_;
     std::map<int16_t, FilledHours> undoFilledHours_;
     double undoDate_ = 0;
-    int16_t lastCellRow_ = 0;
+    // The cell the selection last left: its row (which follows moves) and where the row stood then.
+    std::optional<::Row> lastCellRow_;
+    int16_t lastCellRowIndex_ = 0;
     int16_t lastCellColumn_ = 0;
-    int32_t lastCellRowId_ = 0;
     bool cellFocusBusy_ = false;
     std::shared_ptr<CollectionEx> registrations_;
     std::shared_ptr<CollectionEx> pilotsInCommand_;

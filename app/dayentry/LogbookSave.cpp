@@ -4,6 +4,7 @@
 #include "LogbookGrid.h"
 
 #include "DayEntry.h"
+#include "LattixHandles.h"
 #include "LattixWidget.h"
 #include "OrvDatabase.h"
 #include "PilotLogbook.h"
@@ -17,39 +18,41 @@ bool LogbookGrid::LogbookSave() {
     Lattix& lattix = grid();
     const std::shared_ptr<PilotLogbook> logbook = form_.Pilot().Logbook();
     const std::shared_ptr<AircraftSet> table = OrvDatabase().Aircraft();
-    const int16_t count = lattix.RowCount();
+    ::Rows gridRows = lattix.Rows();
+    const int16_t count = gridRows.Count();
 
     struct RowEntry {
-        int32_t rowId;
+        ::Row row;
         bool isNew;
         PilotLogbookEntry entry;
     };
     std::vector<RowEntry> rows;
     rows.reserve(static_cast<size_t>(count));
     for (int16_t i = 1; i <= count; ++i) {
-        const int32_t id = lattix.RowIdAt(i);
+        const ::Row row = gridRows.Item(VariantValue(i));
+        auto text = [&row](int16_t column) { return row.Cell(column).Text(); };
+        auto hours = [&](int16_t column) { return CellHours(row.Cell(column)); };
         const auto [date, index] = RowKeyAt(i);
         if (index == 0) result = true;
         const PilotLogbookDay day = logbook->Item(date);
         PilotLogbookEntry entry = index != 0 ? day.Item(index) : day.Add();
         entry.setTheDate(date);
-        const ::Aircraft aircraft =
-            table->Item(OrvVariant::fromString(lattix.GetCellText(id, LogbookColumn::Registration)));
+        const ::Aircraft aircraft = table->Item(OrvVariant::fromString(text(LogbookColumn::Registration)));
         entry.setAircraft(aircraft);
-        entry.setPilotInCommand(lattix.GetCellText(id, LogbookColumn::PilotInCommand));
-        entry.setOtherPilotOrCrew(lattix.GetCellText(id, LogbookColumn::OtherPilotOrCrew));
-        entry.setDetails(lattix.GetCellText(id, LogbookColumn::Details));
+        entry.setPilotInCommand(text(LogbookColumn::PilotInCommand));
+        entry.setOtherPilotOrCrew(text(LogbookColumn::OtherPilotOrCrew));
+        entry.setDetails(text(LogbookColumn::Details));
         for (int16_t column = LogbookColumn::FirstInstructor; column <= LogbookColumn::LastInstructor; ++column)
-            entry.setInstructor(static_cast<int16_t>(column - 6), CellHours(id, column));
+            entry.setInstructor(static_cast<int16_t>(column - 6), hours(column));
         const auto& columns = aircraft.Engines() != 0 ? LogbookMultiEngineCells() : LogbookSingleEngineCells();
-        HoursDayNight* hours[] = {&entry.ICUS(), &entry.Dual(), &entry.Command(), &entry.CoPilot()};
+        HoursDayNight* groups[] = {&entry.ICUS(), &entry.Dual(), &entry.Command(), &entry.CoPilot()};
         for (size_t k = 0; k < 4; ++k) {
-            hours[k]->Day = CellHours(id, columns[2 * k]);
-            hours[k]->Night = CellHours(id, columns[2 * k + 1]);
+            groups[k]->Day = hours(columns[2 * k]);
+            groups[k]->Night = hours(columns[2 * k + 1]);
         }
-        entry.setInstrumentFlight(CellHours(id, LogbookColumn::InstrumentFlight));
-        entry.setInstrumentGround(CellHours(id, LogbookColumn::InstrumentGround));
-        rows.push_back({id, index == 0, std::move(entry)});
+        entry.setInstrumentFlight(hours(LogbookColumn::InstrumentFlight));
+        entry.setInstrumentGround(hours(LogbookColumn::InstrumentGround));
+        rows.push_back({row, index == 0, std::move(entry)});
     }
 
     // One write of the logbook file for the whole grid; new entries learn their index.
@@ -60,10 +63,10 @@ bool LogbookGrid::LogbookSave() {
 
     DayEntrySession& state = form_.Session();
     std::unordered_set<double> reloaded;
-    for (const RowEntry& row : rows) {
+    for (RowEntry& row : rows) {
         if (row.isNew) {
-            lattix.SetCellBackColor(row.rowId, LogbookColumn::Date, kLogbookDefaultColour);
-            lattix.SetRowTag(row.rowId, LogbookRowTag(row.entry.TheDate(), row.entry.Index()));
+            row.row.Cell(LogbookColumn::Date).setBackColor(kLogbookDefaultColour);
+            row.row.setTag(LogbookRowTag(row.entry.TheDate(), row.entry.Index()));
         }
         // The library rewrote the date's day record: the window's copy reads it back.
         if (reloaded.insert(row.entry.TheDate()).second) ReloadDayRecord(state.CurrentDays, row.entry.TheDate());

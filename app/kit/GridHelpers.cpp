@@ -68,9 +68,11 @@ void HeadersRestore::HeaderResizeFinished(const Header& header) {
     SaveSetting(Section(), QString::number(header.Column()), QString::number(header.Width()));
 }
 
+int16_t GridColumnCount(Lattix& grid) { return grid.Headers().Columns()->Count(); }
+
 std::optional<Cell> SelectGridCell(Lattix& grid, int16_t row, int16_t column) {
-    const int16_t rows = grid.RowCount();
-    if (column < 1 || column > grid.ColumnCount() || rows == 0) {
+    const int16_t rows = grid.Rows().Count();
+    if (column < 1 || column > GridColumnCount(grid) || rows == 0) {
         grid.setSelectedCell(std::nullopt);
         return grid.SelectedCell();
     }

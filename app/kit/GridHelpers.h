@@ -53,6 +53,9 @@ private:
     QString uniqueId_;
 };
 
+// The grid's columns: the leaves of its header tree.
+int16_t GridColumnCount(Lattix& grid);
+
 // Selects the cell at row (clamped to the rows) and column; a column outside the
 // columns or an empty grid clears the selection. Returns the selection as read back.
 std::optional<Cell> SelectGridCell(Lattix& grid, int16_t row, int16_t column);

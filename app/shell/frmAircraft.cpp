@@ -327,7 +327,7 @@ void frmAircraft::showEvent(QShowEvent* event) {
 void frmAircraft::AfterEdit(const Cell& cell, QString& /*NewString*/, bool& /*Cancel*/) {
     RunCommand([&] {
         const int16_t column = cell.ColumnOf();
-        if (column < grdAircraft->grid()->ColumnCount())
+        if (column < GridColumnCount(*grdAircraft->grid()))
             grdAircraft->grid()->setSelectedCell(cell.ParentRow().Cell(static_cast<int16_t>(column + 1)));
     });
 }

@@ -312,7 +312,7 @@ void frmPilotSum::LoadPilotList(const CrewGroup& group, double /*date*/) {
     if (OrvDatabase().Pilots().Count() == 0) {
         // A store without any pilot offers the first one at once, without the administrator's log-in.
         ShowNewPilot(program_, this);
-    } else if (grid.RowCount() > 0) {
+    } else if (grid.Rows().Count() > 0) {
         grid.setSelectedCell(grid.Rows().Item(VariantValue(int16_t(1))).Cell(kNameColumn));
     }
 }
@@ -399,7 +399,7 @@ int16_t frmPilotSum::GetSelectedRowIndex() {
 
 void frmPilotSum::OpenSelectedPilot() {
     Lattix& grid = *grdPilotSum->grid();
-    if (grid.RowCount() == 0) {
+    if (grid.Rows().Count() == 0) {
         ShowNewPilot(program_, this);
         return;
     }
@@ -549,7 +549,7 @@ void frmPilotSum::KeyPress(int16_t& KeyAscii) {
 }
 
 void frmPilotSum::KeyUp(int16_t& KeyCode, int16_t& /*Shift*/) {
-    if (KeyCode == kDeleteKey && grdPilotSum->grid()->RowCount() > 0) RunCommand([this] { DeleteCommand(); });
+    if (KeyCode == kDeleteKey && grdPilotSum->grid()->Rows().Count() > 0) RunCommand([this] { DeleteCommand(); });
 }
 
 void frmPilotSum::HeaderClick(const Header& header) {

@@ -501,8 +501,9 @@ bool ParseDateText(const QString& input, double* serial) {
     if (const auto m = numeric.match(text); m.hasMatch()) {
         // Day and month stand in the order of the locale's short-date pattern.
         const bool monthFirst = monthFirstInShortDates();
-        const int first = m.captured(1).toInt(), second = m.captured(2).toInt();
-        return makeSerial(expandYear(m.captured(3)), monthFirst ? first : second, monthFirst ? second : first, serial);
+        const int leading = m.captured(1).toInt(), trailing = m.captured(2).toInt();
+        return makeSerial(expandYear(m.captured(3)), monthFirst ? leading : trailing, monthFirst ? trailing : leading,
+                          serial);
     }
     return false;
 }

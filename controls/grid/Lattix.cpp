@@ -1,6 +1,7 @@
 // The grid's published members, sorting, hit testing, geometry and scroll bars.
 #include "Lattix.h"
 #include "LattixHandles.h"
+#include "internal/LattixRowTable.h"
 
 #include "CheckedInt.h"
 #include "SortFunctions.h"
@@ -10,7 +11,7 @@
 
 std::shared_ptr<Lattix> Lattix::Create() { return std::shared_ptr<Lattix>(new Lattix); }
 
-Lattix::Lattix() {
+Lattix::Lattix() : rowTable_(std::make_unique<LattixRowTable>(*this)) {
     header_.setEvents(this);
     setScrollBars(std::make_unique<ScrollBarModel>(), std::make_unique<ScrollBarModel>());
     boldFont_ = font_;
@@ -98,7 +99,7 @@ void Lattix::setSelectedCell(const std::optional<::Cell>& cell) {
     CellPos target;
     if (cell) {
         // Everything is checked before the selection moves.
-        target.RowIndex = RowPosition(cell->RowIdOf());
+        target.RowIndex = rowTable_->RowPosition(cell->RowIdOf());
         target.Column = cell->ParentHeader().Column();
         target.RowId = cell->RowIdOf();
     }
@@ -138,10 +139,10 @@ bool Lattix::StartCellEdit(const CellPos& pos) {
     // until the editor closes; no second editor opens beside it.
     const bool editorOpen = EditorOpen();
     CellPos target = pos;
-    target.RowIndex = RowIndexOfId(pos.RowId);
+    target.RowIndex = rowTable_->RowIndexOfId(pos.RowId);
     if (!editorOpen) editCellPos_ = target;
     if (target.RowIndex == 0) return false;
-    const GridRow& row = rows_[target.RowIndex - 1];
+    const GridRow& row = rowTable_->RowAt(target.RowIndex);
     if (pos.Column < 1 || pos.Column > static_cast<int>(row.Cells.size())) return false;
     const GridCell& cell = row.Cells[pos.Column - 1];
     if (!cell.Enabled || cell.Locked) return false;
@@ -168,34 +169,22 @@ std::optional<::Cell> Lattix::HitTest(int32_t lngX, int32_t lngY) {
 void Lattix::Sort(const ::Header& objHeader, int32_t eSortOrder, int32_t eType) {
     if (eType == lxSortNone) return;
     const int16_t column = objHeader.Column();
-    if (rows_.empty()) return;
-    if (column < 1 || column > static_cast<int>(rows_.front().Cells.size()))
+    if (rowTable_->Empty()) return;
+    if (column < 1 || column > static_cast<int>(rowTable_->RowAt(1).Cells.size()))
         RaiseRuntimeError(RuntimeError::SubscriptOutOfRange);
 
     // Each text is turned into its sort key once; the stable sort then gives the
     // order of a bubble sort that swaps only neighbours comparing above 0.
+    const int16_t count = rowTable_->RowCount();
     std::vector<SortKey> keys;
-    keys.reserve(rows_.size());
-    for (const GridRow& row : rows_) keys.emplace_back(eType, VariantValue(row.Cells[column - 1].Text));
-    std::vector<size_t> order(rows_.size());
+    keys.reserve(count);
+    for (int16_t r = 1; r <= count; ++r)
+        keys.emplace_back(eType, VariantValue(rowTable_->RowAt(r).Cells[column - 1].Text));
+    std::vector<size_t> order(keys.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return keys[a].compare(eSortOrder, keys[b]) < 0; });
-
-    bool moved = false;
-    std::vector<GridRow> sorted;
-    sorted.reserve(rows_.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        sorted.push_back(std::move(rows_[order[i]]));
-        if (order[i] != i) {
-            moved = true;
-            for (GridCell& cell : sorted.back().Cells) cell.Dirty = true;
-        }
-    }
-    rows_ = std::move(sorted);
-    if (!moved) return;
-    ReindexFrom(0);
-    RepaintCells(true);
+    if (rowTable_->Reorder(order)) RepaintCells(true);
 }
 
 void Lattix::setRowsHeight(int16_t value) {
@@ -239,7 +228,7 @@ IntRect Lattix::CellRect(int16_t rowIndex, int16_t column, const std::vector<int
 
 std::pair<int16_t, int16_t> Lattix::VisibleRowRange() const {
     const int32_t first = VerticalOffset() / rowsHeight_ + 1;
-    const int32_t last = std::min<int32_t>(ClientHeight() / rowsHeight_ + first + 1, RowCount());
+    const int32_t last = std::min<int32_t>(ClientHeight() / rowsHeight_ + first + 1, rowTable_->RowCount());
     return {static_cast<int16_t>(std::min<int32_t>(first, std::numeric_limits<int16_t>::max())),
             static_cast<int16_t>(last)};
 }
@@ -250,9 +239,10 @@ CellPos Lattix::HitTestCell(int32_t x, int32_t y) const {
     const std::vector<int16_t> widths = GetColumnWidths();
     const auto [first, last] = VisibleRowRange();
     for (int16_t r = first; r <= last && r >= 1; ++r) {
-        const int16_t cells = static_cast<int16_t>(rows_[r - 1].Cells.size());
+        const int16_t cells = static_cast<int16_t>(rowTable_->RowAt(r).Cells.size());
         for (int16_t c = 1; c <= cells; ++c)
-            if (PointInRect(CellRect(r, c, widths), contentX, contentY)) return CellPos{rows_[r - 1].RowId, c, r};
+            if (PointInRect(CellRect(r, c, widths), contentX, contentY))
+                return CellPos{rowTable_->RowAt(r).RowId, c, r};
     }
     return CellPos{};
 }
@@ -287,7 +277,7 @@ void Lattix::UpdateScrollBar(GridScrollBar& bar, bool& shown, int32_t page, int3
 }
 
 void Lattix::UpdateVerticalScrollBar(bool reset) {
-    UpdateScrollBar(*verticalBar_, verticalShown_, ClientHeight(), MulInt32(RowCount(), rowsHeight_), reset);
+    UpdateScrollBar(*verticalBar_, verticalShown_, ClientHeight(), MulInt32(rowTable_->RowCount(), rowsHeight_), reset);
     AlignDrawnOffsets();
 }
 

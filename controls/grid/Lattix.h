@@ -14,12 +14,10 @@
 #include "MultiHeader.h"
 
 #include <QFont>
-#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -30,6 +28,7 @@ class Cell;
 class CellList;
 class Headers;
 class Header;
+class LattixRowTable;
 
 // The grid's events. Cell and Header arguments are new handles; arguments passed
 // by reference may be changed by the handler.
@@ -146,69 +145,10 @@ public:
     void setRowsHeight(int16_t value);
 
     // ---- Row table ------------------------------------------------------------
-    int16_t RowCount() const { return static_cast<int16_t>(rows_.size()); }
-    int32_t LastRowId() const { return lastRowId_; }
-    // The current position of a row id; 0 when no row has it.
-    int16_t RowIndexOfId(int32_t rowId) const;
-    ::Row AddRow(int16_t insertIndex, const QString& key);
-    void RemoveRow(const VariantValue& index);
-    void ClearRows();
-    void SwapRows(int32_t rowId1, int32_t rowId2);
-    // A key (text, case counts) or a 1-based position (16/32-bit) as a row index.
-    int16_t RowIndexFromArgument(const VariantValue& index) const;
-    int32_t RowIdAt(int16_t rowIndex) const;
-    int16_t FindRowByKey(const QString& key) const;
-    bool KeyIsFree(const QString& key) const;
-    QString GetRowKey(int32_t rowId) const;
-    QString GetRowTag(int32_t rowId) const;
-    void SetRowTag(int32_t rowId, const QString& tag);
-    void SetRowHighlighted(int32_t rowId, bool highlighted);
-    void ClearHighlightedRows();
-    void SetRowEnabled(int32_t rowId, bool enabled);
-    bool GetRowEnabled(int32_t rowId) const;
-    void SetRowBackColor(int32_t rowId, int32_t color);
-    void MarkRowDirty(int16_t rowIndex);
-    void AddColumnCells();
-    static void InitCell(GridCell& cell);
-    // The row at a 1-based position, for painting; no checks.
-    const GridRow& RowAt(int16_t rowIndex) const { return rows_[rowIndex - 1]; }
-    GridRow& RowAt(int16_t rowIndex) { return rows_[rowIndex - 1]; }
-    int16_t ColumnCount() const;
-
-    // Cells by (row id, column). A row id that is gone or a column outside the
-    // columns raises lxErrorIndexOutOfBounds.
-    const GridCell& CellAt(int32_t rowId, int16_t column) const;
-    QString GetCellText(int32_t rowId, int16_t column) const { return CellAt(rowId, column).Text; }
-    void SetCellText(int32_t rowId, int16_t column, const QString& text);
-    int32_t GetCellBackColor(int32_t rowId, int16_t column) const { return CellAt(rowId, column).BackColor; }
-    void SetCellBackColor(int32_t rowId, int16_t column, int32_t color);
-    int32_t GetCellForeColor(int32_t rowId, int16_t column) const { return CellAt(rowId, column).ForeColor; }
-    void SetCellForeColor(int32_t rowId, int16_t column, int32_t color);
-    int32_t GetCellAlignment(int32_t rowId, int16_t column) const { return CellAt(rowId, column).Alignment; }
-    void SetCellAlignment(int32_t rowId, int16_t column, int32_t alignment);
-    int32_t GetCellEditType(int32_t rowId, int16_t column) const { return CellAt(rowId, column).EditType; }
-    void SetCellEditType(int32_t rowId, int16_t column, int32_t editType);
-    bool GetCellChecked(int32_t rowId, int16_t column) const { return CellAt(rowId, column).Checked; }
-    void SetCellChecked(int32_t rowId, int16_t column, bool checked);
-    bool GetCellBold(int32_t rowId, int16_t column) const { return CellAt(rowId, column).Bold; }
-    void SetCellBold(int32_t rowId, int16_t column, bool bold);
-    bool GetCellEnabled(int32_t rowId, int16_t column) const { return CellAt(rowId, column).Enabled; }
-    void SetCellEnabled(int32_t rowId, int16_t column, bool enabled);
-    bool GetCellHighlighted(int32_t rowId, int16_t column) const { return CellAt(rowId, column).Highlighted; }
-    void SetCellHighlighted(int32_t rowId, int16_t column, bool highlighted);
-    int16_t GetCellMaxLength(int32_t rowId, int16_t column) const { return CellAt(rowId, column).MaxLength; }
-    void SetCellMaxLength(int32_t rowId, int16_t column, int16_t maxLength);
-    bool GetCellLocked(int32_t rowId, int16_t column) const { return CellAt(rowId, column).Locked; }
-    void SetCellLocked(int32_t rowId, int16_t column, bool locked);
-    int32_t GetCellIcon(int32_t rowId, int16_t column) const { return CellAt(rowId, column).Icon; }
-    void SetCellIcon(int32_t rowId, int16_t column, int32_t icon);
-    int32_t GetCellListSortType(int32_t rowId, int16_t column) const { return CellAt(rowId, column).ListSortType; }
-    void SetCellListSortType(int32_t rowId, int16_t column, int32_t sortType);
-    int32_t GetCellListSortOrder(int32_t rowId, int16_t column) const { return CellAt(rowId, column).ListSortOrder; }
-    void SetCellListSortOrder(int32_t rowId, int16_t column, int32_t sortOrder);
-    std::shared_ptr<CollectionEx> GetCellList(int32_t rowId, int16_t column);
-    void SetCellList(int32_t rowId, int16_t column, std::shared_ptr<CollectionEx> list);
-    void AddCellListItem(int32_t rowId, int16_t column, const QString& text);
+    // The rows and cells the handles reach. Its operations belong to the library
+    // alone (internal/LattixRowTable.h); callers go through Rows, Row and Cell.
+    LattixRowTable& RowTable() { return *rowTable_; }
+    const LattixRowTable& RowTable() const { return *rowTable_; }
 
     // ---- Geometry, scrolling and repainting --------------------------------------
     // The size of the grid's client area, as its window reports it.
@@ -258,7 +198,6 @@ public:
     // An editor's text goes into its cell as it stands (no MaxLength cut, no date
     // formatting); a row that is gone by now takes nothing.
     void StoreEditedText(int32_t rowId, int16_t column, const QString& text);
-    void SetCellDirty(int32_t rowId, int16_t column);
     // The cell is drawn plain, without highlight or focus mark, before an editor covers it.
     void UnhighlightForEditor(int16_t rowIndex, int16_t column);
     // Sets Dirty on every cell of the rows in view whose rectangle shares a point
@@ -308,9 +247,6 @@ public:
 private:
     Lattix();
 
-    int16_t RowPosition(int32_t rowId) const;
-    GridCell& MutableCell(int32_t rowId, int16_t column);
-    void ReindexFrom(size_t first);
     void UpdateScrollBar(GridScrollBar& bar, bool& shown, int32_t page, int32_t size, bool reset);
     // After the scroll range changed under the drawn content, the pixels follow the
     // offsets that hit testing and the mouse now use.
@@ -350,10 +286,9 @@ private:
     bool resizing_ = false;
     bool keyOpenedEditor_ = false;
 
-    std::vector<GridRow> rows_;
-    std::unordered_map<int32_t, int32_t> positionOfId_;  // row id -> 0-based position
-    QHash<QString, int32_t> idOfFoldedKey_;  // non-empty key, case folded -> row id
-    int32_t lastRowId_ = 0;
+    // Its operations change the selection and call the grid's repaints and editors.
+    friend class LattixRowTable;
+    std::unique_ptr<LattixRowTable> rowTable_;
 
     bool reDraw_ = false;
     bool enabled_ = true;

@@ -1,4 +1,5 @@
 #include "LattixEditors.h"
+#include "internal/LattixRowTable.h"
 
 #include "AnsiText.h"
 #include "AnsiTextValidator.h"
@@ -152,7 +153,7 @@ LattixEditors::~LattixEditors() {
 }
 
 void LattixEditors::OpenEditor(const CellPos& pos) {
-    const GridCell& cell = grid_.CellAt(pos.RowId, pos.Column);
+    const GridCell& cell = grid_.RowTable().CellAt(pos.RowId, pos.Column);
     switch (cell.EditType) {
     case lxEdit: OpenTextEditor(pos.RowIndex, pos.Column, false); break;
     case lxEditMultiLine: OpenTextEditor(pos.RowIndex, pos.Column, true); break;
@@ -172,7 +173,7 @@ void LattixEditors::EndAllEdits(bool cancel, bool repaint) {
 IntRect LattixEditors::PlaceEditor(int16_t row, int16_t column, bool shiftForIcon) {
     IntRect rect = grid_.CellRect(row, column, grid_.GetColumnWidths());
     if (shiftForIcon) {
-        const GridCell& cell = grid_.CellAt(grid_.RowIdAt(row), column);
+        const GridCell& cell = grid_.RowTable().CellAt(grid_.RowTable().RowIdAt(row), column);
         if (grid_.Icons() && cell.Icon != 0) rect.left += grid_.Icons()->IconSize().width() + 2;
         grid_.UnhighlightForEditor(row, column);
     }
@@ -195,13 +196,13 @@ void LattixEditors::RemoveEditorControl(QWidget* editor) {
 // ---- Text editor -----------------------------------------------------------------
 
 std::optional<LattixEditors::EditStart> LattixEditors::BeginEdit(int16_t row, int16_t column) {
-    const int32_t rowId = grid_.RowIdAt(row);
+    const int32_t rowId = grid_.RowTable().RowIdAt(row);
     if (!grid_.RaiseBeforeEdit(rowId, column)) return std::nullopt;
     // BeforeEdit may have moved or removed the row.
-    row = grid_.RowIndexOfId(rowId);
+    row = grid_.RowTable().RowIndexOfId(rowId);
     if (row == 0) return std::nullopt;
     const IntRect rect = PlaceEditor(row, column, true);
-    return EditStart{rect, grid_.CellAt(rowId, column)};
+    return EditStart{rect, grid_.RowTable().CellAt(rowId, column)};
 }
 
 void LattixEditors::OpenTextEditor(int16_t row, int16_t column, bool multiLine) {
@@ -319,7 +320,7 @@ void LattixEditors::FinishTextEdit(QString text, bool cancel) {
         grid_.RaiseAfterEdit(pos.RowId, pos.Column, text, cancel);
         if (!cancel) grid_.StoreEditedText(pos.RowId, pos.Column, text);
     }
-    grid_.SetCellDirty(pos.RowId, pos.Column);
+    grid_.RowTable().SetCellDirty(pos.RowId, pos.Column);
 }
 
 // ---- Combo editor ----------------------------------------------------------------
@@ -563,9 +564,10 @@ void LattixEditors::EndComboEdit(bool cancel, bool repaint) {
     RemoveEditorControl(combo);
     FinishTextEdit(text, cancel);
     // The cells the dropped list covered are drawn again.
-    const int32_t lastRow = std::min<int32_t>(pos.RowIndex + 1 + listHeight / grid_.RowsHeight(), grid_.RowCount());
+    const int32_t lastRow =
+        std::min<int32_t>(pos.RowIndex + 1 + listHeight / grid_.RowsHeight(), grid_.RowTable().RowCount());
     for (int32_t r = pos.RowIndex + 1; r <= lastRow; ++r)
-        grid_.SetCellDirty(grid_.RowIdAt(static_cast<int16_t>(r)), pos.Column);
+        grid_.RowTable().SetCellDirty(grid_.RowTable().RowIdAt(static_cast<int16_t>(r)), pos.Column);
     if (repaint) grid_.RepaintCells(false);
 }
 
@@ -574,7 +576,7 @@ void LattixEditors::EndComboEdit(bool cancel, bool repaint) {
 void LattixEditors::OpenDateEditor(int16_t row, int16_t column) {
     if (date_) return;
     const IntRect rect = PlaceEditor(row, column, false);
-    const GridCell& cell = grid_.CellAt(grid_.RowIdAt(row), column);
+    const GridCell& cell = grid_.RowTable().CellAt(grid_.RowTable().RowIdAt(row), column);
 
     // A window of its own at the cell's left edge, one row below the cell's top; it
     // may reach beyond the grid.
@@ -611,7 +613,7 @@ void LattixEditors::EndDateEdit(bool cancel) {
     date_ = nullptr;
     const CellPos pos = grid_.EditCellPos();
     // The date goes back to its row wherever that row is now; a row that is gone takes nothing.
-    if (!cancel && grid_.RowIndexOfId(pos.RowId) > 0) {
+    if (!cancel && grid_.RowTable().RowIndexOfId(pos.RowId) > 0) {
         double theDate = SerialFromDate(calendar->selectedDate());
         if (grid_.RaiseAfterDateEdit(pos.RowId, pos.Column, theDate))
             grid_.StoreEditedText(pos.RowId, pos.Column, FormatDate(theDate, grid_.DateFormat()));

@@ -1,4 +1,5 @@
 #include "LattixHandles.h"
+#include "internal/LattixRowTable.h"
 
 #include "CheckedInt.h"
 
@@ -6,98 +7,102 @@
 
 // ---- Rows -------------------------------------------------------------------------
 
-::Row Rows::Add(int16_t intInsertIndex, const QString& strKey) { return grid_->AddRow(intInsertIndex, strKey); }
+::Row Rows::Add(int16_t intInsertIndex, const QString& strKey) {
+    return grid_->RowTable().AddRow(intInsertIndex, strKey);
+}
 
 ::Row Rows::Item(const VariantValue& vIndex) const {
-    return ::Row(grid_, grid_->RowIdAt(grid_->RowIndexFromArgument(vIndex)));
+    return ::Row(grid_, grid_->RowTable().RowIdAt(grid_->RowTable().RowIndexFromArgument(vIndex)));
 }
 
 void Rows::Clear() {
-    grid_->ClearRows();
+    grid_->RowTable().ClearRows();
     grid_->Refresh();
 }
 
-void Rows::Remove(const VariantValue& vIndex) { grid_->RemoveRow(vIndex); }
+void Rows::Remove(const VariantValue& vIndex) { grid_->RowTable().RemoveRow(vIndex); }
 
-int16_t Rows::Count() const { return grid_->RowCount(); }
+int16_t Rows::Count() const { return grid_->RowTable().RowCount(); }
 
 void Rows::ClearHighlighted() {
-    grid_->ClearHighlightedRows();
+    grid_->RowTable().ClearHighlightedRows();
     grid_->Refresh();
 }
 
-void Rows::Swap(const ::Row& objRow, const ::Row& objRow2) { grid_->SwapRows(objRow.RowIdOf(), objRow2.RowIdOf()); }
+void Rows::Swap(const ::Row& objRow, const ::Row& objRow2) {
+    grid_->RowTable().SwapRows(objRow.RowIdOf(), objRow2.RowIdOf());
+}
 
 // ---- Row --------------------------------------------------------------------------
 
 ::Cell Row::Cell(int16_t intIndex) const { return ::Cell(grid_, rowId_, intIndex); }
 
-int16_t Row::Index() const { return grid_->RowIndexOfId(rowId_); }
+int16_t Row::Index() const { return grid_->RowTable().RowIndexOfId(rowId_); }
 
-QString Row::Key() const { return grid_->GetRowKey(rowId_); }
+QString Row::Key() const { return grid_->RowTable().GetRowKey(rowId_); }
 
-QString Row::Tag() const { return grid_->GetRowTag(rowId_); }
+QString Row::Tag() const { return grid_->RowTable().GetRowTag(rowId_); }
 
-void Row::setTag(const QString& tag) { grid_->SetRowTag(rowId_, tag); }
+void Row::setTag(const QString& tag) { grid_->RowTable().SetRowTag(rowId_, tag); }
 
-bool Row::Enabled() const { return grid_->GetRowEnabled(rowId_); }
+bool Row::Enabled() const { return grid_->RowTable().GetRowEnabled(rowId_); }
 
-void Row::setEnabled(bool enabled) { grid_->SetRowEnabled(rowId_, enabled); }
+void Row::setEnabled(bool enabled) { grid_->RowTable().SetRowEnabled(rowId_, enabled); }
 
 void Row::EnsureVisible() {
-    grid_->GetRowKey(rowId_);  // a row that is gone fails here
-    grid_->EnsureCellVisible(grid_->RowIndexOfId(rowId_), 0);
+    grid_->RowTable().GetRowKey(rowId_);  // a row that is gone fails here
+    grid_->EnsureCellVisible(grid_->RowTable().RowIndexOfId(rowId_), 0);
 }
 
 void Row::setHighlighted(bool highlighted) {
-    grid_->SetRowHighlighted(rowId_, highlighted);
+    grid_->RowTable().SetRowHighlighted(rowId_, highlighted);
     grid_->Refresh();
 }
 
-void Row::setBackColor(int32_t color) { grid_->SetRowBackColor(rowId_, color); }
+void Row::setBackColor(int32_t color) { grid_->RowTable().SetRowBackColor(rowId_, color); }
 
 // ---- Cell -------------------------------------------------------------------------
 
-bool Cell::Enabled() const { return grid_->GetCellEnabled(rowId_, column_); }
-void Cell::setEnabled(bool enabled) { grid_->SetCellEnabled(rowId_, column_, enabled); }
-bool Cell::Highlighted() const { return grid_->GetCellHighlighted(rowId_, column_); }
-void Cell::setHighlighted(bool highlighted) { grid_->SetCellHighlighted(rowId_, column_, highlighted); }
-void Cell::setIcon(int32_t icon) { grid_->SetCellIcon(rowId_, column_, icon); }
-bool Cell::Locked() const { return grid_->GetCellLocked(rowId_, column_); }
-void Cell::setLocked(bool locked) { grid_->SetCellLocked(rowId_, column_, locked); }
+bool Cell::Enabled() const { return grid_->RowTable().GetCellEnabled(rowId_, column_); }
+void Cell::setEnabled(bool enabled) { grid_->RowTable().SetCellEnabled(rowId_, column_, enabled); }
+bool Cell::Highlighted() const { return grid_->RowTable().GetCellHighlighted(rowId_, column_); }
+void Cell::setHighlighted(bool highlighted) { grid_->RowTable().SetCellHighlighted(rowId_, column_, highlighted); }
+void Cell::setIcon(int32_t icon) { grid_->RowTable().SetCellIcon(rowId_, column_, icon); }
+bool Cell::Locked() const { return grid_->RowTable().GetCellLocked(rowId_, column_); }
+void Cell::setLocked(bool locked) { grid_->RowTable().SetCellLocked(rowId_, column_, locked); }
 
 ::Header Cell::ParentHeader() const {
     return ::Headers(grid_, 0, false).Columns()->Item(VariantValue(static_cast<int16_t>(column_)));
 }
 
-bool Cell::Bold() const { return grid_->GetCellBold(rowId_, column_); }
-void Cell::setBold(bool bold) { grid_->SetCellBold(rowId_, column_, bold); }
+bool Cell::Bold() const { return grid_->RowTable().GetCellBold(rowId_, column_); }
+void Cell::setBold(bool bold) { grid_->RowTable().SetCellBold(rowId_, column_, bold); }
 ::Row Cell::ParentRow() const { return ::Row(grid_, rowId_); }
-bool Cell::Checked() const { return grid_->GetCellChecked(rowId_, column_); }
+bool Cell::Checked() const { return grid_->RowTable().GetCellChecked(rowId_, column_); }
 
 void Cell::setChecked(bool checked) {
-    if (grid_->GetCellEditType(rowId_, column_) != lxCheckBox) RaiseGridError(10);
-    grid_->SetCellChecked(rowId_, column_, checked);
+    if (grid_->RowTable().GetCellEditType(rowId_, column_) != lxCheckBox) RaiseGridError(10);
+    grid_->RowTable().SetCellChecked(rowId_, column_, checked);
 }
 
-int32_t Cell::EditType() const { return grid_->GetCellEditType(rowId_, column_); }
-void Cell::setEditType(int32_t editType) { grid_->SetCellEditType(rowId_, column_, editType); }
-int16_t Cell::MaxLength() const { return grid_->GetCellMaxLength(rowId_, column_); }
+int32_t Cell::EditType() const { return grid_->RowTable().GetCellEditType(rowId_, column_); }
+void Cell::setEditType(int32_t editType) { grid_->RowTable().SetCellEditType(rowId_, column_, editType); }
+int16_t Cell::MaxLength() const { return grid_->RowTable().GetCellMaxLength(rowId_, column_); }
 
 void Cell::setMaxLength(int16_t maxLength) {
-    const int32_t type = grid_->GetCellEditType(rowId_, column_);
+    const int32_t type = grid_->RowTable().GetCellEditType(rowId_, column_);
     if (type < lxEdit || type > lxListBox) RaiseGridError(9);
-    grid_->SetCellMaxLength(rowId_, column_, maxLength);
+    grid_->RowTable().SetCellMaxLength(rowId_, column_, maxLength);
 }
 
-QString Cell::Text() const { return grid_->GetCellText(rowId_, column_); }
-void Cell::setText(const QString& text) { grid_->SetCellText(rowId_, column_, text); }
-int32_t Cell::BackColor() const { return grid_->GetCellBackColor(rowId_, column_); }
-void Cell::setBackColor(int32_t color) { grid_->SetCellBackColor(rowId_, column_, color); }
-int32_t Cell::ForeColor() const { return grid_->GetCellForeColor(rowId_, column_); }
-void Cell::setForeColor(int32_t color) { grid_->SetCellForeColor(rowId_, column_, color); }
-int32_t Cell::Alignment() const { return grid_->GetCellAlignment(rowId_, column_); }
-void Cell::setAlignment(int32_t alignment) { grid_->SetCellAlignment(rowId_, column_, alignment); }
+QString Cell::Text() const { return grid_->RowTable().GetCellText(rowId_, column_); }
+void Cell::setText(const QString& text) { grid_->RowTable().SetCellText(rowId_, column_, text); }
+int32_t Cell::BackColor() const { return grid_->RowTable().GetCellBackColor(rowId_, column_); }
+void Cell::setBackColor(int32_t color) { grid_->RowTable().SetCellBackColor(rowId_, column_, color); }
+int32_t Cell::ForeColor() const { return grid_->RowTable().GetCellForeColor(rowId_, column_); }
+void Cell::setForeColor(int32_t color) { grid_->RowTable().SetCellForeColor(rowId_, column_, color); }
+int32_t Cell::Alignment() const { return grid_->RowTable().GetCellAlignment(rowId_, column_); }
+void Cell::setAlignment(int32_t alignment) { grid_->RowTable().SetCellAlignment(rowId_, column_, alignment); }
 
 bool Cell::Selected() const {
     const CellPos& selected = grid_->SelectedCellPos();
@@ -110,13 +115,13 @@ void Cell::setSelected(bool selected) {
 }
 
 void Cell::RequireListType() const {
-    const int32_t type = grid_->GetCellEditType(rowId_, column_);
+    const int32_t type = grid_->RowTable().GetCellEditType(rowId_, column_);
     if (type != lxComboBox && type != lxListBox) RaiseGridError(5);
 }
 
 void Cell::setList(std::shared_ptr<CollectionEx> list) {
     RequireListType();
-    grid_->SetCellList(rowId_, column_, std::move(list));
+    grid_->RowTable().SetCellList(rowId_, column_, std::move(list));
 }
 
 ::CellList Cell::List() const {
@@ -125,16 +130,16 @@ void Cell::setList(std::shared_ptr<CollectionEx> list) {
 }
 
 void Cell::EnsureVisible() {
-    grid_->CellAt(rowId_, column_);  // a cell that is gone fails here
-    grid_->EnsureCellVisible(grid_->RowIndexOfId(rowId_), column_);
+    grid_->RowTable().CellAt(rowId_, column_);  // a cell that is gone fails here
+    grid_->EnsureCellVisible(grid_->RowTable().RowIndexOfId(rowId_), column_);
 }
 
 // ---- CellList ---------------------------------------------------------------------
 
 CellList::CellList(std::shared_ptr<Lattix> grid, int32_t rowId, int16_t column)
-    : grid_(std::move(grid)), rowId_(rowId), column_(column), list_(grid_->GetCellList(rowId, column)) {}
+    : grid_(std::move(grid)), rowId_(rowId), column_(column), list_(grid_->RowTable().GetCellList(rowId, column)) {}
 
-void CellList::Add(const QString& strItem) { grid_->AddCellListItem(rowId_, column_, strItem); }
+void CellList::Add(const QString& strItem) { grid_->RowTable().AddCellListItem(rowId_, column_, strItem); }
 
 QString CellList::Item(int16_t intIndex) const {
     if (intIndex < 1 || intIndex > list_->Count()) RaiseGridError(1, QString::number(intIndex));
@@ -142,10 +147,10 @@ QString CellList::Item(int16_t intIndex) const {
 }
 
 int16_t CellList::Count() const { return list_->Count(); }
-int32_t CellList::SortType() const { return grid_->GetCellListSortType(rowId_, column_); }
-void CellList::setSortType(int32_t sortType) { grid_->SetCellListSortType(rowId_, column_, sortType); }
-int32_t CellList::SortOrder() const { return grid_->GetCellListSortOrder(rowId_, column_); }
-void CellList::setSortOrder(int32_t sortOrder) { grid_->SetCellListSortOrder(rowId_, column_, sortOrder); }
+int32_t CellList::SortType() const { return grid_->RowTable().GetCellListSortType(rowId_, column_); }
+void CellList::setSortType(int32_t sortType) { grid_->RowTable().SetCellListSortType(rowId_, column_, sortType); }
+int32_t CellList::SortOrder() const { return grid_->RowTable().GetCellListSortOrder(rowId_, column_); }
+void CellList::setSortOrder(int32_t sortOrder) { grid_->RowTable().SetCellListSortOrder(rowId_, column_, sortOrder); }
 void CellList::Clear() { list_->Clear(); }
 
 // ---- Headers ----------------------------------------------------------------------
@@ -160,7 +165,7 @@ std::vector<int16_t> Headers::List() const {
     const int16_t added = grid_->HeaderControl().AddHeader(parent_, intIndex, strKey, strText, intWidth, eAlignment);
     if (added == 0) RaiseGridError(3, strKey);
     grid_->UpdateHorizontalScrollBar(false);
-    grid_->AddColumnCells();
+    grid_->RowTable().AddColumnCells();
     return ::Header(grid_, added);
 }
 
@@ -192,7 +197,7 @@ int16_t Headers::Count() const { return static_cast<int16_t>(List().size()); }
 void Headers::Clear() {
     if (parent_ != 0) RaiseGridError(11);
     grid_->HeaderControl().ClearHeaders();
-    grid_->ClearRows();
+    grid_->RowTable().ClearRows();
 }
 
 // ---- Header -----------------------------------------------------------------------

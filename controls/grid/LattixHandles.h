@@ -46,6 +46,7 @@ public:
 
 private:
     friend class Lattix;
+    friend class LattixRowTable;
     friend class Rows;
     friend class Cell;
     Row(std::shared_ptr<Lattix> grid, int32_t rowId) : grid_(std::move(grid)), rowId_(rowId) {}

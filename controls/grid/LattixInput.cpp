@@ -3,6 +3,7 @@
 // these calls; everything here works without a window.
 #include "Lattix.h"
 #include "LattixHandles.h"
+#include "internal/LattixRowTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,9 +58,9 @@ bool SameCell(const CellPos& a, const CellPos& b) { return a.RowId == b.RowId &&
 bool Lattix::EditorOpen() const { return surface_ && surface_->EditorOpen(); }
 
 GridCell* Lattix::CellAtPos(int32_t rowId, int16_t column) {
-    const int16_t position = RowIndexOfId(rowId);
+    const int16_t position = rowTable_->RowIndexOfId(rowId);
     if (position == 0) return nullptr;
-    std::vector<GridCell>& cells = rows_[position - 1].Cells;
+    std::vector<GridCell>& cells = rowTable_->RowAt(position).Cells;
     if (column < 1 || column > static_cast<int>(cells.size())) return nullptr;
     return &cells[column - 1];
 }
@@ -91,7 +92,7 @@ void Lattix::StoreEditedText(int32_t rowId, int16_t column, const QString& text)
 }
 
 void Lattix::UnhighlightForEditor(int16_t rowIndex, int16_t column) {
-    const int32_t rowId = RowIdAt(rowIndex);
+    const int32_t rowId = rowTable_->RowIdAt(rowIndex);
     GridCell* cell = CellAtPos(rowId, column);
     if (!cell || !cell->Highlighted) return;
     selectedCellPos_.RowId = 0;
@@ -107,7 +108,7 @@ void Lattix::MarkDirtyInRect(const IntRect& rect) {
     const std::vector<int16_t> widths = GetColumnWidths();
     const auto [first, last] = VisibleRowRange();
     for (int16_t r = first; r >= 1 && r <= last; ++r) {
-        std::vector<GridCell>& cells = rows_[r - 1].Cells;
+        std::vector<GridCell>& cells = rowTable_->RowAt(r).Cells;
         for (size_t c = 0; c < cells.size(); ++c)
             if (RectsOverlap(CellRect(r, static_cast<int16_t>(c + 1), widths), rect)) cells[c].Dirty = true;
     }
@@ -116,13 +117,13 @@ void Lattix::MarkDirtyInRect(const IntRect& rect) {
 // ---- Navigation ------------------------------------------------------------------
 
 CellPos Lattix::NextCell(int16_t keyCode, int16_t shift, CellPos& pos) const {
-    if (rows_.empty()) return CellPos{};
+    if (rowTable_->Empty()) return CellPos{};
     // A position whose row is gone starts over at the first cell, like an empty one.
-    if (pos.RowId == 0 || RowIndexOfId(pos.RowId) == 0) pos = CellPos{rows_.front().RowId, 1, 1};
-    const int32_t count = RowCount();
-    int32_t r = RowIndexOfId(pos.RowId);
+    if (pos.RowId == 0 || rowTable_->RowIndexOfId(pos.RowId) == 0) pos = CellPos{rowTable_->RowAt(1).RowId, 1, 1};
+    const int32_t count = rowTable_->RowCount();
+    int32_t r = rowTable_->RowIndexOfId(pos.RowId);
     int32_t c = pos.Column;
-    const int32_t n = ColumnCount();
+    const int32_t n = rowTable_->ColumnCount();
     const int32_t page = ClientHeight() / rowsHeight_;
     switch (keyCode) {
     case VirtualKey::Home:
@@ -147,7 +148,7 @@ CellPos Lattix::NextCell(int16_t keyCode, int16_t shift, CellPos& pos) const {
     }
     // A client area shorter than a row would page outside the rows.
     r = std::clamp<int32_t>(r, 1, count);
-    return CellPos{rows_[r - 1].RowId, static_cast<int16_t>(c), static_cast<int16_t>(r)};
+    return CellPos{rowTable_->RowAt(r).RowId, static_cast<int16_t>(c), static_cast<int16_t>(r)};
 }
 
 // ---- Keyboard --------------------------------------------------------------------
@@ -226,7 +227,8 @@ int32_t Lattix::TranslateAccelerator(int32_t iMsg, int16_t iKeyCode, int16_t iSh
         const CellPos remembered = selectedCellPos_;
         EndAllEdits(false, false);
         // An AfterEdit handler that moved the selection keeps its choice.
-        if (SameCell(selectedCellPos_, remembered) && RowIndexOfId(target.RowId) > 0) MoveSelection(target, 0);
+        if (SameCell(selectedCellPos_, remembered) && rowTable_->RowIndexOfId(target.RowId) > 0)
+            MoveSelection(target, 0);
     }
     RepaintCells(false);
     return result;
@@ -248,7 +250,7 @@ void Lattix::CellMouseDown(const CellPos& target, int16_t shift) {
         return;
     }
     CellPos pos = target;
-    pos.RowIndex = RowIndexOfId(pos.RowId);
+    pos.RowIndex = rowTable_->RowIndexOfId(pos.RowId);
     GridCell* cell = CellAtPos(pos.RowId, pos.Column);
     if (!cell) return;
     bool itemCheck = false;
@@ -263,10 +265,10 @@ void Lattix::CellMouseDown(const CellPos& target, int16_t shift) {
     } else {
         EndAllEdits(false, false);
         // The AfterEdit of the editor just closed may have removed the row.
-        pos.RowIndex = RowIndexOfId(pos.RowId);
+        pos.RowIndex = rowTable_->RowIndexOfId(pos.RowId);
         if (pos.RowIndex > 0) MoveSelection(pos, shift);
     }
-    if (itemCheck && RowIndexOfId(pos.RowId) > 0) RaiseItemCheck(pos.RowId, pos.Column);
+    if (itemCheck && rowTable_->RowIndexOfId(pos.RowId) > 0) RaiseItemCheck(pos.RowId, pos.Column);
     RepaintCells(false);
 }
 

@@ -1,4 +1,5 @@
 #include "LattixPainter.h"
+#include "internal/LattixRowTable.h"
 
 #include "GdiDrawing.h"
 
@@ -121,12 +122,12 @@ void LattixPainter::PaintCells(QImage& image, int32_t vpos, int32_t hpos, bool a
     const int16_t lastColumn = static_cast<int16_t>(widths.size());
     const CellPos& selection = grid_.SelectedCellPos();
     GridCell empty;
-    Lattix::InitCell(empty);
+    LattixRowTable::InitCell(empty);
 
     int32_t bottom = 0;
     const auto [first, last] = grid_.VisibleRowRange();
     for (int16_t r = first; r >= 1 && r <= last; ++r) {
-        GridRow& row = grid_.RowAt(r);
+        GridRow& row = grid_.RowTable().RowAt(r);
         const int16_t cells = static_cast<int16_t>(row.Cells.size());
         for (int16_t c = 1; c <= cells; ++c) {
             GridCell& cell = row.Cells[c - 1];
@@ -150,8 +151,8 @@ void LattixPainter::PaintCells(QImage& image, int32_t vpos, int32_t hpos, bool a
 }
 
 bool LattixPainter::HighlightedAt(int16_t row, int16_t column) const {
-    if (row < 1 || row > grid_.RowCount()) return false;
-    const GridRow& r = grid_.RowAt(row);
+    if (row < 1 || row > grid_.RowTable().RowCount()) return false;
+    const GridRow& r = grid_.RowTable().RowAt(row);
     return column >= 1 && column <= static_cast<int>(r.Cells.size()) && r.Cells[column - 1].Highlighted;
 }
 
@@ -265,7 +266,7 @@ std::pair<bool, bool> LattixPainter::DrawHighlightOutline(QPainter& p, const Int
         DrawLineTo(p, r.left, r.top, r.left, r.bottom + 1, pen);
         DrawLineTo(p, r.left + 1, r.top, r.left + 1, r.bottom + 1, pen);
     }
-    if (row == grid_.RowCount() || !HighlightedAt(static_cast<int16_t>(row + 1), column)) {
+    if (row == grid_.RowTable().RowCount() || !HighlightedAt(static_cast<int16_t>(row + 1), column)) {
         DrawLineTo(p, r.left, r.bottom, r.right + 1, r.bottom, pen);
         DrawLineTo(p, r.left, r.bottom - 1, r.right + 1, r.bottom - 1, pen);
         bottom = true;
@@ -343,8 +344,8 @@ int16_t LattixPainter::ColumnFitWidth(int16_t column) const {
     const QFontMetrics bold(grid_.BoldFont(), &reference_);
     const std::shared_ptr<ImageList>& icons = grid_.Icons();
     int32_t widest = 0;
-    for (int16_t r = 1; r <= grid_.RowCount(); ++r) {
-        const GridRow& row = grid_.RowAt(r);
+    for (int16_t r = 1; r <= grid_.RowTable().RowCount(); ++r) {
+        const GridRow& row = grid_.RowTable().RowAt(r);
         if (column < 1 || column > static_cast<int>(row.Cells.size())) continue;
         const GridCell& cell = row.Cells[column - 1];
         int32_t width = 0;

@@ -1,5 +1,6 @@
 // The grid's row table: rows with stable ids and keys, and the fields of their cells.
-#include "Lattix.h"
+#include "internal/LattixRowTable.h"
+
 #include "LattixHandles.h"
 
 #include "CheckedInt.h"
@@ -43,42 +44,44 @@ bool StoreChanged(GridCell& cell, T GridCell::*field, const T& value) {
 }
 }  // namespace
 
-int16_t Lattix::RowIndexOfId(int32_t rowId) const {
+int16_t LattixRowTable::RowIndexOfId(int32_t rowId) const {
     if (rowId <= 0) return 0;
     const auto found = positionOfId_.find(rowId);
     return found == positionOfId_.end() ? 0 : static_cast<int16_t>(found->second + 1);
 }
 
-int16_t Lattix::RowPosition(int32_t rowId) const {
+int16_t LattixRowTable::RowPosition(int32_t rowId) const {
     const int16_t position = RowIndexOfId(rowId);
     if (position == 0) RaiseGridError(7, QStringLiteral("Row Id ") + QString::number(rowId));
     return position;
 }
 
-const GridCell& Lattix::CellAt(int32_t rowId, int16_t column) const {
+const GridCell& LattixRowTable::CellAt(int32_t rowId, int16_t column) const {
     const GridRow& row = rows_[RowPosition(rowId) - 1];
     if (column < 1 || column > static_cast<int>(row.Cells.size()))
         RaiseGridError(7, QStringLiteral("Column ") + QString::number(column));
     return row.Cells[column - 1];
 }
 
-GridCell& Lattix::MutableCell(int32_t rowId, int16_t column) { return const_cast<GridCell&>(CellAt(rowId, column)); }
+GridCell& LattixRowTable::MutableCell(int32_t rowId, int16_t column) {
+    return const_cast<GridCell&>(CellAt(rowId, column));
+}
 
-int16_t Lattix::ColumnCount() const { return static_cast<int16_t>(header_.Columns(0).size()); }
+int16_t LattixRowTable::ColumnCount() const { return static_cast<int16_t>(grid_.header_.Columns(0).size()); }
 
-void Lattix::ReindexFrom(size_t first) {
+void LattixRowTable::ReindexFrom(size_t first) {
     for (size_t i = first; i < rows_.size(); ++i) positionOfId_[rows_[i].RowId] = static_cast<int32_t>(i);
 }
 
-void Lattix::InitCell(GridCell& cell) {
+void LattixRowTable::InitCell(GridCell& cell) {
     cell.BackColor = -1;
     cell.ForeColor = -1;
     cell.Dirty = true;
     cell.Enabled = true;
 }
 
-::Row Lattix::AddRow(int16_t insertIndex, const QString& key) {
-    EndAllEdits(true, false);
+::Row LattixRowTable::AddRow(int16_t insertIndex, const QString& key) {
+    grid_.EndAllEdits(true, false);
     const int16_t columns = ColumnCount();
     if (columns == 0) RaiseGridError(2);
     const int count = RowCount();
@@ -97,42 +100,42 @@ void Lattix::InitCell(GridCell& cell) {
     ReindexFrom(position - 1);
     if (!key.isEmpty()) idOfFoldedKey_.insert(FoldedKey(key), rowId);
 
-    UpdateVerticalScrollBar(true);
-    header_.setMinimumWidth(ClientWidth());
-    UpdateHorizontalScrollBar(true);
+    grid_.UpdateVerticalScrollBar(true);
+    grid_.header_.setMinimumWidth(grid_.ClientWidth());
+    grid_.UpdateHorizontalScrollBar(true);
 
     for (int i = position + 1; i <= RowCount(); ++i) MarkRowDirty(static_cast<int16_t>(i));
-    RepaintCells(false);
-    return ::Row(shared_from_this(), rowId);
+    grid_.RepaintCells(false);
+    return ::Row(grid_.shared_from_this(), rowId);
 }
 
-void Lattix::RemoveRow(const VariantValue& index) {
+void LattixRowTable::RemoveRow(const VariantValue& index) {
     const int16_t position = RowIndexFromArgument(index);
     const GridRow& row = rows_[position - 1];
-    if (selectedCellPos_.RowId == row.RowId) selectedCellPos_ = CellPos{};
-    if (editCellPos_.RowId == row.RowId) EndAllEdits(true, false);
+    if (grid_.selectedCellPos_.RowId == row.RowId) grid_.selectedCellPos_ = CellPos{};
+    if (grid_.editCellPos_.RowId == row.RowId) grid_.EndAllEdits(true, false);
 
     positionOfId_.erase(row.RowId);
     if (!row.Key.isEmpty()) idOfFoldedKey_.remove(FoldedKey(row.Key));
     rows_.erase(rows_.begin() + (position - 1));
     ReindexFrom(position - 1);
 
-    UpdateVerticalScrollBar(false);
-    UpdateHorizontalScrollBar(true);
-    RepaintCells(true);
+    grid_.UpdateVerticalScrollBar(false);
+    grid_.UpdateHorizontalScrollBar(true);
+    grid_.RepaintCells(true);
 }
 
-void Lattix::ClearRows() {
-    EndAllEdits(true, false);
-    selectedCellPos_.RowId = 0;
+void LattixRowTable::ClearRows() {
+    grid_.EndAllEdits(true, false);
+    grid_.selectedCellPos_.RowId = 0;
     rows_.clear();
     positionOfId_.clear();
     idOfFoldedKey_.clear();
-    UpdateVerticalScrollBar(false);
-    RepaintCells(true);
+    grid_.UpdateVerticalScrollBar(false);
+    grid_.RepaintCells(true);
 }
 
-void Lattix::SwapRows(int32_t rowId1, int32_t rowId2) {
+void LattixRowTable::SwapRows(int32_t rowId1, int32_t rowId2) {
     const int16_t first = RowPosition(rowId1);
     const int16_t second = RowPosition(rowId2);
     std::swap(rows_[first - 1], rows_[second - 1]);
@@ -140,10 +143,10 @@ void Lattix::SwapRows(int32_t rowId1, int32_t rowId2) {
     positionOfId_[rowId2] = first - 1;
     MarkRowDirty(first);
     MarkRowDirty(second);
-    RepaintCells(true);
+    grid_.RepaintCells(true);
 }
 
-int16_t Lattix::RowIndexFromArgument(const VariantValue& index) const {
+int16_t LattixRowTable::RowIndexFromArgument(const VariantValue& index) const {
     using Kind = VariantValue::Kind;
     if (index.isText()) {
         const int16_t position = FindRowByKey(index.text());
@@ -159,13 +162,13 @@ int16_t Lattix::RowIndexFromArgument(const VariantValue& index) const {
     return 0;
 }
 
-int32_t Lattix::RowIdAt(int16_t rowIndex) const {
+int32_t LattixRowTable::RowIdAt(int16_t rowIndex) const {
     if (rowIndex < 1 || rowIndex > RowCount())
         RaiseGridError(1, QStringLiteral("Row Index: ") + QString::number(rowIndex));
     return rows_[rowIndex - 1].RowId;
 }
 
-int16_t Lattix::FindRowByKey(const QString& key) const {
+int16_t LattixRowTable::FindRowByKey(const QString& key) const {
     if (key.isEmpty()) return 0;
     const auto found = idOfFoldedKey_.constFind(FoldedKey(key));
     if (found == idOfFoldedKey_.constEnd()) return 0;
@@ -173,50 +176,50 @@ int16_t Lattix::FindRowByKey(const QString& key) const {
     return position > 0 && rows_[position - 1].Key == key ? position : 0;
 }
 
-bool Lattix::KeyIsFree(const QString& key) const {
+bool LattixRowTable::KeyIsFree(const QString& key) const {
     return key.isEmpty() || !idOfFoldedKey_.contains(FoldedKey(key));
 }
 
-QString Lattix::GetRowKey(int32_t rowId) const { return rows_[RowPosition(rowId) - 1].Key; }
+QString LattixRowTable::GetRowKey(int32_t rowId) const { return rows_[RowPosition(rowId) - 1].Key; }
 
-QString Lattix::GetRowTag(int32_t rowId) const { return rows_[RowPosition(rowId) - 1].Tag; }
+QString LattixRowTable::GetRowTag(int32_t rowId) const { return rows_[RowPosition(rowId) - 1].Tag; }
 
-void Lattix::SetRowTag(int32_t rowId, const QString& tag) { rows_[RowPosition(rowId) - 1].Tag = tag; }
+void LattixRowTable::SetRowTag(int32_t rowId, const QString& tag) { rows_[RowPosition(rowId) - 1].Tag = tag; }
 
-void Lattix::SetRowHighlighted(int32_t rowId, bool highlighted) {
+void LattixRowTable::SetRowHighlighted(int32_t rowId, bool highlighted) {
     for (GridCell& cell : rows_[RowPosition(rowId) - 1].Cells) {
         cell.Highlighted = highlighted;
         cell.Dirty = true;
     }
 }
 
-void Lattix::ClearHighlightedRows() {
+void LattixRowTable::ClearHighlightedRows() {
     for (const GridRow& row : rows_) SetRowHighlighted(row.RowId, false);
 }
 
-void Lattix::SetRowEnabled(int32_t rowId, bool enabled) {
+void LattixRowTable::SetRowEnabled(int32_t rowId, bool enabled) {
     for (GridCell& cell : rows_[RowPosition(rowId) - 1].Cells) StoreChanged(cell, &GridCell::Enabled, enabled);
-    RepaintCells(false);
+    grid_.RepaintCells(false);
 }
 
-bool Lattix::GetRowEnabled(int32_t rowId) const {
+bool LattixRowTable::GetRowEnabled(int32_t rowId) const {
     const GridRow& row = rows_[RowPosition(rowId) - 1];
     return std::all_of(row.Cells.begin(), row.Cells.end(), [](const GridCell& c) { return c.Enabled; });
 }
 
-void Lattix::SetRowBackColor(int32_t rowId, int32_t color) {
+void LattixRowTable::SetRowBackColor(int32_t rowId, int32_t color) {
     for (GridCell& cell : rows_[RowPosition(rowId) - 1].Cells) StoreChanged(cell, &GridCell::BackColor, color);
-    RepaintCells(false);
+    grid_.RepaintCells(false);
 }
 
-void Lattix::MarkRowDirty(int16_t rowIndex) {
+void LattixRowTable::MarkRowDirty(int16_t rowIndex) {
     if (rowIndex < 1 || rowIndex > RowCount()) return;
     for (GridCell& cell : rows_[rowIndex - 1].Cells) cell.Dirty = true;
 }
 
-void Lattix::AddColumnCells() {
+void LattixRowTable::AddColumnCells() {
     if (rows_.empty()) return;
-    const size_t columns = header_.Columns(0).size();
+    const size_t columns = grid_.header_.Columns(0).size();
     const size_t old = rows_.front().Cells.size();
     if (columns <= old) return;
     for (GridRow& row : rows_) {
@@ -226,92 +229,94 @@ void Lattix::AddColumnCells() {
             InitCell(row.Cells[c]);
         }
     }
-    RepaintCells(false);
+    grid_.RepaintCells(false);
 }
 
-void Lattix::SetCellText(int32_t rowId, int16_t column, const QString& text) {
+void LattixRowTable::SetCellText(int32_t rowId, int16_t column, const QString& text) {
     GridCell& cell = MutableCell(rowId, column);
     if (text == cell.Text) return;
     QString stored = text;
     if (cell.EditType == lxDate) {
         double date = 0.0;
-        stored = FormatDate(ParseDateText(text, &date) ? date : Clock::nowSerial(), dateFormat_);
+        stored = FormatDate(ParseDateText(text, &date) ? date : Clock::nowSerial(), grid_.dateFormat_);
     }
     if (cell.MaxLength > 0) stored = stored.left(cell.MaxLength);
     cell.Text = stored;
     cell.Dirty = true;
-    RepaintCells(false);
+    grid_.RepaintCells(false);
 }
 
-void Lattix::SetCellBackColor(int32_t rowId, int16_t column, int32_t color) {
-    if (StoreChanged(MutableCell(rowId, column), &GridCell::BackColor, color)) RepaintCells(false);
+void LattixRowTable::SetCellBackColor(int32_t rowId, int16_t column, int32_t color) {
+    if (StoreChanged(MutableCell(rowId, column), &GridCell::BackColor, color)) grid_.RepaintCells(false);
 }
 
-void Lattix::SetCellForeColor(int32_t rowId, int16_t column, int32_t color) {
-    if (StoreChanged(MutableCell(rowId, column), &GridCell::ForeColor, color)) RepaintCells(false);
+void LattixRowTable::SetCellForeColor(int32_t rowId, int16_t column, int32_t color) {
+    if (StoreChanged(MutableCell(rowId, column), &GridCell::ForeColor, color)) grid_.RepaintCells(false);
 }
 
-void Lattix::SetCellAlignment(int32_t rowId, int16_t column, int32_t alignment) {
+void LattixRowTable::SetCellAlignment(int32_t rowId, int16_t column, int32_t alignment) {
     if (alignment < lxAlignLeft || alignment > lxAlignRight) alignment = lxAlignLeft;
-    if (StoreChanged(MutableCell(rowId, column), &GridCell::Alignment, alignment)) RepaintCells(false);
+    if (StoreChanged(MutableCell(rowId, column), &GridCell::Alignment, alignment)) grid_.RepaintCells(false);
 }
 
-void Lattix::SetCellEditType(int32_t rowId, int16_t column, int32_t editType) {
+void LattixRowTable::SetCellEditType(int32_t rowId, int16_t column, int32_t editType) {
     if (editType < lxLabel || editType > lxDate) editType = lxLabel;
-    if (StoreChanged(MutableCell(rowId, column), &GridCell::EditType, editType)) RepaintCells(false);
+    if (StoreChanged(MutableCell(rowId, column), &GridCell::EditType, editType)) grid_.RepaintCells(false);
 }
 
-void Lattix::SetCellChecked(int32_t rowId, int16_t column, bool checked) {
-    if (StoreChanged(MutableCell(rowId, column), &GridCell::Checked, checked)) RepaintCells(false);
+void LattixRowTable::SetCellChecked(int32_t rowId, int16_t column, bool checked) {
+    if (StoreChanged(MutableCell(rowId, column), &GridCell::Checked, checked)) grid_.RepaintCells(false);
 }
 
-void Lattix::SetCellBold(int32_t rowId, int16_t column, bool bold) {
-    if (StoreChanged(MutableCell(rowId, column), &GridCell::Bold, bold)) RepaintCells(false);
+void LattixRowTable::SetCellBold(int32_t rowId, int16_t column, bool bold) {
+    if (StoreChanged(MutableCell(rowId, column), &GridCell::Bold, bold)) grid_.RepaintCells(false);
 }
 
-void Lattix::SetCellEnabled(int32_t rowId, int16_t column, bool enabled) {
-    if (StoreChanged(MutableCell(rowId, column), &GridCell::Enabled, enabled)) RepaintCells(false);
+void LattixRowTable::SetCellEnabled(int32_t rowId, int16_t column, bool enabled) {
+    if (StoreChanged(MutableCell(rowId, column), &GridCell::Enabled, enabled)) grid_.RepaintCells(false);
 }
 
-void Lattix::SetCellHighlighted(int32_t rowId, int16_t column, bool highlighted) {
+void LattixRowTable::SetCellHighlighted(int32_t rowId, int16_t column, bool highlighted) {
     GridCell& cell = MutableCell(rowId, column);
     cell.Highlighted = highlighted;
     cell.Dirty = true;
-    RepaintCells(false);
+    grid_.RepaintCells(false);
 }
 
-void Lattix::SetCellMaxLength(int32_t rowId, int16_t column, int16_t maxLength) {
+void LattixRowTable::SetCellMaxLength(int32_t rowId, int16_t column, int16_t maxLength) {
     GridCell& cell = MutableCell(rowId, column);
     cell.MaxLength = std::max<int16_t>(maxLength, 0);
     if (cell.MaxLength == 0) return;
     cell.Text = cell.Text.left(cell.MaxLength);
     cell.Dirty = true;
-    RepaintCells(false);
+    grid_.RepaintCells(false);
 }
 
-void Lattix::SetCellLocked(int32_t rowId, int16_t column, bool locked) { MutableCell(rowId, column).Locked = locked; }
+void LattixRowTable::SetCellLocked(int32_t rowId, int16_t column, bool locked) {
+    MutableCell(rowId, column).Locked = locked;
+}
 
-void Lattix::SetCellIcon(int32_t rowId, int16_t column, int32_t icon) {
+void LattixRowTable::SetCellIcon(int32_t rowId, int16_t column, int32_t icon) {
     GridCell& cell = MutableCell(rowId, column);
-    if (!imageList_) RaiseGridError(12);
+    if (!grid_.imageList_) RaiseGridError(12);
     cell.Icon = icon;
 }
 
-void Lattix::SetCellListSortType(int32_t rowId, int16_t column, int32_t sortType) {
+void LattixRowTable::SetCellListSortType(int32_t rowId, int16_t column, int32_t sortType) {
     MutableCell(rowId, column).ListSortType = sortType;
 }
 
-void Lattix::SetCellListSortOrder(int32_t rowId, int16_t column, int32_t sortOrder) {
+void LattixRowTable::SetCellListSortOrder(int32_t rowId, int16_t column, int32_t sortOrder) {
     MutableCell(rowId, column).ListSortOrder = sortOrder;
 }
 
-std::shared_ptr<CollectionEx> Lattix::GetCellList(int32_t rowId, int16_t column) {
+std::shared_ptr<CollectionEx> LattixRowTable::GetCellList(int32_t rowId, int16_t column) {
     GridCell& cell = MutableCell(rowId, column);
     if (!cell.List) cell.List = std::make_shared<CollectionEx>();
     return cell.List;
 }
 
-void Lattix::SetCellList(int32_t rowId, int16_t column, std::shared_ptr<CollectionEx> list) {
+void LattixRowTable::SetCellList(int32_t rowId, int16_t column, std::shared_ptr<CollectionEx> list) {
     GridCell& cell = MutableCell(rowId, column);
     if (!list) RaiseRuntimeError(RuntimeError::ObjectNotSet);
     cell.List = std::move(list);
@@ -319,7 +324,7 @@ void Lattix::SetCellList(int32_t rowId, int16_t column, std::shared_ptr<Collecti
                     static_cast<CollectionExSortTypeEnum>(cell.ListSortType));
 }
 
-void Lattix::AddCellListItem(int32_t rowId, int16_t column, const QString& text) {
+void LattixRowTable::AddCellListItem(int32_t rowId, int16_t column, const QString& text) {
     const std::shared_ptr<CollectionEx> list = GetCellList(rowId, column);
     const GridCell& cell = CellAt(rowId, column);
     const QString item = cell.MaxLength > 0 ? text.left(cell.MaxLength) : text;
@@ -337,4 +342,27 @@ void Lattix::AddCellListItem(int32_t rowId, int16_t column, const QString& text)
         }
     }
     list->Add(item, QString(), position);
+}
+
+bool LattixRowTable::Reorder(const std::vector<size_t>& order) {
+    bool moved = false;
+    std::vector<GridRow> sorted;
+    sorted.reserve(rows_.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        sorted.push_back(std::move(rows_[order[i]]));
+        if (order[i] != i) {
+            moved = true;
+            for (GridCell& cell : sorted.back().Cells) cell.Dirty = true;
+        }
+    }
+    rows_ = std::move(sorted);
+    if (moved) ReindexFrom(0);
+    return moved;
+}
+
+void LattixRowTable::SetCellDirty(int32_t rowId, int16_t column) {
+    const int16_t position = RowIndexOfId(rowId);
+    if (position == 0) return;
+    std::vector<GridCell>& cells = rows_[position - 1].Cells;
+    if (column >= 1 && column <= static_cast<int>(cells.size())) cells[column - 1].Dirty = true;
 }

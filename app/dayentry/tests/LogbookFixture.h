@@ -87,7 +87,7 @@ protected:
 
     LattixWidget* gridWindow() { return ControlOf<LattixWidget>(form(), "grdLogbook"); }
     Lattix& grid() { return *ControlOf<LattixWidget>(form(), "grdLogbook")->grid(); }
-    int rowCount() { return grid().RowCount(); }
+    int rowCount() { return grid().Rows().Count(); }
     ::Row row(int i) { return grid().Rows().Item(VariantValue(static_cast<int16_t>(i))); }
     ::Cell cell(int r, int c) { return row(r).Cell(static_cast<int16_t>(c)); }
     QString text(int r, int c) { return cell(r, c).Text(); }

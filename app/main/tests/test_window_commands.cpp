@@ -108,7 +108,7 @@ protected:
     QStringList listedNames() {
         QStringList names;
         Lattix& grid = *list().grdPilotSum->grid();
-        for (int16_t i = 1; i <= grid.RowCount(); ++i) names << grid.Rows().Item(VariantValue(i)).Cell(1).Text();
+        for (int16_t i = 1; i <= grid.Rows().Count(); ++i) names << grid.Rows().Item(VariantValue(i)).Cell(1).Text();
         return names;
     }
     // The first duty's times, typed into the main window Main loaded.
@@ -251,7 +251,7 @@ TEST_F(WindowCommandsTest, TheAircraftListOfThePilotListSavesIntoTheStore) {
     WhenModalShown<frmAircraft>([](frmAircraft* window) {
         window->AddAircraftRow();
         Lattix& grid = *window->grdAircraft->grid();
-        Row row = grid.Rows().Item(VariantValue(grid.RowCount()));
+        Row row = grid.Rows().Item(VariantValue(grid.Rows().Count()));
         row.Cell(1).setText(QStringLiteral("B206"));
         row.Cell(2).setText(QStringLiteral("VH-NEW"));
         window->cmdOK->click();

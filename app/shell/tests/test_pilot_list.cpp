@@ -36,7 +36,7 @@ protected:
     static QStringList names(frmPilotSum& window) {
         QStringList shown;
         Lattix& g = grid(window);
-        for (int16_t i = 1; i <= g.RowCount(); ++i) shown << g.Rows().Item(VariantValue(i)).Cell(1).Text();
+        for (int16_t i = 1; i <= g.Rows().Count(); ++i) shown << g.Rows().Item(VariantValue(i)).Cell(1).Text();
         return shown;
     }
     static void select(frmPilotSum& window, int16_t row) { SelectGridCell(grid(window), row, 1); }
@@ -386,7 +386,7 @@ TEST_F(PilotListTest, AnEmptyStoreOffersTheNewPilotWindowAndTheDeleteKeyAsksNoth
     window->mnuOpen_Lst->trigger();
     EXPECT_TRUE(offeredOnOpen);
     EXPECT_TRUE(prompts_.messages.empty());
-    EXPECT_EQ(grid(*window).RowCount(), 0);
+    EXPECT_EQ(grid(*window).Rows().Count(), 0);
 }
 
 TEST_F(PilotListTest, WithAnAdministratorPasswordTheDeleteKeyAndRenameAskForItFirst) {

@@ -4,6 +4,7 @@
 #include "LattixHandles.h"
 #include "OrvError.h"
 #include "TestSupport.h"
+#include "internal/LattixRowTable.h"
 
 #include <QString>
 #include <QStringList>
@@ -84,7 +85,7 @@ public:
         drawnCells.clear();
         const auto [first, last] = grid_.VisibleRowRange();
         for (int16_t r = first; r >= 1 && r <= last; ++r) {
-            GridRow& row = grid_.RowAt(r);
+            GridRow& row = grid_.RowTable().RowAt(r);
             for (size_t c = 0; c < row.Cells.size(); ++c) {
                 if (!row.Cells[c].Dirty && !all) continue;
                 row.Cells[c].Dirty = false;
@@ -146,13 +147,13 @@ struct GridFixture {
     Row row(int index) { return grid->Rows().Item(static_cast<int32_t>(index)); }
     Cell cell(int rowIndex, int column) { return row(rowIndex).Cell(static_cast<int16_t>(column)); }
     CellPos pos(int rowIndex, int column) {
-        return CellPos{grid->RowIdAt(static_cast<int16_t>(rowIndex)), static_cast<int16_t>(column),
+        return CellPos{grid->RowTable().RowIdAt(static_cast<int16_t>(rowIndex)), static_cast<int16_t>(column),
                        static_cast<int16_t>(rowIndex)};
     }
     // Texts of one column from the first row down.
     QStringList column(int c) {
         QStringList texts;
-        for (int r = 1; r <= grid->RowCount(); ++r) texts << cell(r, c).Text();
+        for (int r = 1; r <= grid->Rows().Count(); ++r) texts << cell(r, c).Text();
         return texts;
     }
 };

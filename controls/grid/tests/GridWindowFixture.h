@@ -4,6 +4,7 @@
 // the grid holding the focus.
 #include "GridFixture.h"
 #include "LattixWidget.h"
+#include "internal/LattixRowTable.h"
 
 #include <QApplication>
 #include <QTest>
@@ -41,7 +42,7 @@ struct GridWindow {
     }
     QString selected() {
         const CellPos& pos = grid->SelectedCellPos();
-        return QStringLiteral("%1,%2").arg(grid->RowIndexOfId(pos.RowId)).arg(pos.Column);
+        return QStringLiteral("%1,%2").arg(grid->RowTable().RowIndexOfId(pos.RowId)).arg(pos.Column);
     }
     void select(int row, int column) {
         grid->setSelectedCell(cell(row, column));

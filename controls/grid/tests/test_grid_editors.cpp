@@ -4,6 +4,7 @@
 #include "GridWindowFixture.h"
 
 #include "DateSerial.h"
+#include "internal/LattixRowTable.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -342,9 +343,9 @@ TEST(ComboEditor, ClosingItRedrawsTheCellsUnderTheDroppedList) {
     ASSERT_NE(w.window->editors().ComboEditor(), nullptr);
     w.grid->setReDraw(false);  // the marks stay for a look
     Type(w, Qt::Key_Escape);
-    EXPECT_TRUE(w.grid->RowAt(3).Cells[0].Dirty);
-    EXPECT_TRUE(w.grid->RowAt(4).Cells[0].Dirty);
-    EXPECT_FALSE(w.grid->RowAt(3).Cells[1].Dirty);
+    EXPECT_TRUE(w.grid->RowTable().RowAt(3).Cells[0].Dirty);
+    EXPECT_TRUE(w.grid->RowTable().RowAt(4).Cells[0].Dirty);
+    EXPECT_FALSE(w.grid->RowTable().RowAt(3).Cells[1].Dirty);
 }
 
 TEST(DateEditor, OpensBelowItsCellAtTodayAndACommittedDayFollowsTheDateFormat) {

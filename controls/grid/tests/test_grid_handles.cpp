@@ -148,7 +148,7 @@ TEST(HeadersHandle, AddItemAndClearFollowTheTree) {
     f.grid->Rows().Add();
     root.Columns()->Clear();
     EXPECT_EQ(root.Count(), 0);
-    EXPECT_EQ(f.grid->RowCount(), 0);
+    EXPECT_EQ(f.grid->Rows().Count(), 0);
     try {
         g1.Text();
         ADD_FAILURE() << "a header that is gone must fail";

@@ -1,18 +1,19 @@
 // Keys on the grid without a window: navigation targets, which keys open an editor
 // and which reach the form's handlers, Enter and Space on cells, and Tab.
 #include "GridFixture.h"
+#include "internal/LattixRowTable.h"
 
 namespace {
 namespace VK = VirtualKey;
 
 CellPos Selected(GridFixture& f) {
     CellPos pos = f.grid->SelectedCellPos();
-    pos.RowIndex = f.grid->RowIndexOfId(pos.RowId);
+    pos.RowIndex = f.grid->RowTable().RowIndexOfId(pos.RowId);
     return pos;
 }
 
 QString Where(GridFixture& f, const CellPos& pos) {
-    return QStringLiteral("%1,%2").arg(f.grid->RowIndexOfId(pos.RowId)).arg(pos.Column);
+    return QStringLiteral("%1,%2").arg(f.grid->RowTable().RowIndexOfId(pos.RowId)).arg(pos.Column);
 }
 
 void Press(GridFixture& f, int16_t key, int16_t shift = 0) {
@@ -98,7 +99,7 @@ TEST(GridNavigation, LeftAndRightStayInTheSelectedRowAfterRowsAreInsertedAboveIt
     f.grid->Rows().Add(1);
     Press(f, VK::Right);
     EXPECT_EQ(Where(f, Selected(f)), "4,3");
-    EXPECT_EQ(f.grid->GetCellText(Selected(f).RowId, 1), "r2c1");
+    EXPECT_EQ(f.grid->RowTable().GetCellText(Selected(f).RowId, 1), "r2c1");
     Press(f, VK::Left);
     EXPECT_EQ(Where(f, Selected(f)), "4,2");
 }

@@ -1,4 +1,5 @@
 #include "GridFixture.h"
+#include "internal/LattixRowTable.h"
 
 #include <QRandomGenerator>
 #include <algorithm>
@@ -6,7 +7,7 @@
 namespace {
 
 void FillColumn(GridFixture& f, int column, const QStringList& texts) {
-    f.grid->ClearRows();
+    f.grid->RowTable().ClearRows();
     for (const QString& text : texts) f.grid->Rows().Add().Cell(static_cast<int16_t>(column)).setText(text);
 }
 
@@ -47,7 +48,7 @@ TEST(GridSort, RepaintsOnlyWhenRowsMovedAndHandlesFollowTheirRows) {
     f.grid->Sort(f.grid->Headers().Item("C1"), lxDescending);
     EXPECT_EQ(f.surface.fullPasses, 1);
     EXPECT_EQ(a.Index(), 3);
-    EXPECT_EQ(f.grid->RowIndexOfId(a.RowIdOf()), 3);
+    EXPECT_EQ(f.grid->RowTable().RowIndexOfId(a.RowIdOf()), 3);
     EXPECT_EQ(f.column(1), (QStringList{"c", "b", "a"}));
 }
 
@@ -62,14 +63,14 @@ TEST(GridSort, TenThousandRowsFillAndSortStably) {
     }
     f.grid->Sort(f.grid->Headers().Item("C1"), lxAscending, lxSortNumeric);
     for (int r = 2; r <= 10000; ++r) {
-        const GridRow& before = f.grid->RowAt(static_cast<int16_t>(r - 1));
-        const GridRow& row = f.grid->RowAt(static_cast<int16_t>(r));
+        const GridRow& before = f.grid->RowTable().RowAt(static_cast<int16_t>(r - 1));
+        const GridRow& row = f.grid->RowTable().RowAt(static_cast<int16_t>(r));
         const int a = before.Cells[0].Text.toInt(), b = row.Cells[0].Text.toInt();
         ASSERT_LE(a, b) << r;
         if (a == b) {
             ASSERT_LT(before.Cells[1].Text.toInt(), row.Cells[1].Text.toInt()) << r;  // stable
         }
-        ASSERT_EQ(f.grid->RowIndexOfId(row.RowId), r);
+        ASSERT_EQ(f.grid->RowTable().RowIndexOfId(row.RowId), r);
     }
 }
 
@@ -162,7 +163,7 @@ TEST(GridMembers, ChangesWhileReDrawIsFalseWaitForALaterRepaint) {
     f.grid->setReDraw(false);
     f.cell(2, 1).setText("changed");
     EXPECT_EQ(f.surface.passes, 0);
-    EXPECT_TRUE(f.grid->RowAt(2).Cells[0].Dirty);
+    EXPECT_TRUE(f.grid->RowTable().RowAt(2).Cells[0].Dirty);
 
     f.grid->setReDraw(true);
     f.cell(1, 2).setBold(true);

@@ -2,6 +2,7 @@
 // right of the columns, check-box glyphs, the focus mark, highlights, icons,
 // buttons and the disabled look. Cells are 100 x 20 pixels below a 24-pixel header.
 #include "GridWindowFixture.h"
+#include "internal/LattixRowTable.h"
 
 #include <QLineEdit>
 
@@ -142,7 +143,7 @@ TEST(GridPainting, WhileReDrawIsFalseChangesWaitForALaterPass) {
     w.grid->setReDraw(false);
     w.cell(1, 1).setBackColor(0x0000FF);
     EXPECT_EQ(Pixel(w, 90, 40), kWhite);
-    EXPECT_TRUE(w.grid->RowAt(1).Cells[0].Dirty);
+    EXPECT_TRUE(w.grid->RowTable().RowAt(1).Cells[0].Dirty);
     w.grid->setReDraw(true);
     EXPECT_EQ(Pixel(w, 90, 40), kWhite);
     w.grid->RepaintCells(false);

@@ -129,12 +129,15 @@ TEST(GridScrollBars, ScrollingAndChangingRowsDrawWhatAFullRepaintDraws) {
         case 1: vertical.Bar()->setSliderPosition(pick(0, vertical.Bar()->maximum())); break;
         case 2: horizontal.Bar()->setSliderPosition(pick(0, horizontal.Bar()->maximum())); break;
         case 3: Request(w, horizontal, pick(ScrollRequest::LineUp, ScrollRequest::PageDown)); break;
-        case 4: w.grid->Rows().Add(static_cast<int16_t>(pick(0, w.grid->RowCount()))).Cell(1).setText("added"); break;
-        case 5:
-            if (w.grid->RowCount() > 1) w.grid->Rows().Remove(static_cast<int16_t>(pick(1, w.grid->RowCount())));
+        case 4:
+            w.grid->Rows().Add(static_cast<int16_t>(pick(0, w.grid->Rows().Count()))).Cell(1).setText("added");
             break;
-        case 6: w.cell(pick(1, w.grid->RowCount()), pick(1, 6)).setText(QStringLiteral("step %1").arg(step)); break;
-        default: w.grid->setSelectedCell(w.cell(pick(1, w.grid->RowCount()), pick(1, 6))); break;
+        case 5:
+            if (w.grid->Rows().Count() > 1)
+                w.grid->Rows().Remove(static_cast<int16_t>(pick(1, w.grid->Rows().Count())));
+            break;
+        case 6: w.cell(pick(1, w.grid->Rows().Count()), pick(1, 6)).setText(QStringLiteral("step %1").arg(step)); break;
+        default: w.grid->setSelectedCell(w.cell(pick(1, w.grid->Rows().Count()), pick(1, 6))); break;
         }
         ASSERT_EQ(w.grid->LastVerticalOffset(), w.grid->VerticalOffset());
         ASSERT_EQ(w.grid->LastHorizontalOffset(), w.grid->HorizontalOffset());

@@ -1,4 +1,5 @@
 #include "GridFixture.h"
+#include "internal/LattixRowTable.h"
 
 namespace {
 
@@ -11,8 +12,8 @@ protected:
     // Rows whose cells are all highlighted.
     QList<int> highlightedRows() {
         QList<int> rows;
-        for (int r = 1; r <= f.grid->RowCount(); ++r) {
-            const GridRow& row = f.grid->RowAt(static_cast<int16_t>(r));
+        for (int r = 1; r <= f.grid->Rows().Count(); ++r) {
+            const GridRow& row = f.grid->RowTable().RowAt(static_cast<int16_t>(r));
             if (std::all_of(row.Cells.begin(), row.Cells.end(), [](const GridCell& c) { return c.Highlighted; }))
                 rows << r;
         }
@@ -23,7 +24,7 @@ protected:
     QList<int> collectedRows() {
         QList<int> rows;
         for (const int32_t id : f.grid->HighlightedRows().value_or(std::vector<int32_t>{}))
-            rows << f.grid->RowIndexOfId(id);
+            rows << f.grid->RowTable().RowIndexOfId(id);
         return rows;
     }
 
@@ -33,7 +34,7 @@ protected:
         f.grid->setReDraw(false);
     }
 
-    bool rowDirty(int row) { return f.grid->RowAt(static_cast<int16_t>(row)).Cells[0].Dirty; }
+    bool rowDirty(int row) { return f.grid->RowTable().RowAt(static_cast<int16_t>(row)).Cells[0].Dirty; }
 };
 
 }  // namespace
@@ -69,7 +70,7 @@ TEST_F(SelectionTest, SelectingFromAHandleWhoseRowIsGoneChangesNothing) {
     f.grid->Rows().Remove(int16_t(5));
     EXPECT_ORV_ERROR(f.grid->setSelectedCell(stale), lxErrorIndexOutOfBounds,
                      QStringLiteral("Index: Row Id %1 out of bounds").arg(stale.RowIdOf()));
-    EXPECT_EQ(f.grid->SelectedCellPos().RowId, f.grid->RowIdAt(2));
+    EXPECT_EQ(f.grid->SelectedCellPos().RowId, f.grid->RowTable().RowIdAt(2));
     EXPECT_EQ(highlightedRows(), QList<int>{2});
     EXPECT_EQ(f.events.events, QStringList{"CellGotFocus 2,1"});
     f.grid->setSelectedCell(f.cell(3, 1));  // still usable
@@ -125,7 +126,7 @@ TEST_F(SelectionTest, ShiftRangesExtendFromTheLastCtrlClickedRow) {
     EXPECT_EQ(highlightedRows(), (QList<int>{2, 6, 7, 8}));  // row 2 was highlighted by a plain click, not collected
     click(10, kShiftMask | kCtrlMask);  // Ctrl+Shift adds to them
     EXPECT_EQ(collectedRows(), (QList<int>{6, 7, 8, 9, 10}));
-    EXPECT_EQ(f.grid->RowIndexOfId(f.grid->HighlightAnchor().RowId), 6);
+    EXPECT_EQ(f.grid->RowTable().RowIndexOfId(f.grid->HighlightAnchor().RowId), 6);
 }
 
 TEST_F(SelectionTest, CtrlClickOnTheSelectedRowTogglesItWithoutEvents) {
@@ -190,8 +191,8 @@ TEST_F(SelectionTest, MovingMarksTheOldAndNewCellsDirtyAndScrollsToTheTarget) {
     click(1, 0, 2);
     clearDirtyFlags();
     click(12, 0, 3);
-    EXPECT_TRUE(f.grid->RowAt(1).Cells[1].Dirty);
-    EXPECT_TRUE(f.grid->RowAt(12).Cells[2].Dirty);
-    EXPECT_FALSE(f.grid->RowAt(12).Cells[1].Dirty);
+    EXPECT_TRUE(f.grid->RowTable().RowAt(1).Cells[1].Dirty);
+    EXPECT_TRUE(f.grid->RowTable().RowAt(12).Cells[2].Dirty);
+    EXPECT_FALSE(f.grid->RowTable().RowAt(12).Cells[1].Dirty);
     EXPECT_EQ(f.grid->VerticalOffset(), 41);  // as far as the bar goes towards row 12
 }

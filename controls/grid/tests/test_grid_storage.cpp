@@ -1,5 +1,6 @@
 #include "DateSerial.h"
 #include "GridFixture.h"
+#include "internal/LattixRowTable.h"
 
 namespace {
 
@@ -14,9 +15,9 @@ TEST(GridStorage, RowIdsAreNeverReused) {
     GridFixture f(2);
     EXPECT_EQ(f.grid->Rows().Add(0, "").RowIdOf(), 1);
     EXPECT_EQ(f.grid->Rows().Add().RowIdOf(), 2);
-    f.grid->ClearRows();
+    f.grid->RowTable().ClearRows();
     EXPECT_EQ(f.grid->Rows().Add().RowIdOf(), 3);
-    EXPECT_EQ(f.grid->LastRowId(), 3);
+    EXPECT_EQ(f.grid->RowTable().LastRowId(), 3);
 }
 
 TEST(GridStorage, InsertIndexInsertsOrAppends) {
@@ -36,34 +37,34 @@ TEST(GridStorage, KeysAreUniqueIgnoringCaseAndLookedUpExactly) {
     f.grid->Rows().Add(0, "");
     f.grid->Rows().Add(0, "  ");
     EXPECT_ORV_ERROR(f.grid->Rows().Add(0, "  "), lxErrorDuplicateKey, "Duplicate key:   ");
-    EXPECT_EQ(f.grid->RowCount(), 4);
-    EXPECT_EQ(f.grid->FindRowByKey("A"), 1);
-    EXPECT_EQ(f.grid->FindRowByKey("a"), 0);
-    EXPECT_EQ(f.grid->FindRowByKey(""), 0);
+    EXPECT_EQ(f.grid->Rows().Count(), 4);
+    EXPECT_EQ(f.grid->RowTable().FindRowByKey("A"), 1);
+    EXPECT_EQ(f.grid->RowTable().FindRowByKey("a"), 0);
+    EXPECT_EQ(f.grid->RowTable().FindRowByKey(""), 0);
     f.grid->Rows().Remove("A");
     f.grid->Rows().Add(0, "a");  // the removed row's key is free again
-    EXPECT_EQ(f.grid->FindRowByKey("a"), 4);
+    EXPECT_EQ(f.grid->RowTable().FindRowByKey("a"), 4);
 }
 
 TEST(GridStorage, AddingARowNeedsAColumn) {
     GridFixture f(0);
     EXPECT_ORV_ERROR(f.grid->Rows().Add(), lxErrorColumnsRequired, "A column must be added before adding a row");
-    EXPECT_EQ(f.grid->RowCount(), 0);
-    EXPECT_EQ(f.grid->LastRowId(), 0);
+    EXPECT_EQ(f.grid->Rows().Count(), 0);
+    EXPECT_EQ(f.grid->RowTable().LastRowId(), 0);
 }
 
 TEST(GridStorage, RowPositionsFollowIdsThroughRemovalsAndInserts) {
     GridFixture f(1, 5);
     f.grid->Rows().Remove(int16_t(2));
-    EXPECT_EQ(f.grid->RowIndexOfId(5), 4);
-    EXPECT_EQ(f.grid->RowIndexOfId(2), 0);
-    EXPECT_EQ(f.grid->RowIndexOfId(0), 0);
-    EXPECT_EQ(f.grid->RowIndexOfId(-1), 0);
+    EXPECT_EQ(f.grid->RowTable().RowIndexOfId(5), 4);
+    EXPECT_EQ(f.grid->RowTable().RowIndexOfId(2), 0);
+    EXPECT_EQ(f.grid->RowTable().RowIndexOfId(0), 0);
+    EXPECT_EQ(f.grid->RowTable().RowIndexOfId(-1), 0);
     f.grid->Rows().Add(1);
-    EXPECT_EQ(f.grid->RowIndexOfId(5), 5);
-    EXPECT_EQ(f.grid->RowIndexOfId(6), 1);
-    EXPECT_EQ(f.grid->RowIdAt(2), 1);
-    EXPECT_ORV_ERROR(f.grid->RowIdAt(7), lxErrorInvalidIndex, "Invalid index: Row Index: 7");
+    EXPECT_EQ(f.grid->RowTable().RowIndexOfId(5), 5);
+    EXPECT_EQ(f.grid->RowTable().RowIndexOfId(6), 1);
+    EXPECT_EQ(f.grid->RowTable().RowIdAt(2), 1);
+    EXPECT_ORV_ERROR(f.grid->RowTable().RowIdAt(7), lxErrorInvalidIndex, "Invalid index: Row Index: 7");
 }
 
 TEST(GridStorage, SwapExchangesPositionsOfRowsWithHighIds) {
@@ -158,7 +159,7 @@ TEST(GridStorage, IconsNeedAnImageList) {
                      "Expected either an ImageList control or ImageList handle.");
     f.grid->setIcons(VariantValue(std::make_shared<ImageList>(QSize(16, 16), QList<QPixmap>{})));
     f.cell(1, 1).setIcon(2);
-    EXPECT_EQ(f.grid->GetCellIcon(f.grid->RowIdAt(1), 1), 2);
+    EXPECT_EQ(f.grid->RowTable().GetCellIcon(f.grid->RowTable().RowIdAt(1), 1), 2);
 }
 
 TEST(GridStorage, ANewColumnGivesEveryRowACellWithTheDefaults) {
@@ -166,7 +167,7 @@ TEST(GridStorage, ANewColumnGivesEveryRowACellWithTheDefaults) {
     f.cell(2, 1).setBackColor(0xFF);
     f.grid->Headers().Add(1, "C0", "first");  // inserted in front: existing cells keep their columns
     for (int r = 1; r <= 3; ++r) {
-        const GridRow& row = f.grid->RowAt(static_cast<int16_t>(r));
+        const GridRow& row = f.grid->RowTable().RowAt(static_cast<int16_t>(r));
         ASSERT_EQ(row.Cells.size(), 3u);
         EXPECT_EQ(row.Cells[0].Text, QStringLiteral("r%1c1").arg(r));
         const GridCell& added = row.Cells[2];
@@ -208,8 +209,8 @@ TEST(GridStorage, The32768thRowOverflowsAndTheGridStaysUsable) {
     } catch (const OrvError& error) {
         EXPECT_EQ(error.number(), 6);
     }
-    EXPECT_EQ(f.grid->RowCount(), 32767);
-    EXPECT_EQ(f.grid->LastRowId(), 32767);
+    EXPECT_EQ(f.grid->Rows().Count(), 32767);
+    EXPECT_EQ(f.grid->RowTable().LastRowId(), 32767);
     f.grid->Rows().Remove(int16_t(32767));
     EXPECT_EQ(f.grid->Rows().Add().RowIdOf(), 32768);
 }

@@ -97,7 +97,7 @@ TEST(LattixWidget, AFailingEventHandlerIsShownAndTheGridCarriesOn) {
     EXPECT_EQ(prompts.messages[0].text, "handler failed");
     EXPECT_EQ(widget.grid()->HeaderControl().PressedHeader(), 0);
     widget.grid()->Rows().Add();
-    EXPECT_EQ(widget.grid()->RowCount(), 1);
+    EXPECT_EQ(widget.grid()->Rows().Count(), 1);
 }
 
 TEST(LattixWidget, HandlesKeepTheGridAfterItsWindowIsGone) {
