@@ -13,16 +13,10 @@ namespace {
 
 // Most records leave their reserved bytes untouched (all NULs): those share one
 // copy instead of allocating for each of a million records.
-bool IsUniform(const QByteArray& bytes, int at, int length, char c) {
-    const char* p = bytes.constData() + at;
-    for (int i = 0; i < length; ++i)
-        if (p[i] != c) return false;
-    return true;
-}
-
 QByteArray SharedBytesAt(const QByteArray& bytes, int at, int length) {
     static const QByteArray zeros(L::ReservedLength, '\0');
-    if (length == zeros.size() && IsUniform(bytes, at, length, '\0')) return zeros;
+    if (length == zeros.size() && std::memcmp(bytes.constData() + at, zeros.constData(), static_cast<size_t>(length)) == 0)
+        return zeros;
     return getBytesAt(bytes, at, length);
 }
 
