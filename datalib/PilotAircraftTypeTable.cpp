@@ -75,11 +75,20 @@ std::vector<PilotFlightHours> SumLogbookByGroup(const PilotFileCache<LogbookEntr
     const double start = DateSerialFromParts(100, 1, 1);
     const double end = DateSerialFromParts(9999, 12, 31);
     std::vector<PilotFlightHours> sums(groups.size());
+    // Entries come in runs on one aircraft: its group and engines are looked up once a run.
+    std::optional<int16_t> runId;
+    PilotFlightHours* runSum = nullptr;
+    bool runMultiEngine = false;
     for (int n = 1; n <= logbook.Count; ++n) {
         const LogbookEntryRecord& e = logbook.at(n);
-        const auto group = groupOfId.constFind(e.AircraftID);
-        if (group == groupOfId.constEnd() || e.TheDate < start || e.TheDate > end) continue;
-        AddLogbookEntryHours(sums[*group], e, engines.value(e.AircraftID) != 0);
+        if (runId != e.AircraftID) {
+            runId = e.AircraftID;
+            const auto group = groupOfId.constFind(e.AircraftID);
+            runSum = group == groupOfId.constEnd() ? nullptr : &sums[*group];
+            runMultiEngine = engines.value(e.AircraftID) != 0;
+        }
+        if (!runSum || e.TheDate < start || e.TheDate > end) continue;
+        AddLogbookEntryHours(*runSum, e, runMultiEngine);
     }
     return sums;
 }
@@ -130,7 +139,7 @@ void AddLogbookEntryHours(PilotFlightHours& total, const LogbookEntryRecord& e, 
     dual.Add(HoursDayNight{e.DualDay, e.DualNight});
     command.Add(HoursDayNight{e.CommandDay, e.CommandNight});
     coPilot.Add(HoursDayNight{e.CoPilotDay, e.CoPilotNight});
-    for (int16_t k = 1; k <= 3; ++k) total.setInstructor(k, total.Instructor(k) + e.Instructor[k - 1]);
+    total.AddInstructor(e.Instructor[0], e.Instructor[1], e.Instructor[2]);
     total.InstrumentFlight = total.InstrumentFlight + e.InstrumentFlight;
     total.InstrumentGround = total.InstrumentGround + e.InstrumentGround;
 }

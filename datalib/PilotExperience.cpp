@@ -11,6 +11,7 @@
 #include "TextHelpers.h"
 
 #include <QHash>
+#include <optional>
 #include <QSet>
 #include <QVarLengthArray>
 #include <cstdint>
@@ -72,14 +73,23 @@ TypeSums SumLogbookByType(const PilotTableEntry& pilot, const AircraftTable& air
     for (const AircraftRecord& record : aircraft.Records) multiEngine.insert(record.AircraftID, record.Engines != 0);
 
     const PilotFileCache<LogbookEntryRecord>& logbook = pilot.Logbook;
+    // Entries come in runs on one aircraft: its sums and engines are looked up once a run.
+    std::optional<int16_t> runId;
+    const QVarLengthArray<size_t, 1>* runSlots = nullptr;
+    bool runMultiEngine = false;
     for (int n = 1; n <= logbook.Count; ++n) {
         const LogbookEntryRecord& e = logbook.at(n);
-        const auto found = sumsOfId.constFind(e.AircraftID);
-        if (found == sumsOfId.constEnd()) continue;
+        if (runId != e.AircraftID) {
+            runId = e.AircraftID;
+            const auto found = sumsOfId.constFind(e.AircraftID);
+            runSlots = found == sumsOfId.constEnd() ? nullptr : &*found;
+            runMultiEngine = multiEngine.value(e.AircraftID);
+        }
+        if (!runSlots) continue;
         const bool counted = start <= e.TheDate && e.TheDate <= end;
-        for (size_t slot : *found) {
+        for (size_t slot : *runSlots) {
             if (e.TheDate > result.lastFlown[slot]) result.lastFlown[slot] = e.TheDate;
-            if (counted) AddLogbookEntryHours(result.sums[slot], e, multiEngine.value(e.AircraftID));
+            if (counted) AddLogbookEntryHours(result.sums[slot], e, runMultiEngine);
         }
     }
     return result;

@@ -20,6 +20,13 @@ public:
     // Kinds 1 .. 3; another index raises application error 7 "Invalid index: <n>".
     float Instructor(int16_t intIndex) const;
     void setInstructor(int16_t intIndex, float value);
+    // Adds hours of kinds 1 .. 3, one float addition each; inline, as it runs once
+    // for every logbook entry a total takes in.
+    void AddInstructor(float kind1, float kind2, float kind3) {
+        instructor_[0] = instructor_[0] + kind1;
+        instructor_[1] = instructor_[1] + kind2;
+        instructor_[2] = instructor_[2] + kind3;
+    }
 
     HoursDayNight& SingleEngineICUS() { return singleEngineICUS_; }
     HoursDayNight& SingleEngineDual() { return singleEngineDual_; }

@@ -620,6 +620,14 @@ void SaveRemarks(const QString& folder, const Pilot& pilot, const std::vector<st
     pilot.Refresh();
 }
 
+// The fleet as the folder's store holds it, after SaveFleet wrote it.
+std::vector<Aircraft> StoredFleet() {
+    const std::shared_ptr<AircraftSet> aircraft = OrvDatabase().Aircraft();
+    std::vector<Aircraft> fleet;
+    for (const FleetAircraft& f : Fleet()) fleet.push_back(aircraft->Item(QString::fromLatin1(f.registration)));
+    return fleet;
+}
+
 std::vector<Aircraft> SaveFleet() {
     const std::shared_ptr<AircraftSet> aircraft = OrvDatabase().Aircraft();
     // A new folder starts with a placeholder aircraft that no logbook uses.
@@ -633,9 +641,7 @@ std::vector<Aircraft> SaveFleet() {
         a.Save();
     }
     for (const QString& registration : placeholders) aircraft->Delete(aircraft->Item(registration));
-    std::vector<Aircraft> fleet;
-    for (const FleetAircraft& f : Fleet()) fleet.push_back(aircraft->Item(QString::fromLatin1(f.registration)));
-    return fleet;
+    return StoredFleet();
 }
 
 }  // namespace
@@ -660,16 +666,17 @@ QString SamplePilotName(int n) {
     return name;
 }
 
-SampleSummary WriteSampleOperator(const SampleRequest& request) {
-    SampleSummary summary;
-    OrvDatabase database;
-    database.OpenDatabase(request.folder);
-    const QString folder = GetDataDirectory();
-    const std::vector<Aircraft> fleet = SaveFleet();
+namespace {
 
+// Pilots first, first + stride, ... into the open folder; each follows from the seed
+// and its number alone.
+SampleSummary WritePilots(OrvDatabase& database, const SampleRequest& request, const std::vector<Aircraft>& fleet,
+                          int first, int stride) {
+    SampleSummary summary;
+    const QString folder = GetDataDirectory();
     const QDate end = DateFromSerial(request.endDate);
     const double firstDate = SerialFromDate(end.addYears(-request.years).addDays(1));
-    for (int n = 0; n < request.pilots; ++n) {
+    for (int n = first; n < request.pilots; n += stride) {
         SampleRandom random(SplitMix(request.seed ^ SplitMix(static_cast<uint64_t>(n) + 1)));
         const PilotProfile profile = MakeProfile(n, firstDate, request.endDate, random);
         Pilot pilot = database.Pilots().Add(profile.name);
@@ -694,4 +701,25 @@ SampleSummary WriteSampleOperator(const SampleRequest& request) {
         ++summary.pilots;
     }
     return summary;
+}
+
+}  // namespace
+
+SampleSummary WriteSampleOperator(const SampleRequest& request) {
+    OrvDatabase database;
+    database.OpenDatabase(request.folder);
+    const std::vector<Aircraft> fleet = SaveFleet();
+    return WritePilots(database, request, fleet, 0, 1);
+}
+
+void WriteSampleFleet(const QString& folder) {
+    OrvDatabase database;
+    database.OpenDatabase(folder);
+    SaveFleet();
+}
+
+SampleSummary WriteSamplePilots(const SampleRequest& request, int first, int stride) {
+    OrvDatabase database;
+    database.OpenDatabase(request.folder);
+    return WritePilots(database, request, StoredFleet(), first, stride);
 }

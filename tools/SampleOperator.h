@@ -27,3 +27,9 @@ SampleSummary WriteSampleOperator(const SampleRequest& request);
 
 // The name of pilot n (0-based): unique, ignoring letter case, for any n.
 QString SamplePilotName(int n);
+
+// The two halves of WriteSampleOperator, for writing the pilots in several
+// processes: the folder's aircraft table, then the pilots first, first + stride, ...
+// into a folder that holds that table. The same pilots write the same bytes.
+void WriteSampleFleet(const QString& folder);
+SampleSummary WriteSamplePilots(const SampleRequest& request, int first, int stride);

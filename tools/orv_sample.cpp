@@ -3,23 +3,25 @@
 #include "DateSerial.h"
 #include "FileSync.h"
 #include "OrvError.h"
-#include "SampleOperator.h"
+#include "SampleOnCores.h"
 #include "ToolSupport.h"
 #include "NumericLocale.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace {
 
 const char* const kTool = "orv-sample";
 
 const char* const kUsage =
-    "Usage: orv-sample --data FOLDER --pilots N --years Y --end YYYY-MM-DD [--seed S]\n"
+    "Usage: orv-sample --data FOLDER --pilots N --years Y --end YYYY-MM-DD [--seed S] [--jobs J]\n"
     "\n"
     "Writes a made-up operator into FOLDER (created when missing) the way the main\n"
     "program would have: an aircraft table, and for each of N pilots a setup, duty\n"
@@ -30,6 +32,8 @@ const char* const kUsage =
     "  --pilots   1 to 5000\n"
     "  --years    1 to 60\n"
     "  --seed     0 to 9223372036854775807\n"
+    "  --jobs     1 to 256: the pilots are written in J processes side by side (by\n"
+    "             default one per core); the folder is the same whatever J is\n"
     "\n"
     "Exit codes: 0 written; 1 the folder already holds pilot files or could not be\n"
     "written; 2 bad options.\n";
@@ -55,7 +59,7 @@ int main(int argc, char** argv) {
     const std::optional<ToolOptions> options =
         ReadToolOptions(kTool, kUsage, app.arguments().mid(1),
                         {QStringLiteral("data"), QStringLiteral("pilots"), QStringLiteral("years"), QStringLiteral("end"),
-                         QStringLiteral("seed")},
+                         QStringLiteral("seed"), QStringLiteral("jobs")},
                         {QStringLiteral("data"), QStringLiteral("pilots"), QStringLiteral("years"), QStringLiteral("end")},
                         exitCode);
     if (!options) return exitCode;
@@ -74,6 +78,10 @@ int main(int argc, char** argv) {
     const auto seed = ParseBoundedNumber(options->values.value(QStringLiteral("seed"), QStringLiteral("1")), 0,
                                          9223372036854775807LL);
     if (!seed) return BadRequest(QStringLiteral("--seed must be a whole number from 0 to 9223372036854775807"));
+    const auto jobs = ParseBoundedNumber(
+        options->values.value(QStringLiteral("jobs"), QString::number(std::clamp(std::thread::hardware_concurrency(), 1u, 256u))), 1,
+        256);
+    if (!jobs) return BadRequest(QStringLiteral("--jobs must be a whole number from 1 to 256"));
     request.pilots = static_cast<int>(*pilots);
     request.years = static_cast<int>(*years);
     request.endDate = *end;
@@ -101,7 +109,7 @@ int main(int argc, char** argv) {
         // A sample is written whole or not at all, so its saves skip their own syncs
         // and the folder is synced once at the end.
         BulkWrites bulk;
-        const SampleSummary summary = WriteSampleOperator(request);
+        const SampleSummary summary = WriteSampleOnCores(request, static_cast<int>(*jobs));
         if (!bulk.finish(request.folder)) {
             PrintToolError(kTool, QStringLiteral("cannot sync the folder %1: %2")
                                       .arg(request.folder, QString::fromLocal8Bit(std::strerror(errno))));

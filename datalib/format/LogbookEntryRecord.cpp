@@ -4,6 +4,8 @@
 #include "RecordHelpers.h"
 
 #include <QHash>
+#include <array>
+#include <cstring>
 
 namespace L = LogbookEntryLayout;
 
@@ -11,30 +13,50 @@ namespace {
 
 // Most records leave their reserved bytes untouched (all NULs): those share one
 // copy instead of allocating for each of a million records.
-bool IsUniform(const QByteArray& bytes, int at, int length, char c) {
-    const char* p = bytes.constData() + at;
-    for (int i = 0; i < length; ++i)
-        if (p[i] != c) return false;
-    return true;
-}
-
 QByteArray SharedBytesAt(const QByteArray& bytes, int at, int length) {
     static const QByteArray zeros(L::ReservedLength, '\0');
-    if (length == zeros.size() && IsUniform(bytes, at, length, '\0')) return zeros;
+    if (length == zeros.size() && std::memcmp(bytes.constData() + at, zeros.constData(), static_cast<size_t>(length)) == 0)
+        return zeros;
     return getBytesAt(bytes, at, length);
 }
 
 // Names and details repeat from flight to flight: equal stored texts share one
-// string. The table is bounded so a file of unique texts cannot grow it for ever;
-// each thread keeps its own, since pilots are decoded side by side.
-QString SharedTextAt(const QByteArray& bytes, int at, int length) {
-    thread_local QHash<QByteArray, QString> seen;
-    const QByteArray key = QByteArray::fromRawData(bytes.constData() + at, length);
+// string. A pilot's names mostly repeat the previous record's, so each field first
+// compares with its last text before looking in the table. The table is bounded so
+// a file of unique texts cannot grow it for ever; each thread keeps its own, since
+// pilots are decoded side by side.
+enum TextField { PilotInCommandText, OtherPilotOrCrewText, DetailsText, TextFieldCount };
+
+struct SharedTexts {
+    struct Last {
+        QByteArray key;
+        QString text;
+    };
+    std::array<Last, TextFieldCount> last;
+    QHash<QByteArray, QString> seen;
+};
+
+QString SharedTextAt(const QByteArray& bytes, int at, int length, TextField field) {
+    // The library is linked when the program starts, so its thread's copy is found
+    // without a call to the dynamic loader on every text.
+    [[gnu::tls_model("initial-exec")]] thread_local SharedTexts shared;
+    QHash<QByteArray, QString>& seen = shared.seen;
+    const char* stored = bytes.constData() + at;
+    SharedTexts::Last& previous = shared.last[field];
+    if (previous.key.size() == length && std::memcmp(previous.key.constData(), stored, static_cast<size_t>(length)) == 0)
+        return previous.text;
+    const QByteArray key = QByteArray::fromRawData(stored, length);
     const auto found = seen.constFind(key);
-    if (found != seen.cend()) return *found;
+    if (found != seen.cend()) {
+        previous.key = found.key();
+        previous.text = *found;
+        return previous.text;
+    }
     if (seen.size() >= 16384) seen.clear();
     QString text = getRawTextAt(bytes, at, length);
-    seen.insert(QByteArray(bytes.constData() + at, length), text);
+    previous.key = QByteArray(stored, length);
+    previous.text = text;
+    seen.insert(previous.key, text);
     return text;
 }
 
@@ -47,9 +69,9 @@ LogbookEntryRecord LogbookEntryRecord::decodeAt(const QByteArray& bytes, int at)
     r.TheDate = getDoubleAt(bytes, at + L::TheDate);
     r.EntryIndex = getInt16At(bytes, at + L::EntryIndex);
     r.AircraftID = getInt16At(bytes, at + L::AircraftID);
-    r.PilotInCommand = SharedTextAt(bytes, at + L::PilotInCommand, L::PilotInCommandLength);
-    r.OtherPilotOrCrew = SharedTextAt(bytes, at + L::OtherPilotOrCrew, L::OtherPilotOrCrewLength);
-    r.Details = SharedTextAt(bytes, at + L::Details, L::DetailsLength);
+    r.PilotInCommand = SharedTextAt(bytes, at + L::PilotInCommand, L::PilotInCommandLength, PilotInCommandText);
+    r.OtherPilotOrCrew = SharedTextAt(bytes, at + L::OtherPilotOrCrew, L::OtherPilotOrCrewLength, OtherPilotOrCrewText);
+    r.Details = SharedTextAt(bytes, at + L::Details, L::DetailsLength, DetailsText);
     for (int k = 0; k < 3; ++k) r.Instructor[k] = getFloatAt(bytes, at + L::Instructor1 + 4 * k);
     r.ICUSDay = getFloatAt(bytes, at + L::ICUSDay);
     r.ICUSNight = getFloatAt(bytes, at + L::ICUSNight);

@@ -61,6 +61,21 @@ TEST(OrvSample, theSameSeedWritesTheSameFolderByteForByteAndAnotherSeedDoesNot) 
     EXPECT_NE(a.at(dayFile), c.at(dayFile));
 }
 
+TEST(OrvSample, pilotsWrittenInSeveralProcessesAreTheBytesOneProcessWritesAndNoWorkingFolderStays) {
+    QTemporaryDir dir;
+    const QString one = dir.path() + QStringLiteral("/one");
+    const QString three = dir.path() + QStringLiteral("/three");
+    ASSERT_EQ(RunSample(SampleArguments(one) << QStringLiteral("--jobs") << QStringLiteral("1")).exitCode, 0);
+    const ToolRun run = RunSample(SampleArguments(three) << QStringLiteral("--jobs") << QStringLiteral("3"));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    const std::map<QString, QByteArray> single = FolderBytes(one);
+    EXPECT_EQ(single.size(), 2u + 5u * kPilots);
+    EXPECT_TRUE(single == FolderBytes(three));
+    EXPECT_TRUE(QDir(three).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("%1 pilots, ").arg(kPilots).toUtf8())) << run.out.toStdString();
+}
+
 TEST(OrvSample, aFolderThatAlreadyHoldsPilotFilesIsRefusedAndLeftAlone) {
     QTemporaryDir dir;
     QFile existing(dir.path() + QStringLiteral("/Someone.60c"));
@@ -101,6 +116,7 @@ TEST(OrvSample, badOptionsAreRefusedWithExitCodeTwoAndWriteNothing) {
         {"an unknown option", QStringList(good) << QStringLiteral("--colour") << QStringLiteral("red"),
          "unknown option --colour"},
         {"a negative seed", QStringList(good) << QStringLiteral("--seed") << QStringLiteral("-3"), "--seed must be"},
+        {"no processes", QStringList(good) << QStringLiteral("--jobs") << QStringLiteral("0"), "--jobs must be"},
     };
     for (const Case& c : cases) {
         const ToolRun run = RunSample(c.arguments);
