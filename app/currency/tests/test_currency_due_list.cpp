@@ -8,12 +8,13 @@
 #include "FeatureWindowLinks.h"
 #include "LinePrinter.h"
 #include "PdfTools.h"
-#include "PilotWindowLinks.h"
 #include "Pilot.h"
+#include "PilotWindowLinks.h"
 #include "PrintDialogs.h"
 #include "Printers.h"
 #include "ReportPage.h"
 #include "SettingsStore.h"
+#include "WindowControls.h"
 #include "WindowTestSupport.h"
 #include "frmCurrencyChk.h"
 #include "frmSecurity.h"
@@ -264,7 +265,7 @@ TEST_F(DueListTest, PrintIsRefusedByTheLogInWithoutAPrinterOrWhenCancelled) {
         return false;
     });
     whileShown([&](frmCurrencyChk* window) {
-        WhenModalShown<frmSecurity>([](frmSecurity* login) { login->cmdCancel->click(); });
+        WhenModalShown<frmSecurity>([](frmSecurity* login) { ControlOf<QPushButton>(*login, "cmdCancel")->click(); });
         window->cmdPrint->click();
         EXPECT_EQ(dialogs, 0);
         EXPECT_TRUE(window->isVisible());
