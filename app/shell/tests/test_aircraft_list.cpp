@@ -21,6 +21,8 @@
 
 namespace {
 
+LattixWidget* aircraftGrid(const frmAircraft& window) { return ControlOf<LattixWidget>(window, "grdAircraft"); }
+
 void RightClick(QWidget* widget, QPoint at) {
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::RightButton,
@@ -81,7 +83,7 @@ protected:
         window->show();
         return window;
     }
-    static Lattix& grid(frmAircraft& window) { return *ControlOf<LattixWidget>(window, "grdAircraft")->grid(); }
+    static Lattix& grid(frmAircraft& window) { return *aircraftGrid(window)->grid(); }
     static Row row(frmAircraft& window, int16_t index) { return grid(window).Rows().Item(VariantValue(index)); }
     static Cell cell(frmAircraft& window, int16_t index, int16_t column) { return row(window, index).Cell(column); }
     static QStringList rowTexts(frmAircraft& window, int16_t index) {
@@ -128,15 +130,13 @@ TEST_F(AircraftListTest, OpeningShowsEveryAircraftInTableOrderWithRowOneTypeSele
 
 TEST_F(AircraftListTest, EveryRowIsPaintedAndTheSelectedRowIsFilledWithTheHighlight) {
     auto window = openWindow();
-    const QImage painted = ControlOf<LattixWidget>(*window, "grdAircraft")->grab().toImage();
+    const QImage painted = aircraftGrid(*window)->grab().toImage();
     for (int16_t r = 1; r <= 3; ++r)
         for (int16_t c = 1; c <= 4; ++c)
-            EXPECT_GT(InkInCell(*ControlOf<LattixWidget>(*window, "grdAircraft"), r, c, painted), 0) << r << "," << c;
+            EXPECT_GT(InkInCell(*aircraftGrid(*window), r, c, painted), 0) << r << "," << c;
     const QColor highlight = OleColorToQColor(OleSystemColor(SystemColor::Highlight));
-    EXPECT_EQ(CommonColour(painted, CellRectOnPicture(*ControlOf<LattixWidget>(*window, "grdAircraft"), 1, 3, painted)),
-              highlight);
-    EXPECT_EQ(CommonColour(painted, CellRectOnPicture(*ControlOf<LattixWidget>(*window, "grdAircraft"), 2, 3, painted)),
-              QColor(Qt::white));
+    EXPECT_EQ(CommonColour(painted, CellRectOnPicture(*aircraftGrid(*window), 1, 3, painted)), highlight);
+    EXPECT_EQ(CommonColour(painted, CellRectOnPicture(*aircraftGrid(*window), 2, 3, painted)), QColor(Qt::white));
     window->reject();
 }
 
@@ -186,24 +186,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "The aircraft type is invalid, please try again.", 4, 1},
         CheckCase{"ABlankRegistration",
                   [](frmAircraft& w) {
-                      ControlOf<LattixWidget>(w, "grdAircraft")
-                          ->grid()
-                          ->Rows()
-                          .Item(VariantValue(int16_t(2)))
-                          .Cell(2)
-                          .setText("   ");
+                      aircraftGrid(w)->grid()->Rows().Item(VariantValue(int16_t(2))).Cell(2).setText("   ");
                   },
                   "The aircraft registration number is invalid, please try again.", 2, 2},
         CheckCase{"ANewRowTakingARenamedStoredRegistrationInAnotherCase",
                   [](frmAircraft& w) {
-                      ControlOf<LattixWidget>(w, "grdAircraft")
-                          ->grid()
-                          ->Rows()
-                          .Item(VariantValue(int16_t(2)))
-                          .Cell(2)
-                          .setText("VH-XYZ");
+                      aircraftGrid(w)->grid()->Rows().Item(VariantValue(int16_t(2))).Cell(2).setText("VH-XYZ");
                       w.AddAircraftRow();
-                      auto r = ControlOf<LattixWidget>(w, "grdAircraft")->grid()->Rows().Item(VariantValue(int16_t(4)));
+                      auto r = aircraftGrid(w)->grid()->Rows().Item(VariantValue(int16_t(4)));
                       r.Cell(1).setText("PA28");
                       r.Cell(2).setText(" vh-bbb ");
                   },
@@ -212,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](frmAircraft& w) {
                       for (int16_t i = 4; i <= 5; ++i) {
                           w.AddAircraftRow();
-                          auto r = ControlOf<LattixWidget>(w, "grdAircraft")->grid()->Rows().Item(VariantValue(i));
+                          auto r = aircraftGrid(w)->grid()->Rows().Item(VariantValue(i));
                           r.Cell(1).setText("PA28");
                           r.Cell(2).setText(i == 4 ? "VH-NEW" : "vh-new");
                       }
@@ -220,27 +210,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "Duplicate registration number entered, please try again.", 4, 2},
         CheckCase{"ARenamedStoredRowMeetingAnother",
                   [](frmAircraft& w) {
-                      ControlOf<LattixWidget>(w, "grdAircraft")
-                          ->grid()
-                          ->Rows()
-                          .Item(VariantValue(int16_t(3)))
-                          .Cell(2)
-                          .setText("VH-AAA");
+                      aircraftGrid(w)->grid()->Rows().Item(VariantValue(int16_t(3))).Cell(2).setText("VH-AAA");
                   },
                   "Duplicate registration number entered, please try again.", 1, 2},
         CheckCase{"OneTypeWithSingleAndMultiEngine",
                   [](frmAircraft& w) {
-                      ControlOf<LattixWidget>(w, "grdAircraft")
-                          ->grid()
-                          ->Rows()
-                          .Item(VariantValue(int16_t(2)))
-                          .Cell(4)
-                          .setText("Multi Engine");
+                      aircraftGrid(w)->grid()->Rows().Item(VariantValue(int16_t(2))).Cell(4).setText("Multi Engine");
                   },
                   "Aircraft type 'C172' has different engine configuration, please try again.", 1, 4},
         CheckCase{"OneTypeInTwoCasesWithDifferentEngineTypes",
                   [](frmAircraft& w) {
-                      auto r = ControlOf<LattixWidget>(w, "grdAircraft")->grid()->Rows().Item(VariantValue(int16_t(3)));
+                      auto r = aircraftGrid(w)->grid()->Rows().Item(VariantValue(int16_t(3)));
                       r.Cell(1).setText("c172");
                       r.Cell(4).setText("Single Engine");
                   },
@@ -288,18 +268,18 @@ TEST_F(AircraftListTest, EscOnTheGridCancelsButEscInAnOpenCellOnlyDropsTheEdit) 
     auto window = openWindow();
     cell(*window, 3, 1).setText(QStringLiteral("B200"));
     ASSERT_TRUE(grid(*window).StartEdit(cell(*window, 1, 1)));
-    QWidget* box = ControlOf<LattixWidget>(*window, "grdAircraft")->editors().TextEditor();
+    QWidget* box = aircraftGrid(*window)->editors().TextEditor();
     ASSERT_NE(box, nullptr);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(box, &escape);
     EXPECT_TRUE(window->isVisible());
     ASSERT_TRUE(grid(*window).StartEdit(cell(*window, 1, 3)));
-    QComboBox* list = ControlOf<LattixWidget>(*window, "grdAircraft")->editors().ComboEditor();
+    QComboBox* list = aircraftGrid(*window)->editors().ComboEditor();
     ASSERT_NE(list, nullptr);
     QCoreApplication::sendEvent(list->focusWidget() ? list->focusWidget() : list, &escape);
     EXPECT_TRUE(window->isVisible());
 
-    QCoreApplication::sendEvent(ControlOf<LattixWidget>(*window, "grdAircraft"), &escape);
+    QCoreApplication::sendEvent(aircraftGrid(*window), &escape);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Rejected);
     EXPECT_TRUE(prompts.messages.empty());
@@ -309,7 +289,7 @@ TEST_F(AircraftListTest, EscOnTheGridCancelsButEscInAnOpenCellOnlyDropsTheEdit) 
 TEST_F(AircraftListTest, AnAfterEditMovesTheSelectionOneColumnRight) {
     auto window = openWindow();
     ASSERT_TRUE(grid(*window).StartEdit(cell(*window, 2, 1)));
-    auto* box = qobject_cast<QLineEdit*>(ControlOf<LattixWidget>(*window, "grdAircraft")->editors().TextEditor());
+    auto* box = qobject_cast<QLineEdit*>(aircraftGrid(*window)->editors().TextEditor());
     ASSERT_NE(box, nullptr);
     box->setText(QStringLiteral("C182"));
     grid(*window).EndEdit();
@@ -389,13 +369,12 @@ TEST_F(AircraftListTest, ARightClickOffersDeleteInThePopupMenuOnlyOverACell) {
     const IntRect first = grid(*window).CellRect(1, 1, grid(*window).GetColumnWidths());
     const QPoint overCell((first.left + first.right) / 2,
                           grid(*window).HeaderControl().Height() + (first.top + first.bottom) / 2);
-    RightClick(ControlOf<LattixWidget>(*window, "grdAircraft"), overCell);
+    RightClick(aircraftGrid(*window), overCell);
     EXPECT_TRUE(ControlOf<QMenu>(*window, "mnuPopup")->isVisible());
     EXPECT_TRUE(ControlOf<QAction>(*window, "mnuDeleteAircraft")->isEnabled());
     ControlOf<QMenu>(*window, "mnuPopup")->hide();
-    const QPoint belowRows(ControlOf<LattixWidget>(*window, "grdAircraft")->width() - 30,
-                           ControlOf<LattixWidget>(*window, "grdAircraft")->height() - 30);
-    RightClick(ControlOf<LattixWidget>(*window, "grdAircraft"), belowRows);
+    const QPoint belowRows(aircraftGrid(*window)->width() - 30, aircraftGrid(*window)->height() - 30);
+    RightClick(aircraftGrid(*window), belowRows);
     EXPECT_TRUE(ControlOf<QMenu>(*window, "mnuPopup")->isVisible());
     EXPECT_FALSE(ControlOf<QAction>(*window, "mnuDeleteAircraft")->isEnabled());
     ControlOf<QMenu>(*window, "mnuPopup")->hide();
@@ -419,12 +398,10 @@ TEST_F(AircraftListTest, QuickEntryLeavesOnlyTheNewRowEditableAndHandsBackTheSav
     for (int16_t i = 1; i <= 4; ++i) EXPECT_EQ(row(*window, i).Enabled(), i == 4) << i;
     EXPECT_EQ(cell(*window, 4, 2).Text(), QStringLiteral(" VH-QQQ"));
     EXPECT_EQ(selected(*window), std::make_pair(int16_t(4), int16_t(1)));
-    const QImage painted = ControlOf<LattixWidget>(*window, "grdAircraft")->grab().toImage();
-    EXPECT_GT(InkInCell(*ControlOf<LattixWidget>(*window, "grdAircraft"), 4, 2, painted), 0)
-        << "the new registration is painted";
-    EXPECT_GT(InkInCell(*ControlOf<LattixWidget>(*window, "grdAircraft"), 1, 2, painted), 0)
-        << "the stored aircraft are painted";
-    RightClick(ControlOf<LattixWidget>(*window, "grdAircraft"), QPoint(20, grid(*window).HeaderControl().Height() + 5));
+    const QImage painted = aircraftGrid(*window)->grab().toImage();
+    EXPECT_GT(InkInCell(*aircraftGrid(*window), 4, 2, painted), 0) << "the new registration is painted";
+    EXPECT_GT(InkInCell(*aircraftGrid(*window), 1, 2, painted), 0) << "the stored aircraft are painted";
+    RightClick(aircraftGrid(*window), QPoint(20, grid(*window).HeaderControl().Height() + 5));
     EXPECT_FALSE(ControlOf<QMenu>(*window, "mnuPopup")->isVisible());
 
     ControlOf<QPushButton>(*window, "cmdOK")->click();
@@ -449,7 +426,7 @@ TEST_F(AircraftListTest, QuickEntryHandsBackTheRegistrationAsTheTableStoresIt) {
     int16_t expectedCount = 3;
     for (const auto& [typed, stored] : cases) {
         WhenModalShown<frmAircraft>([](frmAircraft* window) {
-            ::Rows rows = ControlOf<LattixWidget>(*window, "grdAircraft")->grid()->Rows();
+            ::Rows rows = aircraftGrid(*window)->grid()->Rows();
             rows.Item(VariantValue(rows.Count())).Cell(1).setText(QStringLiteral("PA28"));
             ControlOf<QPushButton>(*window, "cmdOK")->click();
             // A refused close must not leave the test waiting on the window.
@@ -467,24 +444,14 @@ TEST_F(AircraftListTest, QuickEntryHandsBackTheRegistrationAsTheTableStoresIt) {
 TEST_F(AircraftListTest, QuickEntryCancelledHandsBackNothingAndSavesNothing) {
     const QStringList before = storedTable();
     WhenModalShown<frmAircraft>([](frmAircraft* window) {
-        ControlOf<LattixWidget>(*window, "grdAircraft")
-            ->grid()
-            ->Rows()
-            .Item(VariantValue(int16_t(4)))
-            .Cell(1)
-            .setText(QStringLiteral("PA28"));
+        aircraftGrid(*window)->grid()->Rows().Item(VariantValue(int16_t(4))).Cell(1).setText(QStringLiteral("PA28"));
         ControlOf<QPushButton>(*window, "cmdCancel")->click();
     });
     EXPECT_FALSE(QuickEntryAircraft(nullptr, QStringLiteral("VH-QQQ")).has_value());
     EXPECT_EQ(storedTable(), before);
 
     WhenModalShown<frmAircraft>([](frmAircraft* window) {
-        ControlOf<LattixWidget>(*window, "grdAircraft")
-            ->grid()
-            ->Rows()
-            .Item(VariantValue(int16_t(4)))
-            .Cell(1)
-            .setText(QStringLiteral("PA28"));
+        aircraftGrid(*window)->grid()->Rows().Item(VariantValue(int16_t(4))).Cell(1).setText(QStringLiteral("PA28"));
         ControlOf<QPushButton>(*window, "cmdOK")->click();
     });
     const std::optional<Aircraft> saved = QuickEntryAircraft(nullptr, QStringLiteral("VH-QQQ"));
