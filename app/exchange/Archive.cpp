@@ -183,9 +183,7 @@ bool Archive::copySet(const QString& source, const QString& target, const QStrin
         if (!copyList(files, source, target, staging)) return false;
         if (!moreDisks) return true;
         Drives().Flush(target);
-        bool cancel = false;
-        if (FloppyInsertNext) FloppyInsertNext(cancel);
-        if (cancel) return true;
+        if (FloppyInsertNext && FloppyInsertNext() == DiskAnswer::Cancel) return true;
     }
 }
 
@@ -194,8 +192,7 @@ bool Archive::copyList(const QStringList& files, const QString& source, const QS
     if (removableTarget) QFile::remove(ChainMarkerPath());
     const int count = static_cast<int>(files.size());
     for (int i = 0; i < count; ++i) {
-        bool skipped = false;
-        if (!copyOneFile(source, target, staging, files[i], i + 1, count, skipped)) return false;
+        if (!copyOneFile(source, target, staging, files[i], i + 1, count)) return false;
     }
     if (!Drives().Flush(target)) {
         if (GeneralError) GeneralError(ErrorText(errno));
@@ -205,7 +202,7 @@ bool Archive::copyList(const QStringList& files, const QString& source, const QS
 }
 
 bool Archive::copyOneFile(const QString& source, const QString& target, const QString& staging, const QString& name,
-                          int index, int count, bool& skipped) {
+                          int index, int count) {
     const QFileInfo sourceInfo(source + name);
     const double length = static_cast<double>(sourceInfo.size());
     const bool removableTarget = IsOnRemovableDrive(target);
@@ -221,9 +218,7 @@ bool Archive::copyOneFile(const QString& source, const QString& target, const QS
         QFile marker(ChainMarkerPath());
         if (marker.open(QIODevice::WriteOnly)) marker.close();
         Drives().Flush(target);
-        bool cancel = false;
-        if (FloppyDriveFull) FloppyDriveFull(cancel);
-        if (cancel) return false;
+        if (FloppyDriveFull && FloppyDriveFull() == DiskAnswer::Cancel) return false;
         QFile::remove(ChainMarkerPath());
     }
 
@@ -237,14 +232,9 @@ bool Archive::copyOneFile(const QString& source, const QString& target, const QS
         return false;
     }
     if (targetInfo.exists() && !OverwriteFiles && !isTable) {
-        bool overwrite = true;
-        bool cancel = false;
-        if (OverwriteFile) OverwriteFile(targetPath, overwrite, cancel);
-        if (cancel) return false;
-        if (!overwrite) {
-            skipped = true;
-            return true;
-        }
+        const OverwriteAnswer answer = OverwriteFile ? OverwriteFile(targetPath) : OverwriteAnswer::Overwrite;
+        if (answer == OverwriteAnswer::Cancel) return false;
+        if (answer == OverwriteAnswer::Skip) return true;
     }
     if (!sourceInfo.isFile()) {
         if (GeneralError) GeneralError(QStringLiteral("'") + source + name + QStringLiteral("' is not a regular file."));

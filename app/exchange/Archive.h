@@ -2,8 +2,9 @@
 // Copies the data files of a set of pilots between the data folder and another
 // folder, or a chain of removable disks, in either direction; after a restore it
 // merges the archive's aircraft table and renumbers the restored logbooks. It shows
-// nothing: every question, step and failure reaches the holder as an event, whose
-// by-reference arguments carry the holder's answers.
+// nothing: every question, step and failure reaches the holder as an event; an
+// event that asks a question returns the holder's answer (an event left unset
+// answers as the run would go on: overwrite, next disk).
 //
 // Every file is written under a temporary name beside its target and renamed over
 // it once complete. A restore gathers the files in a hidden staging folder inside
@@ -14,6 +15,11 @@
 #include <cstdint>
 #include <functional>
 
+// The holder's answer when a file to write already exists.
+enum class OverwriteAnswer { Overwrite, Skip, Cancel };
+// The holder's answer when a disk of a removable chain is to be changed.
+enum class DiskAnswer { Continue, Cancel };
+
 class Archive {
 public:
     QString DataPath;
@@ -22,12 +28,12 @@ public:
     bool OverwriteFiles = false;
 
     std::function<void(const QString& strStatus)> Status;
-    std::function<void(const QString& strFile, bool& bOverwrite, bool& bCancel)> OverwriteFile;
+    std::function<OverwriteAnswer(const QString& strFile)> OverwriteFile;
     std::function<void()> ErrorNoFiles;
     std::function<void(const QString& strError)> GeneralError;
-    std::function<void(bool& bCancel)> FloppyDriveFull;
+    std::function<DiskAnswer()> FloppyDriveFull;
     std::function<void()> FloppyDriveInaccessable;
-    std::function<void(bool& bCancel)> FloppyInsertNext;
+    std::function<DiskAnswer()> FloppyInsertNext;
     std::function<void(const QString& strFile, int16_t intPercentage)> FileCopy;
     std::function<void()> LocalDriveFull;
     std::function<void()> CompletedSuccessfully;
@@ -45,7 +51,7 @@ private:
     bool copySet(const QString& source, const QString& target, const QString& staging);
     bool copyList(const QStringList& files, const QString& source, const QString& target, const QString& staging);
     bool copyOneFile(const QString& source, const QString& target, const QString& staging, const QString& name,
-                     int index, int count, bool& skipped);
+                     int index, int count);
     bool restore(const QString& data, const QString& archive);
     bool installStaged(const QString& staging, const QString& data);
     // The file names of the staged logbooks the archive's aircraft ids must be renumbered in.

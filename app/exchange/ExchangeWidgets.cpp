@@ -1,5 +1,8 @@
 #include "ExchangeWidgets.h"
 
+#include "CommandGuard.h"
+#include "ExportChecks.h"
+
 #include <QDateEdit>
 #include <QEvent>
 #include <QFont>
@@ -11,6 +14,7 @@
 #include <QListWidget>
 #include <QPalette>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 
@@ -70,9 +74,9 @@ QStringList CheckedItemTexts(const QListWidget* list) {
     return checked;
 }
 
-ExportDetailsFrame NewExportDetailsFrame(QWidget* parent) {
-    ExportDetailsFrame parts;
-    parts.frame = new QGroupBox(QStringLiteral("Export Details"), parent);
+ExportControls NewExportControls(QWidget* window) {
+    ExportControls parts;
+    parts.frame = new QGroupBox(QStringLiteral("Export Details"), window);
     parts.frame->setObjectName(QStringLiteral("fraExportDetails"));
     parts.grid = new QGridLayout(parts.frame);
     auto* pathLabel = new QLabel(QStringLiteral("Export &File:"), parts.frame);
@@ -96,13 +100,27 @@ ExportDetailsFrame NewExportDetailsFrame(QWidget* parent) {
     parts.grid->addWidget(parts.beginning, 1, 1);
     parts.grid->addWidget(endLabel, 1, 2);
     parts.grid->addWidget(parts.ending, 1, 3);
+
+    parts.progress = new QProgressBar(window);
+    parts.progress->setObjectName(QStringLiteral("prgExport"));
+    parts.progress->setRange(0, 100);
+    parts.progress->setVisible(false);
+    parts.exportButton = new QPushButton(QStringLiteral("&Export"), window);
+    parts.exportButton->setObjectName(QStringLiteral("cmdExport"));
+    parts.exportButton->setDefault(true);
+
+    QLineEdit* path = parts.path;
+    QObject::connect(parts.browse, &QToolButton::clicked, window,
+                     [path] { RunCommand([path] { path->setText(BrowseExportPath(path->text())); }); });
     return parts;
 }
 
-QProgressBar* NewExportProgressBar(QWidget* parent) {
-    auto* bar = new QProgressBar(parent);
-    bar->setObjectName(QStringLiteral("prgExport"));
-    bar->setRange(0, 100);
-    bar->setVisible(false);
-    return bar;
+ExportRequest ReadExportRequest(const ExportControls& controls) {
+    return {controls.path->text(), controls.beginning->date(), controls.ending->date()};
+}
+
+void ShowExportRequest(const ExportControls& controls, const ExportRequest& request) {
+    controls.path->setText(request.path);
+    controls.beginning->setDate(request.beginning);
+    controls.ending->setDate(request.ending);
 }

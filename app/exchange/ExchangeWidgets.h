@@ -1,7 +1,8 @@
 #pragma once
 // Pieces the exchange windows build alike: their font, the white banner at the
 // top, the export date pickers, a path box that selects its text on focus and
-// the lists of pilots to tick.
+// the lists of pilots to tick, and the controls both export windows carry.
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,7 @@ class QFrame;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
+class QPushButton;
 class QWidget;
 
 // The windows' Tahoma, in the font that stands for it here.
@@ -29,16 +31,27 @@ void AddCheckableItems(QListWidget* list, const QStringList& names);
 // The texts of the ticked items, in list order.
 QStringList CheckedItemTexts(const QListWidget* list);
 
-// The "Export Details" frame of the export windows: the path with its browse
-// button on the first row, the two dates on the second; more rows may follow.
-struct ExportDetailsFrame {
+// The controls both export windows carry: the "Export Details" frame (the path
+// with its browse button on the first row, the two dates on the second; more rows
+// may follow), the progress bar (0 to 100, hidden until an export runs) and the
+// Export button. The browse button already fills the path.
+struct ExportControls {
     QGroupBox* frame = nullptr;
     QGridLayout* grid = nullptr;
     QLineEdit* path = nullptr;
     QToolButton* browse = nullptr;
     QDateEdit* beginning = nullptr;
     QDateEdit* ending = nullptr;
+    QProgressBar* progress = nullptr;
+    QPushButton* exportButton = nullptr;
 };
-ExportDetailsFrame NewExportDetailsFrame(QWidget* parent);
-// The export windows' progress bar, 0 to 100, hidden until an export runs.
-QProgressBar* NewExportProgressBar(QWidget* parent);
+ExportControls NewExportControls(QWidget* window);
+
+// What an export window asks for: the file and the days to write.
+struct ExportRequest {
+    QString path;
+    QDate beginning;
+    QDate ending;
+};
+ExportRequest ReadExportRequest(const ExportControls& controls);
+void ShowExportRequest(const ExportControls& controls, const ExportRequest& request);

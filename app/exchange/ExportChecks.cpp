@@ -1,5 +1,7 @@
 #include "ExportChecks.h"
 
+#include "ExchangeWidgets.h"
+
 #include "PilotFileWarnings.h"
 #include "PilotFiles.h"
 #include "Prompts.h"
@@ -33,14 +35,17 @@ ExportInputFault CheckExportInput(const QString& path, double beginningDate, dou
     return ExportInputFault::None;
 }
 
-bool AcceptExportInput(QLineEdit* pathBox, QDateEdit* beginning, QDateEdit* ending, const QString& title) {
-    switch (CheckExportInput(pathBox->text(), SerialFromDate(beginning->date()), SerialFromDate(ending->date()), title)) {
+bool RosterRangeTooLong(double beginningDate, double endingDate) { return endingDate - beginningDate > 32767; }
+
+bool AcceptExportInput(const ExportControls& controls, const QString& title) {
+    const ExportRequest request = ReadExportRequest(controls);
+    switch (CheckExportInput(request.path, SerialFromDate(request.beginning), SerialFromDate(request.ending), title)) {
     case ExportInputFault::Folder:
     case ExportInputFault::FileName:
-        pathBox->setFocus();
+        controls.path->setFocus();
         return false;
     case ExportInputFault::Dates:
-        beginning->setFocus();
+        controls.beginning->setFocus();
         return false;
     case ExportInputFault::None:
         break;

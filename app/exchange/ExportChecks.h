@@ -4,9 +4,7 @@
 #include <QString>
 #include <functional>
 
-class QDateEdit;
-class QLineEdit;
-class QWidget;
+struct ExportControls;
 
 enum class ExportInputFault { None, Folder, FileName, Dates };
 
@@ -14,8 +12,12 @@ enum class ExportInputFault { None, Folder, FileName, Dates };
 // name with an extension, and the range must not run backwards. Shows the refusal
 // (titled with the window's caption) and names the box it concerns.
 ExportInputFault CheckExportInput(const QString& path, double beginningDate, double endingDate, const QString& title);
+// The roster counts its range in 16-bit days: at most 32767 days from the
+// beginning to the ending date.
+bool RosterRangeTooLong(double beginningDate, double endingDate);
+
 // The same on the window's boxes; a refusal puts the focus into its box.
-bool AcceptExportInput(QLineEdit* pathBox, QDateEdit* beginning, QDateEdit* ending, const QString& title);
+bool AcceptExportInput(const ExportControls& controls, const QString& title);
 
 // The browse buttons: the chosen folder followed by the file name of the current
 // path; the current path when the browser was cancelled.

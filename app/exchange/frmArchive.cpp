@@ -39,6 +39,9 @@ const QString kSelectionCaption = QStringLiteral("Only copy selected pilots/crew
 const QString kOverwriteCaption = QStringLiteral("Prompt me before overwriting any existing Pilot data");
 const QString kConfigCaption = QStringLiteral("Copy Pilot's Setup, Details and Currency options");
 
+// OK goes on with the next disk; Cancel (or the close box) stops.
+DiskAnswer DiskAnswerOf(int answer) { return answer == answerCancel ? DiskAnswer::Cancel : DiskAnswer::Continue; }
+
 void ShowInsertDisk() { ShowMessage(QStringLiteral("Please insert the backup disk."), mbExclamation, QStringLiteral("Error")); }
 
 // The pilots of a folder, or nothing when its drive cannot be listed.
@@ -49,13 +52,6 @@ std::optional<QStringList> PilotsOfFolder(const QString& folder) {
 }
 
 }  // namespace
-
-bool ArchivePathIsValid(const QString& text) {
-    if (text.compare(kRemovable, Qt::CaseInsensitive) == 0) return true;
-    return !text.trimmed().isEmpty() && DirectoryExists(text);
-}
-
-QString ArchivePathOf(const QString& text) { return DirectoryExists(text) ? text : kRemovable; }
 
 frmArchive::frmArchive(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmArchive"));
@@ -142,24 +138,17 @@ QWidget* frmArchive::buildCopyTab(ArchiveProcedure procedure) {
     only->setObjectName(QStringLiteral("chkSelectedPilotsTo") + prefix);
     list->setObjectName(QStringLiteral("lst") + prefix);
     selection->setObjectName(QStringLiteral("fra") + prefix + QStringLiteral("PilotSelection"));
-    (backup ? cmbBackupTo : cmbRestoreFrom) = combo;
-    (backup ? cmdBackupBrowse : cmdRestoreBrowse) = browse;
-    (backup ? chkPromptOnOverwriteBackup : chkPromptOnOverwriteRestore) = overwrite;
-    (backup ? chkCopyConfigBackup : chkCopyConfigRestore) = config;
-    (backup ? cmdBackup : cmdRestore) = run;
-    (backup ? chkSelectedPilotsToBackup : chkSelectedPilotsToRestore) = only;
-    (backup ? lstBackup : lstRestore) = list;
-    (backup ? fraBackupPilotSelection : fraRestorePilotSelection) = selection;
+    tab(procedure) = {combo, browse, overwrite, config, run, only, list, selection};
 
     connect(browse, &QToolButton::clicked, this, [this, procedure] { RunCommand([=, this] { BrowsePath(procedure); }); });
     connect(run, &QPushButton::clicked, this, [this, procedure] { RunCommand([=, this] { Run(procedure); }); });
     connect(only, &QCheckBox::toggled, this,
             [this, procedure] { RunCommand([=, this] { SelectionChanged(procedure); }); });
     if (!backup)
-        connect(combo, &QComboBox::activated, this, [this] {
-            RunCommand([this] {
-                if (chkSelectedPilotsToRestore->isChecked()) SelectionChanged(archiveRestore);
-                else chkSelectedPilotsToRestore->setChecked(true);
+        connect(combo, &QComboBox::activated, this, [this, only] {
+            RunCommand([this, only] {
+                if (only->isChecked()) SelectionChanged(archiveRestore);
+                else only->setChecked(true);
             });
         });
     return page;
@@ -182,33 +171,32 @@ QWidget* frmArchive::buildAutomaticBackupTab() {
     chkAutomaticBackupRun->setObjectName(QStringLiteral("chkAutomaticBackupRun"));
     chkAutomaticBackupRun->setChecked(true);
     grid->addWidget(chkAutomaticBackupRun, 1, 0, 1, 2);
-    lblAutomaticBackupFolder = new QLabel(QStringLiteral("Automatic Backup Folder:"), frame);
-    grid->addWidget(lblAutomaticBackupFolder, 2, 0, 1, 2);
+    auto* folderLabel = new QLabel(QStringLiteral("Automatic Backup Folder:"), frame);
+    folderLabel->setObjectName(QStringLiteral("lblAutomaticBackupFolder"));
+    grid->addWidget(folderLabel, 2, 0, 1, 2);
     txtAutomaticBackupFolder = new QLineEdit(frame);
     txtAutomaticBackupFolder->setObjectName(QStringLiteral("txtAutomaticBackupFolder"));
     txtAutomaticBackupFolder->setReadOnly(true);
-    cmdAutomaticBackupFolderBrowse = new QToolButton(frame);
-    cmdAutomaticBackupFolderBrowse->setObjectName(QStringLiteral("cmdAutomaticBackupFolderBrowse"));
-    cmdAutomaticBackupFolderBrowse->setText(QStringLiteral("..."));
-    cmdAutomaticBackupFolderBrowse->setToolTip(QStringLiteral("Browse for a folder to restore from"));
+    auto* browse = new QToolButton(frame);
+    browse->setObjectName(QStringLiteral("cmdAutomaticBackupFolderBrowse"));
+    browse->setText(QStringLiteral("..."));
+    browse->setToolTip(QStringLiteral("Browse for a folder to restore from"));
     grid->addWidget(txtAutomaticBackupFolder, 3, 0);
-    grid->addWidget(cmdAutomaticBackupFolderBrowse, 3, 1);
-    cmdBackupAllPilots = new QPushButton(QStringLiteral("Backup All"), frame);
-    cmdBackupAllPilots->setObjectName(QStringLiteral("cmdBackupAllPilots"));
-    cmdBackupAllPilots->setAutoDefault(false);
-    grid->addWidget(cmdBackupAllPilots, 4, 1);
+    grid->addWidget(browse, 3, 1);
+    auto* backupAll = new QPushButton(QStringLiteral("Backup All"), frame);
+    backupAll->setObjectName(QStringLiteral("cmdBackupAllPilots"));
+    backupAll->setAutoDefault(false);
+    grid->addWidget(backupAll, 4, 1);
     layout->addWidget(frame);
     layout->addStretch();
 
-    connect(chkAutomaticBackupRun, &QCheckBox::toggled, this, [this](bool on) {
-        for (QWidget* widget : {static_cast<QWidget*>(txtAutomaticBackupFolder),
-                                static_cast<QWidget*>(cmdAutomaticBackupFolderBrowse),
-                                static_cast<QWidget*>(lblAutomaticBackupFolder)})
+    connect(chkAutomaticBackupRun, &QCheckBox::toggled, this, [this, browse, folderLabel](bool on) {
+        for (QWidget* widget : {static_cast<QWidget*>(txtAutomaticBackupFolder), static_cast<QWidget*>(browse),
+                                static_cast<QWidget*>(folderLabel)})
             widget->setEnabled(on);
     });
-    connect(cmdAutomaticBackupFolderBrowse, &QToolButton::clicked, this,
-            [this] { RunCommand([this] { BrowseAutomaticBackupFolder(); }); });
-    connect(cmdBackupAllPilots, &QPushButton::clicked, this, [this] { RunCommand([this] { BackupAllPilots(); }); });
+    connect(browse, &QToolButton::clicked, this, [this] { RunCommand([this] { BrowseAutomaticBackupFolder(); }); });
+    connect(backupAll, &QPushButton::clicked, this, [this] { RunCommand([this] { BackupAllPilots(); }); });
     return page;
 }
 
@@ -216,7 +204,8 @@ void frmArchive::Form_Load() {
     pathList_ = std::make_unique<RankedRegistryList>();
     pathList_->Initialize(QStringLiteral("Orv"), QStringLiteral("frmArchive\\PathList"), 10);
     if (pathList_->Count() == 0) pathList_->RankItem(kRemovable);
-    for (QComboBox* combo : {cmbBackupTo, cmbRestoreFrom}) {
+    for (const CopyTab& copy : copyTabs_) {
+        QComboBox* combo = copy.path;
         combo->clear();
         for (int16_t i = 1; i <= pathList_->Count(); ++i) combo->addItem(pathList_->Item(i));
         combo->setCurrentIndex(0);
@@ -229,20 +218,18 @@ void frmArchive::Form_Load() {
         txtAutomaticBackupFolder->setText(options.AutomaticBackupFolder());
     }
     tabArchive->setCurrentIndex(0);
-    for (QCheckBox* box : {chkSelectedPilotsToBackup, chkSelectedPilotsToRestore}) {
-        const QSignalBlocker quiet(box);
-        box->setChecked(false);
+    for (const CopyTab& copy : copyTabs_) {
+        const QSignalBlocker quiet(copy.selectedPilots);
+        copy.selectedPilots->setChecked(false);
+        copy.pilots->setEnabled(false);
     }
-    lstBackup->setEnabled(false);
-    lstRestore->setEnabled(false);
 }
 
 void frmArchive::setPilotToArchive(const QString& name) {
     if (name.isEmpty()) RaiseClassError(QStringLiteral("PilotName is null."));
     pilotToArchive_ = name;
     setWindowTitle(windowTitle() + QStringLiteral(" - ") + name);
-    fraBackupPilotSelection->setVisible(false);
-    fraRestorePilotSelection->setVisible(false);
+    for (const CopyTab& copy : copyTabs_) copy.pilotSelection->setVisible(false);
     tabArchive->setTabVisible(2, false);
 }
 
@@ -266,16 +253,16 @@ bool frmArchive::fillPilotList(QListWidget* list, const QString& folder) {
 }
 
 void frmArchive::SelectionChanged(ArchiveProcedure procedure) {
-    const bool backup = procedure == archiveBackup;
-    QCheckBox* box = backup ? chkSelectedPilotsToBackup : chkSelectedPilotsToRestore;
-    QListWidget* list = backup ? lstBackup : lstRestore;
+    const CopyTab& copy = tab(procedure);
+    QCheckBox* box = copy.selectedPilots;
+    QListWidget* list = copy.pilots;
     list->setEnabled(box->isChecked());
     if (!box->isChecked()) return;
     bool filled = false;
-    if (backup) {
+    if (procedure == archiveBackup) {
         filled = fillPilotList(list, DataFolder());
-    } else if (validatePath(cmbRestoreFrom)) {
-        filled = fillPilotList(list, ArchivePathOf(cmbRestoreFrom->currentText()));
+    } else if (validatePath(copy.path)) {
+        filled = fillPilotList(list, ArchivePathOf(copy.path->currentText()));
     }
     if (!filled) box->setChecked(false);
 }
@@ -285,30 +272,23 @@ void frmArchive::BrowsePath(ArchiveProcedure procedure) {
     const QString folder = BrowseForFolder(this, backup ? QStringLiteral("Select the path to backup to:")
                                                         : QStringLiteral("Select the path to restore from:"), true);
     if (folder.isEmpty()) return;
-    (backup ? cmbBackupTo : cmbRestoreFrom)->setEditText(folder.trimmed());
+    tab(procedure).path->setEditText(folder.trimmed());
 }
 
-QStringList frmArchive::pilotsOfRun(ArchiveProcedure procedure, const QString& path, bool& listed) {
-    listed = true;
-    if (!pilotToArchive_.isEmpty()) return {pilotToArchive_};
-    const bool backup = procedure == archiveBackup;
-    QCheckBox* box = backup ? chkSelectedPilotsToBackup : chkSelectedPilotsToRestore;
-    QListWidget* list = backup ? lstBackup : lstRestore;
-    if (box->isChecked()) return CheckedItemTexts(list);
-    const std::optional<QStringList> pilots = PilotsOfFolder(backup ? DataFolder() : path);
-    if (!pilots) {
-        listed = false;
-        ShowInsertDisk();
-        return {};
-    }
-    return *pilots;
+std::optional<QStringList> frmArchive::pilotsOfRun(ArchiveProcedure procedure, const QString& path) {
+    if (!pilotToArchive_.isEmpty()) return QStringList{pilotToArchive_};
+    const CopyTab& copy = tab(procedure);
+    if (copy.selectedPilots->isChecked()) return CheckedItemTexts(copy.pilots);
+    std::optional<QStringList> pilots = PilotsOfFolder(procedure == archiveBackup ? DataFolder() : path);
+    if (!pilots) ShowInsertDisk();
+    return pilots;
 }
 
 void frmArchive::Run(ArchiveProcedure procedure) {
     if (running_) return;
-    const bool backup = procedure == archiveBackup;
-    QPushButton* runButton = backup ? cmdBackup : cmdRestore;
-    QComboBox* combo = backup ? cmbBackupTo : cmbRestoreFrom;
+    const CopyTab& copy = tab(procedure);
+    QPushButton* runButton = copy.run;
+    QComboBox* combo = copy.path;
     runButton->setEnabled(false);
     running_ = true;
     cmdClose->setEnabled(false);
@@ -330,9 +310,8 @@ void frmArchive::Run(ArchiveProcedure procedure) {
     if (!validatePath(combo)) return;
     const QString path = ArchivePathOf(combo->currentText());
     pathList_->RankItem(path);
-    bool listed = true;
-    const QStringList pilots = pilotsOfRun(procedure, path, listed);
-    if (!listed) return;
+    const std::optional<QStringList> pilots = pilotsOfRun(procedure, path);
+    if (!pilots) return;
 
     lblCopyStatus->setVisible(true);
     prgCopyStatus->setVisible(true);
@@ -342,10 +321,10 @@ void frmArchive::Run(ArchiveProcedure procedure) {
     Archive& archive = *pobjArchive_;
     archive.DataPath = DataFolder();
     archive.ArchivePath = path;
-    archive.CopyConfigFile = (backup ? chkCopyConfigBackup : chkCopyConfigRestore)->isChecked();
-    archive.OverwriteFiles = !(backup ? chkPromptOnOverwriteBackup : chkPromptOnOverwriteRestore)->isChecked();
+    archive.CopyConfigFile = copy.copyConfig->isChecked();
+    archive.OverwriteFiles = !copy.promptOnOverwrite->isChecked();
     attachEvents(archive, procedure, path);
-    archive.ArchivePilots(procedure, pilots);
+    archive.ArchivePilots(procedure, *pilots);
     restoredFiles_ = archive.InstalledFiles();
 }
 
@@ -359,13 +338,13 @@ void frmArchive::attachEvents(Archive& archive, ArchiveProcedure procedure, cons
         lblCopyStatus->setText(file);
         QApplication::processEvents();
     };
-    archive.OverwriteFile = [](const QString& file, bool& overwrite, bool& cancel) {
+    archive.OverwriteFile = [](const QString& file) {
         const int answer = ShowMessage(QStringLiteral("File: '") + file + QStringLiteral("' already exists.") +
                                            QStringLiteral("\r\r") + QStringLiteral("Overwrite file?"),
                                        mbYesNoCancel | mbExclamation | mbDefaultButton2);
-        if (answer == answerYes) overwrite = true;
-        else if (answer == answerNo) overwrite = false;
-        else cancel = true;
+        if (answer == answerYes) return OverwriteAnswer::Overwrite;
+        if (answer == answerNo) return OverwriteAnswer::Skip;
+        return OverwriteAnswer::Cancel;
     };
     archive.ErrorNoFiles = [] {
         ShowMessage(QStringLiteral("There is no pilot data stored on disk or the disk is not inserted."), mbCritical, kTitle);
@@ -373,21 +352,19 @@ void frmArchive::attachEvents(Archive& archive, ArchiveProcedure procedure, cons
     archive.GeneralError = [](const QString& error) {
         ShowMessage(QStringLiteral("An error occured: ") + error, mbCritical, kTitle);
     };
-    archive.FloppyDriveFull = [](bool& cancel) {
-        const int answer = ShowMessage(
+    archive.FloppyDriveFull = [] {
+        return DiskAnswerOf(ShowMessage(
             QStringLiteral("There is not enough free space. Insert a new floppy disk and then click 'OK'.") + u'\r' +
                 QStringLiteral("Make sure you number the disks."),
-            mbOKCancel | mbInformation, kTitle);
-        if (answer == answerCancel) cancel = true;
+            mbOKCancel | mbInformation, kTitle));
     };
     archive.FloppyDriveInaccessable = [] {
         ShowMessage(QStringLiteral("A: drive is not ready. Ensure the disk is formatted and correctly inserted."),
                     mbCritical, kTitle);
     };
-    archive.FloppyInsertNext = [](bool& cancel) {
-        const int answer = ShowMessage(QStringLiteral("Insert the next floppy disk and click 'OK'"),
-                                       mbOKCancel | mbInformation, kTitle);
-        if (answer == answerCancel) cancel = true;
+    archive.FloppyInsertNext = [] {
+        return DiskAnswerOf(ShowMessage(QStringLiteral("Insert the next floppy disk and click 'OK'"),
+                                        mbOKCancel | mbInformation, kTitle));
     };
     // The root of the volume the run writes to: the archive's for a backup, the data folder's for a restore.
     const QString target = procedure == archiveBackup ? ResolveDrivePath(path) : DataFolder();
@@ -401,9 +378,7 @@ void frmArchive::attachEvents(Archive& archive, ArchiveProcedure procedure, cons
 }
 
 bool frmArchive::RestoredFilesOf(const QString& pilotName) const {
-    for (const QString& file : restoredFiles_)
-        if (RemoveExtension(file) == pilotName) return true;
-    return false;
+    return RestoredFileOfPilot(restoredFiles_, pilotName);
 }
 
 void frmArchive::BrowseAutomaticBackupFolder() {

@@ -2,10 +2,13 @@
 // The archive and transfer window: copies pilots' files to another folder or a
 // chain of removable disks and back (through Archive), answers the copier's events
 // with message boxes and its progress bar, and edits the automatic backup options.
+#include "ArchiveRules.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class Archive;
 class QCheckBox;
@@ -21,11 +24,6 @@ class QToolButton;
 class RankedRegistryList;
 
 enum ArchiveProcedure : int { archiveBackup = 0, archiveRestore = 1 };
-
-// "A:" in any letter case, or a folder that exists.
-bool ArchivePathIsValid(const QString& text);
-// The text when it names an existing folder, else "A:".
-QString ArchivePathOf(const QString& text);
 
 class frmArchive : public QDialog {
     Q_OBJECT
@@ -43,32 +41,6 @@ public:
     // After a run: whether a restore put a file of the pilot into the data folder.
     bool RestoredFilesOf(const QString& pilotName) const;
 
-    QPushButton* cmdClose = nullptr;
-    QTabWidget* tabArchive = nullptr;
-    QLabel* lblCopyStatus = nullptr;
-    QProgressBar* prgCopyStatus = nullptr;
-    QComboBox* cmbBackupTo = nullptr;
-    QComboBox* cmbRestoreFrom = nullptr;
-    QToolButton* cmdBackupBrowse = nullptr;
-    QToolButton* cmdRestoreBrowse = nullptr;
-    QCheckBox* chkPromptOnOverwriteBackup = nullptr;
-    QCheckBox* chkPromptOnOverwriteRestore = nullptr;
-    QCheckBox* chkCopyConfigBackup = nullptr;
-    QCheckBox* chkCopyConfigRestore = nullptr;
-    QPushButton* cmdBackup = nullptr;
-    QPushButton* cmdRestore = nullptr;
-    QCheckBox* chkSelectedPilotsToBackup = nullptr;
-    QCheckBox* chkSelectedPilotsToRestore = nullptr;
-    QListWidget* lstBackup = nullptr;
-    QListWidget* lstRestore = nullptr;
-    QGroupBox* fraBackupPilotSelection = nullptr;
-    QGroupBox* fraRestorePilotSelection = nullptr;
-    QCheckBox* chkAutomaticBackupRun = nullptr;
-    QLabel* lblAutomaticBackupFolder = nullptr;
-    QLineEdit* txtAutomaticBackupFolder = nullptr;
-    QToolButton* cmdAutomaticBackupFolderBrowse = nullptr;
-    QPushButton* cmdBackupAllPilots = nullptr;
-
     // The tab 2 and selection commands, as their controls call them.
     void BrowseAutomaticBackupFolder();
     void BackupAllPilots();
@@ -82,13 +54,35 @@ protected:
     void reject() override;
 
 private:
+    // The controls of a copy tab; the backup and the restore tab are built alike.
+    struct CopyTab {
+        QComboBox* path = nullptr;
+        QToolButton* browse = nullptr;
+        QCheckBox* promptOnOverwrite = nullptr;
+        QCheckBox* copyConfig = nullptr;
+        QPushButton* run = nullptr;
+        QCheckBox* selectedPilots = nullptr;
+        QListWidget* pilots = nullptr;
+        QGroupBox* pilotSelection = nullptr;
+    };
+
     QWidget* buildCopyTab(ArchiveProcedure procedure);
     QWidget* buildAutomaticBackupTab();
+    CopyTab& tab(ArchiveProcedure procedure) { return copyTabs_[procedure]; }
     void Form_Load();
     bool validatePath(QComboBox* combo);
     bool fillPilotList(QListWidget* list, const QString& folder);
-    QStringList pilotsOfRun(ArchiveProcedure procedure, const QString& path, bool& listed);
+    // The pilots a run copies; nothing when the folder to list them from cannot be read.
+    std::optional<QStringList> pilotsOfRun(ArchiveProcedure procedure, const QString& path);
     void attachEvents(Archive& archive, ArchiveProcedure procedure, const QString& path);
+
+    QPushButton* cmdClose = nullptr;
+    QTabWidget* tabArchive = nullptr;
+    QLabel* lblCopyStatus = nullptr;
+    QProgressBar* prgCopyStatus = nullptr;
+    CopyTab copyTabs_[2];
+    QCheckBox* chkAutomaticBackupRun = nullptr;
+    QLineEdit* txtAutomaticBackupFolder = nullptr;
 
     QString pilotToArchive_;
     bool running_ = false;

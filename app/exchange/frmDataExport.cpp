@@ -45,64 +45,56 @@ frmDataExport::frmDataExport(QWidget* parent) : QDialog(parent) {
     bannerLayout->addWidget(title);
     layout->addWidget(banner);
 
-    const ExportDetailsFrame details = NewExportDetailsFrame(this);
-    txtExportFilePath = details.path;
-    cmdBrowse = details.browse;
-    dtpBeginningDate = details.beginning;
-    dtpEndingDate = details.ending;
-    cmdOpen = new QPushButton(QStringLiteral("&Open..."), details.frame);
+    export_ = NewExportControls(this);
+    auto* cmdOpen = new QPushButton(QStringLiteral("&Open..."), export_.frame);
     cmdOpen->setObjectName(QStringLiteral("cmdOpen"));
     cmdOpen->setAutoDefault(false);
-    details.grid->addWidget(cmdOpen, 2, 3, 1, 2);
-    layout->addWidget(details.frame);
-    prgExport = NewExportProgressBar(this);
-    layout->addWidget(prgExport);
+    export_.grid->addWidget(cmdOpen, 2, 3, 1, 2);
+    layout->addWidget(export_.frame);
+    layout->addWidget(export_.progress);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    cmdExport = new QPushButton(QStringLiteral("&Export"), this);
-    cmdExport->setObjectName(QStringLiteral("cmdExport"));
-    cmdExport->setDefault(true);
     cmdClose = new QPushButton(QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setAutoDefault(false);
-    buttons->addWidget(cmdExport);
+    buttons->addWidget(export_.exportButton);
     buttons->addWidget(cmdClose);
     layout->addLayout(buttons);
+    // The Open button sits in the details frame: it takes the focus before Export.
+    setTabOrder(export_.ending, cmdOpen);
+    setTabOrder(cmdOpen, export_.exportButton);
 
-    connect(cmdBrowse, &QToolButton::clicked, this,
-            [this] { RunCommand([this] { txtExportFilePath->setText(BrowseExportPath(txtExportFilePath->text())); }); });
-    connect(cmdOpen, &QPushButton::clicked, this, [this] { OpenExportedFile(txtExportFilePath->text()); });
-    connect(cmdExport, &QPushButton::clicked, this, [this] { RunCommand([this] { ExportCommand(); }); });
+    connect(cmdOpen, &QPushButton::clicked, this, [this] { OpenExportedFile(export_.path->text()); });
+    connect(export_.exportButton, &QPushButton::clicked, this, [this] { RunCommand([this] { ExportCommand(); }); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
 
     const QDate today = DateFromSerial(Clock::todaySerial());
-    dtpBeginningDate->setDate(today.addDays(-30));
-    dtpEndingDate->setDate(today);
-    txtExportFilePath->setText(GetSetting(kSection, kPathKey, DataFolder()));
+    ShowExportRequest(export_, {GetSetting(kSection, kPathKey, DataFolder()), today.addDays(-30), today});
 }
 
 void frmDataExport::ExportCommand() {
     if (running_) return;
-    if (!AcceptExportInput(txtExportFilePath, dtpBeginningDate, dtpEndingDate, kCaption)) return;
-    const QString path = txtExportFilePath->text();
-    const double begin = SerialFromDate(dtpBeginningDate->date());
-    const double end = SerialFromDate(dtpEndingDate->date());
-    prgExport->setValue(0);
-    prgExport->setVisible(true);
+    if (!AcceptExportInput(export_, kCaption)) return;
+    const ExportRequest request = ReadExportRequest(export_);
+    const QString path = request.path;
+    const double begin = SerialFromDate(request.beginning);
+    const double end = SerialFromDate(request.ending);
+    export_.progress->setValue(0);
+    export_.progress->setVisible(true);
     running_ = true;
-    cmdExport->setEnabled(false);
+    export_.exportButton->setEnabled(false);
     cmdClose->setEnabled(false);
     DataExport exporter;
     exporter.Pilot = pilot_;
     exporter.BeginningDate = begin;
     exporter.EndingDate = end;
     exporter.ExportFilePath = path;
-    exporter.Percentage = [this](int16_t percent) { prgExport->setValue(percent); };
+    exporter.Percentage = [this](int16_t percent) { export_.progress->setValue(percent); };
     const bool written = exporter.Export();
     running_ = false;
-    cmdExport->setEnabled(true);
+    export_.exportButton->setEnabled(true);
     cmdClose->setEnabled(true);
-    prgExport->setVisible(false);
+    export_.progress->setVisible(false);
     if (!written) {
         ShowMessage(QStringLiteral("The export could not be completed. Please check that the file is currently not open "
                                    "by another program (for example a spreadsheet program) and then try again."),

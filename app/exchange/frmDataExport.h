@@ -1,15 +1,12 @@
 #pragma once
 // The day data export window: the date range and file path for DataExport, and
 // the offer to open the written file.
+#include "ExchangeWidgets.h"
 #include "Pilot.h"
 
 #include <QDialog>
 
-class QDateEdit;
-class QLineEdit;
-class QProgressBar;
 class QPushButton;
-class QToolButton;
 
 class frmDataExport : public QDialog {
     Q_OBJECT
@@ -19,15 +16,6 @@ public:
     // The pilot whose days are exported; set before the window is shown.
     void setPilot(const ::Pilot& pilot) { pilot_ = pilot; }
 
-    QDateEdit* dtpBeginningDate = nullptr;
-    QDateEdit* dtpEndingDate = nullptr;
-    QLineEdit* txtExportFilePath = nullptr;
-    QToolButton* cmdBrowse = nullptr;
-    QPushButton* cmdOpen = nullptr;
-    QProgressBar* prgExport = nullptr;
-    QPushButton* cmdExport = nullptr;
-    QPushButton* cmdClose = nullptr;
-
     void ExportCommand();
     bool IsRunning() const { return running_; }
 
@@ -36,6 +24,8 @@ protected:
     void reject() override;
 
 private:
+    ExportControls export_;
+    QPushButton* cmdClose = nullptr;
     ::Pilot pilot_;
     bool running_ = false;
 };

@@ -17,17 +17,17 @@ class QTabWidget;
 class frmEmailPackage : public QDialog {
     Q_OBJECT
 public:
+    // The pilot whose files are e-mailed and the data folder they are taken from.
     frmEmailPackage(const ::Pilot& pilot, const QString& dataDirectory, QWidget* owner = nullptr);
-
-    void cmdEmailPackage_Click();
-    void chkAuthentication_Click();
-    // Every SMTP setting of the window into the program-wide options.
-    void SaveSettings();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void cmdEmailPackage_Click();
+    void chkAuthentication_Click();
+    // Every SMTP setting of the window into the program-wide options.
+    void SaveSettings();
     void enableAuthenticationFields();
 
     ::Pilot pilot_;

@@ -29,8 +29,6 @@ namespace {
 const QString kCaption = QStringLiteral("FAID Export");
 const QString kSection = QStringLiteral("frmFAIDExport");
 const QString kDefaultPath = QStringLiteral("C:\\Faid\\roster.avr");
-// The range is counted in 16-bit days.
-constexpr double kLongestRange = 32767;
 }  // namespace
 
 frmFAIDExport::frmFAIDExport(QWidget* parent) : QDialog(parent) {
@@ -48,26 +46,16 @@ frmFAIDExport::frmFAIDExport(QWidget* parent) : QDialog(parent) {
     lvwPilots->setObjectName(QStringLiteral("lvwPilots"));
     layout->addWidget(lvwPilots, 1);
 
-    const ExportDetailsFrame details = NewExportDetailsFrame(this);
-    txtExportFilePath = details.path;
-    txtExportFilePath->setText(kDefaultPath);
-    cmdBrowse = details.browse;
-    dtpBeginningDate = details.beginning;
-    dtpEndingDate = details.ending;
-    layout->addWidget(details.frame);
-    prgExport = NewExportProgressBar(this);
-    layout->addWidget(prgExport);
-    cmdExport = new QPushButton(QStringLiteral("&Export"), this);
-    cmdExport->setObjectName(QStringLiteral("cmdExport"));
-    cmdExport->setDefault(true);
-    layout->addWidget(cmdExport, 0, Qt::AlignRight);
+    export_ = NewExportControls(this);
+    export_.path->setText(kDefaultPath);
+    layout->addWidget(export_.frame);
+    layout->addWidget(export_.progress);
+    layout->addWidget(export_.exportButton, 0, Qt::AlignRight);
 
     connect(chkSelectAll, &QCheckBox::toggled, this, [this](bool on) {
         for (int i = 0; i < lvwPilots->count(); ++i) lvwPilots->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     });
-    connect(cmdBrowse, &QToolButton::clicked, this,
-            [this] { RunCommand([this] { txtExportFilePath->setText(BrowseExportPath(txtExportFilePath->text())); }); });
-    connect(cmdExport, &QPushButton::clicked, this, [this] { RunCommand([this] { ExportCommand(); }); });
+    connect(export_.exportButton, &QPushButton::clicked, this, [this] { RunCommand([this] { ExportCommand(); }); });
 
     Form_Load();
 }
@@ -79,9 +67,8 @@ void frmFAIDExport::Form_Load() {
     formRestore_ = std::make_unique<FormRestore>();
     formRestore_->Initialize(this, QStringLiteral("Orv"), false);
     const QDate today = DateFromSerial(Clock::todaySerial());
-    dtpBeginningDate->setDate(today.addDays(-90));
-    dtpEndingDate->setDate(today);
-    txtExportFilePath->setText(GetSetting(kSection, QStringLiteral("ExportFilePath"), kDefaultPath));
+    ShowExportRequest(export_, {GetSetting(kSection, QStringLiteral("ExportFilePath"), kDefaultPath),
+                                today.addDays(-90), today});
     AddCheckableItems(lvwPilots, ListPilotNames(DataFolder()));
     chkSelectAll->setChecked(GetSetting(QStringLiteral("Options"), QStringLiteral("SelectAll"), QStringLiteral("False")) ==
                              QStringLiteral("True"));
@@ -98,13 +85,14 @@ void frmFAIDExport::Form_Unload() {
 
 void frmFAIDExport::ExportCommand() {
     if (running_) return;
-    if (!AcceptExportInput(txtExportFilePath, dtpBeginningDate, dtpEndingDate, kCaption)) return;
-    const QString path = txtExportFilePath->text();
-    const double begin = SerialFromDate(dtpBeginningDate->date());
-    const double end = SerialFromDate(dtpEndingDate->date());
-    if (end - begin > kLongestRange) {
+    if (!AcceptExportInput(export_, kCaption)) return;
+    const ExportRequest request = ReadExportRequest(export_);
+    const QString path = request.path;
+    const double begin = SerialFromDate(request.beginning);
+    const double end = SerialFromDate(request.ending);
+    if (RosterRangeTooLong(begin, end)) {
         ShowMessage(QStringLiteral("The date range can not be longer than 32767 days."), mbCritical, kCaption);
-        dtpBeginningDate->setFocus();
+        export_.beginning->setFocus();
         return;
     }
     const QStringList pilots = CheckedItemTexts(lvwPilots);
@@ -112,18 +100,18 @@ void frmFAIDExport::ExportCommand() {
         ShowMessage(QStringLiteral("Please select a pilot to export"), mbCritical, kCaption);
         return;
     }
-    prgExport->setVisible(true);
+    export_.progress->setVisible(true);
     running_ = true;
-    cmdExport->setEnabled(false);
+    export_.exportButton->setEnabled(false);
     FAIDExport exporter;
     exporter.BeginningDate = begin;
     exporter.EndingDate = end;
     exporter.ExportFilePath = path;
     exporter.PilotDirectory = DataFolder();
-    exporter.Percentage = [this](int16_t percent) { prgExport->setValue(percent); };
+    exporter.Percentage = [this](int16_t percent) { export_.progress->setValue(percent); };
     const bool written = exporter.Export(pilots);
     running_ = false;
-    cmdExport->setEnabled(true);
+    export_.exportButton->setEnabled(true);
     if (!written) {
         ShowMessage(QStringLiteral("The export file '") + path + QStringLiteral("' could not be written."), mbCritical,
                     kCaption);

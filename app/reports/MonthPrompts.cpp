@@ -1,5 +1,6 @@
 // The two month prompts: they share the month lists, the year box and the check
 // that a year can hold dates before OK hands it on.
+#include "DatePromptRules.h"
 #include "DateSerial.h"
 #include "Prompts.h"
 #include "YearBox.h"
@@ -19,8 +20,9 @@ namespace {
 constexpr Qt::WindowFlags kFixedDialog =
     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
-QComboBox* MonthList(QWidget* parent) {
+QComboBox* MonthList(QWidget* parent, const QString& name) {
     auto* list = new QComboBox(parent);
+    list->setObjectName(name);
     for (int16_t m = 1; m <= 12; ++m) {
         Month month;
         month.setIndex(m);
@@ -41,7 +43,9 @@ QGroupBox* BoldFrame(const QString& caption, QWidget* parent) {
 void AddButtons(QDialog* dialog, QGridLayout* grid, int row, const std::function<void()>& ok,
                 const std::function<void()>& cancel) {
     auto* okButton = new QPushButton(QStringLiteral("OK"), dialog);
+    okButton->setObjectName(QStringLiteral("cmdOK"));
     auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), dialog);
+    cancelButton->setObjectName(QStringLiteral("cmdCancel"));
     okButton->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -59,11 +63,14 @@ int CurrentYear() { return DateFromSerial(Clock::todaySerial()).year(); }
 
 frmMonthRange::frmMonthRange(QWidget* parent)
     : QDialog(parent, kFixedDialog),
-      cmbStartMonth_(MonthList(this)),
+      cmbStartMonth_(MonthList(this, QStringLiteral("cmbStartMonth"))),
       txtStartYear_(new YearBox(QStringLiteral("The year you have entered is not valid, please try again."), QString(), this)),
-      cmbEndMonth_(MonthList(this)),
+      cmbEndMonth_(MonthList(this, QStringLiteral("cmbEndMonth"))),
       txtEndYear_(new QLineEdit(this)) {
+    setObjectName(QStringLiteral("frmMonthRange"));
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    txtStartYear_->setObjectName(QStringLiteral("txtStartYear"));
+    txtEndYear_->setObjectName(QStringLiteral("txtEndYear"));
     txtEndYear_->setReadOnly(true);
     txtEndYear_->setAlignment(Qt::AlignRight);
     auto* outer = new QGridLayout(this);
@@ -96,32 +103,13 @@ void frmMonthRange::Initialize(const QString& strReportTitle, double) {
 
 void frmMonthRange::Recalculate() {
     if (filling_) return;
-    const int year = YearOfText(txtStartYear_->text());
-    if (!YearTextAcceptable(txtStartYear_->text()) || year > 32767) return;
-    start_ = Month();
-    start_.setIndex(static_cast<int16_t>(cmbStartMonth_->currentIndex() + 1));
-    start_.setYear(static_cast<int16_t>(year));
-    end_ = Month();
-    end_.setIndex(static_cast<int16_t>(cmbEndMonth_->currentIndex() + 1));
-    const int endYear = end_.Index() < start_.Index() ? year + 1 : year;
-    end_.setYear(static_cast<int16_t>(std::min(endYear, 32767)));
+    const std::optional<MonthRange> range =
+        MonthRangeOf(cmbStartMonth_->currentIndex() + 1, txtStartYear_->text(), cmbEndMonth_->currentIndex() + 1);
+    if (!range) return;
+    start_ = range->start;
+    end_ = range->end;
     txtEndYear_->setText(QString::number(end_.Year()));
 }
-
-void frmMonthRange::selectStartMonth(int month) {
-    cmbStartMonth_->setCurrentIndex(month - 1);
-    Recalculate();
-}
-void frmMonthRange::selectEndMonth(int month) {
-    cmbEndMonth_->setCurrentIndex(month - 1);
-    Recalculate();
-}
-void frmMonthRange::typeStartYear(const QString& text) { txtStartYear_->type(text); }
-void frmMonthRange::stepStartYear(int steps) { txtStartYear_->stepBy(steps); }
-int frmMonthRange::StartMonthIndex() const { return cmbStartMonth_->currentIndex() + 1; }
-int frmMonthRange::EndMonthIndex() const { return cmbEndMonth_->currentIndex() + 1; }
-QString frmMonthRange::StartYearText() const { return txtStartYear_->text(); }
-QString frmMonthRange::EndYearText() const { return txtEndYear_->text(); }
 
 void frmMonthRange::ClickOK() {
     Recalculate();
@@ -139,9 +127,11 @@ void frmMonthRange::ClickCancel() {
 
 frmMonthYear::frmMonthYear(QWidget* parent)
     : QDialog(parent, kFixedDialog),
-      cmbMonth_(MonthList(this)),
+      cmbMonth_(MonthList(this, QStringLiteral("cmbMonth"))),
       txtYear_(new YearBox(QStringLiteral("Invalid year entered"), QStringLiteral("Tallowby"), this)) {
+    setObjectName(QStringLiteral("frmMonthYear"));
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    txtYear_->setObjectName(QStringLiteral("txtYear"));
     auto* outer = new QGridLayout(this);
     QGroupBox* frame = BoldFrame(QStringLiteral("Select Month && Year"), this);
     auto* grid = new QGridLayout(frame);
@@ -156,18 +146,13 @@ frmMonthYear::frmMonthYear(QWidget* parent)
     cmbMonth_->setCurrentIndex(today.month() - 1);
 }
 
-void frmMonthYear::selectMonth(int month) { cmbMonth_->setCurrentIndex(month - 1); }
-void frmMonthYear::typeYear(const QString& text) { txtYear_->type(text); }
-int frmMonthYear::MonthIndex() const { return cmbMonth_->currentIndex() + 1; }
-QString frmMonthYear::YearText() const { return txtYear_->text(); }
-
 void frmMonthYear::ClickOK() {
     const int year = YearOfText(txtYear_->text());
     if (!YearHoldsDates(year)) {
         ShowMessage(QStringLiteral("Invalid year entered"), mbInformation, QStringLiteral("Tallowby"));
         return;
     }
-    if (OK) OK(static_cast<int16_t>(MonthIndex()), static_cast<int16_t>(year));
+    if (OK) OK(static_cast<int16_t>(cmbMonth_->currentIndex() + 1), static_cast<int16_t>(year));
 }
 
 void frmMonthYear::ClickCancel() {

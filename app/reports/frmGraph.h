@@ -11,9 +11,7 @@
 class GraphWidget;
 class LinePrinter;
 class QComboBox;
-class QGroupBox;
 class QLabel;
-class QPushButton;
 class QSpinBox;
 
 class frmGraph : public QDialog {
@@ -27,16 +25,12 @@ public:
     // The Print button: the printer dialog, then one document per copy.
     void cmdPrint_Click();
 
+private:
     GraphWidget* gphHours;
-    QPushButton* cmdPrint;
-    QGroupBox* fraGraph;
     QComboBox* cmbGraphType;
-    QGroupBox* fraDate;
     QComboBox* cmbMonths;
     QLabel* lblYear;
     QSpinBox* udYear;
-
-private:
     Pilot pilot_;
     ControlAnchor anchor_;
     FormRestore placement_;

@@ -21,15 +21,7 @@ public:
     std::function<void(const Month& objStartMonth, const Month& objEndMonth)> OK;
     std::function<void()> Cancel;
 
-    // What the user does and sees.
-    void selectStartMonth(int month);  // 1..12
-    void selectEndMonth(int month);
-    void typeStartYear(const QString& text);
-    void stepStartYear(int steps);
-    int StartMonthIndex() const;
-    int EndMonthIndex() const;
-    QString StartYearText() const;
-    QString EndYearText() const;
+    // The OK and Cancel buttons.
     void ClickOK();
     void ClickCancel();
 

@@ -15,10 +15,7 @@ public:
     std::function<void(int16_t intMonth, int16_t intYear)> OK;
     std::function<void()> Cancel;
 
-    void selectMonth(int month);  // 1..12
-    void typeYear(const QString& text);
-    int MonthIndex() const;
-    QString YearText() const;
+    // The OK and Cancel buttons.
     void ClickOK();
     void ClickCancel();
 

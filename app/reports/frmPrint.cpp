@@ -2,6 +2,7 @@
 
 #include "CommandGuard.h"
 
+#include "DatePromptRules.h"
 #include "DateSerial.h"
 #include "TextHelpers.h"
 #include "WindowHelpers.h"
@@ -22,7 +23,14 @@ frmPrint::frmPrint(QWidget* parent)
       cmdOK_(new QPushButton(QStringLiteral("OK"), this)),
       cmdCancel_(new QPushButton(QStringLiteral("Cancel"), this)),
       grid_(new QGridLayout(this)) {
+    setObjectName(QStringLiteral("frmPrint"));
     setWindowTitle(QStringLiteral("Print Dates"));
+    lblBeginDate_->setObjectName(QStringLiteral("lblBeginDate"));
+    dtpBeginningDate_->setObjectName(QStringLiteral("dtpBeginningDate"));
+    lblEndDate_->setObjectName(QStringLiteral("lblEndDate"));
+    dtpEndingDate_->setObjectName(QStringLiteral("dtpEndingDate"));
+    cmdOK_->setObjectName(QStringLiteral("cmdOK"));
+    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
     setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     for (QDateEdit* picker : {dtpBeginningDate_, dtpEndingDate_}) {
         picker->setDisplayFormat(GetShortDateFormat());
@@ -67,20 +75,15 @@ void frmPrint::Initialize(const QString& strTitle, int16_t intMode, double dtDat
         dtpBeginningDate_->setDate(date);
         return;
     }
-    const QDate first(date.year(), date.month(), 1);
+    const DateRange month = WholeMonthOf(date);
     // The ending date first, so the beginning date never passes it on the way.
     dtpEndingDate_->setMaximumDate(QDate(9999, 12, 31));
-    dtpEndingDate_->setDate(first.addDays(DaysInMonth(date.month(), date.year()) - 1));
-    dtpBeginningDate_->setDate(first);
+    dtpEndingDate_->setDate(month.last);
+    dtpBeginningDate_->setDate(month.first);
 }
 
 QDate frmPrint::BeginningDate() const { return dtpBeginningDate_->date(); }
 QDate frmPrint::EndingDate() const { return dtpEndingDate_->date(); }
-void frmPrint::setBeginningDate(const QDate& date) { dtpBeginningDate_->setDate(date); }
-void frmPrint::setEndingDate(const QDate& date) { dtpEndingDate_->setDate(date); }
-QString frmPrint::FirstLabelText() const { return lblBeginDate_->text(); }
-bool frmPrint::EndingDateShown() const { return !dtpEndingDate_->isHidden(); }
-QString frmPrint::DisplayFormat() const { return dtpBeginningDate_->displayFormat(); }
 
 void frmPrint::ClickOK() {
     const double begin = SerialFromDate(dtpBeginningDate_->date());

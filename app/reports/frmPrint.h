@@ -21,17 +21,12 @@ public:
     std::function<void(double dtStartDate, double dtEndDate)> PrintReportWithDateRange;
     std::function<void(double dtDate)> PrintReportWithDate;
 
+    // The dates chosen (the ending date only counts in mode 1).
     QDate BeginningDate() const;
     QDate EndingDate() const;
-    // What the user does.
-    void setBeginningDate(const QDate& date);
-    void setEndingDate(const QDate& date);
+    // The OK and Cancel buttons.
     void ClickOK();
     void ClickCancel();
-    // What the user sees.
-    QString FirstLabelText() const;
-    bool EndingDateShown() const;
-    QString DisplayFormat() const;
 
 private:
     QLabel* lblBeginDate_;

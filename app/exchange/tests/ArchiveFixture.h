@@ -13,27 +13,27 @@
 // Every event as one line, and the answers the holder gives.
 struct ArchiveEventLog {
     QStringList lines;
-    std::function<void(const QString& file, bool& overwrite, bool& cancel)> onOverwrite;
-    std::function<void(bool& cancel)> onDriveFull;
-    std::function<void(bool& cancel)> onInsertNext;
+    std::function<OverwriteAnswer(const QString& file)> onOverwrite;
+    std::function<DiskAnswer()> onDriveFull;
+    std::function<DiskAnswer()> onInsertNext;
     std::function<void()> onLocalDriveFull;
 
     void attach(Archive& archive) {
         archive.Status = [this](const QString& status) { lines << QStringLiteral("Status ") + status; };
-        archive.OverwriteFile = [this](const QString& file, bool& overwrite, bool& cancel) {
+        archive.OverwriteFile = [this](const QString& file) {
             lines << QStringLiteral("OverwriteFile ") + GetFileNameFromPath(file);
-            if (onOverwrite) onOverwrite(file, overwrite, cancel);
+            return onOverwrite ? onOverwrite(file) : OverwriteAnswer::Overwrite;
         };
         archive.ErrorNoFiles = [this] { lines << QStringLiteral("ErrorNoFiles"); };
         archive.GeneralError = [this](const QString& error) { lines << QStringLiteral("GeneralError ") + error; };
-        archive.FloppyDriveFull = [this](bool& cancel) {
+        archive.FloppyDriveFull = [this] {
             lines << QStringLiteral("FloppyDriveFull");
-            if (onDriveFull) onDriveFull(cancel);
+            return onDriveFull ? onDriveFull() : DiskAnswer::Continue;
         };
         archive.FloppyDriveInaccessable = [this] { lines << QStringLiteral("FloppyDriveInaccessable"); };
-        archive.FloppyInsertNext = [this](bool& cancel) {
+        archive.FloppyInsertNext = [this] {
             lines << QStringLiteral("FloppyInsertNext");
-            if (onInsertNext) onInsertNext(cancel);
+            return onInsertNext ? onInsertNext() : DiskAnswer::Continue;
         };
         archive.FileCopy = [this](const QString& file, int16_t percentage) {
             lines << file + u' ' + QString::number(percentage);

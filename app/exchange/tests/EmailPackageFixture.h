@@ -6,6 +6,7 @@
 #include "PackageFixtures.h"
 #include "Pilots.h"
 #include "WinInetConnection.h"
+#include "WindowControls.h"
 #include "frmEmailPackage.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,7 @@ protected:
     }
     template <class W>
     W* find(const char* name) const {
-        return window->findChild<W*>(QLatin1StringView(name));
+        return ControlOf<W>(*window, QString::fromLatin1(name));
     }
     void send() { find<QPushButton>("cmdEmailPackage")->click(); }
     // The server on the loopback port and the recipient typed, then "Send Email" pressed.

@@ -64,7 +64,9 @@ TEST_F(ArchiveTest, ExistingFilesAreAskedAboutAndNoSkipsCancelEnds) {
 
     // No for the day file: it stays, its step still counted; Yes for the remarks,
     // written under the archive's own spelling.
-    events_.onOverwrite = [](const QString& file, bool& overwrite, bool&) { overwrite = !file.endsWith(".60D"); };
+    events_.onOverwrite = [](const QString& file) {
+        return file.endsWith(".60D") ? OverwriteAnswer::Skip : OverwriteAnswer::Overwrite;
+    };
     Archive archive = newArchive();
     archive.ArchivePilots(0, {QStringLiteral("Smith")});
     EXPECT_EQ(events_.lines, (QStringList{"Copying file: SMITH.60D 17", "OverwriteFile Smith.60D",
@@ -79,7 +81,7 @@ TEST_F(ArchiveTest, ExistingFilesAreAskedAboutAndNoSkipsCancelEnds) {
     // Cancel ends the run there, without a message.
     events_.lines.clear();
     QFile::remove(archive_ + "Smith.60L");
-    events_.onOverwrite = [](const QString&, bool&, bool& cancel) { cancel = true; };
+    events_.onOverwrite = [](const QString&) { return OverwriteAnswer::Cancel; };
     Archive cancelled = newArchive();
     cancelled.ArchivePilots(0, {QStringLiteral("Smith")});
     EXPECT_EQ(events_.lines, (QStringList{"Copying file: SMITH.60D 17", "OverwriteFile Smith.60D"}));
@@ -155,7 +157,9 @@ TEST_F(RestoreTest, AFailedOrCancelledRestoreLeavesTheDataFolderAsItWas) {
     drives_.localFreeBytes = 1e12;
     events_.lines.clear();
     int asked = 0;
-    events_.onOverwrite = [&](const QString&, bool&, bool& cancel) { cancel = ++asked == 4; };
+    events_.onOverwrite = [&](const QString&) {
+        return ++asked == 4 ? OverwriteAnswer::Cancel : OverwriteAnswer::Overwrite;
+    };
     Archive cancelled = newArchive();
     cancelled.ArchivePilots(1, {QStringLiteral("Smith"), QStringLiteral("Jones")});
     EXPECT_FALSE(events_.has(QStringLiteral("CompletedSuccessfully")));
@@ -233,7 +237,10 @@ TEST_F(ArchiveTest, AChainOfThreeDisksCarriesTheSetAndComesBackDiskByDisk) {
     for (int i = 0; i < 3; ++i) drives_.addDisk(8000);
     drives_.insert(0);
 
-    events_.onDriveFull = [&](bool&) { drives_.insert(drives_.current() + 1); };
+    events_.onDriveFull = [&] {
+        drives_.insert(drives_.current() + 1);
+        return DiskAnswer::Continue;
+    };
     Archive backup = newArchive();
     backup.ArchivePath = QStringLiteral("A:");
     backup.ArchivePilots(0, {QStringLiteral("Smith")});
@@ -261,7 +268,10 @@ TEST_F(ArchiveTest, AChainOfThreeDisksCarriesTheSetAndComesBackDiskByDisk) {
     OrvDatabase().Refresh();
     events_.lines.clear();
     drives_.insert(0);
-    events_.onInsertNext = [&](bool&) { drives_.insert(drives_.current() + 1); };
+    events_.onInsertNext = [&] {
+        drives_.insert(drives_.current() + 1);
+        return DiskAnswer::Continue;
+    };
     Archive restore = newArchive();
     restore.ArchivePath = QStringLiteral("a:");
     restore.ArchivePilots(1, {QStringLiteral("Smith")});
@@ -287,7 +297,7 @@ TEST_F(ArchiveTest, CancellingTheNextDiskEndsTheRestoreWithWhatCameAndIntegrates
     writeAircraftTable(folder_, {{1, "VH-AAA", "C172", 1, 0}});
     openStore();
     drives_.insert(0);
-    events_.onInsertNext = [](bool& cancel) { cancel = true; };
+    events_.onInsertNext = [] { return DiskAnswer::Cancel; };
     Archive restore = newArchive();
     restore.ArchivePath = QStringLiteral("A:");
     restore.ArchivePilots(1, {QStringLiteral("Smith")});
@@ -322,9 +332,9 @@ TEST_F(ArchiveTest, AChainOnARealVolumeSwappedByMountingAnotherDisk) {
 
     // Each full disk is put aside as the user would label it, and a new one mounted.
     std::vector<std::map<QString, QByteArray>> disks;
-    events_.onDriveFull = [&](bool& cancel) {
+    events_.onDriveFull = [&] {
         disks.push_back(Contents(volume.path()));
-        cancel = !volume.remount(24 * 1024);
+        return volume.remount(24 * 1024) ? DiskAnswer::Continue : DiskAnswer::Cancel;
     };
     Archive backup = newArchive();
     backup.ArchivePath = QStringLiteral("A:");

@@ -2,6 +2,7 @@
 // answer the copier, the progress it shows while a run is live, the single-pilot
 // form, closing, and the automatic backup tab.
 #include "ArchiveFixture.h"
+#include "ArchiveWindowControls.h"
 #include "OrvError.h"
 #include "RegistryList.h"
 #include "SettingsStore.h"
@@ -49,15 +50,16 @@ protected:
 
 TEST_F(ArchiveWindowTest, OnFirstOpeningBothPathsAreTheRemovableDriveAndTheListsAreIdle) {
     frmArchive window;
-    EXPECT_EQ(window.cmbBackupTo->currentText(), QStringLiteral("A:"));
-    EXPECT_EQ(window.cmbRestoreFrom->currentText(), QStringLiteral("A:"));
-    EXPECT_EQ(window.tabArchive->currentIndex(), 0);
-    EXPECT_TRUE(window.tabArchive->isTabVisible(2));
-    EXPECT_EQ(window.tabArchive->tabText(2), QStringLiteral("Automatic Backup "));
-    EXPECT_FALSE(window.lstBackup->isEnabled());
-    EXPECT_FALSE(window.chkSelectedPilotsToRestore->isChecked());
-    EXPECT_TRUE(window.chkPromptOnOverwriteBackup->isChecked());
-    EXPECT_TRUE(window.chkCopyConfigRestore->isChecked());
+    const ArchiveWindowControls ui(window);
+    EXPECT_EQ(ui.cmbBackupTo->currentText(), QStringLiteral("A:"));
+    EXPECT_EQ(ui.cmbRestoreFrom->currentText(), QStringLiteral("A:"));
+    EXPECT_EQ(ui.tabArchive->currentIndex(), 0);
+    EXPECT_TRUE(ui.tabArchive->isTabVisible(2));
+    EXPECT_EQ(ui.tabArchive->tabText(2), QStringLiteral("Automatic Backup "));
+    EXPECT_FALSE(ui.lstBackup->isEnabled());
+    EXPECT_FALSE(ui.chkSelectedPilotsToRestore->isChecked());
+    EXPECT_TRUE(ui.chkPromptOnOverwriteBackup->isChecked());
+    EXPECT_TRUE(ui.chkCopyConfigRestore->isChecked());
 }
 
 TEST_F(ArchiveWindowTest, OnlyTheRemovableDriveOrAnExistingFolderIsAPath) {
@@ -67,17 +69,18 @@ TEST_F(ArchiveWindowTest, OnlyTheRemovableDriveOrAnExistingFolderIsAPath) {
     for (const auto& c : cases) EXPECT_EQ(ArchivePathIsValid(c.text), c.valid) << c.text.toStdString();
 
     frmArchive window;
+    const ArchiveWindowControls ui(window);
     window.show();
-    window.cmbBackupTo->setEditText(archive_ + QStringLiteral("missing"));
+    ui.cmbBackupTo->setEditText(archive_ + QStringLiteral("missing"));
     window.Run(archiveBackup);
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].text, QStringLiteral("The path entered is invalid, please try again"));
     EXPECT_EQ(prompts_.messages[0].style, mbCritical);
     EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Archive"));
-    EXPECT_EQ(window.cmbBackupTo->currentText(), QStringLiteral("A:"));
-    EXPECT_EQ(window.focusWidget(), window.cmbBackupTo);
-    EXPECT_TRUE(window.cmdBackup->isEnabled());
-    EXPECT_TRUE(window.cmdClose->isEnabled());
+    EXPECT_EQ(ui.cmbBackupTo->currentText(), QStringLiteral("A:"));
+    EXPECT_EQ(window.focusWidget(), ui.cmbBackupTo);
+    EXPECT_TRUE(ui.cmdBackup->isEnabled());
+    EXPECT_TRUE(ui.cmdClose->isEnabled());
     EXPECT_FALSE(window.IsRunning());
 }
 
@@ -87,20 +90,21 @@ TEST_F(ArchiveWindowTest, ARunShowsEachFilesStepWhileLiveAndHidesTheProgressAfte
     ScriptedPrompts prompts;
     QStringList seen;
     frmArchive window;
+    const ArchiveWindowControls ui(window);
     window.show();
     prompts.onMessage = [&](const MessageRequest& request) {
         seen << QStringLiteral("%1|%2|%3|%4|%5")
-                    .arg(window.lblCopyStatus->isVisible())
-                    .arg(window.prgCopyStatus->value())
-                    .arg(window.lblCopyStatus->text())
-                    .arg(window.cmdClose->isEnabled())
+                    .arg(ui.lblCopyStatus->isVisible())
+                    .arg(ui.prgCopyStatus->value())
+                    .arg(ui.lblCopyStatus->text())
+                    .arg(ui.cmdClose->isEnabled())
                     .arg(request.text.section(u'\r', 0, 0));
         // Closing is refused while the run is live.
         window.close();
         EXPECT_TRUE(window.isVisible());
     };
     for (int i = 0; i < 5; ++i) prompts.answerMessage(answerYes);
-    window.cmbBackupTo->setEditText(archive_);
+    ui.cmbBackupTo->setEditText(archive_);
     window.Run(archiveBackup);
 
     const QString smith = archive_ + QStringLiteral("Smith");
@@ -117,9 +121,9 @@ TEST_F(ArchiveWindowTest, ARunShowsEachFilesStepWhileLiveAndHidesTheProgressAfte
     EXPECT_EQ(overwrite.style, mbYesNoCancel | mbExclamation | mbDefaultButton2);
     EXPECT_EQ(overwrite.title, QString());
     EXPECT_EQ(prompts.messages.back().style, mbInformation);
-    EXPECT_FALSE(window.lblCopyStatus->isVisible());
-    EXPECT_FALSE(window.prgCopyStatus->isVisible());
-    EXPECT_TRUE(window.cmdClose->isEnabled());
+    EXPECT_FALSE(ui.lblCopyStatus->isVisible());
+    EXPECT_FALSE(ui.prgCopyStatus->isVisible());
+    EXPECT_TRUE(ui.cmdClose->isEnabled());
     EXPECT_EQ(FileBytes(archive_ + "Jones.60L"), FileBytes(folder_ + "Jones.60L"));
     EXPECT_EQ(FileBytes(smith + ".60L"), FileBytes(folder_ + "Smith.60L"));
 
@@ -135,11 +139,12 @@ TEST_F(ArchiveWindowTest, ARestoreShowsTheIntegrationStepAndTheRankingLastsToThe
     QString statusAtEnd;
     {
         frmArchive window;
+        const ArchiveWindowControls ui(window);
         window.show();
-        prompts.onMessage = [&](const MessageRequest&) { statusAtEnd = window.lblCopyStatus->text(); };
-        window.cmbRestoreFrom->setEditText(archive_);
+        prompts.onMessage = [&](const MessageRequest&) { statusAtEnd = ui.lblCopyStatus->text(); };
+        ui.cmbRestoreFrom->setEditText(archive_);
         window.Run(archiveRestore);
-        EXPECT_EQ(window.cmbRestoreFrom->itemText(0), QStringLiteral("A:"));
+        EXPECT_EQ(ui.cmbRestoreFrom->itemText(0), QStringLiteral("A:"));
     }
     EXPECT_EQ(statusAtEnd, QStringLiteral("Integrating Aircraft data file..."));
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -147,29 +152,31 @@ TEST_F(ArchiveWindowTest, ARestoreShowsTheIntegrationStepAndTheRankingLastsToThe
     EXPECT_TRUE(OrvDatabase().Pilots().Exists(QStringLiteral("Brown")));
     EXPECT_EQ(rankedPaths().first(), archive_);
     frmArchive again;
-    EXPECT_EQ(again.cmbRestoreFrom->currentText(), archive_);
+    const ArchiveWindowControls againUi(again);
+    EXPECT_EQ(againUi.cmbRestoreFrom->currentText(), archive_);
 }
 
 TEST_F(ArchiveWindowTest, SelectionsListTheSourcesPilotsAndAnEmptySelectionCopiesNothing) {
     frmArchive window;
-    window.chkSelectedPilotsToBackup->setChecked(true);
-    ASSERT_EQ(window.lstBackup->count(), 2);
-    EXPECT_EQ(window.lstBackup->item(0)->text(), QStringLiteral("Jones"));
-    EXPECT_TRUE(window.lstBackup->isEnabled());
-    window.cmbBackupTo->setEditText(archive_);
+    const ArchiveWindowControls ui(window);
+    ui.chkSelectedPilotsToBackup->setChecked(true);
+    ASSERT_EQ(ui.lstBackup->count(), 2);
+    EXPECT_EQ(ui.lstBackup->item(0)->text(), QStringLiteral("Jones"));
+    EXPECT_TRUE(ui.lstBackup->isEnabled());
+    ui.cmbBackupTo->setEditText(archive_);
     window.Run(archiveBackup);
     EXPECT_EQ(messageTexts(), QStringList{"There is no pilot data stored on disk or the disk is not inserted."});
     EXPECT_EQ(FolderFiles(archive_), QStringList());
 
     // No disk in the drive: the restore selection cannot be listed.
     prompts_.messages.clear();
-    window.cmbRestoreFrom->setEditText(QStringLiteral("A:"));
-    window.chkSelectedPilotsToRestore->setChecked(true);
+    ui.cmbRestoreFrom->setEditText(QStringLiteral("A:"));
+    ui.chkSelectedPilotsToRestore->setChecked(true);
     EXPECT_EQ(messageTexts(), QStringList{"Please insert the backup disk."});
     EXPECT_EQ(prompts_.messages[0].style, mbExclamation);
     EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Error"));
-    EXPECT_FALSE(window.chkSelectedPilotsToRestore->isChecked());
-    EXPECT_FALSE(window.lstRestore->isEnabled());
+    EXPECT_FALSE(ui.chkSelectedPilotsToRestore->isChecked());
+    EXPECT_FALSE(ui.lstRestore->isEnabled());
 
     // The same when every pilot of the missing disk is to be restored.
     prompts_.messages.clear();
@@ -179,22 +186,23 @@ TEST_F(ArchiveWindowTest, SelectionsListTheSourcesPilotsAndAnEmptySelectionCopie
 
 TEST_F(ArchiveWindowTest, OnePilotsWindowHidesTheSelectionsAndCopiesThatPilotAlone) {
     frmArchive window;
+    const ArchiveWindowControls ui(window);
     EXPECT_ORV_ERROR(window.setPilotToArchive(QString()), 1, "PilotName is null.");
     window.setPilotToArchive(QStringLiteral("Smith"));
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Archive / Transfer Data - Smith"));
-    EXPECT_FALSE(window.fraBackupPilotSelection->isVisible());
-    EXPECT_FALSE(window.fraRestorePilotSelection->isVisibleTo(&window));
-    EXPECT_FALSE(window.tabArchive->isTabVisible(2));
-    window.cmbBackupTo->setEditText(archive_);
+    EXPECT_FALSE(ui.fraBackupPilotSelection->isVisible());
+    EXPECT_FALSE(ui.fraRestorePilotSelection->isVisibleTo(&window));
+    EXPECT_FALSE(ui.tabArchive->isTabVisible(2));
+    ui.cmbBackupTo->setEditText(archive_);
     window.Run(archiveBackup);
     EXPECT_EQ(FolderFiles(archive_),
               (QStringList{"Aircraft.dat", "Smith.60A", "Smith.60C", "Smith.60D", "Smith.60L", "Smith.60R"}));
     EXPECT_FALSE(window.RestoredFilesOf(QStringLiteral("Smith")));
 
     writeFile(archive_ + QStringLiteral("Smith.60R"), QByteArray(168, 'n'));
-    window.chkPromptOnOverwriteRestore->setChecked(false);
-    window.cmbRestoreFrom->setEditText(archive_);
+    ui.chkPromptOnOverwriteRestore->setChecked(false);
+    ui.cmbRestoreFrom->setEditText(archive_);
     window.Run(archiveRestore);
     EXPECT_TRUE(window.RestoredFilesOf(QStringLiteral("Smith")));
     EXPECT_EQ(FileBytes(folder_ + "Smith.60R"), QByteArray(168, 'n'));
@@ -202,9 +210,10 @@ TEST_F(ArchiveWindowTest, OnePilotsWindowHidesTheSelectionsAndCopiesThatPilotAlo
 
 TEST_F(ArchiveWindowTest, TheCopiersFailuresEachHaveTheirBox) {
     frmArchive window;
+    const ArchiveWindowControls ui(window);
     drives_.addDisk(8000);
     // No disk: the drive is not ready.
-    window.cmbBackupTo->setEditText(QStringLiteral("A:"));
+    ui.cmbBackupTo->setEditText(QStringLiteral("A:"));
     window.Run(archiveBackup);
     // A disk too small for the setup file: a new one is asked for, then cancelled.
     drives_.insert(0);
@@ -213,8 +222,8 @@ TEST_F(ArchiveWindowTest, TheCopiersFailuresEachHaveTheirBox) {
     // A chain restored: the next disk is asked for.
     writeFile(drives_.diskFolder(0) + QStringLiteral("MoreDsks"), {});
     prompts_.answerMessage(answerCancel);
-    window.chkPromptOnOverwriteRestore->setChecked(false);
-    window.cmbRestoreFrom->setEditText(QStringLiteral("A:"));
+    ui.chkPromptOnOverwriteRestore->setChecked(false);
+    ui.cmbRestoreFrom->setEditText(QStringLiteral("A:"));
     window.Run(archiveRestore);
 
     ASSERT_GE(prompts_.messages.size(), 3u);
@@ -235,10 +244,11 @@ TEST_F(ArchiveWindowTest, AFullTargetDriveIsNamedByItsOwnRoot) {
     writeFile(folder_ + QStringLiteral("Smith.60L"), QByteArray(200 * 1024, 'l'));
     SetDriveLayer(nullptr);
     frmArchive window;
-    window.cmbBackupTo->setEditText(volume.path());
-    window.chkSelectedPilotsToBackup->setChecked(true);
-    for (int i = 0; i < window.lstBackup->count(); ++i)
-        if (window.lstBackup->item(i)->text() == QStringLiteral("Smith")) window.lstBackup->item(i)->setCheckState(Qt::Checked);
+    const ArchiveWindowControls ui(window);
+    ui.cmbBackupTo->setEditText(volume.path());
+    ui.chkSelectedPilotsToBackup->setChecked(true);
+    for (int i = 0; i < ui.lstBackup->count(); ++i)
+        if (ui.lstBackup->item(i)->text() == QStringLiteral("Smith")) ui.lstBackup->item(i)->setCheckState(Qt::Checked);
     window.Run(archiveBackup);
     SetDriveLayer(&drives_);
     ASSERT_EQ(prompts_.messages.size(), 1u);
@@ -250,16 +260,18 @@ TEST_F(ArchiveWindowTest, CloseStoresTheBackupOptionAndTheCloseBoxDoesNot) {
     const bool before = OrvDatabase().Options().RunAutomaticBackup();
     {
         frmArchive window;
+        const ArchiveWindowControls ui(window);
         window.show();
-        window.chkAutomaticBackupRun->setChecked(!before);
+        ui.chkAutomaticBackupRun->setChecked(!before);
         window.close();
     }
     EXPECT_EQ(OrvDatabase().Options().RunAutomaticBackup(), before);
     {
         frmArchive window;
+        const ArchiveWindowControls ui(window);
         window.show();
-        window.chkAutomaticBackupRun->setChecked(!before);
-        window.cmdClose->click();
+        ui.chkAutomaticBackupRun->setChecked(!before);
+        ui.cmdClose->click();
         EXPECT_FALSE(window.isVisible());
     }
     EXPECT_EQ(OrvDatabase().Options().RunAutomaticBackup(), !before);
@@ -270,7 +282,8 @@ TEST_F(ArchiveWindowTest, CloseStoresTheBackupOptionAndTheCloseBoxDoesNot) {
     options.setRunAutomaticBackup(false);
     options.Save();
     frmArchive window;
-    EXPECT_FALSE(window.tabArchive->isTabVisible(2));
+    const ArchiveWindowControls ui(window);
+    EXPECT_FALSE(ui.tabArchive->isTabVisible(2));
     window.CloseCommand();
     EXPECT_TRUE(OrvDatabase().Options().RunAutomaticBackup());
 }
@@ -279,13 +292,14 @@ TEST_F(ArchiveWindowTest, TheBackupTabStoresItsFolderAtOnceAndBacksUpEverything)
     const QString backups = archive_ + QStringLiteral("backups");
     ASSERT_TRUE(QDir().mkpath(backups));
     frmArchive window;
+    const ArchiveWindowControls ui(window);
     const QString before = OrvDatabase().Options().AutomaticBackupFolder();
     window.BrowseAutomaticBackupFolder();  // cancelled
     EXPECT_EQ(OrvDatabase().Options().AutomaticBackupFolder(), before);
     prompts_.answerFile(backups);
     window.BrowseAutomaticBackupFolder();
     EXPECT_EQ(prompts_.files.back().title, QStringLiteral("Select the folder to backup to"));
-    EXPECT_EQ(window.txtAutomaticBackupFolder->text(), backups);
+    EXPECT_EQ(ui.txtAutomaticBackupFolder->text(), backups);
     EXPECT_EQ(OrvDatabase().Options().AutomaticBackupFolder(), backups);
 
     window.BackupAllPilots();

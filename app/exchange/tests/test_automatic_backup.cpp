@@ -8,6 +8,7 @@
 #include "OptionLists.h"
 #include "Shutdown.h"
 #include "engine/ZipEngine.h"
+#include "WindowControls.h"
 #include "frmAutomaticBackup.h"
 
 #include <QLabel>
@@ -187,8 +188,8 @@ TEST_F(AutomaticBackupTest, TheWindowShowsTheShortenedPathAndEachFileWhileItWork
     QStringList shownFiles;
     QString shownPath;
     window.FileShown = [&] {
-        shownFiles << window.findChild<QLabel*>(QStringLiteral("lblFile"))->text();
-        shownPath = window.findChild<QLineEdit*>(QStringLiteral("txtArchiveFile"))->text();
+        shownFiles << ControlOf<QLabel>(window, QStringLiteral("lblFile"))->text();
+        shownPath = ControlOf<QLineEdit>(window, QStringLiteral("txtArchiveFile"))->text();
     };
     window.exec();
 

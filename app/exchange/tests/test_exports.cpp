@@ -5,6 +5,7 @@
 #include "ExchangeTools.h"
 #include "PilotWindowFixture.h"
 #include "ExportChecks.h"
+#include "ExportWindowControls.h"
 #include "FAIDExport.h"
 #include "PilotFileFixtures.h"
 #include "RecordCounter.h"
@@ -162,25 +163,26 @@ TEST_F(ExportTest, TheFAIDWindowRefusesBadInputAndStoresItsSettings) {
     DeleteSetting(QStringLiteral("frmFAIDExport"));
     {
         frmFAIDExport window;
+        const FAIDExportControls ui(window);
         window.show();
-        EXPECT_EQ(window.txtExportFilePath->text(), QStringLiteral("C:\\Faid\\roster.avr"));
-        EXPECT_EQ(window.dtpBeginningDate->date(), QDate(2023, 12, 16));
-        EXPECT_FALSE(window.prgExport->isVisible());
+        EXPECT_EQ(ui.txtExportFilePath->text(), QStringLiteral("C:\\Faid\\roster.avr"));
+        EXPECT_EQ(ui.dtpBeginningDate->date(), QDate(2023, 12, 16));
+        EXPECT_FALSE(ui.prgExport->isVisible());
         const struct { QString path; QDate begin; const char* message; QWidget* focus; } refusals[] = {
-            {out_ + "nowhere/roster.avr", QDate(2024, 3, 1), nullptr, window.txtExportFilePath},
+            {out_ + "nowhere/roster.avr", QDate(2024, 3, 1), nullptr, ui.txtExportFilePath},
             {out_ + "roster", QDate(2024, 3, 1), "The export file name is not valid or does not contain an extension.",
-             window.txtExportFilePath},
+             ui.txtExportFilePath},
             {out_ + "roster.avr", QDate(2024, 3, 16), "The beginning date can not be greater than the ending date.",
-             window.dtpBeginningDate},
+             ui.dtpBeginningDate},
             {out_ + "roster.avr", QDate(1900, 1, 1), "The date range can not be longer than 32767 days.",
-             window.dtpBeginningDate},
+             ui.dtpBeginningDate},
             {out_ + "roster.avr", QDate(2024, 3, 1), "Please select a pilot to export", nullptr},
         };
         for (const auto& refusal : refusals) {
             prompts_.messages.clear();
-            window.cmdExport->setFocus();
-            window.txtExportFilePath->setText(refusal.path);
-            window.dtpBeginningDate->setDate(refusal.begin);
+            ui.cmdExport->setFocus();
+            ui.txtExportFilePath->setText(refusal.path);
+            ui.dtpBeginningDate->setDate(refusal.begin);
             window.ExportCommand();
             ASSERT_EQ(prompts_.messages.size(), 1u) << refusal.path.toStdString();
             const QString expected = refusal.message ? QString::fromLatin1(refusal.message)
@@ -196,11 +198,11 @@ TEST_F(ExportTest, TheFAIDWindowRefusesBadInputAndStoresItsSettings) {
         EXPECT_EQ(GetSetting(QStringLiteral("frmFAIDExport"), QStringLiteral("ExportFilePath")), QString());
 
         prompts_.messages.clear();
-        window.chkSelectAll->setChecked(true);
+        ui.chkSelectAll->setChecked(true);
         window.ExportCommand();
         EXPECT_EQ(messageTexts(), QStringList{"The export has been successfully completed."});
-        EXPECT_TRUE(window.prgExport->isVisible());
-        EXPECT_EQ(window.prgExport->value(), 100);
+        EXPECT_TRUE(ui.prgExport->isVisible());
+        EXPECT_EQ(ui.prgExport->value(), 100);
         EXPECT_EQ(FileBytes(out_ + "roster.avr"), QByteArray("Jones,10 Mar 2024 0900,10 Mar 2024 1700\r\n"
                                                              "Smith,10 Mar 2024 0800,10 Mar 2024 1600\r\n"));
         window.close();
@@ -208,9 +210,10 @@ TEST_F(ExportTest, TheFAIDWindowRefusesBadInputAndStoresItsSettings) {
     EXPECT_EQ(GetSetting(QStringLiteral("frmFAIDExport"), QStringLiteral("ExportFilePath")), out_ + "roster.avr");
     EXPECT_EQ(GetSetting(QStringLiteral("Options"), QStringLiteral("SelectAll")), QStringLiteral("True"));
     frmFAIDExport again;
-    EXPECT_EQ(again.lvwPilots->item(0)->checkState(), Qt::Checked);
-    EXPECT_EQ(again.lvwPilots->item(1)->checkState(), Qt::Checked);
-    EXPECT_EQ(again.txtExportFilePath->text(), out_ + "roster.avr");
+    const FAIDExportControls againUi(again);
+    EXPECT_EQ(againUi.lvwPilots->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(againUi.lvwPilots->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(againUi.txtExportFilePath->text(), out_ + "roster.avr");
 }
 
 TEST_F(ExportTest, TheRosterLeavesOutTwinsAndUnreadablePilotsInOneMessageAndQuotesACommaInAName) {
@@ -223,10 +226,11 @@ TEST_F(ExportTest, TheRosterLeavesOutTwinsAndUnreadablePilotsInOneMessageAndQuot
                                          fixture::dayRecordBytes(4000000)});
     openStore();
     frmFAIDExport window;
+    const FAIDExportControls ui(window);
     window.show();
-    window.txtExportFilePath->setText(out_ + QStringLiteral("roster.avr"));
-    window.dtpBeginningDate->setDate(QDate(2024, 3, 1));
-    window.chkSelectAll->setChecked(true);
+    ui.txtExportFilePath->setText(out_ + QStringLiteral("roster.avr"));
+    ui.dtpBeginningDate->setDate(QDate(2024, 3, 1));
+    ui.chkSelectAll->setChecked(true);
     window.ExportCommand();
     EXPECT_EQ(messageTexts(), (QStringList{"These pilots could not be read and are left out of the export:\rBroken\rsmith",
                                            "The export has been successfully completed."}));
@@ -329,18 +333,19 @@ TEST_F(DayExportTest, TheWindowRefusesExportsAsksToOpenAndReportsAFailure) {
     writeFigures(1);
     DeleteSetting(QStringLiteral("frmDataExport"));
     frmDataExport window;
+    const ExportWindowControls ui(window);
     window.setPilot(OrvDatabase().Pilots().Item(QStringLiteral("Smith")));
     window.show();
     // The default path is the data folder, whose empty file name is refused.
-    EXPECT_EQ(window.txtExportFilePath->text(), folder_);
+    EXPECT_EQ(ui.txtExportFilePath->text(), folder_);
     window.ExportCommand();
     EXPECT_EQ(messageTexts(), QStringList{"The export file name is not valid or does not contain an extension."});
     EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Data Export"));
-    EXPECT_EQ(window.focusWidget(), window.txtExportFilePath);
+    EXPECT_EQ(window.focusWidget(), ui.txtExportFilePath);
 
-    window.dtpBeginningDate->setDate(QDate(2024, 3, 1));
-    window.dtpEndingDate->setDate(QDate(2024, 3, 3));
-    window.txtExportFilePath->setText(out_ + QStringLiteral("days.csv"));
+    ui.dtpBeginningDate->setDate(QDate(2024, 3, 1));
+    ui.dtpEndingDate->setDate(QDate(2024, 3, 3));
+    ui.txtExportFilePath->setText(out_ + QStringLiteral("days.csv"));
     prompts_.messages.clear();
     prompts_.answerMessage(answerNo);
     window.ExportCommand();
@@ -348,7 +353,7 @@ TEST_F(DayExportTest, TheWindowRefusesExportsAsksToOpenAndReportsAFailure) {
               QStringList{"The export has been successfully completed. Would you like to open the exported file?"});
     EXPECT_EQ(prompts_.messages[0].style, mbQuestion | mbYesNo);
     EXPECT_TRUE(opened_.isEmpty());
-    EXPECT_FALSE(window.prgExport->isVisible());
+    EXPECT_FALSE(ui.prgExport->isVisible());
     EXPECT_EQ(GetSetting(QStringLiteral("frmDataExport"), QStringLiteral("DataExportFilePath")), out_ + "days.csv");
 
     prompts_.answerMessage(answerYes);
@@ -358,7 +363,7 @@ TEST_F(DayExportTest, TheWindowRefusesExportsAsksToOpenAndReportsAFailure) {
     // A folder where the file should go: the export fails, the path is not stored.
     ASSERT_TRUE(QDir().mkpath(out_ + QStringLiteral("taken.csv")));
     prompts_.messages.clear();
-    window.txtExportFilePath->setText(out_ + QStringLiteral("taken.csv"));
+    ui.txtExportFilePath->setText(out_ + QStringLiteral("taken.csv"));
     window.ExportCommand();
     EXPECT_EQ(messageTexts(), QStringList{"The export could not be completed. Please check that the file is currently not "
                                           "open by another program (for example a spreadsheet program) and then try again."});

@@ -9,6 +9,7 @@
 #include "Printers.h"
 #include "ProgramState.h"
 #include "ReportFolderFixture.h"
+#include "PromptControls.h"
 #include "frmMonthRange.h"
 #include "frmPrint.h"
 
@@ -54,7 +55,7 @@ protected:
         QTimer::singleShot(0, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* dates = qobject_cast<frmPrint*>(modal)) {
-                seen = dates->EndingDateShown() ? Prompt::DateRange : Prompt::OneDate;
+                seen = EndingDateShown(*dates) ? Prompt::DateRange : Prompt::OneDate;
                 if (title) *title = dates->windowTitle();
                 ok ? dates->ClickOK() : dates->ClickCancel();
             } else if (auto* months = qobject_cast<frmMonthRange*>(modal)) {

@@ -8,6 +8,7 @@
 #include "Printers.h"
 #include "ReportFolderFixture.h"
 #include "SettingsStore.h"
+#include "GraphWindowControls.h"
 #include "frmGraph.h"
 
 #include <QComboBox>
@@ -42,7 +43,7 @@ protected:
     }
     Pilot pilot(const char* name) const { return db_.Pilots().Item(OrvVariant(QString::fromLatin1(name))); }
     static void choose(frmGraph& window, int item) {
-        window.cmbGraphType->setCurrentIndex(item);
+        cmbGraphTypeOf(window)->setCurrentIndex(item);
         window.Draw();
     }
 };
@@ -72,35 +73,35 @@ TEST_F(GraphWindowTest, APointADayAndTheLimitLineOnlyWithAFixedLimit) {
     frmGraph window;
     window.Initialize(pilot("Ann"), Serial(2008, 2, 10));
     // Duty day, duty items 1 and 2, flight day, flight items 1 to 4.
-    ASSERT_EQ(window.cmbGraphType->count(), 8);
-    EXPECT_TRUE(window.cmbGraphType->itemText(0).endsWith(QStringLiteral(" - Day")));
-    const GraphWidget& graph = *window.gphHours;
+    ASSERT_EQ(cmbGraphTypeOf(window)->count(), 8);
+    EXPECT_TRUE(cmbGraphTypeOf(window)->itemText(0).endsWith(QStringLiteral(" - Day")));
+    const GraphWidget& graph = *gphHoursOf(window);
     ASSERT_EQ(graph.NumSets(), 1);
     ASSERT_EQ(graph.NumPoints(), 29);
     EXPECT_EQ(graph.Sets()[0][0].label, QStringLiteral("1"));
     EXPECT_EQ(graph.Sets()[0][28].label, QStringLiteral("29"));
     EXPECT_DOUBLE_EQ(graph.Sets()[0][0].value, 8.0);
-    EXPECT_EQ(graph.GraphTitle(), window.cmbGraphType->itemText(0) + QStringLiteral(" Totals"));
+    EXPECT_EQ(graph.GraphTitle(), cmbGraphTypeOf(window)->itemText(0) + QStringLiteral(" Totals"));
     EXPECT_EQ(graph.BottomTitle(), QStringLiteral("February 2008"));
-    EXPECT_EQ(window.windowTitle(), window.cmbGraphType->itemText(0));
+    EXPECT_EQ(window.windowTitle(), cmbGraphTypeOf(window)->itemText(0));
 
     choose(window, 1);  // the 7-day duty item against Ann's 30 hours
     ASSERT_EQ(graph.NumSets(), 2);
     EXPECT_NEAR(graph.Sets()[0][6].value, 8.0, 1e-6);
     for (const GraphPoint& point : graph.Sets()[1]) EXPECT_EQ(point.value, 30.0);
 
-    window.udYear->setValue(2007);  // February of a common year
-    EXPECT_EQ(window.lblYear->text(), QStringLiteral("2007"));
+    udYearOf(window)->setValue(2007);  // February of a common year
+    EXPECT_EQ(lblYearOf(window)->text(), QStringLiteral("2007"));
     EXPECT_EQ(graph.NumPoints(), 28);
     EXPECT_EQ(graph.BottomTitle(), QStringLiteral("February 2007"));
 
     frmGraph bob;
     bob.Initialize(pilot("Bob"), Serial(2008, 2, 10));
     choose(bob, 1);  // no limit: one line
-    EXPECT_EQ(bob.gphHours->NumSets(), 1);
+    EXPECT_EQ(gphHoursOf(bob)->NumSets(), 1);
     choose(bob, 4);  // flight item 1
-    EXPECT_EQ(bob.windowTitle(), bob.cmbGraphType->itemText(4));
-    EXPECT_NEAR(bob.gphHours->Sets()[0][28].value, 2.0, 1e-6);
+    EXPECT_EQ(bob.windowTitle(), cmbGraphTypeOf(bob)->itemText(4));
+    EXPECT_NEAR(gphHoursOf(bob)->Sets()[0][28].value, 2.0, 1e-6);
 }
 
 TEST_F(GraphWindowTest, PrintedOnA4WithItsHeadingAndOneDocumentPerCopy) {
@@ -119,11 +120,11 @@ TEST_F(GraphWindowTest, PrintedOnA4WithItsHeadingAndOneDocumentPerCopy) {
     const QString second = pdfFolder.filePath(QStringLiteral("graph (2).pdf"));
     ASSERT_TRUE(QFile::exists(chosen));
     ASSERT_TRUE(QFile::exists(second));
-    EXPECT_EQ(window.gphHours->DrawStyle(), 1);
+    EXPECT_EQ(gphHoursOf(window)->DrawStyle(), 1);
     const QString text = PdfText(chosen);
     const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 3);
-    EXPECT_TRUE(lines[0].trimmed().startsWith(QStringLiteral("Graph: ") + window.gphHours->GraphTitle() +
+    EXPECT_TRUE(lines[0].trimmed().startsWith(QStringLiteral("Graph: ") + gphHoursOf(window)->GraphTitle() +
                                               QStringLiteral(" - February 2008")));
     EXPECT_TRUE(lines[1].trimmed().startsWith(QStringLiteral("Pilot: Ann")));
     EXPECT_TRUE(lines[2].trimmed().startsWith(QStringLiteral("Date Printed:")));

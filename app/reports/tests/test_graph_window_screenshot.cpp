@@ -5,6 +5,7 @@
 #include "FlightFolderFixture.h"
 #include "GraphWidget.h"
 #include "OrvDatabase.h"
+#include "GraphWindowControls.h"
 #include "frmGraph.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ TEST_F(GraphWindowScreenshot, TheMonthAndItsLimitAreDrawn) {
     open();
     frmGraph window;
     window.Initialize(db_.Pilots().Item(OrvVariant(QStringLiteral("Ann"))), Serial(2008, 2, 10));
-    window.cmbGraphType->setCurrentIndex(1);
+    cmbGraphTypeOf(window)->setCurrentIndex(1);
     window.Draw();
     window.show();
     QImage shot;
@@ -37,8 +38,8 @@ TEST_F(GraphWindowScreenshot, TheMonthAndItsLimitAreDrawn) {
     });
     QCoreApplication::exec();
     ASSERT_FALSE(shot.isNull());
-    EXPECT_EQ(window.windowTitle(), window.cmbGraphType->itemText(1));
-    const QRect graph = window.gphHours->geometry();
+    EXPECT_EQ(window.windowTitle(), cmbGraphTypeOf(window)->itemText(1));
+    const QRect graph = gphHoursOf(window)->geometry();
     int blue = 0, red = 0;
     for (int y = graph.top(); y < graph.bottom(); ++y)
         for (int x = graph.left(); x < graph.right(); ++x) {

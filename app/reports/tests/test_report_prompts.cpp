@@ -1,5 +1,6 @@
 // The date and month prompts as a person uses them.
 #include "DateSerial.h"
+#include "PromptControls.h"
 #include "ScriptedPrompts.h"
 #include "frmMonthRange.h"
 #include "frmMonthYear.h"
@@ -30,19 +31,19 @@ TEST_F(PromptTest, ARangePromptOffersTheWholeMonthOfTheDate) {
         prompt.Initialize(QStringLiteral("Logbook"), 1, SerialFromDate(c.date));
         EXPECT_EQ(prompt.BeginningDate(), c.first);
         EXPECT_EQ(prompt.EndingDate(), c.last);
-        EXPECT_TRUE(prompt.EndingDateShown());
+        EXPECT_TRUE(EndingDateShown(prompt));
         EXPECT_EQ(prompt.windowTitle(), QStringLiteral("Logbook"));
-        EXPECT_EQ(prompt.FirstLabelText(), QStringLiteral("Beginning Date:"));
+        EXPECT_EQ(FirstLabelTextOf(prompt), QStringLiteral("Beginning Date:"));
     }
 }
 
 TEST_F(PromptTest, TheDatesDragEachOtherAndOkHandsThemOn) {
     frmPrint prompt;
     prompt.Initialize(QStringLiteral("Logbook"), 1, SerialFromDate(QDate(2008, 2, 15)));
-    EXPECT_TRUE(prompt.DisplayFormat().startsWith(QStringLiteral("ddd ")));
-    prompt.setBeginningDate(QDate(2008, 3, 10));
+    EXPECT_TRUE(BeginningDateOf(prompt)->displayFormat().startsWith(QStringLiteral("ddd ")));
+    BeginningDateOf(prompt)->setDate(QDate(2008, 3, 10));
     EXPECT_EQ(prompt.EndingDate(), QDate(2008, 3, 10));
-    prompt.setEndingDate(QDate(2008, 1, 5));
+    EndingDateOf(prompt)->setDate(QDate(2008, 1, 5));
     EXPECT_EQ(prompt.BeginningDate(), QDate(2008, 1, 5));
     std::pair<double, double> range{};
     prompt.PrintReportWithDateRange = [&](double start, double end) { range = {start, end}; };
@@ -54,8 +55,8 @@ TEST_F(PromptTest, TheDatesDragEachOtherAndOkHandsThemOn) {
 TEST_F(PromptTest, AOneDatePromptShowsOnlyItsDate) {
     frmPrint prompt;
     prompt.Initialize(QStringLiteral("Summary of Experience"), 0, SerialFromDate(QDate(2008, 2, 15)));
-    EXPECT_EQ(prompt.FirstLabelText(), QStringLiteral("Date:"));
-    EXPECT_FALSE(prompt.EndingDateShown());
+    EXPECT_EQ(FirstLabelTextOf(prompt), QStringLiteral("Date:"));
+    EXPECT_FALSE(EndingDateShown(prompt));
     double chosen = 0;
     prompt.PrintReportWithDate = [&](double date) { chosen = date; };
     prompt.ClickOK();
@@ -76,22 +77,22 @@ TEST_F(PromptTest, TheMonthRangeEndsWithTheClocksMonth) {
     frmMonthRange window;
     window.Initialize(QStringLiteral("Month Tally"), SerialFromDate(QDate(2001, 1, 1)));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Month Tally"));
-    EXPECT_EQ(window.StartMonthIndex(), 4);
-    EXPECT_EQ(window.StartYearText(), QStringLiteral("2006"));
-    EXPECT_EQ(window.EndMonthIndex(), 3);
-    EXPECT_EQ(window.EndYearText(), QStringLiteral("2007"));
+    EXPECT_EQ(MonthIndexOf(window, "cmbStartMonth"), 4);
+    EXPECT_EQ(YearBoxOf(window, "txtStartYear")->text(), QStringLiteral("2006"));
+    EXPECT_EQ(MonthIndexOf(window, "cmbEndMonth"), 3);
+    EXPECT_EQ(EndYearTextOf(window), QStringLiteral("2007"));
 
-    window.selectStartMonth(11);
-    window.selectEndMonth(2);
-    EXPECT_EQ(window.EndYearText(), QStringLiteral("2007"));
-    window.selectStartMonth(2);
+    SelectMonth(window, "cmbStartMonth", 11);
+    SelectMonth(window, "cmbEndMonth", 2);
+    EXPECT_EQ(EndYearTextOf(window), QStringLiteral("2007"));
+    SelectMonth(window, "cmbStartMonth", 2);
     Month start, end;
     window.OK = [&](const Month& s, const Month& e) { start = s, end = e; };
     window.ClickOK();
     EXPECT_EQ(start.toString(), QStringLiteral("February 2006"));
     EXPECT_EQ(end.toString(), QStringLiteral("February 2006"));
-    window.stepStartYear(1);
-    EXPECT_EQ(window.StartYearText(), QStringLiteral("2007"));
+    YearBoxOf(window, "txtStartYear")->stepBy(1);
+    EXPECT_EQ(YearBoxOf(window, "txtStartYear")->text(), QStringLiteral("2007"));
 }
 
 TEST_F(PromptTest, AYearBoxRefusesWhatNoYearCanBe) {
@@ -103,11 +104,11 @@ TEST_F(PromptTest, AYearBoxRefusesWhatNoYearCanBe) {
         ScriptedPrompts answers;
         frmMonthRange range;
         range.Initialize(QStringLiteral("Tally"), 0);
-        range.typeStartYear(QString::fromLatin1(c.typed));
+        YearBoxOf(range, "txtStartYear")->type(QString::fromLatin1(c.typed));
         frmMonthYear monthYear;
-        monthYear.typeYear(QString::fromLatin1(c.typed));
-        EXPECT_EQ(range.StartYearText(), c.kept ? QString::fromLatin1(c.typed) : QStringLiteral("2007")) << c.typed;
-        EXPECT_EQ(monthYear.YearText(), c.kept ? QString::fromLatin1(c.typed) : QStringLiteral("2007")) << c.typed;
+        YearBoxOf(monthYear, "txtYear")->type(QString::fromLatin1(c.typed));
+        EXPECT_EQ(YearBoxOf(range, "txtStartYear")->text(), c.kept ? QString::fromLatin1(c.typed) : QStringLiteral("2007")) << c.typed;
+        EXPECT_EQ(YearBoxOf(monthYear, "txtYear")->text(), c.kept ? QString::fromLatin1(c.typed) : QStringLiteral("2007")) << c.typed;
         ASSERT_EQ(answers.messages.size(), c.kept ? 0u : 2u) << c.typed;
         if (c.kept) continue;
         EXPECT_EQ(answers.messages[0].text, QStringLiteral("The year you have entered is not valid, please try again."));
@@ -119,15 +120,15 @@ TEST_F(PromptTest, AYearBoxRefusesWhatNoYearCanBe) {
 
 TEST_F(PromptTest, OkOnAYearNoDateCanHoldIsRefused) {
     frmMonthYear window;
-    window.typeYear(QStringLiteral("32000"));
+    YearBoxOf(window, "txtYear")->type(QStringLiteral("32000"));
     bool raised = false;
     window.OK = [&](int16_t, int16_t) { raised = true; };
     window.ClickOK();
     EXPECT_FALSE(raised);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Invalid year entered"));
-    window.typeYear(QStringLiteral("2006"));
-    window.selectMonth(5);
+    YearBoxOf(window, "txtYear")->type(QStringLiteral("2006"));
+    ControlOf<QComboBox>(window, "cmbMonth")->setCurrentIndex(4);
     int16_t month = 0, year = 0;
     window.OK = [&](int16_t m, int16_t y) { month = m, year = y; };
     window.ClickOK();
