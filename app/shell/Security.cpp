@@ -4,6 +4,7 @@
 #include "DataStore.h"
 #include "Encrypt.h"
 #include "OrvDatabase.h"
+#include "PasswordRules.h"
 #include "ProgramState.h"
 #include "Prompts.h"
 #include "TextHelpers.h"
@@ -12,18 +13,10 @@
 #include "frmSecurity.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace {
 
-const QString kAdministrator = QStringLiteral("Admin");
 const QString kTitle = QStringLiteral("Security");
-
-QString trimmedBlanks(const QString& text) { return TrimChar(text, QStringLiteral(" ")); }
-
-bool sameIgnoringCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The window the password windows belong to: the active one, but never the about
 // window, which closes itself as soon as they take the focus.
@@ -52,34 +45,30 @@ bool Security::Show(bool bDisplayChangePasswordWindow) {
         connect(dialog, &frmSecurity::OK, this, [this] { RunCommand([this] { pfrmEnterPassword_OK(); }); });
         connect(dialog, &frmSecurity::Change, this, [this] { RunCommand([this] { pfrmEnterPassword_Change(); }); });
         connect(dialog, &frmSecurity::Cancel, this, [this] { pfrmEnterPassword_Cancel(); });
-        dialog->setWindowTitle(QStringLiteral("Enter Password - ") + UserName);
-        dialog->lblMessage->setText(QStringLiteral("Please enter the password for ") + UserName +
-                                    QStringLiteral(" and then select OK."));
-        dialog->lbl[1]->setText(QStringLiteral("Password:"));
-        for (int i = 1; i <= 3; ++i) dialog->txt[i]->setMaxLength(maxLength());
+        dialog->showPrompt(
+            {QStringLiteral("Enter Password - ") + UserName,
+             QStringLiteral("Please enter the password for ") + UserName + QStringLiteral(" and then select OK."),
+             {QStringLiteral("Password:")},
+             maxLength(),
+             true});
         CentreForm(dialog);
         dialog->exec();
         delete dialog.data();
     } else {
         accepted_ = true;
-        if (trimmedBlanks(StoredPassword(kAdministrator)).isEmpty()) usedAdminPassword_ = true;
+        if (TypedPassword(StoredPassword(kAdministratorName)).isEmpty()) usedAdminPassword_ = true;
     }
     return accepted_;
 }
 
 void Security::pfrmEnterPassword_OK() {
-    const QString entered = trimmedBlanks(pfrmEnterPassword_->txt[1]->text());
-    if (sameIgnoringCase(entered, storedPassword_)) {
+    const QString typed = pfrmEnterPassword_->readEntries()[0];
+    // The administrator's password is read only when the user's own does not pass.
+    LogInOutcome outcome = CheckLogIn(UserName, typed, storedPassword_, QString());
+    if (!outcome.Accepted) outcome = CheckLogIn(UserName, typed, storedPassword_, StoredPassword(kAdministratorName));
+    if (outcome.Accepted) {
         accepted_ = true;
-        usedAdminPassword_ = UserName == kAdministrator;
-    } else {
-        const QString administratorPassword = StoredPassword(kAdministrator);
-        if (!administratorPassword.isEmpty() && sameIgnoringCase(entered, administratorPassword)) {
-            accepted_ = true;
-            usedAdminPassword_ = true;
-        }
-    }
-    if (accepted_) {
+        usedAdminPassword_ = outcome.UsedAdminPassword;
         pfrmEnterPassword_->Unload();
         return;
     }
@@ -100,18 +89,14 @@ void Security::changePassword() {
     pfrmChangePassword_ = dialog;
     connect(dialog, &frmSecurity::OK, this, [this] { RunCommand([this] { pfrmChangePassword_OK(); }); });
     connect(dialog, &frmSecurity::Cancel, this, [this] { pfrmChangePassword_Cancel(); });
-    dialog->setWindowTitle(QStringLiteral("Change Password - ") + UserName);
     QString message =
         QStringLiteral("Please enter the old password, and then the new password twice. Then click the OK button.");
-    if (trimmedBlanks(storedPassword_).isEmpty()) message += QStringLiteral(" Currently, your password is blank.");
-    dialog->lblMessage->setText(message);
-    dialog->txt[2]->show();
-    dialog->txt[3]->show();
-    dialog->lbl[1]->setText(QStringLiteral("Old Password:"));
-    dialog->lbl[2]->setText(QStringLiteral("New Password:"));
-    dialog->lbl[3]->setText(QStringLiteral("Verify:"));
-    for (int i = 1; i <= 3; ++i) dialog->txt[i]->setMaxLength(maxLength());
-    dialog->cmdChange->hide();
+    if (TypedPassword(storedPassword_).isEmpty()) message += QStringLiteral(" Currently, your password is blank.");
+    dialog->showPrompt({QStringLiteral("Change Password - ") + UserName,
+                        message,
+                        {QStringLiteral("Old Password:"), QStringLiteral("New Password:"), QStringLiteral("Verify:")},
+                        maxLength(),
+                        false});
     if (pfrmEnterPassword_) {
         // 250 twips right of and below the password window it was opened from.
         dialog->move(pfrmEnterPassword_->pos() + QPoint(17, 17));
@@ -124,27 +109,25 @@ void Security::changePassword() {
 
 void Security::pfrmChangePassword_OK() {
     frmSecurity& dialog = *pfrmChangePassword_;
-    const QString oldPassword = trimmedBlanks(dialog.txt[1]->text());
-    if (!IgnoreOldPasswordCheck && !sameIgnoringCase(oldPassword, storedPassword_)) {
+    const SecurityEntries entries = dialog.readEntries();
+    switch (CheckPasswordChange(entries[0], entries[1], entries[2], storedPassword_, IgnoreOldPasswordCheck)) {
+    case PasswordChangeRefusal::WrongOldPassword:
         ShowMessage(QStringLiteral("The original password is incorrect, please try again."), mbCritical, kTitle);
         dialog.RetryBox(1);
         return;
-    }
-    const QString newPassword = trimmedBlanks(dialog.txt[2]->text());
-    const QString verify = trimmedBlanks(dialog.txt[3]->text());
-    if (verify != newPassword) {
+    case PasswordChangeRefusal::VerifyDiffers:
         ShowMessage(QStringLiteral("The verify password is incorrect, please try again."), mbInformation, kTitle);
         dialog.RetryBox(3);
         return;
-    }
-    // Other characters could not be told apart from the stored field's padding once enciphered.
-    if (!IsStorablePasswordText(newPassword)) {
+    case PasswordChangeRefusal::UnstorableText:
         ShowMessage(QStringLiteral("The new password may only hold letters, digits, blanks and the symbols of a "
                                    "standard keyboard, please try again."),
                     mbExclamation, kTitle);
         dialog.RetryBox(2);
         return;
+    case PasswordChangeRefusal::None: break;
     }
+    const QString newPassword = TypedPassword(entries[1]);
     storeNewPassword(newPassword);
     storedPassword_ = newPassword;
     ShowMessage(QStringLiteral("Password was successfully changed."), mbInformation, kTitle);
@@ -152,8 +135,8 @@ void Security::pfrmChangePassword_OK() {
 }
 
 void Security::storeNewPassword(const QString& password) {
-    if (UserName == kAdministrator) {
-        SetPilotPasswordIn(GetDataDirectory(), kAdministrator, password);
+    if (UserName == kAdministratorName) {
+        SetPilotPasswordIn(GetDataDirectory(), kAdministratorName, password);
         return;
     }
     // The pilot's own save refuses a pilot whose files could not be opened.
@@ -177,11 +160,11 @@ bool PilotLogIn(ProgramState& program, const QString& pilotName) {
 }
 
 bool AdminLogIn() {
-    if (trimmedBlanks(StoredPassword(kAdministrator)).isEmpty()) return true;
+    if (TypedPassword(StoredPassword(kAdministratorName)).isEmpty()) return true;
     // Only a pilot's password reaches the program's copy of the open pilot's configuration.
     ProgramState noPilot;
     Security security(noPilot);
-    security.UserName = kAdministrator;
+    security.UserName = kAdministratorName;
     security.MaxPasswordLength = 20;
     return security.Show(false);
 }

@@ -22,6 +22,12 @@ public:
     // Closes and deletes the window.
     void Unload();
 
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
     QLabel* imgClouds = nullptr;
     QLabel* imgLogbook = nullptr;
     std::array<QFrame*, 2> Line1{};
@@ -29,12 +35,6 @@ public:
     QPlainTextEdit* txtDetails = nullptr;
     QLabel* imgLogo = nullptr;
 
-protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
     void Load();
     // The focus left for another window (none: for another program).
     void FocusMoved(QWindow* focused);

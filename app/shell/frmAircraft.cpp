@@ -1,7 +1,9 @@
 #include "frmAircraft.h"
 
+#include "AircraftListRules.h"
 #include "CommandGuard.h"
 #include "Constants.h"
+#include "ControlNames.h"
 #include "EnumMatrix.h"
 #include "GridHelpers.h"
 #include "LattixHandles.h"
@@ -14,16 +16,11 @@
 
 #include <QCloseEvent>
 #include <QFont>
-#include <QHash>
 #include <QMenu>
 #include <QPushButton>
 #include <vector>
 
 namespace {
-constexpr int16_t kTypeColumn = 1;
-constexpr int16_t kRegistrationColumn = 2;
-constexpr int16_t kEngineTypeColumn = 3;
-constexpr int16_t kEnginesColumn = 4;
 constexpr int16_t kColumnWidth = 85;
 const QString kTitle = QStringLiteral("Aircraft");
 
@@ -32,9 +29,6 @@ void FillListCell(Cell cell, const EnumMatrix& list, const QString& text) {
     for (int16_t i = 1; i <= list.Count(); ++i) cell.List().Add(list.Description(list.Item(i)));
     cell.setText(text);
 }
-
-// Texts the checks compare: trimmed, letter case ignored.
-QString CheckKey(const QString& text) { return text.trimmed().toCaseFolded(); }
 }  // namespace
 
 frmAircraft::frmAircraft(QWidget* owner) : QDialog(owner) {
@@ -66,6 +60,14 @@ frmAircraft::frmAircraft(QWidget* owner) : QDialog(owner) {
     mnuAddAircraft = mnuPopup->addAction(QStringLiteral("Add Aircraft"));
     mnuDeleteAircraft = mnuPopup->addAction(QStringLiteral("Delete Aircraft"));
 
+    NameControls({{grdAircraft, "grdAircraft"},
+                  {cmdAdd, "cmdAdd"},
+                  {cmdDelete, "cmdDelete"},
+                  {cmdOK, "cmdOK"},
+                  {cmdCancel, "cmdCancel"},
+                  {mnuPopup, "mnuPopup"},
+                  {mnuAddAircraft, "mnuAddAircraft"},
+                  {mnuDeleteAircraft, "mnuDeleteAircraft"}});
     LoadGridDesign(*grdAircraft, GridDesign{tahoma, lxHighlightRow});
     Lattix& grid = *grdAircraft->grid();
     grid.setEventSink(this);
@@ -203,56 +205,21 @@ bool frmAircraft::CheckAircraftRows() {
     Lattix& grid = *grdAircraft->grid();
     const int16_t count = grid.Rows().Count();
     std::vector<Row> rows;
+    std::vector<AircraftListRow> values;
     rows.reserve(static_cast<size_t>(count));
-    // How often each registration occurs, and how many engine settings each type has.
-    QHash<QString, int> registrationUses;
-    QHash<QString, QString> firstSettingOfType;
-    QHash<QString, bool> typeHasMixedSettings;
+    values.reserve(static_cast<size_t>(count));
     for (int16_t i = 1; i <= count; ++i) {
         Row row = grid.Rows().Item(VariantValue(i));
-        ++registrationUses[CheckKey(row.Cell(kRegistrationColumn).Text())];
-        const QString type = CheckKey(row.Cell(kTypeColumn).Text());
-        const QString setting = row.Cell(kEngineTypeColumn).Text() + u'\n' + row.Cell(kEnginesColumn).Text();
-        const auto found = firstSettingOfType.constFind(type);
-        if (found == firstSettingOfType.constEnd())
-            firstSettingOfType.insert(type, setting);
-        else if (*found != setting)
-            typeHasMixedSettings.insert(type, true);
+        values.push_back({row.Cell(kTypeColumn).Text(), row.Cell(kRegistrationColumn).Text(),
+                          row.Cell(kEngineTypeColumn).Text(), row.Cell(kEnginesColumn).Text(), !row.Tag().isEmpty()});
         rows.push_back(row);
     }
-
     const std::shared_ptr<AircraftSet> aircraft = OrvDatabase().Aircraft();
-    for (const Row& row : rows) {
-        const QString type = row.Cell(kTypeColumn).Text().trimmed();
-        const QString registration = row.Cell(kRegistrationColumn).Text().trimmed();
-        if (type.isEmpty()) {
-            ReportCheckFailure(row, kTypeColumn, QStringLiteral("The aircraft type is invalid, please try again."));
-            return false;
-        }
-        if (registration.isEmpty()) {
-            ReportCheckFailure(row, kRegistrationColumn,
-                               QStringLiteral("The aircraft registration number is invalid, please try again."));
-            return false;
-        }
-        if (row.Tag().isEmpty() && aircraft->Exists(registration)) {
-            ReportCheckFailure(
-                row, kRegistrationColumn,
-                QStringLiteral("The aircraft with the entered registration number already exists, please try again"));
-            return false;
-        }
-        if (registrationUses.value(CheckKey(registration)) > 1) {
-            ReportCheckFailure(row, kRegistrationColumn,
-                               QStringLiteral("Duplicate registration number entered, please try again."));
-            return false;
-        }
-        if (typeHasMixedSettings.contains(CheckKey(type))) {
-            ReportCheckFailure(row, kEnginesColumn,
-                               QStringLiteral("Aircraft type '") + type +
-                                   QStringLiteral("' has different engine configuration, please try again."));
-            return false;
-        }
-    }
-    return true;
+    const std::optional<AircraftRowFailure> failure = FirstAircraftRowFailure(
+        values, [&aircraft](const QString& registration) { return aircraft->Exists(registration); });
+    if (!failure) return true;
+    ReportCheckFailure(rows[failure->Row], failure->Column, failure->Message);
+    return false;
 }
 
 Aircraft frmAircraft::SaveAircraftRows() {

@@ -26,15 +26,6 @@ public:
     explicit frmAircraft(QWidget* owner = nullptr);
     ~frmAircraft() override;
 
-    LattixWidget* grdAircraft = nullptr;
-    QPushButton* cmdAdd = nullptr;
-    QPushButton* cmdDelete = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QMenu* mnuPopup = nullptr;
-    QAction* mnuAddAircraft = nullptr;
-    QAction* mnuDeleteAircraft = nullptr;
-
     // Before the window is shown: only a new row holding the registration is editable.
     void AddNewAircraft(const QString& strRegistration);
     bool QuickEntry() const { return quickEntry_; }
@@ -61,6 +52,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    LattixWidget* grdAircraft = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QMenu* mnuPopup = nullptr;
+    QAction* mnuAddAircraft = nullptr;
+    QAction* mnuDeleteAircraft = nullptr;
+
     void AfterEdit(const Cell& cell, QString& NewString, bool& Cancel) override;
     void MouseUp(int16_t& Button, int16_t& Shift, float& x, float& y) override;
     void HeaderResizeFinished(const Header& header) override;

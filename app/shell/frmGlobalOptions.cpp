@@ -1,6 +1,7 @@
 #include "frmGlobalOptions.h"
 
 #include "CommandGuard.h"
+#include "ControlNames.h"
 #include "OrvDatabase.h"
 #include "WindowHelpers.h"
 
@@ -22,6 +23,8 @@ frmGlobalOptions::frmGlobalOptions(QWidget* owner) : QDialog(owner) {
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdOK->setDefault(true);
 
+    NameControls(
+        {{chkAllowCrewToModifySetup, "chkAllowCrewToModifySetup"}, {cmdOK, "cmdOK"}, {cmdCancel, "cmdCancel"}});
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);

@@ -13,6 +13,7 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
 
+private:
     QCheckBox* chkAllowCrewToModifySetup = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;

@@ -1,6 +1,7 @@
 #include "frmNewPilot.h"
 
 #include "CommandGuard.h"
+#include "ControlNames.h"
 #include "DateSerial.h"
 #include "OrvDatabase.h"
 #include "PilotFiles.h"
@@ -45,6 +46,14 @@ frmNewPilot::frmNewPilot(ProgramState& program, QWidget* owner) : QDialog(owner)
     cmdOK->setDefault(true);
     cmdOK->setAutoDefault(true);
 
+    NameControls({{lblNewPilot, "lblNewPilot"},
+                  {txtNewPilot, "txtNewPilot"},
+                  {lblBeginDate, "lblBeginDate"},
+                  {dtpBeginDate, "dtpBeginDate"},
+                  {lblCrewGroup, "lblCrewGroup"},
+                  {cmbCrewGroup, "cmbCrewGroup"},
+                  {cmdOK, "cmdOK"},
+                  {cmdCancel, "cmdCancel"}});
     auto* layout = new QGridLayout(this);
     layout->addWidget(lblNewPilot, 0, 0);
     layout->addWidget(txtNewPilot, 0, 1);
@@ -99,10 +108,14 @@ void frmNewPilot::CreateNewPilotFromWindow() {
 
 void frmNewPilot::UnloadNewPilot() { done(QDialog::Rejected); }
 
+void frmNewPilot::StartEntry() {
+    dtpBeginDate->setDate(DateFromSerial(Clock::todaySerial()));
+    txtNewPilot->setMaxLength(kMaxPilotNameLength);
+}
+
 void ShowNewPilot(ProgramState& program, QWidget* owner) {
     frmNewPilot window(program, owner);
     CentreForm(&window);
-    window.dtpBeginDate->setDate(DateFromSerial(Clock::todaySerial()));
-    window.txtNewPilot->setMaxLength(kMaxPilotNameLength);
+    window.StartEntry();
     window.exec();
 }

@@ -16,6 +16,14 @@ class frmNewPilot : public QDialog {
 public:
     explicit frmNewPilot(ProgramState& program, QWidget* owner = nullptr);
 
+    // The Click of cmdOK.
+    void CreateNewPilotFromWindow();
+    // The Click of cmdCancel.
+    void UnloadNewPilot();
+    // As the window opens for an entry: today as the beginning date, and the longest name.
+    void StartEntry();
+
+private:
     QLabel* lblNewPilot = nullptr;
     QLineEdit* txtNewPilot = nullptr;
     QLabel* lblBeginDate = nullptr;
@@ -25,12 +33,6 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-    // The Click of cmdOK.
-    void CreateNewPilotFromWindow();
-    // The Click of cmdCancel.
-    void UnloadNewPilot();
-
-private:
     ProgramState& program_;
 };
 

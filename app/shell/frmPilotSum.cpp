@@ -4,6 +4,7 @@
 #include "CommandGuard.h"
 #include "CommonDialogs.h"
 #include "Constants.h"
+#include "ControlNames.h"
 #include "DateSerial.h"
 #include "FileSync.h"
 #include "GridHelpers.h"
@@ -103,6 +104,7 @@ frmPilotSum::frmPilotSum(ProgramState& program, QWidget* parent) : QMainWindow(p
     statusBar()->addWidget(stbMainPanel1, 1);
     statusBar()->addWidget(stbMainPanel2);
     buildMenus();
+    nameControls();
     resize(10305 / kTwipsPerPixel, 6585 / kTwipsPerPixel);
 
     LoadGridDesign(*grdPilotSum, GridDesign{tahoma, lxHighlightRow, QStringLiteral("dd/MM/yy"), false});
@@ -250,6 +252,42 @@ void frmPilotSum::buildMenus() {
     mnuHelp_Lst->addSeparator();
     mnuOrv_Lst = mnuHelp_Lst->addAction(QString());
     OnTrigger(mnuOrv_Lst, [] { ShowAboutWindow(); });
+}
+
+// Tests find each control by its name on the window.
+void frmPilotSum::nameControls() {
+    NameControls({{dtpNewDate, "dtpNewDate"},
+                  {stbMainPanel1, "stbMainPanel1"},
+                  {stbMainPanel2, "stbMainPanel2"},
+                  {mnuFile_Lst, "mnuFile_Lst"},
+                  {mnuNew_Lst, "mnuNew_Lst"},
+                  {mnuOpen_Lst, "mnuOpen_Lst"},
+                  {mnuRename, "mnuRename"},
+                  {mnuDelete_Lst, "mnuDelete_Lst"},
+                  {mnuChangePilotPassword, "mnuChangePilotPassword"},
+                  {mnuChangeAdminPassword, "mnuChangeAdminPassword"},
+                  {mnuSep8, "mnuSep8"},
+                  {mnuFAIDExport, "mnuFAIDExport"},
+                  {mnuArchive, "mnuArchive"},
+                  {mnuSep7, "mnuSep7"},
+                  {mnuReports, "mnuReports"},
+                  {mnuExit_Lst, "mnuExit_Lst"},
+                  {mnuEdit, "mnuEdit"},
+                  {mnuEditAircraft, "mnuEditAircraft"},
+                  {mnuEditSummaryColumns, "mnuEditSummaryColumns"},
+                  {mnuEditOptions, "mnuEditOptions"},
+                  {mnuView, "mnuView"},
+                  {mnuCurrency, "mnuCurrency"},
+                  {mnuShowLastEntry, "mnuShowLastEntry"},
+                  {mnuCrewGroupSeperator, "mnuCrewGroupSeperator"},
+                  {mnuSep12, "mnuSep12"},
+                  {mnuRefresh_Lst, "mnuRefresh_Lst"},
+                  {mnuHelp_Lst, "mnuHelp_Lst"},
+                  {mnuContents_Lst, "mnuContents_Lst"},
+                  {mnuSearchfor_Lst, "mnuSearchfor_Lst"},
+                  {mnuOrv_Lst, "mnuOrv_Lst"}});
+    for (size_t i = 0; i < mnuCrewGroup.size(); ++i)
+        mnuCrewGroup[i]->setObjectName(QStringLiteral("mnuCrewGroup(%1)").arg(i + 1));
 }
 
 // ---- Public members

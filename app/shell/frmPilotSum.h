@@ -26,6 +26,37 @@ public:
     explicit frmPilotSum(ProgramState& program, QWidget* parent = nullptr);
     ~frmPilotSum() override;
 
+    // What the program connects: showing the main window after a pilot opened
+    // (unset: the main window link), the shutdown after the window closed, and the
+    // immediate end of File > Exit (unset: the process exits).
+    std::function<void()> ShowMainWindow;
+    std::function<void()> EndProgram;
+    std::function<void()> ExitProcess;
+    // Run by File > Exit before the process ends: the other windows write the settings they keep.
+    std::function<void()> SaveOtherWindowSettings;
+
+    // The date the list was loaded on (a whole day serial).
+    double WorkDate() const;
+    void RefreshList();
+    CrewGroup SelectedCrewGroup() const;
+    static QString ToSingularNoun(const QString& text);
+
+    // The commands, as the menus, keys and mouse run them.
+    void OpenSelectedPilot();
+    // Unlocks the selected name and opens its editor; the rename runs when it closes.
+    void StartRename();
+    // The administrator log-in, then the delete with its question.
+    void DeleteCommand();
+    void ChangeSelectedPilotPassword();
+    void ChooseCrewGroup(int index);
+    void SortByHeader(const Header& header);
+    void SetShowLastEntry(bool value);
+    void ExitProgram();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     LattixWidget* grdPilotSum = nullptr;
     QDateEdit* dtpNewDate = nullptr;
     QLabel* stbMainPanel1 = nullptr;
@@ -60,39 +91,9 @@ public:
     QAction* mnuSearchfor_Lst = nullptr;
     QAction* mnuOrv_Lst = nullptr;
 
-    // What the program connects: showing the main window after a pilot opened
-    // (unset: the main window link), the shutdown after the window closed, and the
-    // immediate end of File > Exit (unset: the process exits).
-    std::function<void()> ShowMainWindow;
-    std::function<void()> EndProgram;
-    std::function<void()> ExitProcess;
-    // Run by File > Exit before the process ends: the other windows write the settings they keep.
-    std::function<void()> SaveOtherWindowSettings;
-
-    // The date the list was loaded on (a whole day serial).
-    double WorkDate() const;
-    void RefreshList();
-    CrewGroup SelectedCrewGroup() const;
-    static QString ToSingularNoun(const QString& text);
-
-    // The commands, as the menus, keys and mouse run them.
-    void OpenSelectedPilot();
-    // Unlocks the selected name and opens its editor; the rename runs when it closes.
-    void StartRename();
-    // The administrator log-in, then the delete with its question.
-    void DeleteCommand();
-    void ChangeSelectedPilotPassword();
-    void ChooseCrewGroup(int index);
-    void SortByHeader(const Header& header);
-    void SetShowLastEntry(bool value);
-    void ExitProgram();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     ProgramState& program_;
     void buildMenus();
+    void nameControls();
     void BuildPilotListHeaders();
     void LoadPilotList(const CrewGroup& group, double date);
     void AddPilotRow(const QString& name, bool keyed);

@@ -53,10 +53,10 @@ frmSecurity::frmSecurity(QWidget* parent)
     for (int i = 1; i <= 3; ++i) {
         const int top = 56 + (i - 1) * 28;
         lbl[i] = new QLabel(this);
-        lbl[i]->setObjectName(QStringLiteral("lbl%1").arg(i));
+        lbl[i]->setObjectName(QStringLiteral("lbl(%1)").arg(i));
         lbl[i]->setGeometry(8, top + 2, 100, 18);
         txt[i] = new QLineEdit(this);
-        txt[i]->setObjectName(QStringLiteral("txt%1").arg(i));
+        txt[i]->setObjectName(QStringLiteral("txt(%1)").arg(i));
         txt[i]->setEchoMode(QLineEdit::Password);
         txt[i]->setMaxLength(15);
         txt[i]->setGeometry(112, top, 150, 22);
@@ -81,6 +81,21 @@ frmSecurity::frmSecurity(QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &frmSecurity::Cancel);
     connect(cmdChange, &QPushButton::clicked, this, &frmSecurity::Change);
 }
+
+void frmSecurity::showPrompt(const SecurityPrompt& prompt) {
+    setWindowTitle(prompt.Title);
+    lblMessage->setText(prompt.Message);
+    for (int i = 1; i <= 3; ++i) {
+        if (i <= prompt.BoxLabels.size()) {
+            lbl[i]->setText(prompt.BoxLabels[i - 1]);
+            txt[i]->show();
+        }
+        txt[i]->setMaxLength(prompt.MaxLength);
+    }
+    if (!prompt.OffersChange) cmdChange->hide();
+}
+
+SecurityEntries frmSecurity::readEntries() const { return {txt[1]->text(), txt[2]->text(), txt[3]->text()}; }
 
 void frmSecurity::Unload() { QDialog::done(QDialog::Rejected); }
 

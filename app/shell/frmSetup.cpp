@@ -2,6 +2,7 @@
 
 #include "CheckedInt.h"
 #include "CommandGuard.h"
+#include "ControlNames.h"
 #include "DateSerial.h"
 #include "GridHelpers.h"
 #include "LattixHandles.h"
@@ -13,6 +14,7 @@
 #include "PilotWindowLinks.h"
 #include "ProgramState.h"
 #include "Prompts.h"
+#include "SetupRules.h"
 #include "TextHelpers.h"
 #include "VbFormat.h"
 #include "WindowHelpers.h"
@@ -48,7 +50,6 @@ constexpr int kTabFlightHours = 4;
 constexpr int kTabLogbook = 5;
 constexpr int kAircraftCount = 3;
 constexpr int kAircraftTypeLength = 15;
-constexpr int16_t kDefaultAdvanceDays = 21;
 constexpr int kDutyMaskWidths[] = {0, 2, 3, 4, 4};
 constexpr int kFlightMaskWidths[] = {0, 2, 3, 3, 4, 4};
 constexpr int16_t kRecordOffset3528 = 3528;
@@ -59,9 +60,6 @@ const QStringList& LateNightStarts() {
 }
 
 QString MaskOfWidth(int width) { return QString(width, u'9'); }
-
-// The number a box starts with (0 without one), rounded half to even.
-int16_t WholeNumberOf(const QString& text) { return RealToInt16(Val(text)); }
 
 QDate DateOrToday(double serial) {
     return DateFromSerial(serial == 0 ? Clock::todaySerial() : serial);
@@ -306,6 +304,47 @@ void frmSetup::BuildWindow() {
     layout->addLayout(buttons);
     setFixedSize(6015 / kTwipsPerPixel * 3 / 2, 7125 / kTwipsPerPixel * 3 / 2);
 
+    NameControls({{SSTabSetup, "SSTabSetup"},
+                  {txtAddress, "txtAddress"},
+                  {txtBaseOrLocation, "txtBaseOrLocation"},
+                  {optConsecutive, "optConsecutive"},
+                  {optNonConsecutive, "optNonConsecutive"},
+                  {lblNonConsecutive, "lblNonConsecutive"},
+                  {dtpNonConsective, "dtpNonConsective"},
+                  {chkCorrowan_ExemptionX, "chkCorrowan_ExemptionX"},
+                  {cmbDutyCalculationMethod, "cmbDutyCalculationMethod"},
+                  {opt28Day, "opt28Day"},
+                  {opt30Day, "opt30Day"},
+                  {txtDaysAdvance, "txtDaysAdvance"},
+                  {cmbNightDutyStartTime, "cmbNightDutyStartTime"},
+                  {cmbFlightTimeLimitations, "cmbFlightTimeLimitations"},
+                  {lblCrewGroup, "lblCrewGroup"},
+                  {cmbCrewGroup, "cmbCrewGroup"},
+                  {chkDisplayReportCertification, "chkDisplayReportCertification"},
+                  {pnlFlightRules, "pnlFlightRules"},
+                  {lblFlightRules, "lblFlightRules"},
+                  {optVFR, "optVFR"},
+                  {optIFR, "optIFR"},
+                  {txtGPS1, "txtGPS1"},
+                  {txtGPS2, "txtGPS2"},
+                  {txtName, "txtName"},
+                  {txtStartHours, "txtStartHours"},
+                  {dtpHoursRefDate, "dtpHoursRefDate"},
+                  {chkAircraftDef, "chkAircraftDef"},
+                  {sldAircraft, "sldAircraft"},
+                  {txtTotalFlightHrs, "txtTotalFlightHrs"},
+                  {dtpFlightTotalDate, "dtpFlightTotalDate"},
+                  {chkAllPilots, "chkAllPilots"},
+                  {cmdOK, "cmdOK"},
+                  {cmdCancel, "cmdCancel"}});
+    NameControlArray(txtDetails, "txtDetails");
+    NameControlArray(mskMaxDutyHours, "mskMaxDutyHours");
+    NameControlArray(lblMaxDuty, "lblMaxDuty");
+    NameControlArray(mskMaxFlightHours, "mskMaxFlightHours");
+    NameControlArray(lblMaxFlight, "lblMaxFlight");
+    NameControlArray(optTurbine, "optTurbine");
+    NameControlArray(optMulti, "optMulti");
+
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         bool finished = false;
         RunCommand([&] { finished = SavePilotSetup(); });
@@ -500,18 +539,8 @@ void frmSetup::SelectSetupAircraft(int16_t mode) {
 }
 
 void frmSetup::DefaultGPSNames() {
-    const QString gpsUnit1 = QStringLiteral("GPS Unit1");
-    const QString rnav = QStringLiteral("RNAV");
-    if (IsBlankText(txtGPS1->text())) txtGPS1->setText(IsBlankText(txtGPS2->text()) ? rnav : gpsUnit1);
-    if (IsBlankText(txtGPS2->text()) && txtGPS1->text().compare(gpsUnit1, Qt::CaseInsensitive) == 0)
-        txtGPS1->setText(rnav);
-    else if (!IsBlankText(txtGPS2->text()) && txtGPS1->text().compare(rnav, Qt::CaseInsensitive) == 0)
-        txtGPS1->setText(gpsUnit1);
-}
-
-// A limit too wide or negative for its mask is shown cut; a box left as shown keeps the loaded value.
-int16_t frmSetup::LimitFromBox(const QString& text, const LoadedLimit& loaded) {
-    return text == loaded.shownText ? loaded.value : WholeNumberOf(text);
+    const QString name = DefaultGPSName1(txtGPS1->text(), txtGPS2->text());
+    if (name != txtGPS1->text()) txtGPS1->setText(name);
 }
 
 void frmSetup::StoreFields(PilotConfigRecord& record) {
@@ -529,9 +558,11 @@ void frmSetup::StoreFields(PilotConfigRecord& record) {
     record.setStartingTotalDate(SerialFromDate(dtpFlightTotalDate->date()));
 
     for (int i = 1; i <= 5; ++i)
-        record.setMaxFlightHours(i, LimitFromBox(mskMaxFlightHours[i]->text(), loadedFlightLimits_[i]));
+        record.setMaxFlightHours(i, LimitFromBox(mskMaxFlightHours[i]->text(), loadedFlightLimits_[i].shownText,
+                                                 loadedFlightLimits_[i].value));
     for (int i = 1; i <= 4; ++i)
-        record.setMaxDutyHours(i, LimitFromBox(mskMaxDutyHours[i]->text(), loadedDutyLimits_[i]));
+        record.setMaxDutyHours(
+            i, LimitFromBox(mskMaxDutyHours[i]->text(), loadedDutyLimits_[i].shownText, loadedDutyLimits_[i].value));
     record.setUsesNonConsecutive(optNonConsecutive->isChecked());
     record.setNonConsecutiveDate(SerialFromDate(dtpNonConsective->date()));
     record.setFlightTimeDays(opt28Day->isChecked() ? 28 : 30);
@@ -544,8 +575,7 @@ void frmSetup::StoreFields(PilotConfigRecord& record) {
         record.setGPSUnits(2);
         record.setGPSName(2, txtGPS2->text());
     }
-    const int16_t advance = WholeNumberOf(txtDaysAdvance->text());
-    record.setCurrencyAdvanceDays(advance > 0 ? advance : kDefaultAdvanceDays);
+    record.setCurrencyAdvanceDays(CurrencyAdvanceDaysFrom(txtDaysAdvance->text()));
     static constexpr int16_t kLateStarts[] = {0, 2330, 2300};
     record.setLateNightDutyStartTime(kLateStarts[std::max(0, cmbNightDutyStartTime->currentIndex())]);
     record.setCAOSetup(cmbFlightTimeLimitations->currentIndex() < 0
@@ -631,9 +661,11 @@ bool frmSetup::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+void frmSetup::ShowLogbookTab() { SSTabSetup->setCurrentIndex(kTabLogbook); }
+
 void ShowPilotSetup(ProgramState& program, const ::Pilot& objPilot, QWidget* owner) {
     frmSetup window(program, owner);
-    window.SSTabSetup->setCurrentIndex(kTabLogbook);
+    window.ShowLogbookTab();
     window.setPilot(objPilot);
     window.exec();
 }

@@ -52,7 +52,13 @@ public:
     // 0 load, 1..3 the slider moved, -1 OK.
     void SelectSetupAircraft(int16_t mode);
     void DefaultGPSNames();
+    // The "Logbook" tab to the front.
+    void ShowLogbookTab();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QTabWidget* SSTabSetup = nullptr;
     // Tab " Personal Details" (txtDetails index 5 is the multi-line address box).
     std::array<QLineEdit*, 9> txtDetails{};
@@ -101,10 +107,6 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void BuildWindow();
     void LoadWindow();
     void ShowRecord(const PilotConfigRecord& record);
@@ -129,7 +131,6 @@ private:
     };
     std::array<LoadedLimit, 5> loadedDutyLimits_{};
     std::array<LoadedLimit, 6> loadedFlightLimits_{};
-    static int16_t LimitFromBox(const QString& text, const LoadedLimit& loaded);
     bool selectingAircraft_ = false;
 };
 

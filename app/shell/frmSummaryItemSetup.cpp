@@ -1,11 +1,12 @@
 #include "frmSummaryItemSetup.h"
 
 #include "CommandGuard.h"
+#include "ControlNames.h"
 #include "GridHelpers.h"
 #include "LattixHandles.h"
 #include "LattixWidget.h"
 #include "OrvDatabase.h"
-#include "OrvError.h"
+#include "SummaryItemKeys.h"
 #include "WindowHelpers.h"
 #include "WindowPlacement.h"
 
@@ -16,24 +17,7 @@
 namespace {
 constexpr int16_t kNameColumn = 1;
 constexpr int16_t kDisplayColumn = 2;
-
-int16_t KeyPart(const QString& text) {
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < INT16_MIN || value > INT16_MAX) RaiseRuntimeError(RuntimeError::TypeMismatch);
-    return static_cast<int16_t>(value);
-}
 }  // namespace
-
-QString SummaryItemKey(const SummaryItemSetup& item) {
-    return QString::number(item.TheType()) + u'.' + QString::number(item.TypeIndex());
-}
-
-SummaryItemSetup ParseSummaryItemKey(const QString& key) {
-    const QStringList parts = key.split(u'.');
-    if (parts.size() != 2) RaiseRuntimeError(RuntimeError::TypeMismatch);
-    return OrvDatabase().SummaryItemSetups().Item(OrvVariant::fromLong(KeyPart(parts[0])), KeyPart(parts[1]));
-}
 
 frmSummaryItemSetup::frmSummaryItemSetup(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("frmSummaryItemSetup"));
@@ -57,6 +41,11 @@ frmSummaryItemSetup::frmSummaryItemSetup(QWidget* owner) : QDialog(owner) {
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setGeometry(TwipsRect(4560, 5400, 1095, 375));
 
+    NameControls({{grdSummaryItemsSetup, "grdSummaryItemsSetup"},
+                  {cmdShiftDown, "cmdShiftDown"},
+                  {cmdShiftUp, "cmdShiftUp"},
+                  {cmdOK, "cmdOK"},
+                  {cmdCancel, "cmdCancel"}});
     // No button answers Enter: it would move a row or close the window unasked.
     for (QPushButton* button : {cmdShiftDown, cmdShiftUp, cmdOK, cmdCancel}) button->setAutoDefault(false);
 

@@ -14,22 +14,11 @@ class QPushButton;
 class Row;
 class SummaryItemSetup;
 
-// "<type>.<index>", e.g. "-3.2" for the second flight-time item.
-QString SummaryItemKey(const SummaryItemSetup& item);
-// The item the key names; a key that is not two numbers raises error 13.
-SummaryItemSetup ParseSummaryItemKey(const QString& key);
-
 class frmSummaryItemSetup : public QDialog, private LattixEvents {
     Q_OBJECT
 public:
     explicit frmSummaryItemSetup(QWidget* owner = nullptr);
     ~frmSummaryItemSetup() override;
-
-    LattixWidget* grdSummaryItemsSetup = nullptr;
-    QPushButton* cmdShiftDown = nullptr;
-    QPushButton* cmdShiftUp = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
 
     void ShiftSelectedRow(int16_t delta);
     void MoveSummaryItemRow(int16_t index, int16_t delta);
@@ -37,6 +26,12 @@ public:
     void HeaderClick(const Header& header) override;
 
 private:
+    LattixWidget* grdSummaryItemsSetup = nullptr;
+    QPushButton* cmdShiftDown = nullptr;
+    QPushButton* cmdShiftUp = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
     void LoadSummaryItems();
     void FillSummaryItemRow(Row& row, const SummaryItemSetup& item);
 

@@ -2,8 +2,9 @@
 // column with its checks, skipping the other engine group, deleting, undoing, the
 // day totals, the 24-hour check, ranked lists, following a row's date and the
 // quick entry of a new aircraft.
-#include "MainWindowControls.h"
 #include "LogbookFixture.h"
+#include "MainWindowControls.h"
+#include "WindowControls.h"
 
 #include "PilotLogbook.h"
 #include "RegistryList.h"
@@ -226,12 +227,12 @@ TEST_F(LogbookEditingTest, AnUnknownRegistrationIsOfferedForQuickEntryAndTheSave
     // Accepted: the window saves the aircraft under the registration the user settled on.
     prompts_.answerMessage(answerYes);
     WhenModalShown<frmAircraft>([](frmAircraft* window) {
-        ::Rows rows = window->grdAircraft->grid()->Rows();
+        ::Rows rows = ControlOf<LattixWidget>(*window, "grdAircraft")->grid()->Rows();
         ::Row added = rows.Item(VariantValue(rows.Count()));
         added.Cell(1).setText(QStringLiteral("B350"));
         added.Cell(2).setText(QStringLiteral("VH-NEX"));
         added.Cell(4).setText(QStringLiteral("Multi Engine"));
-        window->cmdOK->click();
+        ControlOf<QPushButton>(*window, "cmdOK")->click();
     });
     enterCombo(3, 3, "VH-NEW");
     EXPECT_EQ(text(3, 3), "VH-NEX");
@@ -247,7 +248,7 @@ TEST_F(LogbookEditingTest, AnUnknownRegistrationIsOfferedForQuickEntryAndTheSave
 
     // Cancelled in the window: the cell keeps its text.
     prompts_.answerMessage(answerYes);
-    WhenModalShown<frmAircraft>([](frmAircraft* window) { window->cmdCancel->click(); });
+    WhenModalShown<frmAircraft>([](frmAircraft* window) { ControlOf<QPushButton>(*window, "cmdCancel")->click(); });
     enterCombo(4, 3, "VH-ZZZ");
     EXPECT_EQ(text(4, 3), "VH-ONE");
 }

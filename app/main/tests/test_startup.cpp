@@ -1,10 +1,11 @@
 // The program started in-process on a temporary data folder: which window comes
 // up, what start-up sets, and that the shutdown unloads everything exactly once.
-#include "StartupFixture.h"
 #include "GridHelpers.h"
 #include "LattixWidget.h"
 #include "Pilot.h"
 #include "RegistryList.h"
+#include "StartupFixture.h"
+#include "WindowControls.h"
 #include "WindowHelpers.h"
 #include "frmNewPilot.h"
 #include "frmSecurity.h"
@@ -51,11 +52,11 @@ namespace {
 void AnswerNextLogIn(const QString& password) {
     WhenModalShown<frmSecurity>([password](frmSecurity* window) {
         if (password.isEmpty()) {
-            window->cmdCancel->click();
+            ControlOf<QPushButton>(*window, "cmdCancel")->click();
             return;
         }
-        window->txt[1]->setText(password);
-        window->cmdOK->click();
+        ControlOf<QLineEdit>(*window, "txt", 1)->setText(password);
+        ControlOf<QPushButton>(*window, "cmdOK")->click();
     });
 }
 }  // namespace
@@ -75,7 +76,7 @@ TEST_F(StartupTest, APilotWithAPasswordOpensOnlyBehindItsOwnOrTheAdministratorsP
     EXPECT_TRUE(program_.CurrentPilotName.isEmpty());
 
     frmPilotSum& list = *PilotListWindow();
-    SelectGridCell(*list.grdPilotSum->grid(), 1, 1);
+    SelectGridCell(*ControlOf<LattixWidget>(list, "grdPilotSum")->grid(), 1, 1);
     AnswerNextLogIn(QStringLiteral("Secret"));
     list.OpenSelectedPilot();
     EXPECT_EQ(program_.CurrentPilotName, QStringLiteral("Fay"));
@@ -158,7 +159,7 @@ TEST_F(StartupTest, AFolderWithoutPilotsStartsOnAnEmptyPilotListOnceTheNewPilotI
     bool offered = false;
     WhenModalShown<frmNewPilot>([&offered](frmNewPilot* window) {
         offered = true;
-        window->cmdCancel->click();
+        ControlOf<QPushButton>(*window, "cmdCancel")->click();
     });
     ASSERT_TRUE(Main({folder_}, session_));
     EXPECT_TRUE(offered);

@@ -9,17 +9,19 @@
 #include "LattixHandles.h"
 #include "LattixWidget.h"
 #include "PrintDialogs.h"
+#include "WindowControls.h"
 #include "frmAircraft.h"
-#include "frmPrint.h"
 #include "frmNewPilot.h"
+#include "frmPrint.h"
 #include "frmSecurity.h"
 #include "frmSetup.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
-#include <QKeyEvent>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -50,8 +52,8 @@ std::vector<ModalSeen> ModalsOpenedBy(const std::function<void()>& trigger, bool
         // Answered from the modal's own loop, so the watch goes on seeing the windows it opens.
         QTimer::singleShot(0, modal, [modal, passLogIn] {
             if (auto* login = qobject_cast<frmSecurity*>(modal); login && passLogIn) {
-                login->txt[1]->setText(kAdministratorPassword);
-                login->cmdOK->click();
+                ControlOf<QLineEdit>(*login, "txt", 1)->setText(kAdministratorPassword);
+                ControlOf<QPushButton>(*login, "cmdOK")->click();
             } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
                 dialog->reject();
             }
@@ -75,12 +77,13 @@ void CreatePilotInNewPilotWindow(const QString& name, QString* setupTab = nullpt
     WhenModalShown<frmNewPilot>([name, setupTab](frmNewPilot* window) {
         if (setupTab) {
             WhenModalShown<frmSetup>([setupTab](frmSetup* setup) {
-                *setupTab = setup->SSTabSetup->tabText(setup->SSTabSetup->currentIndex());
-                setup->cmdCancel->click();
+                const QTabWidget* tabs = ControlOf<QTabWidget>(*setup, "SSTabSetup");
+                *setupTab = tabs->tabText(tabs->currentIndex());
+                ControlOf<QPushButton>(*setup, "cmdCancel")->click();
             });
         }
-        window->txtNewPilot->setText(name);
-        window->cmdOK->click();
+        ControlOf<QLineEdit>(*window, "txtNewPilot")->setText(name);
+        ControlOf<QPushButton>(*window, "cmdOK")->click();
     });
 }
 
@@ -107,7 +110,7 @@ protected:
     frmPilotSum& list() { return *PilotListWindow(); }
     QStringList listedNames() {
         QStringList names;
-        Lattix& grid = *list().grdPilotSum->grid();
+        Lattix& grid = *ControlOf<LattixWidget>(list(), "grdPilotSum")->grid();
         for (int16_t i = 1; i <= grid.Rows().Count(); ++i) names << grid.Rows().Item(VariantValue(i)).Cell(1).Text();
         return names;
     }
@@ -171,7 +174,7 @@ TEST_F(WindowCommandsTest, AFirstPilotDeclinedLeavesAnEmptyListWhoseOpenOffersTh
     // Enter on the empty list: the new pilot window without a log-in, and the pilot joins the list.
     CreatePilotInNewPilotWindow(QStringLiteral("Gus"));
     int16_t enter = 13;
-    list().grdPilotSum->grid()->KeyPress(enter);
+    ControlOf<LattixWidget>(list(), "grdPilotSum")->grid()->KeyPress(enter);
 
     EXPECT_EQ(listedNames(), QStringList{QStringLiteral("Gus")});
     EXPECT_TRUE(list().isVisible());
@@ -182,15 +185,15 @@ TEST_F(WindowCommandsTest, AFirstPilotDeclinedLeavesAnEmptyListWhoseOpenOffersTh
 TEST_F(WindowCommandsTest, FileNewOfThePilotListAsksTheAdministratorAndAddsThePilotToTheList) {
     writePilot(QStringLiteral("Fay"), {});
     ASSERT_TRUE(Main({folder_}, session_));
-    ASSERT_TRUE(list().mnuNew_Lst->isEnabled());
+    ASSERT_TRUE(ControlOf<QAction>(list(), "mnuNew_Lst")->isEnabled());
 
     CreatePilotInNewPilotWindow(QStringLiteral("Gus"));
-    list().mnuNew_Lst->trigger();
+    ControlOf<QAction>(list(), "mnuNew_Lst")->trigger();
     EXPECT_EQ(listedNames(), (QStringList{QStringLiteral("Fay"), QStringLiteral("Gus")}));
     EXPECT_FALSE(MainWindow()->isVisible());
 
     SetPilotPasswordIn(folder_, QStringLiteral("Admin"), kAdministratorPassword);
-    EXPECT_EQ(WindowsOf(ModalsOpenedBy([&] { list().mnuNew_Lst->trigger(); })),
+    EXPECT_EQ(WindowsOf(ModalsOpenedBy([&] { ControlOf<QAction>(list(), "mnuNew_Lst")->trigger(); })),
               (QStringList{"frmSecurity", "frmNewPilot"}));
 }
 
@@ -225,9 +228,9 @@ TEST_F(WindowCommandsTest, ThePilotListsAdministrativeWindowsOpenOnlyAfterTheAdm
         bool ownedByTheList;
     };
     const std::vector<Case> cases = {
-        {list().mnuEditAircraft, QStringLiteral("frmAircraft"), false},
-        {list().mnuEditSummaryColumns, QStringLiteral("frmSummaryItemSetup"), true},
-        {list().mnuEditOptions, QStringLiteral("frmGlobalOptions"), true},
+        {ControlOf<QAction>(list(), "mnuEditAircraft"), QStringLiteral("frmAircraft"), false},
+        {ControlOf<QAction>(list(), "mnuEditSummaryColumns"), QStringLiteral("frmSummaryItemSetup"), true},
+        {ControlOf<QAction>(list(), "mnuEditOptions"), QStringLiteral("frmGlobalOptions"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window.toStdString());
@@ -250,13 +253,13 @@ TEST_F(WindowCommandsTest, TheAircraftListOfThePilotListSavesIntoTheStore) {
 
     WhenModalShown<frmAircraft>([](frmAircraft* window) {
         window->AddAircraftRow();
-        Lattix& grid = *window->grdAircraft->grid();
+        Lattix& grid = *ControlOf<LattixWidget>(*window, "grdAircraft")->grid();
         Row row = grid.Rows().Item(VariantValue(grid.Rows().Count()));
         row.Cell(1).setText(QStringLiteral("B206"));
         row.Cell(2).setText(QStringLiteral("VH-NEW"));
-        window->cmdOK->click();
+        ControlOf<QPushButton>(*window, "cmdOK")->click();
     });
-    list().mnuEditAircraft->trigger();
+    ControlOf<QAction>(list(), "mnuEditAircraft")->trigger();
 
     EXPECT_EQ(OrvDatabase().Aircraft()->Count(), before + 1);
     EXPECT_TRUE(OrvDatabase().Aircraft()->Exists(QStringLiteral("VH-NEW")));
@@ -277,7 +280,9 @@ TEST_F(WindowCommandsTest, TheMainWindowsAircraftListNeedsTheAdministratorAndASt
 
 TEST_F(WindowCommandsTest, ThePilotListsColumnReadsTheSameBeforeAPilotIsOpenedAndAfterReturningFromIt) {
     startWithPilotOpen();
-    auto caption = [this] { return list().grdPilotSum->grid()->Headers().Item(VariantValue(int16_t(1))).Text(); };
+    auto caption = [this] {
+        return ControlOf<LattixWidget>(list(), "grdPilotSum")->grid()->Headers().Item(VariantValue(int16_t(1))).Text();
+    };
     EXPECT_EQ(caption(), QStringLiteral("Pilot"));
     form().ShowPilotList();  // View > Pilot Summary
     ASSERT_TRUE(list().isVisible());
@@ -361,8 +366,9 @@ TEST_F(WindowCommandsTest, SetupOpensThePilotsSetupAfterTheDayIsStored) {
     expectStoppedByAnInvalidDay(ControlOf<QAction>(form(), "mnuSetup"));
     QString tab;
     WhenModalShown<frmSetup>([&tab](frmSetup* setup) {
-        tab = setup->SSTabSetup->tabText(setup->SSTabSetup->currentIndex());
-        setup->cmdCancel->click();
+        const QTabWidget* tabs = ControlOf<QTabWidget>(*setup, "SSTabSetup");
+        tab = tabs->tabText(tabs->currentIndex());
+        ControlOf<QPushButton>(*setup, "cmdCancel")->click();
     });
     ControlOf<QAction>(form(), "mnuSetup")->trigger();
     EXPECT_EQ(tab, QStringLiteral("Logbook"));
@@ -372,10 +378,11 @@ TEST_F(WindowCommandsTest, HelpAndSearchForHelpOfBothWindowsOpenTheProgramsHelpF
     startWithPilotOpen();
     provideHelpFile();
     EXPECT_EQ(ControlOf<QAction>(form(), "mnuContents")->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_EQ(list().mnuContents_Lst->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(ControlOf<QAction>(list(), "mnuContents_Lst")->shortcut(), QKeySequence(Qt::Key_F1));
 
-    for (QAction* command : {ControlOf<QAction>(form(), "mnuContents"), ControlOf<QAction>(form(), "mnuSearchforHelp"), list().mnuContents_Lst,
-                             list().mnuSearchfor_Lst}) {
+    for (QAction* command :
+         {ControlOf<QAction>(form(), "mnuContents"), ControlOf<QAction>(form(), "mnuSearchforHelp"),
+          ControlOf<QAction>(list(), "mnuContents_Lst"), ControlOf<QAction>(list(), "mnuSearchfor_Lst")}) {
         SCOPED_TRACE(command->text().toStdString());
         helpOpened_.clear();
         command->trigger();
@@ -386,13 +393,16 @@ TEST_F(WindowCommandsTest, HelpAndSearchForHelpOfBothWindowsOpenTheProgramsHelpF
 TEST_F(WindowCommandsTest, EveryShownCommandIsUsable) {
     startWithPilotOpen();
     for (QAction* report : form().ReportMenuItems()) EXPECT_TRUE(report->isEnabled());
-    for (QAction* command : {ControlOf<QAction>(form(), "mnuPastExperience"), ControlOf<QAction>(form(), "mnuSummaryOfExperience"),
-                             ControlOf<QAction>(form(), "mnuLogbookPopupPrint"), form().ToolbarButton(QStringLiteral("Print")),
-                             ControlOf<QAction>(form(), "mnuNew"), ControlOf<QAction>(form(), "mnuOpen"), ControlOf<QAction>(form(), "mnuSave_As"), ControlOf<QAction>(form(), "mnuFilePrinterSetup"),
-                             ControlOf<QAction>(form(), "mnuSetup"), ControlOf<QAction>(form(), "mnuAircraft"), ControlOf<QAction>(form(), "mnuContents"), ControlOf<QAction>(form(), "mnuSearchforHelp"),
-                             list().mnuArchive,
-                             list().mnuNew_Lst, list().mnuEditAircraft, list().mnuEditOptions,
-                             list().mnuContents_Lst, list().mnuSearchfor_Lst}) {
+    for (QAction* command :
+         {ControlOf<QAction>(form(), "mnuPastExperience"), ControlOf<QAction>(form(), "mnuSummaryOfExperience"),
+          ControlOf<QAction>(form(), "mnuLogbookPopupPrint"), form().ToolbarButton(QStringLiteral("Print")),
+          ControlOf<QAction>(form(), "mnuNew"), ControlOf<QAction>(form(), "mnuOpen"),
+          ControlOf<QAction>(form(), "mnuSave_As"), ControlOf<QAction>(form(), "mnuFilePrinterSetup"),
+          ControlOf<QAction>(form(), "mnuSetup"), ControlOf<QAction>(form(), "mnuAircraft"),
+          ControlOf<QAction>(form(), "mnuContents"), ControlOf<QAction>(form(), "mnuSearchforHelp"),
+          ControlOf<QAction>(list(), "mnuArchive"), ControlOf<QAction>(list(), "mnuNew_Lst"),
+          ControlOf<QAction>(list(), "mnuEditAircraft"), ControlOf<QAction>(list(), "mnuEditOptions"),
+          ControlOf<QAction>(list(), "mnuContents_Lst"), ControlOf<QAction>(list(), "mnuSearchfor_Lst")}) {
         SCOPED_TRACE(command->text().toStdString());
         EXPECT_TRUE(command->isEnabled());
     }

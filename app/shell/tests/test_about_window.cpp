@@ -1,3 +1,4 @@
+#include "WindowControls.h"
 #include "WindowTestSupport.h"
 #include "frmAbout.h"
 
@@ -42,10 +43,10 @@ TEST_F(AboutWindowTest, ShowingItLoadsTheVersionLineAndTheEditionsPicture) {
     QPointer<frmAbout> window = open();
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->lblVersion->text(), GetVersionCaption());
+    EXPECT_EQ(ControlOf<QLabel>(*window, "lblVersion")->text(), GetVersionCaption());
     EXPECT_TRUE(GetVersionCaption().startsWith(QStringLiteral("Version 8.")));
-    EXPECT_TRUE(window->imgLogbook->isVisible());
-    EXPECT_FALSE(window->txtDetails->toPlainText().isEmpty());
+    EXPECT_TRUE(ControlOf<QLabel>(*window, "imgLogbook")->isVisible());
+    EXPECT_FALSE(ControlOf<QPlainTextEdit>(*window, "txtDetails")->toPlainText().isEmpty());
 
     ShowAboutWindow();
     EXPECT_EQ(AboutWindow(), window.data());
@@ -73,12 +74,13 @@ TEST_F(AboutWindowTest, OtherKeysLeaveItOpen) {
 TEST_F(AboutWindowTest, AClickOnTheEditionsPictureClosesIt) {
     QPointer<frmAbout> window = open();
     const QPointF inside(20, 20);
-    QMouseEvent press(QEvent::MouseButtonPress, inside, window->imgLogbook->mapToGlobal(inside), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, inside, window->imgLogbook->mapToGlobal(inside), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window->imgLogbook, &press);
-    QCoreApplication::sendEvent(window->imgLogbook, &release);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, ControlOf<QLabel>(*window, "imgLogbook")->mapToGlobal(inside),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside,
+                        ControlOf<QLabel>(*window, "imgLogbook")->mapToGlobal(inside), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(ControlOf<QLabel>(*window, "imgLogbook"), &press);
+    QCoreApplication::sendEvent(ControlOf<QLabel>(*window, "imgLogbook"), &release);
     flushDeletes();
     EXPECT_FALSE(window);
 }

@@ -1,6 +1,7 @@
 // The aircraft list window over a data folder written through OrvDB: filling,
 // the five checks on closing, saving, deleting and the quick entry from the logbook.
 #include "PilotWindowFixture.h"
+#include "WindowControls.h"
 
 #include "Aircraft.h"
 #include "GridPixels.h"
@@ -9,15 +10,18 @@
 #include "PilotLogbook.h"
 #include "frmAircraft.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <memory>
 
 namespace {
+
+LattixWidget* aircraftGrid(const frmAircraft& window) { return ControlOf<LattixWidget>(window, "grdAircraft"); }
 
 void RightClick(QWidget* widget, QPoint at) {
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -79,7 +83,7 @@ protected:
         window->show();
         return window;
     }
-    static Lattix& grid(frmAircraft& window) { return *window.grdAircraft->grid(); }
+    static Lattix& grid(frmAircraft& window) { return *aircraftGrid(window)->grid(); }
     static Row row(frmAircraft& window, int16_t index) { return grid(window).Rows().Item(VariantValue(index)); }
     static Cell cell(frmAircraft& window, int16_t index, int16_t column) { return row(window, index).Cell(column); }
     static QStringList rowTexts(frmAircraft& window, int16_t index) {
@@ -120,18 +124,19 @@ TEST_F(AircraftListTest, OpeningShowsEveryAircraftInTableOrderWithRowOneTypeSele
     EXPECT_EQ(engineChoices.Item(1), QStringLiteral("Piston Engine"));
     EXPECT_EQ(cell(*window, 1, 4).List().Item(2), QStringLiteral("Multi Engine"));
     EXPECT_EQ(selected(*window), std::make_pair(int16_t(1), int16_t(1)));
-    EXPECT_FALSE(window->cmdAdd->isHidden());
+    EXPECT_FALSE(ControlOf<QPushButton>(*window, "cmdAdd")->isHidden());
     window->reject();
 }
 
 TEST_F(AircraftListTest, EveryRowIsPaintedAndTheSelectedRowIsFilledWithTheHighlight) {
     auto window = openWindow();
-    const QImage painted = window->grdAircraft->grab().toImage();
+    const QImage painted = aircraftGrid(*window)->grab().toImage();
     for (int16_t r = 1; r <= 3; ++r)
-        for (int16_t c = 1; c <= 4; ++c) EXPECT_GT(InkInCell(*window->grdAircraft, r, c, painted), 0) << r << "," << c;
+        for (int16_t c = 1; c <= 4; ++c)
+            EXPECT_GT(InkInCell(*aircraftGrid(*window), r, c, painted), 0) << r << "," << c;
     const QColor highlight = OleColorToQColor(OleSystemColor(SystemColor::Highlight));
-    EXPECT_EQ(CommonColour(painted, CellRectOnPicture(*window->grdAircraft, 1, 3, painted)), highlight);
-    EXPECT_EQ(CommonColour(painted, CellRectOnPicture(*window->grdAircraft, 2, 3, painted)), QColor(Qt::white));
+    EXPECT_EQ(CommonColour(painted, CellRectOnPicture(*aircraftGrid(*window), 1, 3, painted)), highlight);
+    EXPECT_EQ(CommonColour(painted, CellRectOnPicture(*aircraftGrid(*window), 2, 3, painted)), QColor(Qt::white));
     window->reject();
 }
 
@@ -143,7 +148,7 @@ TEST_F(AircraftListTest, AnEngineTypeTheListLacksShowsAsTurbineAndIsStoredSoByTh
     EXPECT_EQ(cell(*window, 2, 3).Text(), QStringLiteral("Turbine Engine"));
     // The type C172 now has two engine settings; make them agree so the close passes.
     cell(*window, 1, 3).setText(QStringLiteral("Turbine Engine"));
-    window->cmdOK->click();
+    ControlOf<QPushButton>(*window, "cmdOK")->click();
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(storedTable()[1], QStringLiteral("VH-BBB C172 1 0"));
 }
@@ -163,7 +168,7 @@ TEST_P(AircraftListCheckTest, ARefusedCloseNamesTheFirstFailingCellAndKeepsTheWi
     auto window = openWindow();
     GetParam().edit(*window);
     const QStringList before = storedTable();
-    window->cmdOK->click();
+    ControlOf<QPushButton>(*window, "cmdOK")->click();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, GetParam().message);
     EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Aircraft"));
@@ -179,13 +184,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CheckCase{"AnAddedRowLeftEmpty", [](frmAircraft& w) { w.AddAircraftRow(); },
                   "The aircraft type is invalid, please try again.", 4, 1},
-        CheckCase{"ABlankRegistration", [](frmAircraft& w) { w.grdAircraft->grid()->Rows().Item(VariantValue(int16_t(2))).Cell(2).setText("   "); },
+        CheckCase{"ABlankRegistration",
+                  [](frmAircraft& w) {
+                      aircraftGrid(w)->grid()->Rows().Item(VariantValue(int16_t(2))).Cell(2).setText("   ");
+                  },
                   "The aircraft registration number is invalid, please try again.", 2, 2},
         CheckCase{"ANewRowTakingARenamedStoredRegistrationInAnotherCase",
                   [](frmAircraft& w) {
-                      w.grdAircraft->grid()->Rows().Item(VariantValue(int16_t(2))).Cell(2).setText("VH-XYZ");
+                      aircraftGrid(w)->grid()->Rows().Item(VariantValue(int16_t(2))).Cell(2).setText("VH-XYZ");
                       w.AddAircraftRow();
-                      auto r = w.grdAircraft->grid()->Rows().Item(VariantValue(int16_t(4)));
+                      auto r = aircraftGrid(w)->grid()->Rows().Item(VariantValue(int16_t(4)));
                       r.Cell(1).setText("PA28");
                       r.Cell(2).setText(" vh-bbb ");
                   },
@@ -194,21 +202,25 @@ INSTANTIATE_TEST_SUITE_P(
                   [](frmAircraft& w) {
                       for (int16_t i = 4; i <= 5; ++i) {
                           w.AddAircraftRow();
-                          auto r = w.grdAircraft->grid()->Rows().Item(VariantValue(i));
+                          auto r = aircraftGrid(w)->grid()->Rows().Item(VariantValue(i));
                           r.Cell(1).setText("PA28");
                           r.Cell(2).setText(i == 4 ? "VH-NEW" : "vh-new");
                       }
                   },
                   "Duplicate registration number entered, please try again.", 4, 2},
         CheckCase{"ARenamedStoredRowMeetingAnother",
-                  [](frmAircraft& w) { w.grdAircraft->grid()->Rows().Item(VariantValue(int16_t(3))).Cell(2).setText("VH-AAA"); },
+                  [](frmAircraft& w) {
+                      aircraftGrid(w)->grid()->Rows().Item(VariantValue(int16_t(3))).Cell(2).setText("VH-AAA");
+                  },
                   "Duplicate registration number entered, please try again.", 1, 2},
         CheckCase{"OneTypeWithSingleAndMultiEngine",
-                  [](frmAircraft& w) { w.grdAircraft->grid()->Rows().Item(VariantValue(int16_t(2))).Cell(4).setText("Multi Engine"); },
+                  [](frmAircraft& w) {
+                      aircraftGrid(w)->grid()->Rows().Item(VariantValue(int16_t(2))).Cell(4).setText("Multi Engine");
+                  },
                   "Aircraft type 'C172' has different engine configuration, please try again.", 1, 4},
         CheckCase{"OneTypeInTwoCasesWithDifferentEngineTypes",
                   [](frmAircraft& w) {
-                      auto r = w.grdAircraft->grid()->Rows().Item(VariantValue(int16_t(3)));
+                      auto r = aircraftGrid(w)->grid()->Rows().Item(VariantValue(int16_t(3)));
                       r.Cell(1).setText("c172");
                       r.Cell(4).setText("Single Engine");
                   },
@@ -225,7 +237,7 @@ TEST_F(AircraftListTest, OkSavesEveryRowAndRegistrationsSwappedBetweenRowsStayWi
     EXPECT_EQ(selected(*window), std::make_pair(int16_t(4), int16_t(1)));
     fillRow(*window, 4, QStringLiteral("  PA28 "), QStringLiteral(" VH-DDD"), QStringLiteral("Piston Engine"),
             QStringLiteral("Single Engine"));
-    window->cmdOK->click();
+    ControlOf<QPushButton>(*window, "cmdOK")->click();
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Accepted);
@@ -244,7 +256,7 @@ TEST_F(AircraftListTest, TheCloseBoxSavesLikeOkAndCancelSavesNothing) {
     {
         auto window = openWindow();
         cell(*window, 3, 1).setText(QStringLiteral(""));
-        window->cmdCancel->click();
+        ControlOf<QPushButton>(*window, "cmdCancel")->click();
         EXPECT_FALSE(window->isVisible());
         EXPECT_EQ(window->result(), QDialog::Rejected);
     }
@@ -256,18 +268,18 @@ TEST_F(AircraftListTest, EscOnTheGridCancelsButEscInAnOpenCellOnlyDropsTheEdit) 
     auto window = openWindow();
     cell(*window, 3, 1).setText(QStringLiteral("B200"));
     ASSERT_TRUE(grid(*window).StartEdit(cell(*window, 1, 1)));
-    QWidget* box = window->grdAircraft->editors().TextEditor();
+    QWidget* box = aircraftGrid(*window)->editors().TextEditor();
     ASSERT_NE(box, nullptr);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(box, &escape);
     EXPECT_TRUE(window->isVisible());
     ASSERT_TRUE(grid(*window).StartEdit(cell(*window, 1, 3)));
-    QComboBox* list = window->grdAircraft->editors().ComboEditor();
+    QComboBox* list = aircraftGrid(*window)->editors().ComboEditor();
     ASSERT_NE(list, nullptr);
     QCoreApplication::sendEvent(list->focusWidget() ? list->focusWidget() : list, &escape);
     EXPECT_TRUE(window->isVisible());
 
-    QCoreApplication::sendEvent(window->grdAircraft, &escape);
+    QCoreApplication::sendEvent(aircraftGrid(*window), &escape);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Rejected);
     EXPECT_TRUE(prompts.messages.empty());
@@ -277,7 +289,7 @@ TEST_F(AircraftListTest, EscOnTheGridCancelsButEscInAnOpenCellOnlyDropsTheEdit) 
 TEST_F(AircraftListTest, AnAfterEditMovesTheSelectionOneColumnRight) {
     auto window = openWindow();
     ASSERT_TRUE(grid(*window).StartEdit(cell(*window, 2, 1)));
-    auto* box = qobject_cast<QLineEdit*>(window->grdAircraft->editors().TextEditor());
+    auto* box = qobject_cast<QLineEdit*>(aircraftGrid(*window)->editors().TextEditor());
     ASSERT_NE(box, nullptr);
     box->setText(QStringLiteral("C182"));
     grid(*window).EndEdit();
@@ -289,12 +301,12 @@ TEST_F(AircraftListTest, AnAfterEditMovesTheSelectionOneColumnRight) {
 TEST_F(AircraftListTest, DeletingWithoutASelectionOrARowJustAddedAsksNothing) {
     auto window = openWindow();
     grid(*window).setSelectedCell(std::nullopt);
-    window->cmdDelete->click();
+    ControlOf<QPushButton>(*window, "cmdDelete")->click();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Please select an aircraft to delete"));
 
     window->AddAircraftRow();
-    window->cmdDelete->click();
+    ControlOf<QPushButton>(*window, "cmdDelete")->click();
     EXPECT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(grid(*window).Rows().Count(), 3);
     window->reject();
@@ -310,7 +322,7 @@ TEST_F(AircraftListTest, AnAircraftInALogbookOrTheOnlyOneIsRefused) {
     {
         auto window = openWindow();
         grid(*window).setSelectedCell(cell(*window, 2, 3));
-        window->cmdDelete->click();
+        ControlOf<QPushButton>(*window, "cmdDelete")->click();
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].text,
                   QStringLiteral("The selected aircraft 'VH-BBB' can not be deleted because it has been referenced in the logbook."));
@@ -322,7 +334,7 @@ TEST_F(AircraftListTest, AnAircraftInALogbookOrTheOnlyOneIsRefused) {
     ASSERT_TRUE(aircraft()->Delete(aircraft()->Item(OrvVariant::fromString(QStringLiteral("VH-CCC")))));
     prompts.messages.clear();
     auto window = openWindow();
-    window->cmdDelete->click();
+    ControlOf<QPushButton>(*window, "cmdDelete")->click();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("There must be at least 1 aircraft available in the aircraft list"));
     EXPECT_EQ(grid(*window).Rows().Count(), 1);
@@ -336,19 +348,19 @@ TEST_F(AircraftListTest, DeletingAStoredAircraftAsksFirstWritesAtOnceAndSurvives
     grid(*window).setSelectedCell(cell(*window, 2, 2));
 
     prompts.answerMessage(answerNo);
-    window->cmdDelete->click();
+    ControlOf<QPushButton>(*window, "cmdDelete")->click();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Are you sure you want to delete the aircraft 'VH-BBB'"));
     EXPECT_EQ(prompts.messages[0].style, mbYesNo | mbQuestion | mbDefaultButton2);
     EXPECT_EQ(grid(*window).Rows().Count(), 4);
 
     prompts.answerMessage(answerYes);
-    window->cmdDelete->click();
+    ControlOf<QPushButton>(*window, "cmdDelete")->click();
     // The grid is filled again from the table: the edit and the added row are gone.
     ASSERT_EQ(grid(*window).Rows().Count(), 2);
     EXPECT_EQ(rowTexts(*window, 1)[0], QStringLiteral("C172"));
     EXPECT_EQ(rowTexts(*window, 2)[1], QStringLiteral("VH-CCC"));
-    window->cmdCancel->click();
+    ControlOf<QPushButton>(*window, "cmdCancel")->click();
     EXPECT_EQ(storedTable(), (QStringList{"VH-AAA C172 0 0", "VH-CCC BE20 1 1"}));
 }
 
@@ -357,16 +369,16 @@ TEST_F(AircraftListTest, ARightClickOffersDeleteInThePopupMenuOnlyOverACell) {
     const IntRect first = grid(*window).CellRect(1, 1, grid(*window).GetColumnWidths());
     const QPoint overCell((first.left + first.right) / 2,
                           grid(*window).HeaderControl().Height() + (first.top + first.bottom) / 2);
-    RightClick(window->grdAircraft, overCell);
-    EXPECT_TRUE(window->mnuPopup->isVisible());
-    EXPECT_TRUE(window->mnuDeleteAircraft->isEnabled());
-    window->mnuPopup->hide();
-    const QPoint belowRows(window->grdAircraft->width() - 30, window->grdAircraft->height() - 30);
-    RightClick(window->grdAircraft, belowRows);
-    EXPECT_TRUE(window->mnuPopup->isVisible());
-    EXPECT_FALSE(window->mnuDeleteAircraft->isEnabled());
-    window->mnuPopup->hide();
-    window->mnuAddAircraft->trigger();
+    RightClick(aircraftGrid(*window), overCell);
+    EXPECT_TRUE(ControlOf<QMenu>(*window, "mnuPopup")->isVisible());
+    EXPECT_TRUE(ControlOf<QAction>(*window, "mnuDeleteAircraft")->isEnabled());
+    ControlOf<QMenu>(*window, "mnuPopup")->hide();
+    const QPoint belowRows(aircraftGrid(*window)->width() - 30, aircraftGrid(*window)->height() - 30);
+    RightClick(aircraftGrid(*window), belowRows);
+    EXPECT_TRUE(ControlOf<QMenu>(*window, "mnuPopup")->isVisible());
+    EXPECT_FALSE(ControlOf<QAction>(*window, "mnuDeleteAircraft")->isEnabled());
+    ControlOf<QMenu>(*window, "mnuPopup")->hide();
+    ControlOf<QAction>(*window, "mnuAddAircraft")->trigger();
     ASSERT_EQ(grid(*window).Rows().Count(), 4);
     EXPECT_EQ(rowTexts(*window, 4), (QStringList{"", "", "Piston Engine", "Single Engine"}));
     EXPECT_EQ(selected(*window), std::make_pair(int16_t(4), int16_t(1)));
@@ -380,25 +392,25 @@ TEST_F(AircraftListTest, QuickEntryLeavesOnlyTheNewRowEditableAndHandsBackTheSav
                      [&received](const std::optional<Aircraft>& a) { received.push_back(a); });
     window->AddNewAircraft(QStringLiteral(" VH-QQQ"));
     window->show();
-    EXPECT_TRUE(window->cmdAdd->isHidden());
-    EXPECT_TRUE(window->cmdDelete->isHidden());
+    EXPECT_TRUE(ControlOf<QPushButton>(*window, "cmdAdd")->isHidden());
+    EXPECT_TRUE(ControlOf<QPushButton>(*window, "cmdDelete")->isHidden());
     ASSERT_EQ(grid(*window).Rows().Count(), 4);
     for (int16_t i = 1; i <= 4; ++i) EXPECT_EQ(row(*window, i).Enabled(), i == 4) << i;
     EXPECT_EQ(cell(*window, 4, 2).Text(), QStringLiteral(" VH-QQQ"));
     EXPECT_EQ(selected(*window), std::make_pair(int16_t(4), int16_t(1)));
-    const QImage painted = window->grdAircraft->grab().toImage();
-    EXPECT_GT(InkInCell(*window->grdAircraft, 4, 2, painted), 0) << "the new registration is painted";
-    EXPECT_GT(InkInCell(*window->grdAircraft, 1, 2, painted), 0) << "the stored aircraft are painted";
-    RightClick(window->grdAircraft, QPoint(20, grid(*window).HeaderControl().Height() + 5));
-    EXPECT_FALSE(window->mnuPopup->isVisible());
+    const QImage painted = aircraftGrid(*window)->grab().toImage();
+    EXPECT_GT(InkInCell(*aircraftGrid(*window), 4, 2, painted), 0) << "the new registration is painted";
+    EXPECT_GT(InkInCell(*aircraftGrid(*window), 1, 2, painted), 0) << "the stored aircraft are painted";
+    RightClick(aircraftGrid(*window), QPoint(20, grid(*window).HeaderControl().Height() + 5));
+    EXPECT_FALSE(ControlOf<QMenu>(*window, "mnuPopup")->isVisible());
 
-    window->cmdOK->click();
+    ControlOf<QPushButton>(*window, "cmdOK")->click();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, QStringLiteral("The aircraft type is invalid, please try again."));
     EXPECT_TRUE(received.empty());
 
     cell(*window, 4, 1).setText(QStringLiteral("PA28"));
-    window->cmdOK->click();
+    ControlOf<QPushButton>(*window, "cmdOK")->click();
     ASSERT_EQ(received.size(), 1u);
     ASSERT_TRUE(received[0].has_value());
     EXPECT_EQ(received[0]->Registration(), QStringLiteral("VH-QQQ"));
@@ -414,9 +426,9 @@ TEST_F(AircraftListTest, QuickEntryHandsBackTheRegistrationAsTheTableStoresIt) {
     int16_t expectedCount = 3;
     for (const auto& [typed, stored] : cases) {
         WhenModalShown<frmAircraft>([](frmAircraft* window) {
-            ::Rows rows = window->grdAircraft->grid()->Rows();
+            ::Rows rows = aircraftGrid(*window)->grid()->Rows();
             rows.Item(VariantValue(rows.Count())).Cell(1).setText(QStringLiteral("PA28"));
-            window->cmdOK->click();
+            ControlOf<QPushButton>(*window, "cmdOK")->click();
             // A refused close must not leave the test waiting on the window.
             if (window->isVisible()) window->reject();
         });
@@ -432,15 +444,15 @@ TEST_F(AircraftListTest, QuickEntryHandsBackTheRegistrationAsTheTableStoresIt) {
 TEST_F(AircraftListTest, QuickEntryCancelledHandsBackNothingAndSavesNothing) {
     const QStringList before = storedTable();
     WhenModalShown<frmAircraft>([](frmAircraft* window) {
-        window->grdAircraft->grid()->Rows().Item(VariantValue(int16_t(4))).Cell(1).setText(QStringLiteral("PA28"));
-        window->cmdCancel->click();
+        aircraftGrid(*window)->grid()->Rows().Item(VariantValue(int16_t(4))).Cell(1).setText(QStringLiteral("PA28"));
+        ControlOf<QPushButton>(*window, "cmdCancel")->click();
     });
     EXPECT_FALSE(QuickEntryAircraft(nullptr, QStringLiteral("VH-QQQ")).has_value());
     EXPECT_EQ(storedTable(), before);
 
     WhenModalShown<frmAircraft>([](frmAircraft* window) {
-        window->grdAircraft->grid()->Rows().Item(VariantValue(int16_t(4))).Cell(1).setText(QStringLiteral("PA28"));
-        window->cmdOK->click();
+        aircraftGrid(*window)->grid()->Rows().Item(VariantValue(int16_t(4))).Cell(1).setText(QStringLiteral("PA28"));
+        ControlOf<QPushButton>(*window, "cmdOK")->click();
     });
     const std::optional<Aircraft> saved = QuickEntryAircraft(nullptr, QStringLiteral("VH-QQQ"));
     ASSERT_TRUE(saved.has_value());

@@ -1,4 +1,5 @@
 #include "PilotWindowFixture.h"
+#include "WindowControls.h"
 #include "frmNewPilot.h"
 #include "frmSetup.h"
 
@@ -57,14 +58,14 @@ TEST_F(NewPilotWindowTest, FromThePilotListTheNewPilotJoinsTheListAndNothingElse
     WindowLinks().ShowMainWindow = [&] { mainShown = true; };
     WhenModalShown<frmNewPilot>([](frmNewPilot* window) {
         EXPECT_EQ(window->windowTitle(), QStringLiteral("New Pilot/Crew Member"));
-        EXPECT_EQ(window->dtpBeginDate->date(), QDate(2024, 3, 15));
-        EXPECT_EQ(window->txtNewPilot->maxLength(), 20);
+        EXPECT_EQ(ControlOf<QDateEdit>(*window, "dtpBeginDate")->date(), QDate(2024, 3, 15));
+        EXPECT_EQ(ControlOf<QLineEdit>(*window, "txtNewPilot")->maxLength(), 20);
         // The store has one crew group: its box and label are not shown.
-        EXPECT_FALSE(window->cmbCrewGroup->isVisible());
-        EXPECT_FALSE(window->lblCrewGroup->isVisible());
-        window->txtNewPilot->setText(QStringLiteral("  Jones "));
-        window->dtpBeginDate->setDate(QDate(2024, 1, 2));
-        window->cmdOK->click();
+        EXPECT_FALSE(ControlOf<QComboBox>(*window, "cmbCrewGroup")->isVisible());
+        EXPECT_FALSE(ControlOf<QLabel>(*window, "lblCrewGroup")->isVisible());
+        ControlOf<QLineEdit>(*window, "txtNewPilot")->setText(QStringLiteral("  Jones "));
+        ControlOf<QDateEdit>(*window, "dtpBeginDate")->setDate(QDate(2024, 1, 2));
+        ControlOf<QPushButton>(*window, "cmdOK")->click();
     });
     ShowNewPilot(program_);
     EXPECT_EQ(created, QStringList{QStringLiteral("Jones")});
@@ -94,12 +95,13 @@ TEST_F(NewPilotWindowTest, FromTheMainWindowTheNewPilotOpensAndItsSetupFollows) 
     };
     WhenModalShown<frmNewPilot>([&](frmNewPilot* window) {
         WhenModalShown<frmSetup>([&](frmSetup* setup) {
-            steps << QStringLiteral("setup on ") + setup->SSTabSetup->tabText(setup->SSTabSetup->currentIndex());
+            const QTabWidget* tabs = ControlOf<QTabWidget>(*setup, "SSTabSetup");
+            steps << QStringLiteral("setup on ") + tabs->tabText(tabs->currentIndex());
             EXPECT_EQ(setup->Pilot().Name(), QStringLiteral("Brown"));
             setup->reject();
         });
-        window->txtNewPilot->setText(QStringLiteral("Brown"));
-        window->cmdOK->click();
+        ControlOf<QLineEdit>(*window, "txtNewPilot")->setText(QStringLiteral("Brown"));
+        ControlOf<QPushButton>(*window, "cmdOK")->click();
     });
     ShowNewPilot(program_);
     EXPECT_EQ(steps, (QStringList{"main window", "open Brown", "setup on Logbook"}));
@@ -112,14 +114,14 @@ TEST_F(NewPilotWindowTest, ARefusedNameLeavesTheWindowOpenWithAnEmptyFocusedName
     for (const QString& name : refused) {
         prompts_.messages.clear();
         WhenModalShown<frmNewPilot>([&](frmNewPilot* window) {
-            window->dtpBeginDate->setDate(QDate(2023, 5, 6));
-            window->txtNewPilot->setText(name);
-            window->cmdOK->click();
+            ControlOf<QDateEdit>(*window, "dtpBeginDate")->setDate(QDate(2023, 5, 6));
+            ControlOf<QLineEdit>(*window, "txtNewPilot")->setText(name);
+            ControlOf<QPushButton>(*window, "cmdOK")->click();
             EXPECT_TRUE(window->isVisible()) << name.toStdString();
-            EXPECT_TRUE(window->txtNewPilot->text().isEmpty());
-            EXPECT_EQ(window->focusWidget(), window->txtNewPilot);
-            EXPECT_EQ(window->dtpBeginDate->date(), QDate(2023, 5, 6));
-            window->cmdCancel->click();
+            EXPECT_TRUE(ControlOf<QLineEdit>(*window, "txtNewPilot")->text().isEmpty());
+            EXPECT_EQ(window->focusWidget(), ControlOf<QLineEdit>(*window, "txtNewPilot"));
+            EXPECT_EQ(ControlOf<QDateEdit>(*window, "dtpBeginDate")->date(), QDate(2023, 5, 6));
+            ControlOf<QPushButton>(*window, "cmdCancel")->click();
         });
         ShowNewPilot(program_);
         EXPECT_EQ(prompts_.messages.size(), 1u) << name.toStdString();
@@ -130,12 +132,12 @@ TEST_F(NewPilotWindowTest, ARefusedNameLeavesTheWindowOpenWithAnEmptyFocusedName
 TEST_F(NewPilotWindowTest, CancelAndEscCreateNothing) {
     for (bool useEsc : {false, true}) {
         WhenModalShown<frmNewPilot>([useEsc](frmNewPilot* window) {
-            window->txtNewPilot->setText(QStringLiteral("Jones"));
+            ControlOf<QLineEdit>(*window, "txtNewPilot")->setText(QStringLiteral("Jones"));
             if (useEsc) {
                 QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                 QCoreApplication::sendEvent(window, &escape);
             } else {
-                window->cmdCancel->click();
+                ControlOf<QPushButton>(*window, "cmdCancel")->click();
             }
         });
         ShowNewPilot(program_);

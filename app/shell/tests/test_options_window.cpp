@@ -1,4 +1,5 @@
 #include "PilotWindowFixture.h"
+#include "WindowControls.h"
 #include "frmGlobalOptions.h"
 
 #include <QCheckBox>
@@ -18,30 +19,30 @@ protected:
 TEST_F(OptionsWindowTest, ANewOptionsFileAllowsCrewToChangeTheirSetup) {
     frmGlobalOptions window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Options"));
-    EXPECT_TRUE(window.chkAllowCrewToModifySetup->isChecked());
+    EXPECT_TRUE(ControlOf<QCheckBox>(window, "chkAllowCrewToModifySetup")->isChecked());
 }
 
 TEST_F(OptionsWindowTest, OkStoresTheBoxAndCancelLeavesTheOptionAsItWas) {
     OrvDatabase().Options();  // the first use writes the defaults of a new file
     const QByteArray before = fileBytes(QStringLiteral("GlobalOptions.dat"));
     WhenModalShown<frmGlobalOptions>([](frmGlobalOptions* window) {
-        window->chkAllowCrewToModifySetup->setChecked(false);
-        window->cmdCancel->click();
+        ControlOf<QCheckBox>(*window, "chkAllowCrewToModifySetup")->setChecked(false);
+        ControlOf<QPushButton>(*window, "cmdCancel")->click();
     });
     ShowGlobalOptions(nullptr);
     EXPECT_TRUE(OrvDatabase().Options().AllowCrewToModifySetupOptions());
     EXPECT_EQ(fileBytes(QStringLiteral("GlobalOptions.dat")), before);
 
     WhenModalShown<frmGlobalOptions>([](frmGlobalOptions* window) {
-        window->chkAllowCrewToModifySetup->setChecked(false);
-        window->cmdOK->click();
+        ControlOf<QCheckBox>(*window, "chkAllowCrewToModifySetup")->setChecked(false);
+        ControlOf<QPushButton>(*window, "cmdOK")->click();
     });
     ShowGlobalOptions(nullptr);
     EXPECT_FALSE(OrvDatabase().Options().AllowCrewToModifySetupOptions());
     OrvDatabase().OpenDatabase(folder_);
     EXPECT_FALSE(OrvDatabase().Options().AllowCrewToModifySetupOptions());
     frmGlobalOptions reopened;
-    EXPECT_FALSE(reopened.chkAllowCrewToModifySetup->isChecked());
+    EXPECT_FALSE(ControlOf<QCheckBox>(reopened, "chkAllowCrewToModifySetup")->isChecked());
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include "LattixWidget.h"
 #include "SettingsStore.h"
 #include "SummaryItemSetups.h"
+#include "WindowControls.h"
 #include "frmNewPilot.h"
 #include "frmPilotSum.h"
 #include "frmSecurity.h"
 
+#include <QAction>
 #include <QPushButton>
 
 #include <QDateEdit>
@@ -32,7 +34,7 @@ protected:
         window->show();
         return window;
     }
-    static Lattix& grid(frmPilotSum& window) { return *window.grdPilotSum->grid(); }
+    static Lattix& grid(frmPilotSum& window) { return *ControlOf<LattixWidget>(window, "grdPilotSum")->grid(); }
     static QStringList names(frmPilotSum& window) {
         QStringList shown;
         Lattix& g = grid(window);
@@ -43,9 +45,9 @@ protected:
     // Renames the selected pilot as a user does: F2, type the name, Enter.
     static void renameSelectedTo(frmPilotSum& window, const QString& newName) {
         window.StartRename();
-        auto* editor = qobject_cast<QLineEdit*>(window.grdPilotSum->editors().TextEditor());
+        auto* editor = qobject_cast<QLineEdit*>(ControlOf<LattixWidget>(window, "grdPilotSum")->editors().TextEditor());
         ASSERT_NE(editor, nullptr);
-        ASSERT_TRUE(window.grdPilotSum->EditorOpen());
+        ASSERT_TRUE(ControlOf<LattixWidget>(window, "grdPilotSum")->EditorOpen());
         editor->setText(newName);
         grid(window).EndEdit();
     }
@@ -75,7 +77,7 @@ TEST_F(PilotListTest, LoadListsThePilotsOfTheGroupInTheStoreOrderWithTheGroupCap
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Pilot List"));
     EXPECT_EQ(names(*window), (QStringList{"Alpha", "Bravo", "charlie"}));
     EXPECT_EQ(g.Headers().Item(VariantValue(int16_t(1))).Text(), QStringLiteral("Pilot"));
-    EXPECT_EQ(window->stbMainPanel1->text(), QStringLiteral("Double click to open a pilot."));
+    EXPECT_EQ(ControlOf<QLabel>(*window, "stbMainPanel1")->text(), QStringLiteral("Double click to open a pilot."));
     EXPECT_EQ(window->WorkDate(), Serial(2024, 3, 15));
     ASSERT_TRUE(g.SelectedRow());
     EXPECT_EQ(g.SelectedRow()->Index(), 1);
@@ -89,22 +91,22 @@ TEST_F(PilotListTest, LoadListsThePilotsOfTheGroupInTheStoreOrderWithTheGroupCap
     EXPECT_EQ(cell.MaxLength(), 20);
 
     // A long name fits its column; the "Working Date:" panel goes with its hidden picker.
-    EXPECT_TRUE(window->stbMainPanel2->isHidden());
+    EXPECT_TRUE(ControlOf<QLabel>(*window, "stbMainPanel2")->isHidden());
 
     // Menus hidden or waiting for their windows in this edition.
-    EXPECT_FALSE(window->mnuReports->isVisible());
-    EXPECT_FALSE(window->mnuChangeAdminPassword->isVisible());
-    EXPECT_FALSE(window->mnuCrewGroupSeperator->isVisible());
-    EXPECT_FALSE(window->dtpNewDate->isVisible());
-    EXPECT_EQ(window->mnuOrv_Lst->text(), QStringLiteral("About Tallowby"));
+    EXPECT_FALSE(ControlOf<QAction>(*window, "mnuReports")->isVisible());
+    EXPECT_FALSE(ControlOf<QAction>(*window, "mnuChangeAdminPassword")->isVisible());
+    EXPECT_FALSE(ControlOf<QAction>(*window, "mnuCrewGroupSeperator")->isVisible());
+    EXPECT_FALSE(ControlOf<QDateEdit>(*window, "dtpNewDate")->isVisible());
+    EXPECT_EQ(ControlOf<QAction>(*window, "mnuOrv_Lst")->text(), QStringLiteral("About Tallowby"));
 
     // One column caption at start, after a reload (as when the main window hands back) and after a group is chosen.
     window->RefreshList();
     EXPECT_EQ(g.Headers().Item(VariantValue(int16_t(1))).Text(), QStringLiteral("Pilot"));
-    EXPECT_EQ(window->stbMainPanel1->text(), QStringLiteral("Double click to open a pilot."));
+    EXPECT_EQ(ControlOf<QLabel>(*window, "stbMainPanel1")->text(), QStringLiteral("Double click to open a pilot."));
     window->ChooseCrewGroup(1);
     EXPECT_EQ(g.Headers().Item(VariantValue(int16_t(1))).Text(), QStringLiteral("Pilot"));
-    EXPECT_TRUE(window->mnuCrewGroup.at(0)->isChecked());
+    EXPECT_TRUE(ControlOf<QAction>(*window, "mnuCrewGroup", 1)->isChecked());
 }
 
 // Jones with all his files, and a day file of "jones": the store holds that one, unusable, after him.
@@ -367,7 +369,7 @@ TEST_F(PilotListTest, AnEmptyStoreOffersTheNewPilotWindowAndTheDeleteKeyAsksNoth
     bool offeredAtLoad = false;
     WhenModalShown<frmNewPilot>([&](frmNewPilot* window) {
         offeredAtLoad = true;
-        window->cmdCancel->click();
+        ControlOf<QPushButton>(*window, "cmdCancel")->click();
     });
     auto window = loadWindow();
     EXPECT_TRUE(offeredAtLoad);
@@ -381,9 +383,9 @@ TEST_F(PilotListTest, AnEmptyStoreOffersTheNewPilotWindowAndTheDeleteKeyAsksNoth
     bool offeredOnOpen = false;
     WhenModalShown<frmNewPilot>([&](frmNewPilot* newPilot) {
         offeredOnOpen = true;
-        newPilot->cmdCancel->click();
+        ControlOf<QPushButton>(*newPilot, "cmdCancel")->click();
     });
-    window->mnuOpen_Lst->trigger();
+    ControlOf<QAction>(*window, "mnuOpen_Lst")->trigger();
     EXPECT_TRUE(offeredOnOpen);
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_EQ(grid(*window).Rows().Count(), 0);
@@ -396,17 +398,17 @@ TEST_F(PilotListTest, WithAnAdministratorPasswordTheDeleteKeyAndRenameAskForItFi
     int16_t deleteKey = 46;
     int16_t shift = 0;
 
-    WhenModalShown<frmSecurity>([](frmSecurity* login) { login->cmdCancel->click(); });
+    WhenModalShown<frmSecurity>([](frmSecurity* login) { ControlOf<QPushButton>(*login, "cmdCancel")->click(); });
     grid(*window).KeyUp(deleteKey, shift);
     EXPECT_TRUE(prompts_.messages.empty());  // no question after a refused log-in
 
-    WhenModalShown<frmSecurity>([](frmSecurity* login) { login->cmdCancel->click(); });
+    WhenModalShown<frmSecurity>([](frmSecurity* login) { ControlOf<QPushButton>(*login, "cmdCancel")->click(); });
     window->StartRename();
-    EXPECT_FALSE(window->grdPilotSum->EditorOpen());
+    EXPECT_FALSE(ControlOf<LattixWidget>(*window, "grdPilotSum")->EditorOpen());
 
     WhenModalShown<frmSecurity>([](frmSecurity* login) {
-        login->txt[1]->setText(QStringLiteral("boss"));
-        login->cmdOK->click();
+        ControlOf<QLineEdit>(*login, "txt", 1)->setText(QStringLiteral("boss"));
+        ControlOf<QPushButton>(*login, "cmdOK")->click();
     });
     prompts_.answerMessage(answerYes);
     grid(*window).KeyUp(deleteKey, shift);
@@ -460,7 +462,7 @@ TEST_F(PilotListTest, TheOlderLastEntrySettingIsTakenOnceIntoTheSummaryItems) {
     writePilots({"Alpha"});
     SaveSetting(QStringLiteral("Options"), QStringLiteral("PilotSummaryShowLastEntry"), QStringLiteral("1"));
     auto window = loadWindow();
-    EXPECT_TRUE(window->mnuShowLastEntry->isChecked());
+    EXPECT_TRUE(ControlOf<QAction>(*window, "mnuShowLastEntry")->isChecked());
     EXPECT_EQ(GetSetting(QStringLiteral("Options"), QStringLiteral("PilotSummaryShowLastEntry")), QString());
     EXPECT_TRUE(OrvDatabase().SummaryItemSetups().Item(OrvVariant::fromLong(-18), 1).Display());
 
@@ -478,7 +480,7 @@ TEST_F(PilotListTest, ExitEndsAtOnceWhileClosingTheWindowRunsTheShutdown) {
     window->ExitProcess = [&] { ++exits; };
     window->EndProgram = [&] { ++shutdowns; };
 
-    window->mnuExit_Lst->trigger();
+    ControlOf<QAction>(*window, "mnuExit_Lst")->trigger();
     EXPECT_EQ(closedDays, 1);
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(shutdowns, 0);

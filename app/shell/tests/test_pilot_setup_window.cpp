@@ -1,8 +1,9 @@
-#include "PilotWindowFixture.h"
 #include "GridPixels.h"
 #include "LattixHandles.h"
 #include "LattixWidget.h"
 #include "OptionLists.h"
+#include "PilotWindowFixture.h"
+#include "WindowControls.h"
 #include "frmSetup.h"
 
 #include <QCheckBox>
@@ -36,7 +37,7 @@ protected:
         return window;
     }
     static Cell titleCell(frmSetup& window, int16_t row) {
-        return window.grdInstructorTitles->grid()->Rows().Item(VariantValue(row)).Cell(2);
+        return ControlOf<LattixWidget>(window, "grdInstructorTitles")->grid()->Rows().Item(VariantValue(row)).Cell(2);
     }
     PilotConfigRecord storedRecord() const {
         PilotConfigRecord record;
@@ -49,7 +50,7 @@ TEST_F(PilotSetupWindowTest, OpensOnTheLogbookTabWithOnlyTwoTabsAndThreeTitleRow
     writePilot(QStringLiteral("Smith"), [](PilotConfigRecord& r) { r.setInstructorTitle(2, QStringLiteral("  Check Pilot ")); });
     openStore(QStringLiteral("Smith"));
     WhenModalShown<frmSetup>([](frmSetup* window) {
-        QTabWidget* tabs = window->SSTabSetup;
+        QTabWidget* tabs = ControlOf<QTabWidget>(*window, "SSTabSetup");
         const QStringList captions{QStringLiteral(" Personal Details"), QStringLiteral("Max. Hours "),
                                    QStringLiteral("Options "), QStringLiteral("Aircraft "),
                                    QStringLiteral("Flight Hours"), QStringLiteral("Logbook")};
@@ -59,19 +60,20 @@ TEST_F(PilotSetupWindowTest, OpensOnTheLogbookTabWithOnlyTwoTabsAndThreeTitleRow
             EXPECT_EQ(tabs->isTabVisible(i), i == 0 || i == 5) << i;
         }
         EXPECT_EQ(tabs->currentIndex(), 5);
-        Lattix& grid = *window->grdInstructorTitles->grid();
+        Lattix& grid = *ControlOf<LattixWidget>(*window, "grdInstructorTitles")->grid();
         ASSERT_EQ(grid.Rows().Count(), 3);
         for (int16_t n = 1; n <= 3; ++n)
             EXPECT_EQ(grid.Rows().Item(VariantValue(n)).Cell(1).Text(),
                       QStringLiteral("Instructor Title %1:").arg(n));
         EXPECT_EQ(titleCell(*window, 2).Text(), QStringLiteral("Check Pilot"));
-        const QImage painted = window->grdInstructorTitles->grab().toImage();
-        for (int16_t n = 1; n <= 3; ++n) EXPECT_GT(InkInCell(*window->grdInstructorTitles, n, 1, painted), 0) << n;
-        EXPECT_GT(InkInCell(*window->grdInstructorTitles, 2, 2, painted), 0);
+        const QImage painted = ControlOf<LattixWidget>(*window, "grdInstructorTitles")->grab().toImage();
+        for (int16_t n = 1; n <= 3; ++n)
+            EXPECT_GT(InkInCell(*ControlOf<LattixWidget>(*window, "grdInstructorTitles"), n, 1, painted), 0) << n;
+        EXPECT_GT(InkInCell(*ControlOf<LattixWidget>(*window, "grdInstructorTitles"), 2, 2, painted), 0);
         EXPECT_EQ(titleCell(*window, 2).MaxLength(), 50);
-        EXPECT_TRUE(window->chkAllPilots->isHidden());
-        EXPECT_EQ(window->lblMaxDuty[1]->text(), QStringLiteral("Maximum 7 Day Duty Time:"));
-        EXPECT_EQ(window->lblMaxFlight[2]->text(), QStringLiteral("Maximum 14 Day Flight Time:"));
+        EXPECT_TRUE(ControlOf<QCheckBox>(*window, "chkAllPilots")->isHidden());
+        EXPECT_EQ(ControlOf<QLabel>(*window, "lblMaxDuty", 1)->text(), QStringLiteral("Maximum 7 Day Duty Time:"));
+        EXPECT_EQ(ControlOf<QLabel>(*window, "lblMaxFlight", 2)->text(), QStringLiteral("Maximum 14 Day Flight Time:"));
         window->reject();
     });
     ShowPilotSetup(program_, OrvDatabase().Pilots().Item(OrvVariant::fromString(QStringLiteral("Smith"))));
@@ -86,34 +88,36 @@ TEST_F(PilotSetupWindowTest, OkWritesEveryFieldOfEveryTabIntoTheConfigurationFil
     const QStringList details{QString(), "Jane Smith", "12", "L-555", "1 Feb 2001", "1 Long St\r\nTown", "Mum",
                               "0400 000 000", "02 1111"};
     for (int i = 1; i <= 8; ++i) {
-        if (i == 5) w.txtAddress->setPlainText(details[5]);
-        else w.txtDetails[i]->setText(details[i]);
+        if (i == 5)
+            ControlOf<QPlainTextEdit>(w, "txtAddress")->setPlainText(details[5]);
+        else
+            ControlOf<QLineEdit>(w, "txtDetails", i)->setText(details[i]);
     }
-    w.txtBaseOrLocation->setText(QStringLiteral("Broome"));
+    ControlOf<QLineEdit>(w, "txtBaseOrLocation")->setText(QStringLiteral("Broome"));
     const int16_t duty[] = {0, 55, 90, 1200, 2000};
-    for (int i = 1; i <= 4; ++i) w.mskMaxDutyHours[i]->setText(QString::number(duty[i]));
+    for (int i = 1; i <= 4; ++i) ControlOf<QLineEdit>(w, "mskMaxDutyHours", i)->setText(QString::number(duty[i]));
     const int16_t flight[] = {0, 30, 100, 120, 900, 1000};
-    for (int i = 1; i <= 5; ++i) w.mskMaxFlightHours[i]->setText(QString::number(flight[i]));
+    for (int i = 1; i <= 5; ++i) ControlOf<QLineEdit>(w, "mskMaxFlightHours", i)->setText(QString::number(flight[i]));
     w.SetConsecutive(false);
-    w.dtpNonConsective->setDate(QDate(2023, 7, 3));
-    w.cmbDutyCalculationMethod->setCurrentIndex(1);
-    w.opt28Day->setChecked(true);
-    w.txtDaysAdvance->setText(QStringLiteral("14"));
-    w.cmbNightDutyStartTime->setCurrentText(QStringLiteral("23:30"));
-    w.cmbFlightTimeLimitations->setCurrentText(QStringLiteral("CAO 48 Dispensation Part IV"));
-    w.chkDisplayReportCertification->setChecked(true);
-    w.optIFR->setChecked(true);
-    w.txtGPS1->setText(QStringLiteral("KLN 90B"));
-    w.txtGPS2->setText(QStringLiteral("GNS 430"));
-    w.sldAircraft->setValue(2);
-    w.txtName->setText(QStringLiteral("BE20"));
-    w.optTurbine[1]->setChecked(true);
-    w.optMulti[1]->setChecked(true);
-    w.txtStartHours->setText(QStringLiteral("123.4"));
-    w.dtpHoursRefDate->setDate(QDate(2022, 1, 2));
-    w.chkAircraftDef->setChecked(true);
-    w.txtTotalFlightHrs->setText(QStringLiteral("4567.8"));
-    w.dtpFlightTotalDate->setDate(QDate(2021, 6, 30));
+    ControlOf<QDateEdit>(w, "dtpNonConsective")->setDate(QDate(2023, 7, 3));
+    ControlOf<QComboBox>(w, "cmbDutyCalculationMethod")->setCurrentIndex(1);
+    ControlOf<QRadioButton>(w, "opt28Day")->setChecked(true);
+    ControlOf<QLineEdit>(w, "txtDaysAdvance")->setText(QStringLiteral("14"));
+    ControlOf<QComboBox>(w, "cmbNightDutyStartTime")->setCurrentText(QStringLiteral("23:30"));
+    ControlOf<QComboBox>(w, "cmbFlightTimeLimitations")->setCurrentText(QStringLiteral("CAO 48 Dispensation Part IV"));
+    ControlOf<QCheckBox>(w, "chkDisplayReportCertification")->setChecked(true);
+    ControlOf<QRadioButton>(w, "optIFR")->setChecked(true);
+    ControlOf<QLineEdit>(w, "txtGPS1")->setText(QStringLiteral("KLN 90B"));
+    ControlOf<QLineEdit>(w, "txtGPS2")->setText(QStringLiteral("GNS 430"));
+    ControlOf<QSlider>(w, "sldAircraft")->setValue(2);
+    ControlOf<QLineEdit>(w, "txtName")->setText(QStringLiteral("BE20"));
+    ControlOf<QRadioButton>(w, "optTurbine", 1)->setChecked(true);
+    ControlOf<QRadioButton>(w, "optMulti", 1)->setChecked(true);
+    ControlOf<QLineEdit>(w, "txtStartHours")->setText(QStringLiteral("123.4"));
+    ControlOf<QDateEdit>(w, "dtpHoursRefDate")->setDate(QDate(2022, 1, 2));
+    ControlOf<QCheckBox>(w, "chkAircraftDef")->setChecked(true);
+    ControlOf<QLineEdit>(w, "txtTotalFlightHrs")->setText(QStringLiteral("4567.8"));
+    ControlOf<QDateEdit>(w, "dtpFlightTotalDate")->setDate(QDate(2021, 6, 30));
     titleCell(w, 1).setText(QStringLiteral("Grade 1"));
     titleCell(w, 3).setText(QStringLiteral("Night VFR"));
     ASSERT_TRUE(w.SavePilotSetup());
@@ -170,7 +174,7 @@ TEST_F(PilotSetupWindowTest, NumberBoxesAreReadFromTheirLeadingNumberWithHalvesT
     const Case cases[] = {{"0", 21}, {"-5", 21}, {"", 21}, {"abc", 21}, {"7.5", 8}, {"6.5", 6}, {"30 days", 30}};
     for (const Case& c : cases) {
         auto window = openSetup();
-        window->txtDaysAdvance->setText(QString::fromUtf8(c.typed));
+        ControlOf<QLineEdit>(*window, "txtDaysAdvance")->setText(QString::fromUtf8(c.typed));
         ASSERT_TRUE(window->SavePilotSetup());
         EXPECT_EQ(storedRecord().CurrencyAdvanceDays(), c.stored) << c.typed;
     }
@@ -187,14 +191,14 @@ TEST_F(PilotSetupWindowTest, HiddenTabsNormaliseWhatTheyCannotShow) {
         r.setStartingTotalFlightHours(1234.56);
         r.setStartingHours(1, 12.3);
     });
-    EXPECT_EQ(window->cmbNightDutyStartTime->currentText(), QStringLiteral("24:00"));
-    EXPECT_FALSE(window->optVFR->isChecked());
-    EXPECT_FALSE(window->optIFR->isChecked());
-    EXPECT_TRUE(window->chkAircraftDef->isChecked());
-    EXPECT_EQ(window->sldAircraft->value(), 1);
-    EXPECT_TRUE(window->txtGPS2->text().isEmpty());
-    EXPECT_EQ(window->txtTotalFlightHrs->text(), QStringLiteral("1234.6"));
-    EXPECT_EQ(window->txtStartHours->text(), QStringLiteral("00012.3"));
+    EXPECT_EQ(ControlOf<QComboBox>(*window, "cmbNightDutyStartTime")->currentText(), QStringLiteral("24:00"));
+    EXPECT_FALSE(ControlOf<QRadioButton>(*window, "optVFR")->isChecked());
+    EXPECT_FALSE(ControlOf<QRadioButton>(*window, "optIFR")->isChecked());
+    EXPECT_TRUE(ControlOf<QCheckBox>(*window, "chkAircraftDef")->isChecked());
+    EXPECT_EQ(ControlOf<QSlider>(*window, "sldAircraft")->value(), 1);
+    EXPECT_TRUE(ControlOf<QLineEdit>(*window, "txtGPS2")->text().isEmpty());
+    EXPECT_EQ(ControlOf<QLineEdit>(*window, "txtTotalFlightHrs")->text(), QStringLiteral("1234.6"));
+    EXPECT_EQ(ControlOf<QLineEdit>(*window, "txtStartHours")->text(), QStringLiteral("00012.3"));
     ASSERT_TRUE(window->SavePilotSetup());
 
     const PilotConfigRecord stored = storedRecord();
@@ -211,8 +215,8 @@ TEST_F(PilotSetupWindowTest, AMethodOrSchemeTheListsDoNotHoldShowsNoEntryAndIsKe
         r.setCAOSetup(7);
         r.setDutyCalculationMethod(QStringLiteral("5"));
     });
-    EXPECT_EQ(window->cmbFlightTimeLimitations->currentIndex(), -1);
-    EXPECT_EQ(window->cmbDutyCalculationMethod->currentIndex(), -1);
+    EXPECT_EQ(ControlOf<QComboBox>(*window, "cmbFlightTimeLimitations")->currentIndex(), -1);
+    EXPECT_EQ(ControlOf<QComboBox>(*window, "cmbDutyCalculationMethod")->currentIndex(), -1);
     ASSERT_TRUE(window->SavePilotSetup());
     EXPECT_EQ(storedRecord().CAOSetup(), 7);
     EXPECT_EQ(OrvDatabase().Pilots().Item(OrvVariant::fromString(QStringLiteral("Smith"))).Settings().DutyCalculationMethod(),
@@ -232,32 +236,33 @@ TEST_F(PilotSetupWindowTest, GpsNamesDefaultWhenABoxIsLeft) {
                           {"KLN", "", "KLN"}};
     auto window = openSetup();
     for (const Case& c : cases) {
-        window->txtGPS1->setText(QString::fromUtf8(c.unit1));
-        window->txtGPS2->setText(QString::fromUtf8(c.unit2));
+        ControlOf<QLineEdit>(*window, "txtGPS1")->setText(QString::fromUtf8(c.unit1));
+        ControlOf<QLineEdit>(*window, "txtGPS2")->setText(QString::fromUtf8(c.unit2));
         window->DefaultGPSNames();
-        EXPECT_EQ(window->txtGPS1->text(), QString::fromUtf8(c.expected1)) << c.unit1 << "/" << c.unit2;
+        EXPECT_EQ(ControlOf<QLineEdit>(*window, "txtGPS1")->text(), QString::fromUtf8(c.expected1))
+            << c.unit1 << "/" << c.unit2;
     }
 }
 
 TEST_F(PilotSetupWindowTest, TheSliderKeepsEachAircraftsEditsAndTheDefaultFollowsItsTick) {
     auto window = openSetup();
-    window->sldAircraft->setValue(2);
-    window->txtName->setText(QStringLiteral("C208"));
-    window->chkAircraftDef->setChecked(true);
-    window->sldAircraft->setValue(3);
-    EXPECT_FALSE(window->chkAircraftDef->isChecked());
-    EXPECT_TRUE(window->txtName->text().isEmpty());
-    window->sldAircraft->setValue(2);
-    EXPECT_EQ(window->txtName->text(), QStringLiteral("C208"));
-    EXPECT_TRUE(window->chkAircraftDef->isChecked());
-    window->sldAircraft->setValue(3);
+    ControlOf<QSlider>(*window, "sldAircraft")->setValue(2);
+    ControlOf<QLineEdit>(*window, "txtName")->setText(QStringLiteral("C208"));
+    ControlOf<QCheckBox>(*window, "chkAircraftDef")->setChecked(true);
+    ControlOf<QSlider>(*window, "sldAircraft")->setValue(3);
+    EXPECT_FALSE(ControlOf<QCheckBox>(*window, "chkAircraftDef")->isChecked());
+    EXPECT_TRUE(ControlOf<QLineEdit>(*window, "txtName")->text().isEmpty());
+    ControlOf<QSlider>(*window, "sldAircraft")->setValue(2);
+    EXPECT_EQ(ControlOf<QLineEdit>(*window, "txtName")->text(), QStringLiteral("C208"));
+    EXPECT_TRUE(ControlOf<QCheckBox>(*window, "chkAircraftDef")->isChecked());
+    ControlOf<QSlider>(*window, "sldAircraft")->setValue(3);
     ASSERT_TRUE(window->SavePilotSetup());
     EXPECT_EQ(storedRecord().DefaultAircraft(), 2);
     EXPECT_EQ(storedRecord().AircraftTypeName(2), QStringLiteral("C208"));
 
     auto again = std::make_unique<frmSetup>(program_);
-    again->sldAircraft->setValue(3);
-    again->chkAircraftDef->setChecked(true);
+    ControlOf<QSlider>(*again, "sldAircraft")->setValue(3);
+    ControlOf<QCheckBox>(*again, "chkAircraftDef")->setChecked(true);
     ASSERT_TRUE(again->SavePilotSetup());
     EXPECT_EQ(storedRecord().DefaultAircraft(), 3);
 }
@@ -266,7 +271,7 @@ TEST_F(PilotSetupWindowTest, OkKeepsThePasswordAndLastEntryDateAnotherWriterStor
     auto window = openSetup();
     SetPilotPassword(QStringLiteral("Smith"), QStringLiteral("secret"));
     SetPilotLastEntryDate(QStringLiteral("Smith"), Serial(2024, 3, 14));
-    window->txtDetails[1]->setText(QStringLiteral("J. Smith"));
+    ControlOf<QLineEdit>(*window, "txtDetails", 1)->setText(QStringLiteral("J. Smith"));
     ASSERT_TRUE(window->SavePilotSetup());
     EXPECT_EQ(GetPilotPassword(QStringLiteral("Smith")), QStringLiteral("secret"));
     EXPECT_EQ(storedRecord().LastEntryDate(), Serial(2024, 3, 14));
@@ -280,13 +285,13 @@ TEST_F(PilotSetupWindowTest, CancelAndEscOnTheTabsWriteNothing) {
     const ::Pilot pilot = OrvDatabase().Pilots().Item(OrvVariant::fromString(QStringLiteral("Smith")));
     for (bool useEsc : {false, true}) {
         WhenModalShown<frmSetup>([useEsc](frmSetup* window) {
-            window->txtDetails[1]->setText(QStringLiteral("Changed"));
-            window->txtDaysAdvance->setText(QStringLiteral("3"));
+            ControlOf<QLineEdit>(*window, "txtDetails", 1)->setText(QStringLiteral("Changed"));
+            ControlOf<QLineEdit>(*window, "txtDaysAdvance")->setText(QStringLiteral("3"));
             if (useEsc) {
                 QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QCoreApplication::sendEvent(window->SSTabSetup->tabBar(), &escape);
+                QCoreApplication::sendEvent(ControlOf<QTabWidget>(*window, "SSTabSetup")->tabBar(), &escape);
             } else {
-                window->cmdCancel->click();
+                ControlOf<QPushButton>(*window, "cmdCancel")->click();
             }
         });
         ShowPilotSetup(program_, pilot);
@@ -306,9 +311,9 @@ TEST_F(PilotSetupWindowTest, OkRefreshesTheMainWindowAndTheSignOnWindow) {
 
 TEST_F(PilotSetupWindowTest, ApplyingToAllPilotsAsksFirstAndCopiesOnlyTheSharedFields) {
     auto window = openSetup();
-    window->chkAllPilots->setChecked(true);
-    window->mskMaxFlightHours[1]->setText(QStringLiteral("33"));
-    window->txtTotalFlightHrs->setText(QStringLiteral("99"));
+    ControlOf<QCheckBox>(*window, "chkAllPilots")->setChecked(true);
+    ControlOf<QLineEdit>(*window, "mskMaxFlightHours", 1)->setText(QStringLiteral("33"));
+    ControlOf<QLineEdit>(*window, "txtTotalFlightHrs")->setText(QStringLiteral("99"));
     prompts_.answerMessage(answerNo);
     EXPECT_FALSE(window->SavePilotSetup());
     EXPECT_EQ(storedRecord().MaxFlightHours(1), PilotConfigRecord::fromBytes(configRecord("Other")).MaxFlightHours(1));
@@ -328,12 +333,12 @@ TEST_F(PilotSetupWindowTest, EnterInATextBoxNeitherClosesTheWindowNorDropsTheEdi
     writePilot(QStringLiteral("Smith"));
     openStore(QStringLiteral("Smith"));
     WhenModalShown<frmSetup>([](frmSetup* window) {
-        window->SSTabSetup->setCurrentIndex(0);
-        window->txtDetails[1]->setText(QStringLiteral("J. Smith"));
+        ControlOf<QTabWidget>(*window, "SSTabSetup")->setCurrentIndex(0);
+        ControlOf<QLineEdit>(*window, "txtDetails", 1)->setText(QStringLiteral("J. Smith"));
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(window->txtDetails[1], &enter);
+        QCoreApplication::sendEvent(ControlOf<QLineEdit>(*window, "txtDetails", 1), &enter);
         EXPECT_TRUE(window->isVisible());
-        window->cmdOK->click();
+        ControlOf<QPushButton>(*window, "cmdOK")->click();
     });
     ShowPilotSetup(program_, OrvDatabase().Pilots().Item(OrvVariant::fromString(QStringLiteral("Smith"))));
     EXPECT_EQ(OrvDatabase().Pilots().Item(OrvVariant::fromString(QStringLiteral("Smith"))).Details().FullName(),
@@ -353,7 +358,7 @@ TEST_F(PilotSetupWindowTest, AnHourLimitItsBoxCannotShowIsKeptUnlessTheBoxIsEdit
     EXPECT_EQ(storedRecord().MaxDutyHours(1), 250);
 
     window = openSetup(limits);
-    window->mskMaxFlightHours[1]->setText(QStringLiteral("45"));
+    ControlOf<QLineEdit>(*window, "mskMaxFlightHours", 1)->setText(QStringLiteral("45"));
     ASSERT_TRUE(window->SavePilotSetup());
     EXPECT_EQ(storedRecord().MaxFlightHours(1), 45);
     EXPECT_EQ(storedRecord().MaxFlightHours(2), -5);

@@ -5,6 +5,7 @@
 #include "ProgramState.h"
 #include "ScriptedPrompts.h"
 #include "Security.h"
+#include "WindowControls.h"
 #include "WindowTestSupport.h"
 #include "frmAbout.h"
 #include "frmSecurity.h"
@@ -22,6 +23,11 @@
 namespace {
 
 using Step = std::function<void(frmSecurity&)>;
+
+QLineEdit* box(const frmSecurity& window, int i) { return ControlOf<QLineEdit>(window, "txt", i); }
+QLabel* boxLabel(const frmSecurity& window, int i) { return ControlOf<QLabel>(window, "lbl", i); }
+QLabel* messageOf(const frmSecurity& window) { return ControlOf<QLabel>(window, "lblMessage"); }
+QPushButton* button(const frmSecurity& window, const char* name) { return ControlOf<QPushButton>(window, name); }
 
 // Plays the user at the password windows: each step runs on the window that is
 // open when its turn comes. A window that opens when no step is left fails the
@@ -58,23 +64,23 @@ private:
     bool stepPending_ = false;
 };
 
-Step typeAndClick(QString password, QPushButton* frmSecurity::*button = &frmSecurity::cmdOK) {
-    return [password, button](frmSecurity& window) {
-        window.txt[1]->setText(password);
-        (window.*button)->click();
+Step typeAndClick(QString password, const char* buttonName = "cmdOK") {
+    return [password, buttonName](frmSecurity& window) {
+        box(window, 1)->setText(password);
+        button(window, buttonName)->click();
     };
 }
 
 Step changeTo(QString oldPassword, QString newPassword, QString verify) {
     return [=](frmSecurity& window) {
-        window.txt[1]->setText(oldPassword);
-        window.txt[2]->setText(newPassword);
-        window.txt[3]->setText(verify);
-        window.cmdOK->click();
+        box(window, 1)->setText(oldPassword);
+        box(window, 2)->setText(newPassword);
+        box(window, 3)->setText(verify);
+        button(window, "cmdOK")->click();
     };
 }
 
-const Step cancel = [](frmSecurity& window) { window.cmdCancel->click(); };
+const Step cancel = [](frmSecurity& window) { button(window, "cmdCancel")->click(); };
 
 class SecurityTest : public ::testing::Test {
 protected:
@@ -150,12 +156,12 @@ TEST_F(SecurityTest, TheLogInWindowAsksForThePilotsPasswordUntilItIsRight) {
     int maxLength = 0;
     const Step look = [&](frmSecurity& window) {
         caption = window.windowTitle();
-        message = window.lblMessage->text();
-        label = window.lbl[1]->text();
-        maxLength = window.txt[1]->maxLength();
-        window.txt[1]->setText(QStringLiteral("wrong"));
-        window.cmdOK->click();
-        selectedAfterRefusal = window.txt[1]->selectedText();
+        message = messageOf(window)->text();
+        label = boxLabel(window, 1)->text();
+        maxLength = box(window, 1)->maxLength();
+        box(window, 1)->setText(QStringLiteral("wrong"));
+        button(window, "cmdOK")->click();
+        selectedAfterRefusal = box(window, 1)->selectedText();
     };
     bool accepted = false;
     {
@@ -225,10 +231,10 @@ TEST_F(SecurityTest, ChangingAPasswordChecksTheOldOneAndTheCaseOfTheVerification
     QString caption, message, labels;
     const Step look = [&](frmSecurity& window) {
         caption = window.windowTitle();
-        message = window.lblMessage->text();
-        labels = window.lbl[1]->text() + u'|' + window.lbl[2]->text() + u'|' + window.lbl[3]->text();
-        EXPECT_FALSE(window.cmdChange->isVisible());
-        EXPECT_TRUE(window.txt[3]->isVisible());
+        message = messageOf(window)->text();
+        labels = boxLabel(window, 1)->text() + u'|' + boxLabel(window, 2)->text() + u'|' + boxLabel(window, 3)->text();
+        EXPECT_FALSE(button(window, "cmdChange")->isVisible());
+        EXPECT_TRUE(box(window, 3)->isVisible());
         changeTo(QStringLiteral("wrong"), QStringLiteral("Flying"), QStringLiteral("Flying"))(window);
     };
     {
@@ -275,7 +281,7 @@ TEST_F(SecurityTest, AnEmptyNewPasswordRemovesItSoTheNextLogInAsksNothing) {
     QString message;
     {
         PasswordUser user({[&](frmSecurity& window) {
-            message = window.lblMessage->text();
+            message = messageOf(window)->text();
             cancel(window);
         }});
         ChangePassword(program_, QStringLiteral("Smith"));
@@ -299,7 +305,7 @@ TEST_F(SecurityTest, APasswordChangedFromTheLogInWindowOpensThatLogIn) {
     QPoint enterPlace, changePlace;
     const Step openChange = [&](frmSecurity& window) {
         enterPlace = window.pos();
-        window.cmdChange->click();
+        button(window, "cmdChange")->click();
     };
     const Step change = [&](frmSecurity& window) {
         changePlace = window.pos();

@@ -1,7 +1,9 @@
-#include "PilotWindowFixture.h"
 #include "GridPixels.h"
 #include "LattixHandles.h"
 #include "LattixWidget.h"
+#include "PilotWindowFixture.h"
+#include "SummaryItemKeys.h"
+#include "WindowControls.h"
 #include "frmSummaryItemSetup.h"
 
 #include <QPushButton>
@@ -16,7 +18,9 @@ protected:
         writePilot(QStringLiteral("Smith"));
         openStore();
     }
-    static Lattix& grid(frmSummaryItemSetup& window) { return *window.grdSummaryItemsSetup->grid(); }
+    static Lattix& grid(frmSummaryItemSetup& window) {
+        return *ControlOf<LattixWidget>(window, "grdSummaryItemsSetup")->grid();
+    }
     static Row row(frmSummaryItemSetup& window, int16_t i) { return grid(window).Rows().Item(VariantValue(i)); }
     static QStringList names(frmSummaryItemSetup& window) {
         QStringList texts;
@@ -58,8 +62,9 @@ TEST_F(SummaryColumnsWindowTest, ShowsEveryItemInDisplayOrderKeyedByTypeAndIndex
 TEST_F(SummaryColumnsWindowTest, EveryRowInViewIsPainted) {
     frmSummaryItemSetup window;
     window.show();
-    const QImage painted = window.grdSummaryItemsSetup->grab().toImage();
-    for (int16_t i = 1; i <= 5; ++i) EXPECT_GT(InkInCell(*window.grdSummaryItemsSetup, i, 1, painted), 0) << i;
+    const QImage painted = ControlOf<LattixWidget>(window, "grdSummaryItemsSetup")->grab().toImage();
+    for (int16_t i = 1; i <= 5; ++i)
+        EXPECT_GT(InkInCell(*ControlOf<LattixWidget>(window, "grdSummaryItemsSetup"), i, 1, painted), 0) << i;
 }
 
 TEST_F(SummaryColumnsWindowTest, MovedRowsAndTheirTicksBecomeTheDisplayOrderOnOk) {
@@ -69,17 +74,17 @@ TEST_F(SummaryColumnsWindowTest, MovedRowsAndTheirTicksBecomeTheDisplayOrderOnOk
         movedName = row(*window, 3).Cell(1).Text();
         row(*window, 3).Cell(2).setChecked(!row(*window, 3).Cell(2).Checked());
         grid(*window).setSelectedCell(row(*window, 3).Cell(1));
-        window->cmdShiftUp->click();
-        window->cmdShiftUp->click();
-        window->cmdShiftUp->click();  // already first: stays
+        ControlOf<QPushButton>(*window, "cmdShiftUp")->click();
+        ControlOf<QPushButton>(*window, "cmdShiftUp")->click();
+        ControlOf<QPushButton>(*window, "cmdShiftUp")->click();  // already first: stays
         const int16_t last = grid(*window).Rows().Count();
         grid(*window).setSelectedCell(row(*window, last).Cell(1));
-        window->cmdShiftDown->click();  // already last: stays
+        ControlOf<QPushButton>(*window, "cmdShiftDown")->click();  // already last: stays
         grid(*window).setSelectedCell(row(*window, 5).Cell(1));
-        window->cmdShiftDown->click();
+        ControlOf<QPushButton>(*window, "cmdShiftDown")->click();
         expected = shownOrder(*window);
         EXPECT_EQ(grid(*window).SelectedRow()->Index(), 6);
-        window->cmdOK->click();
+        ControlOf<QPushButton>(*window, "cmdOK")->click();
     });
     const QStringList before = storedOrder();
     ShowSummaryItemSetup(nullptr);
@@ -96,8 +101,8 @@ TEST_F(SummaryColumnsWindowTest, CancelStoresNothing) {
     WhenModalShown<frmSummaryItemSetup>([](frmSummaryItemSetup* window) {
         row(*window, 1).Cell(2).setChecked(!row(*window, 1).Cell(2).Checked());
         grid(*window).setSelectedCell(row(*window, 2).Cell(1));
-        window->cmdShiftUp->click();
-        window->cmdCancel->click();
+        ControlOf<QPushButton>(*window, "cmdShiftUp")->click();
+        ControlOf<QPushButton>(*window, "cmdCancel")->click();
     });
     ShowSummaryItemSetup(nullptr);
     EXPECT_EQ(storedOrder(), before);
@@ -128,7 +133,7 @@ TEST_F(SummaryColumnsWindowTest, OkAfterSortingByNameMakesTheAlphabeticalOrderTh
     WhenModalShown<frmSummaryItemSetup>([&](frmSummaryItemSetup* window) {
         window->HeaderClick(grid(*window).Headers().Item(VariantValue(static_cast<int16_t>(1))));
         sorted = shownOrder(*window);
-        window->cmdOK->click();
+        ControlOf<QPushButton>(*window, "cmdOK")->click();
     });
     const QStringList before = storedOrder();
     ShowSummaryItemSetup(nullptr);
@@ -139,7 +144,8 @@ TEST_F(SummaryColumnsWindowTest, OkAfterSortingByNameMakesTheAlphabeticalOrderTh
 TEST_F(SummaryColumnsWindowTest, OkWithoutChangesLeavesTheTableAsItWas) {
     const QStringList before = storedOrder();
     const QByteArray file = fileBytes(QStringLiteral("GlobalOptions.dat"));
-    WhenModalShown<frmSummaryItemSetup>([](frmSummaryItemSetup* window) { window->cmdOK->click(); });
+    WhenModalShown<frmSummaryItemSetup>(
+        [](frmSummaryItemSetup* window) { ControlOf<QPushButton>(*window, "cmdOK")->click(); });
     ShowSummaryItemSetup(nullptr);
     EXPECT_EQ(storedOrder(), before);
     EXPECT_EQ(fileBytes(QStringLiteral("GlobalOptions.dat")), file);
@@ -153,7 +159,7 @@ TEST_F(SummaryColumnsWindowTest, EnterMovesNoRowAndClosesNothing) {
         QCoreApplication::sendEvent(window, &enter);
         EXPECT_EQ(names(*window), before);
         EXPECT_TRUE(window->isVisible());
-        window->cmdCancel->click();
+        ControlOf<QPushButton>(*window, "cmdCancel")->click();
     });
     ShowSummaryItemSetup(nullptr);
 }

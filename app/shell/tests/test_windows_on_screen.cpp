@@ -5,7 +5,9 @@
 #include "Aircraft.h"
 #include "GridPixels.h"
 #include "LattixHandles.h"
+#include "LattixWidget.h"
 #include "PilotWindowFixture.h"
+#include "WindowControls.h"
 #include "frmAbout.h"
 #include "frmAircraft.h"
 #include "frmSetup.h"
@@ -58,10 +60,11 @@ TEST_F(WindowsOnScreenTest, TheAircraftListShowsEveryAircraftRow) {
     frmAircraft window;
     ShowAndWait(window);
     const QImage shot = Shot(window, QStringLiteral("aircraft_list.png"));
-    const int16_t rows = window.grdAircraft->grid()->Rows().Count();
+    const int16_t rows = ControlOf<LattixWidget>(window, "grdAircraft")->grid()->Rows().Count();
     ASSERT_EQ(rows, 3);
     for (int16_t r = 1; r <= rows; ++r)
-        EXPECT_GT(InkInCell(*window.grdAircraft, r, 2, shot, &window), 0) << "registration of row " << r;
+        EXPECT_GT(InkInCell(*ControlOf<LattixWidget>(window, "grdAircraft"), r, 2, shot, &window), 0)
+            << "registration of row " << r;
     window.reject();
 }
 
@@ -70,19 +73,20 @@ TEST_F(WindowsOnScreenTest, QuickEntryShowsTheNewRegistrationBelowTheStoredAircr
     window.AddNewAircraft(QStringLiteral("VH-NEW"));
     ShowAndWait(window);
     const QImage shot = Shot(window, QStringLiteral("aircraft_quick_entry.png"));
-    EXPECT_GT(InkInCell(*window.grdAircraft, 4, 2, shot, &window), 0);
-    EXPECT_GT(InkInCell(*window.grdAircraft, 1, 2, shot, &window), 0);
+    EXPECT_GT(InkInCell(*ControlOf<LattixWidget>(window, "grdAircraft"), 4, 2, shot, &window), 0);
+    EXPECT_GT(InkInCell(*ControlOf<LattixWidget>(window, "grdAircraft"), 1, 2, shot, &window), 0);
     window.reject();
 }
 
 TEST_F(WindowsOnScreenTest, SetupsLogbookTabShowsItsThreeTitleRows) {
     frmSetup window(program_);
     window.setPilot(OrvDatabase().Pilots().Item(OrvVariant::fromString(QStringLiteral("Smith"))));
-    window.SSTabSetup->setCurrentIndex(5);
+    ControlOf<QTabWidget>(window, "SSTabSetup")->setCurrentIndex(5);
     ShowAndWait(window);
     const QImage shot = Shot(window, QStringLiteral("setup_logbook.png"));
     for (int16_t n = 1; n <= 3; ++n)
-        EXPECT_GT(InkInCell(*window.grdInstructorTitles, n, 1, shot, &window), 0) << "title row " << n;
+        EXPECT_GT(InkInCell(*ControlOf<LattixWidget>(window, "grdInstructorTitles"), n, 1, shot, &window), 0)
+            << "title row " << n;
     window.reject();
 }
 
@@ -109,8 +113,9 @@ TEST_F(WindowsOnScreenTest, HelpAboutFromARealMenuStaysOpenUntilEsc) {
     const QImage shot = Shot(*window, QStringLiteral("about_window.png"));
     // The sky of its picture at the top, and its version line below.
     EXPECT_EQ(QColor(shot.pixel(4, 4)).blue() > 150, true);
-    const QRect version = QRect(window->lblVersion->geometry().topLeft() * shot.devicePixelRatio(),
-                                window->lblVersion->size() * shot.devicePixelRatio());
+    const QRect version =
+        QRect(ControlOf<QLabel>(*window, "lblVersion")->geometry().topLeft() * shot.devicePixelRatio(),
+              ControlOf<QLabel>(*window, "lblVersion")->size() * shot.devicePixelRatio());
     EXPECT_GT(InkIn(shot, version), 0);
 
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(window),
