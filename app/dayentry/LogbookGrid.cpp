@@ -194,6 +194,7 @@ void LogbookGrid::LogbookBuildHeaders(const Pilot& pilot) {
     Headers root = grid().Headers();
     root.Clear();
     filledHours_.clear();
+    shownFrom_.clear();
     const QFont& font = grid().Font();
     QStringList registrations;
     const std::shared_ptr<AircraftSet> table = OrvDatabase().Aircraft();
@@ -225,6 +226,7 @@ void LogbookGrid::LogbookAddRow(PilotLogbookEntry& entry, bool bNewRow, bool rep
     const ::Row row = lattix.AddRow(0, {});
     const int32_t id = row.RowIdOf();
     lattix.SetRowTag(id, LogbookRowTag(entry.TheDate(), bNewRow ? int16_t(0) : entry.Index()));
+    if (!bNewRow && entry.storedKey()) shownFrom_[id] = entry.storedKey()->bytes;
 
     lattix.SetCellText(id, LogbookColumn::Date, FormatDate(entry.TheDate(), QStringLiteral("short date")));
     if (bNewRow) lattix.SetCellBackColor(id, LogbookColumn::Date, kLogbookNewRowColour);
@@ -367,6 +369,14 @@ LogbookGrid::RowKey LogbookGrid::RowKeyAt(int16_t rowIndex) const {
     RowKey key;
     LogbookRowTagData(lattix.GetRowTag(lattix.RowIdAt(rowIndex)), key.date, key.index);
     return key;
+}
+
+PilotLogbookEntry LogbookGrid::ShownEntry(int32_t rowId, double date, int16_t index) const {
+    // The store may have been reread since the row was filled (another program's
+    // save among what it read): the entry is the one the row shows.
+    const PilotLogbookDay day = form_.Pilot().Logbook()->Item(date);
+    const auto shown = shownFrom_.find(rowId);
+    return shown != shownFrom_.end() ? day.ItemAsRead(index, shown->second) : day.Item(index);
 }
 
 int16_t LogbookGrid::FindRowByTag(const QString& tag) const {

@@ -30,8 +30,7 @@ bool LogbookGrid::LogbookSave() {
         const int32_t id = lattix.RowIdAt(i);
         const auto [date, index] = RowKeyAt(i);
         if (index == 0) result = true;
-        const PilotLogbookDay day = logbook->Item(date);
-        PilotLogbookEntry entry = index != 0 ? day.Item(index) : day.Add();
+        PilotLogbookEntry entry = index != 0 ? ShownEntry(id, date, index) : logbook->Item(date).Add();
         entry.setTheDate(date);
         const ::Aircraft aircraft =
             table->Item(OrvVariant::fromString(lattix.GetCellText(id, LogbookColumn::Registration)));
@@ -65,6 +64,7 @@ bool LogbookGrid::LogbookSave() {
             lattix.SetCellBackColor(row.rowId, LogbookColumn::Date, kLogbookDefaultColour);
             lattix.SetRowTag(row.rowId, LogbookRowTag(row.entry.TheDate(), row.entry.Index()));
         }
+        if (row.entry.storedKey()) shownFrom_[row.rowId] = row.entry.storedKey()->bytes;
         // The library rewrote the date's day record: the window's copy reads it back.
         if (reloaded.insert(row.entry.TheDate()).second) ReloadDayRecord(state.CurrentDays, row.entry.TheDate());
     }
