@@ -2,7 +2,7 @@
 // windows on the three set-up aircraft, its captions, Esc on OK, and no file touched.
 #include "ExperienceWindowFixture.h"
 
-#include "ShellTestSupport.h"
+#include "WindowTestSupport.h"
 #include "frmAircraftChk.h"
 
 #include <QGroupBox>

@@ -14,7 +14,7 @@
 #include "Printers.h"
 #include "ReportPage.h"
 #include "SettingsStore.h"
-#include "ShellTestSupport.h"
+#include "WindowTestSupport.h"
 #include "frmCurrencyChk.h"
 #include "frmSecurity.h"
 

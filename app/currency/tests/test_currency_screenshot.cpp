@@ -6,7 +6,7 @@
 
 #include "CurrencyChecksDue.h"
 #include "GridPixels.h"
-#include "ShellTestSupport.h"
+#include "WindowTestSupport.h"
 #include "frmCurrency.h"
 #include "frmCurrencyChk.h"
 

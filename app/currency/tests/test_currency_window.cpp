@@ -9,7 +9,7 @@
 #include "LattixHandles.h"
 #include "ReportLinks.h"
 #include "SettingsStore.h"
-#include "ShellTestSupport.h"
+#include "WindowTestSupport.h"
 #include "frmCurrency.h"
 
 #include <QApplication>

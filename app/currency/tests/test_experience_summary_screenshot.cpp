@@ -4,7 +4,7 @@
 // (ORV_SCREENSHOT_DIR) for a look.
 #include "ExperienceWindowFixture.h"
 
-#include "ShellTestSupport.h"
+#include "WindowTestSupport.h"
 #include "frmPilotExperienceSummary.h"
 
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "PilotExperience.h"
 #include "PilotSettings.h"
 #include "ReportLinks.h"
-#include "ShellTestSupport.h"
+#include "WindowTestSupport.h"
 #include "VbFormat.h"
 #include "frmPilotExperienceSummary.h"
 

@@ -7,7 +7,7 @@
 #include "HoursText.h"
 #include "LattixHandles.h"
 #include "LattixWidget.h"
-#include "ShellTestSupport.h"
+#include "WindowTestSupport.h"
 #include "frmPilotPastExperience.h"
 
 #include <QDateEdit>

@@ -1,7 +1,8 @@
 #pragma once
-// The main window's controls as a test finds them: by the objectName each carries,
-// the control name of the window ("mskEntry(5)", "lblTotal(3)", "mnuSetup").
+// The main window's controls by their control names ("mskEntry(5)", "lblTotal(3)",
+// "mnuSetup"), found through the shared lookup.
 #include "DayHoursFigures.h"
+#include "WindowControls.h"
 
 #include "LattixWidget.h"
 
@@ -19,16 +20,6 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-template <typename Control>
-Control* ControlOf(const QObject& window, const QString& name) {
-    Control* control = window.findChild<Control*>(name);
-    EXPECT_NE(control, nullptr) << "no control " << name.toStdString();
-    return control;
-}
-
-inline QString IndexedName(const char* name, int index) {
-    return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
-}
 inline QLineEdit* EntryBoxOf(const QObject& window, int index) {
     return ControlOf<QLineEdit>(window, IndexedName("mskEntry", index));
 }

@@ -6,7 +6,7 @@
 #include "ScriptedPrompts.h"
 #include "SendPackage.h"
 #include "SettingsStore.h"
-#include "ShellTestSupport.h"
+#include "WindowTestSupport.h"
 
 #include <QApplication>
 #include <QJsonArray>

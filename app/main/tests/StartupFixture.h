@@ -4,7 +4,7 @@
 // whatever is left.
 #include "DayEntryFixture.h"
 #include "OptionLists.h"
-#include "ShellTestSupport.h"
+#include "WindowTestSupport.h"
 #include "Shutdown.h"
 #include "SingleInstance.h"
 #include "Startup.h"

@@ -1,4 +1,4 @@
-#include "ShellTestSupport.h"
+#include "WindowTestSupport.h"
 #include "frmAbout.h"
 
 #include <QApplication>

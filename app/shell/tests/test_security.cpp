@@ -5,7 +5,7 @@
 #include "ProgramState.h"
 #include "ScriptedPrompts.h"
 #include "Security.h"
-#include "ShellTestSupport.h"
+#include "WindowTestSupport.h"
 #include "frmAbout.h"
 #include "frmSecurity.h"
 

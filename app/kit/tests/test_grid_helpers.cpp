@@ -5,7 +5,7 @@
 #include "LattixHandles.h"
 #include "LattixWidget.h"
 #include "SettingsStore.h"
-#include "ShellTestSupport.h"
+#include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "OptionLists.h"
-#include "ShellTestSupport.h"
+#include "WindowTestSupport.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 #include "RegistryList.h"
-#include "ShellTestSupport.h"
+#include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

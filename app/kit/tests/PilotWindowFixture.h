@@ -1,7 +1,7 @@
 #pragma once
 // A data folder of pilots written by the test, opened as the program's store, with
 // one pilot open; the window links are reset so nothing outside the shell runs.
-// Modal windows are driven from inside their event loop by WhenModalShown (ShellTestSupport.h).
+// Modal windows are driven from inside their event loop by WhenModalShown (WindowTestSupport.h).
 #include "DateSerial.h"
 #include "DayRecord.h"
 #include "OrvDatabase.h"
@@ -10,7 +10,7 @@
 #include "PilotWindowLinks.h"
 #include "ProgramState.h"
 #include "ScriptedPrompts.h"
-#include "ShellTestSupport.h"
+#include "WindowTestSupport.h"
 
 #include <QApplication>
 #include <QDir>

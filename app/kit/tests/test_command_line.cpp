@@ -1,5 +1,5 @@
 #include "CommandLine.h"
-#include "ShellTestSupport.h"
+#include "WindowTestSupport.h"
 
 #include <QDir>
 #include <QFile>

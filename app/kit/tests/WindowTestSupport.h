@@ -1,5 +1,5 @@
 #pragma once
-// What the shell's tests share beyond the common test helpers (the error a call
+// What the program's window tests share beyond the common test helpers (the error a call
 // raised, readable texts): the settings of one section, waiting for events, and
 // driving a modal window from inside its event loop.
 #include "SettingsStore.h"
