@@ -100,4 +100,22 @@ void BM_SaveEditedEntriesBatched(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveEditedEntriesBatched)->Unit(benchmark::kMillisecond);
 
+// One edited entry saved, as the logbook grid stores a day with one changed row:
+// the save-marker, the record, the day and the folder syncs included. Wall-clock
+// time, since the syncs wait on the disk.
+void BM_SaveOneEditedEntry(benchmark::State& state) {
+    OrvDatabase db;
+    db.OpenDatabase(BenchFolder());
+    const PilotLogbook logbook(kPilot);
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PilotLogbookEntry entry = logbook.Item(EntryDate(kEntries - 1)).Item(static_cast<int16_t>(1 + (kEntries - 1) % 2));
+        entry.Command().Day = run++ % 2 == 0 ? 1.2f : 0.8f;
+        state.ResumeTiming();
+        entry.Save();
+    }
+}
+BENCHMARK(BM_SaveOneEditedEntry)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace

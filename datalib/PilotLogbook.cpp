@@ -400,8 +400,8 @@ struct LogbookSavePlan {
         const auto found = newKeys.find(entry);
         return found != newKeys.end() ? std::optional(found->second) : entry->storedKey();
     }
-    // After another program's save: each stored entry's record found again in the
-    // logbook as it is now; false when one was changed or removed.
+    // Each stored entry's record found again in the logbook as it is now (another
+    // program's delete shifts it); false when one was changed or removed since.
     bool findStoredAgain(const PilotTableEntry& pilot, const std::vector<PilotLogbookEntry*>& entries) {
         for (const PilotLogbookEntry* entry : entries) {
             if (!entry->storedKey() || newKeys.contains(entry)) continue;
@@ -525,11 +525,10 @@ int16_t CountLogbookEntriesOnDate(const QString& pilotName, double date) {
     return static_cast<int16_t>(LogbookPositionsOnDate(PilotEntry(pilotName), date).size());
 }
 
-PilotLogbookEntry GetLogbookEntry(const QString& pilotName, double date, int16_t index) {
-    const PilotTableEntry& pilot = PilotEntry(pilotName);
-    const int16_t p = FindLogbookEntryOnDate(pilot, date, index);
-    if (p == 0) RaiseRuntimeError(RuntimeError::SubscriptOutOfRange);
-    const LogbookEntryRecord& r = pilot.Logbook.at(p);
+namespace {
+
+// The entry a stored record stands for, named by the record's bytes.
+PilotLogbookEntry EntryOfRecord(const QString& pilotName, double date, int16_t index, const LogbookEntryRecord& r) {
     PilotLogbookEntry entry;
     entry.setPilotName(pilotName);
     entry.setTheDate(date);
@@ -549,6 +548,20 @@ PilotLogbookEntry GetLogbookEntry(const QString& pilotName, double date, int16_t
     return entry;
 }
 
+}  // namespace
+
+PilotLogbookEntry GetLogbookEntry(const QString& pilotName, double date, int16_t index) {
+    const PilotTableEntry& pilot = PilotEntry(pilotName);
+    const int16_t p = FindLogbookEntryOnDate(pilot, date, index);
+    if (p == 0) RaiseRuntimeError(RuntimeError::SubscriptOutOfRange);
+    return EntryOfRecord(pilotName, date, index, pilot.Logbook.at(p));
+}
+
+PilotLogbookEntry PilotLogbookDay::ItemAsRead(int16_t intIndex, const QByteArray& storedBytes) const {
+    if (storedBytes.size() != kLogbookEntryRecordSize) RaiseRuntimeError(RuntimeError::SubscriptOutOfRange);
+    return EntryOfRecord(pilotName_, theDate_, intIndex, LogbookEntryRecord::decode(storedBytes));
+}
+
 void SaveLogbookEntry(PilotLogbookEntry& entry) { SaveLogbookEntries(entry.PilotName(), {&entry}); }
 
 void SaveLogbookEntries(const QString& pilotName, const std::vector<PilotLogbookEntry*>& entries) {
@@ -564,10 +577,12 @@ void SaveLogbookEntries(const QString& pilotName, const std::vector<PilotLogbook
     bool refused = false;
     {
         const PilotWriteLock lock(pilot.filePath(pfkDays));
-        const bool tookIn = TakeInLogbookChanges(pilot);
+        TakeInLogbookChanges(pilot);
         FinishCutShortLogbookSave(pilot);
         LogbookSavePlan plan(pilot);
-        refused = tookIn && !plan.findStoredAgain(pilot, entries);
+        // Checked even when this save took nothing in: the store may have reread the
+        // file since the entry was read, another program's change among what it read.
+        refused = !plan.findStoredAgain(pilot, entries);
         if (!refused) WriteSavePlan(pilot, entries, plan);
     }
     if (refused) RaiseEntryChangedElsewhere(pilot.Name, QStringLiteral("saved"));
@@ -580,9 +595,9 @@ bool DeleteLogbookEntry(const PilotLogbookEntry& entry) {
     bool refused = false;
     {
         const PilotWriteLock lock(pilot.filePath(pfkDays));
-        const bool tookIn = TakeInLogbookChanges(pilot);
+        TakeInLogbookChanges(pilot);
         FinishCutShortLogbookSave(pilot);
-        const auto now = tookIn ? FindStoredAgain(pilot, *key) : key;
+        const auto now = FindStoredAgain(pilot, *key);
         const int16_t p = now ? FindLogbookEntryOnDate(pilot, now->date, now->index) : 0;
         refused = p == 0;
         if (!refused) {

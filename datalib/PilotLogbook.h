@@ -22,6 +22,10 @@ public:
     PilotLogbookEntry Add() const;
     // The entry with that index (not position); error 9 when the date has none.
     PilotLogbookEntry Item(int16_t intIndex) const;
+    // The entry with that index as this program read it earlier (its stored record's
+    // bytes), whatever the store holds now: saving or deleting it is refused when
+    // another program has changed or removed that record since.
+    PilotLogbookEntry ItemAsRead(int16_t intIndex, const QByteArray& storedBytes) const;
     int16_t Count() const;
 
     // Library only.

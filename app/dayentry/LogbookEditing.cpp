@@ -127,8 +127,7 @@ bool LogbookGrid::LogbookConfirmDelete() {
     int16_t r = 0, c = 0;
     LogbookCellPosition(lattix.SelectedCell(), r, c);
     if (index != 0) {
-        const std::shared_ptr<PilotLogbook> logbook = form_.Pilot().Logbook();
-        logbook->Delete(logbook->Item(date).Item(index));
+        form_.Pilot().Logbook()->Delete(ShownEntry(deletedId, date, index));
         LogbookRenumberRowTags(date, index);
     }
     lattix.Rows().Remove(VariantValue(a));

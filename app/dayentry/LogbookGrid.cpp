@@ -200,6 +200,7 @@ void LogbookGrid::LogbookBuildHeaders(const Pilot& pilot) {
     Headers root = grid().Headers();
     root.Clear();
     filledHours_.clear();
+    shownFrom_.clear();
     const QFont& font = grid().Font();
     QStringList registrations;
     const std::shared_ptr<AircraftSet> table = OrvDatabase().Aircraft();
@@ -230,6 +231,7 @@ void LogbookGrid::LogbookAddRow(PilotLogbookEntry& entry, bool bNewRow, bool rep
     lattix.setReDraw(false);
     ::Row row = lattix.Rows().Add();
     row.setTag(LogbookRowTag(entry.TheDate(), bNewRow ? int16_t(0) : entry.Index()));
+    if (!bNewRow && entry.storedKey()) shownFrom_[row.RowIdOf()] = entry.storedKey()->bytes;
 
     row.Cell(LogbookColumn::Date).setText(FormatDate(entry.TheDate(), QStringLiteral("short date")));
     if (bNewRow) row.Cell(LogbookColumn::Date).setBackColor(kLogbookNewRowColour);
@@ -376,6 +378,14 @@ LogbookGrid::RowKey LogbookGrid::RowKeyAt(int16_t rowIndex) const {
     RowKey key;
     LogbookRowTagData(RowAt(rowIndex).Tag(), key.date, key.index);
     return key;
+}
+
+PilotLogbookEntry LogbookGrid::ShownEntry(int32_t rowId, double date, int16_t index) const {
+    // The store may have been reread since the row was filled (another program's
+    // save among what it read): the entry is the one the row shows.
+    const PilotLogbookDay day = form_.Pilot().Logbook()->Item(date);
+    const auto shown = shownFrom_.find(rowId);
+    return shown != shownFrom_.end() ? day.ItemAsRead(index, shown->second) : day.Item(index);
 }
 
 int16_t LogbookGrid::FindRowByTag(const QString& tag) const {

@@ -163,6 +163,12 @@ private:
     std::unique_ptr<HeadersRestore> headersRestore_;
     // Filled hours cells by row id and column (row ids are never reused).
     std::map<std::pair<int32_t, int16_t>, FilledHours> filledHours_;
+    // The stored bytes each saved row was filled from, by row id: a save or delete
+    // names its entry by them, so an entry another program changed since the row
+    // was shown is refused rather than overwritten by what the row shows.
+    std::map<int32_t, QByteArray> shownFrom_;
+    // The entry of a saved row's tag, as the row was filled from it.
+    PilotLogbookEntry ShownEntry(int32_t rowId, double date, int16_t index) const;
     // The 27 cell texts of the last deleted row, its filled hours by column and its date.
     std::optional<QStringList> undoRow_;
     std::map<int16_t, FilledHours> undoFilledHours_;

@@ -34,8 +34,7 @@ bool LogbookGrid::LogbookSave() {
         auto hours = [&](int16_t column) { return CellHours(row.Cell(column)); };
         const auto [date, index] = RowKeyAt(i);
         if (index == 0) result = true;
-        const PilotLogbookDay day = logbook->Item(date);
-        PilotLogbookEntry entry = index != 0 ? day.Item(index) : day.Add();
+        PilotLogbookEntry entry = index != 0 ? ShownEntry(row.RowIdOf(), date, index) : logbook->Item(date).Add();
         entry.setTheDate(date);
         const ::Aircraft aircraft = table->Item(OrvVariant::fromString(text(LogbookColumn::Registration)));
         entry.setAircraft(aircraft);
@@ -68,6 +67,7 @@ bool LogbookGrid::LogbookSave() {
             row.row.Cell(LogbookColumn::Date).setBackColor(kLogbookDefaultColour);
             row.row.setTag(LogbookRowTag(row.entry.TheDate(), row.entry.Index()));
         }
+        if (row.entry.storedKey()) shownFrom_[row.row.RowIdOf()] = row.entry.storedKey()->bytes;
         // The library rewrote the date's day record: the window's copy reads it back.
         if (reloaded.insert(row.entry.TheDate()).second) ReloadDayRecord(state.CurrentDays, row.entry.TheDate());
     }

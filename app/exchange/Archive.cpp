@@ -4,15 +4,18 @@
 #include "AircraftRenumbering.h"
 #include "AppErrors.h"
 #include "Drives.h"
+#include "FolderChanges.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
+#include "PilotWriteLock.h"
 #include "StagingFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <memory>
 #include <optional>
 #include <cmath>
 #include <cstring>
@@ -279,16 +282,27 @@ bool Archive::restore(const QString& data, const QString& archive) {
 
 bool Archive::installStaged(const QString& staging, const QString& data) {
     // The aircraft table first, then the pilots' files: a run cut short has brought in
-    // no logbook whose aircraft ids cannot be renumbered. Each rename replaces whole.
+    // no logbook whose aircraft ids cannot be renumbered.
     QStringList order = staged_;
     std::stable_partition(order.begin(), order.end(),
                           [](const QString& name) { return name == kRestoredAircraftTable; });
-    // Each file a rename replaces stays linked in the staging folder, so a run
-    // that cannot put every file in place can put the old ones back.
-    const auto path = [](const QString& name) { return QFile::encodeName(name); };
-    const auto keptName = [&](const QString& name) { return staging + name + QStringLiteral(".orv-replaced"); };
-    QStringList replaced;
-    QString failure;
+    // A replacement a killed run left is settled first: undone later, it would put
+    // the files it replaced back over these.
+    const QStringList unsettled = FinishLeftFolderChanges(data);
+    if (!unsettled.isEmpty()) {
+        if (GeneralError) GeneralError(unsettled.join(u'\n'));
+        return false;
+    }
+    // No other program writes a restored pilot until its files are in place and
+    // renumbered; one writing now is waited for as a save waits.
+    std::vector<std::unique_ptr<PilotWriteLock>> locks;
+    try {
+        for (const QString& name : order)
+            if (name != kRestoredAircraftTable) locks.push_back(std::make_unique<PilotWriteLock>(data + name));
+    } catch (const OrvError& error) {
+        if (GeneralError) GeneralError(error.description());
+        return false;
+    }
     // The renumbering of the logbooks brought in is announced before any of them is.
     std::optional<LogbookRenumbering> renumbering;
     if (staged_.contains(kRestoredAircraftTable)) {
@@ -299,26 +313,20 @@ bool Archive::installStaged(const QString& staging, const QString& data) {
             return false;
         }
     }
+    // Every file goes in, or none: a journal beside the files lets the next open
+    // undo a run killed part-way, so no pilot is left with some files old and some new.
+    FolderChanges changes;
+    QString failure;
     for (const QString& name : order) {
-        const bool replaces = QFileInfo(data + name).isFile();
-        // A volume without hard links keeps a copy instead.
-        if (replaces && ::link(path(data + name).constData(), path(keptName(name)).constData()) != 0 &&
-            !QFile::copy(data + name, keptName(name))) {
-            failure = QStringLiteral("%1 could not be kept while it is replaced").arg(data + name);
-            break;
-        }
-        if (::rename(path(staging + name).constData(), path(data + name).constData()) != 0) {
+        if (!changes.move(staging + name, data + name)) {
             failure = ErrorText(errno);
             break;
         }
         installed_ << name;
-        if (replaces) replaced << name;
     }
+    if (failure.isEmpty() && !installed_.isEmpty() && !changes.commit()) failure = ErrorText(errno);
     if (!failure.isEmpty()) {
-        for (const QString& name : installed_) {
-            if (replaced.contains(name)) ::rename(path(keptName(name)).constData(), path(data + name).constData());
-            else QFile::remove(data + name);
-        }
+        changes.rollback();
         installed_.clear();
     }
     Drives().Flush(data);

@@ -94,6 +94,12 @@ bool FolderChanges::keep(const QString& target) {
         kept_.push_back({target, {}});
         return true;
     }
+    // Only a file or a link is replaced: a folder of that name would be moved aside
+    // and never put back whole.
+    if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) {
+        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
     const QString folder = GetFolderFromPath(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString keptName = JournalSideName(folder, GetFileNameFromPath(target), QStringLiteral("import"));
@@ -128,6 +134,13 @@ bool FolderChanges::install(const QString& source, const QString& target) {
         FileEvents::unlinked(target);
     }
     return CopyFileAtomically(source, target);
+}
+
+bool FolderChanges::move(const QString& source, const QString& target) {
+    if (!keep(target)) return false;
+    if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) return false;
+    FileEvents::renamed(source, target);
+    return true;
 }
 
 bool FolderChanges::noteWritten(const QString& target) {

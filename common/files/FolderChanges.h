@@ -20,13 +20,17 @@ public:
     FolderChanges& operator=(const FolderChanges&) = delete;
 
     // Keeps the file at target (when there is one; a symbolic link is kept as the
-    // link) so rollback() can put it back; false (errno set) when it cannot be kept.
+    // link) so rollback() can put it back; false (errno set) when it cannot be kept,
+    // as when target is a folder.
     // Every target lies in the folder of the first.
     bool keep(const QString& target);
     // Copies source over target, whole or not at all, after keeping target; the
     // copy has the mode of the file it replaces or of a new pilot file, and a
     // symbolic link at target is replaced by the file, leaving what it named alone.
     bool install(const QString& source, const QString& target);
+    // Renames source (on the same volume) over target after keeping target; the
+    // file keeps its inode, and a symbolic link at target is itself replaced.
+    bool move(const QString& source, const QString& target);
     // Notes in the journal the file at target as this step left it (a target kept
     // before): a run killed after this leaves it as it is if another program has
     // changed it since, rather than put back a file that would lose that change.

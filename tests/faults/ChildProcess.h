@@ -6,9 +6,11 @@
 #include "PilotWriteLock.h"
 
 #include <QByteArray>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,6 +90,51 @@ private:
     int read_ = -1;
     int write_ = -1;
 };
+
+using SteadyClock = std::chrono::steady_clock;
+
+// How a child run by RunAndKill ended.
+struct KilledRun {
+    bool started = false;            // it got under way (else it ended before)
+    SteadyClock::duration took{};    // from getting under way to its end
+    int status = -1;                 // as WaitChild answers
+};
+
+// Runs setup then work in a child and kills it delay after the work is under way
+// (never when delay is negative). The work is under way once setup is done, or,
+// when underWay is given, once it answers true (polled, as for a file the work
+// creates). A killed run's random moments come from the time an unkilled one took.
+inline KilledRun RunAndKill(const std::function<void()>& setup, const std::function<void()>& work,
+                            SteadyClock::duration delay, const std::function<bool()>& underWay = {}) {
+    Pipe ready;
+    const pid_t pid = StartChild([&] {
+        ready.closeRead();
+        if (setup) setup();
+        ready.send("x");
+        ready.closeWrite();
+        work();
+    });
+    ready.closeWrite();
+    KilledRun run;
+    run.started = ready.waitByte();
+    if (run.started && underWay) {
+        int status = 0;
+        while (!underWay())
+            if (::waitpid(pid, &status, WNOHANG) != 0) {
+                run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                run.started = false;
+                return run;
+            }
+    }
+    const SteadyClock::time_point start = SteadyClock::now();
+    if (run.started && delay >= SteadyClock::duration::zero()) {
+        std::this_thread::sleep_for(delay);
+        ::kill(pid, SIGKILL);
+    }
+    run.status = WaitChild(pid);
+    run.took = SteadyClock::now() - start;
+    return run;
+}
 
 // Another program holding a pilot's write lock from construction until release().
 class LockHoldingChild {

@@ -1,17 +1,16 @@
 // A save killed at a random moment leaves every file whole: each holds its state
 // from before the save or from after it, never a mix or a cut-short file, and the
 // next open reads the folder and removes the temporary file a killed rewrite left.
+#include "ChildProcess.h"
 #include "SaveFaults.h"
 
-#include <chrono>
 #include <optional>
 #include <random>
 #include <set>
-#include <thread>
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+using faults::SteadyClock;
 
 // The saves that rewrite a file whole or write more than one record.
 const char* const kKilledKinds[] = {"logbook entry delete", "aircraft delete", "options save", "configuration save",
@@ -27,32 +26,12 @@ SaveKind KindNamed(const std::string& name) {
 // Runs the save in a child that says when its open is done; kills it after delay
 // from then (never, when delay is negative). Answers the time from ready to exit.
 SteadyClock::duration SaveAndKill(const SaveKind& kind, const QString& folder, SteadyClock::duration delay) {
-    int ready[2];
-    if (::pipe(ready) != 0) return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(ready[0]);
-        OrvDatabase db;
-        db.OpenDatabase(folder);
-        const char byte = 1;
-        if (::write(ready[1], &byte, 1) != 1) ::_exit(2);
-        const QString outcome = Attempt([&] { kind.save(db, folder); });
-        ::_exit(outcome == QStringLiteral("ok") ? 0 : 1);
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    const bool opened = ::read(ready[0], &byte, 1) == 1;
-    const SteadyClock::time_point start = SteadyClock::now();
-    ::close(ready[0]);
-    if (opened && delay >= SteadyClock::duration::zero()) {
-        std::this_thread::sleep_for(delay);
-        ::kill(child, SIGKILL);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(opened);
-    if (delay < SteadyClock::duration::zero()) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    return SteadyClock::now() - start;
+    OrvDatabase db;
+    const faults::KilledRun run = faults::RunAndKill([&] { db.OpenDatabase(folder); },
+                                                     [&] { kind.save(db, folder); }, delay);
+    EXPECT_TRUE(run.started);
+    if (delay < SteadyClock::duration::zero()) EXPECT_EQ(run.status, 0);
+    return run.took;
 }
 
 // The files that hold neither their old nor their new bytes (a missing file is a state too).

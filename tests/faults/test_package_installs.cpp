@@ -14,15 +14,13 @@
 #include <gtest/gtest.h>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <chrono>
 #include <random>
-#include <thread>
 
 using namespace packagefixture;
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+using faults::SteadyClock;
 using Picture = std::map<QString, QByteArray>;
 
 const QString kPilot = QStringLiteral("Alice Abbott");
@@ -78,23 +76,11 @@ protected:
     // Runs the install in a child and kills it delay after the child says it
     // starts (never when delay is negative); answers the time from start to end.
     SteadyClock::duration installAndKill(SteadyClock::duration delay) {
-        faults::Pipe ready;
-        const pid_t child = faults::StartChild([&] {
-            ready.closeRead();
-            ready.send("x");
-            PackageImport().Import(receiver(), package());
-        });
-        ready.closeWrite();
-        const bool started = ready.waitByte();
-        const SteadyClock::time_point start = SteadyClock::now();
-        if (started && delay >= SteadyClock::duration::zero()) {
-            std::this_thread::sleep_for(delay);
-            ::kill(child, SIGKILL);
-        }
-        const int status = faults::WaitChild(child);
-        EXPECT_TRUE(started);
-        if (delay < SteadyClock::duration::zero()) EXPECT_EQ(status, 0);
-        return SteadyClock::now() - start;
+        const faults::KilledRun run =
+            faults::RunAndKill({}, [&] { PackageImport().Import(receiver(), package()); }, delay);
+        EXPECT_TRUE(run.started);
+        if (delay < SteadyClock::duration::zero()) EXPECT_EQ(run.status, 0);
+        return run.took;
     }
 
     // A kill loses nothing the kernel holds, so a folder in memory shows the same

@@ -160,3 +160,50 @@ TEST_F(LogbookSaveTest, ClosingTheWindowDuringAnEditStoresTheTypedHours) {
               EntryBytes({.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 2.5f, .pilotInCommand = "Capt Reid"}));
     EXPECT_EQ(storedDay(kMar12).field(dayFieldFlightTime), 25);
 }
+
+// Another program changes or deletes an entry after the window read it: the save
+// or delete is refused with a message naming the pilot, and the user's work stays
+// on screen to be done again once the entry is opened afresh.
+TEST_F(LogbookSaveTest, AnEntryAnotherProgramChangedIsNotOverwrittenAndTheEditStaysInTheGrid) {
+    const EntryRow read{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.0f, .pilotInCommand = "Capt Reid"};
+    openLogbook({read});
+    enter(1, 14, "2.5");
+    ASSERT_EQ(text(1, 14), QStringLiteral("2.5"));
+    EntryRow changed = read;
+    changed.details = "YBBN-YBCG";
+    writeLogbook({changed});
+
+    form().Toolbar_ButtonClick(QStringLiteral("Save"));
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].text,
+              QStringLiteral("Another program changed or deleted this logbook entry of pilot Fay after it was read, "
+                             "so it was not saved. Open the entry again to see it as it is now."));
+    EXPECT_EQ(prompts_.messages[0].icon(), mbCritical);
+    EXPECT_EQ(logbookFile(), EntryBytes(changed));
+    EXPECT_EQ(text(1, 14), QStringLiteral("2.5"));
+    EXPECT_TRUE(form().GridEdited());
+    EXPECT_EQ(tags(), QStringList{tag(kMar12, 1)});
+}
+
+TEST_F(LogbookSaveTest, ADeleteOfAnEntryAnotherProgramChangedSinceItWasShownIsRefusedAndTheRowStays) {
+    const EntryRow read{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.0f, .pilotInCommand = "Capt Reid"};
+    openLogbook({read});
+    EntryRow changed = read;
+    changed.commandDay = 1.2f;
+    writeLogbook({changed});
+    // Storing the unedited day rereads the pilot, and leaves the row as it was shown.
+    form().Toolbar_ButtonClick(QStringLiteral("Save"));
+    ASSERT_TRUE(prompts_.messages.empty());
+    ASSERT_EQ(text(1, 14), QStringLiteral("1.0"));
+
+    click(1, 5);
+    prompts_.answerMessage(answerYes);
+    key(Qt::Key_Delete);
+    ASSERT_EQ(prompts_.messages.size(), 2u);
+    EXPECT_EQ(prompts_.messages[1].text,
+              QStringLiteral("Another program changed or deleted this logbook entry of pilot Fay after it was read, "
+                             "so it was not deleted. Open the entry again to see it as it is now."));
+    EXPECT_EQ(logbookFile(), EntryBytes(changed));
+    EXPECT_EQ(tags(), QStringList{tag(kMar12, 1)});
+    EXPECT_EQ(text(1, 4), QStringLiteral("Capt Reid"));
+}

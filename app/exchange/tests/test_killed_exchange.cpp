@@ -3,46 +3,23 @@
 // while the working folder of a run still going stays.
 #include "ArchiveFixture.h"
 #include "AutomaticBackup.h"
+#include "ChildProcess.h"
+#include "FolderLockFile.h"
 #include "StagingFolder.h"
 
-#include <chrono>
-#include <csignal>
 #include <random>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+using faults::SteadyClock;
 constexpr int kKills = 20;
 
 // Runs the work in a child and kills it the delay after it starts (never, when the
 // delay is negative). Answers the time from its start to its end.
 SteadyClock::duration RunAndKill(const std::function<void()>& work, SteadyClock::duration delay) {
-    int ready[2];
-    if (::pipe(ready) != 0) return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(ready[0]);
-        const char byte = 1;
-        if (::write(ready[1], &byte, 1) != 1) ::_exit(2);
-        work();
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    const bool started = ::read(ready[0], &byte, 1) == 1;
-    const SteadyClock::time_point start = SteadyClock::now();
-    ::close(ready[0]);
-    if (started && delay >= SteadyClock::duration::zero()) {
-        std::this_thread::sleep_for(delay);
-        ::kill(child, SIGKILL);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(started);
-    return SteadyClock::now() - start;
+    const faults::KilledRun run = faults::RunAndKill({}, work, delay);
+    EXPECT_TRUE(run.started);
+    return run.took;
 }
 
 // Kills the work kKills times at random moments within the time a whole run takes;
@@ -126,6 +103,75 @@ TEST_F(KilledExchangeTest, TheNextOpenRemovesTheFoldersKilledRestoresLeftAndKeep
     openStore();
     EXPECT_EQ(restoreFolders(), QStringList{runningName});
     for (const QString& pilot : pilots_) EXPECT_TRUE(OrvDatabase().Pilots().Item(pilot).IsUsable()) << pilot.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// A restore killed while it puts the restored files in place: after the next open
+// every pilot's files are all as before or all as the archive brought them (never
+// a day file from one and a logbook from the other), and no hidden file is left.
+TEST_F(KilledExchangeTest, ARestoreKilledWhilePlacingFilesLeavesEveryPilotWhollyOldOrWhollyNew) {
+    writePilots();
+    openStore();
+    Archive backup = newArchive();
+    backup.ArchivePilots(0, pilots_);
+    ASSERT_EQ(events_.lines.last(), QStringLiteral("CompletedSuccessfully"));
+    // The folder moves on from the archive: each pilot's files differ from the archived ones.
+    for (const QString& pilot : pilots_) {
+        writeFile(folder_ + pilot + QStringLiteral(".60R"), QByteArray(336, 's'));
+        QByteArray logbook = FileBytes(folder_ + pilot + QStringLiteral(".60L"));
+        logbook.chop(314);
+        writeFile(folder_ + pilot + QStringLiteral(".60L"), logbook);
+    }
+    openStore();
+    const std::map<QString, QByteArray> before = Contents(folder_);
+    const auto reset = [&] {
+        for (const QString& name : HiddenEntries(folder_))
+            if (QFileInfo(folder_ + name).isDir()) QDir(folder_ + name).removeRecursively();
+        for (const QString& name : FolderFiles(folder_)) QFile::remove(folder_ + name);
+        for (const auto& [name, bytes] : before) writeFile(folder_ + name, bytes);
+    };
+    const auto placing = [&] { return !HiddenEntries(folder_, QStringLiteral(".orv-changes-")).isEmpty(); };
+    const auto restore = [&] {
+        Archive run = newArchive(true);
+        run.ArchivePilots(1, pilots_);
+    };
+    SteadyClock::duration longest{};
+    for (int n = 0; n < 3; ++n) {
+        reset();
+        const faults::KilledRun run = faults::RunAndKill({}, restore, SteadyClock::duration(-1), placing);
+        ASSERT_EQ(run.status, 0);
+        longest = std::max(longest, run.took);
+    }
+    openStore();
+    const std::map<QString, QByteArray> restored = Contents(folder_);
+    const auto pilotFiles = [](const std::map<QString, QByteArray>& files, const QString& pilot) {
+        std::map<QString, QByteArray> own;
+        for (const auto& [name, bytes] : files)
+            if (name.startsWith(pilot + u'.')) own[name] = bytes;
+        return own;
+    };
+    for (const QString& pilot : pilots_) ASSERT_NE(pilotFiles(before, pilot), pilotFiles(restored, pilot));
+
+    std::mt19937 random(20240412);
+    std::uniform_int_distribution<int64_t> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(longest).count());
+    int cutShort = 0;
+    for (int kill = 0; kill < 30; ++kill) {
+        reset();
+        faults::RunAndKill({}, restore, std::chrono::microseconds(moment(random)), placing);
+        cutShort += placing() ? 1 : 0;
+        openStore();
+        const std::map<QString, QByteArray> opened = Contents(folder_);
+        for (const QString& pilot : pilots_) {
+            const auto own = pilotFiles(opened, pilot);
+            EXPECT_TRUE(own == pilotFiles(before, pilot) || own == pilotFiles(restored, pilot))
+                << pilot.toStdString() << ", kill " << kill;
+        }
+        EXPECT_EQ(HiddenEntries(folder_), QStringList{FolderLockFileName()}) << "kill " << kill;
+    }
+    EXPECT_GT(cutShort, 0) << "some kills land while the files are placed";
 }
 
 }  // namespace

@@ -4,13 +4,11 @@
 #include "ArchiveFixture.h"
 #include "ChildProcess.h"
 
-#include <chrono>
 #include <random>
-#include <thread>
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+using faults::SteadyClock;
 
 class RestoreRenumberingTest : public ArchiveTest {
 protected:
@@ -46,22 +44,16 @@ protected:
     // after delay (never when delay is negative). Answers the time from the
     // journal's appearance to the child's end.
     SteadyClock::duration restoreAndKill(SteadyClock::duration delay) {
-        const pid_t child = faults::StartChild([&] {
-            Archive restore = newArchive(true);
-            restore.ArchivePilots(1, pilots_);
-            if (!events_.has(QStringLiteral("CompletedSuccessfully"))) ::_exit(3);
-        });
-        int status = 0;
-        while (!renumberingJournalThere() && ::waitpid(child, &status, WNOHANG) == 0) {
-        }
-        const SteadyClock::time_point start = SteadyClock::now();
-        if (delay >= SteadyClock::duration::zero()) {
-            std::this_thread::sleep_for(delay);
-            ::kill(child, SIGKILL);
-        }
-        const int ended = faults::WaitChild(child);
-        if (delay < SteadyClock::duration::zero()) EXPECT_EQ(ended, 0);
-        return SteadyClock::now() - start;
+        const faults::KilledRun run = faults::RunAndKill(
+            {},
+            [&] {
+                Archive restore = newArchive(true);
+                restore.ArchivePilots(1, pilots_);
+                if (!events_.has(QStringLiteral("CompletedSuccessfully"))) ::_exit(3);
+            },
+            delay, [&] { return renumberingJournalThere(); });
+        if (delay < SteadyClock::duration::zero()) EXPECT_EQ(run.status, 0);
+        return run.took;
     }
 
     // Every logbook of the folder names aircraft of its table, each restored
