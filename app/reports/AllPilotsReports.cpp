@@ -11,7 +11,7 @@
 #include "PrintDialogs.h"
 #include "ReportPilots.h"
 #include "SummaryItemTable.h"
-#include "Shutdown.h"
+#include "PilotWindowLinks.h"
 #include "TarrowinORVAuditReport.h"
 #include "WindowHelpers.h"
 #include "frmPilotSum.h"
@@ -79,6 +79,8 @@ QString AllPilotsReportTitle(int32_t eReport) {
     }
 }
 
+AllPilotsReports::AllPilotsReports(const PilotWindowLinks& links) : pilotListOwner_(links.PilotListOwner) {}
+
 void AllPilotsReports::DoPrint(int32_t eReport, double dtWorkDate, const CollectionEx& colSelectedPilots) {
     report_ = eReport;
     if (!PrinterInstalledOrWarn()) return;
@@ -86,7 +88,7 @@ void AllPilotsReports::DoPrint(int32_t eReport, double dtWorkDate, const Collect
     title_ = AllPilotsReportTitle(eReport);
     switch (eReport) {
     case 0: PrintCurrencyChecksDue(dtWorkDate); return;
-    case 1: ShowPilotSummaryReport(dtWorkDate); return;
+    case 1: ShowPilotSummaryReport(dtWorkDate, pilotListOwner_ ? pilotListOwner_() : nullptr); return;
     case 2: ShowWendrelSummary(dtWorkDate, 0, title_); return;
     default: break;
     }
@@ -150,10 +152,10 @@ void AllPilotsReports::pfrmMonthRange_Cancel() {
     if (pfrmMonthRange_) pfrmMonthRange_->reject();
 }
 
-void ShowPilotSummaryReport(double dtWorkDate) {
+void ShowPilotSummaryReport(double dtWorkDate, QWidget* owner) {
     rptPilotSummary report;
     report.Load(dtWorkDate);
-    Preview(report, PilotListWindow());
+    Preview(report, owner);
 }
 
 QStringList PrintAllDutySheets(LinePrinter& printer, double dtStartDate, double dtEndDate, bool includeRemarks,

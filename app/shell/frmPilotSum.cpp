@@ -13,7 +13,7 @@
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
-#include "PilotWindowLinks.h"
+#include "ProgramState.h"
 #include "Prompts.h"
 #include "Security.h"
 #include "SettingsStore.h"
@@ -184,12 +184,12 @@ void frmPilotSum::buildMenus() {
     mnuFAIDExport = mnuFile_Lst->addAction(QStringLiteral("&FAID Export"));
     mnuFAIDExport->setVisible(false);
     OnTrigger(mnuFAIDExport, [this] {
-        if (WindowLinks().ShowFAIDExport) WindowLinks().ShowFAIDExport(this);
+        if (program_.Links.Pilots.ShowFAIDExport) program_.Links.Pilots.ShowFAIDExport(this);
     });
     mnuFile_Lst->addSeparator();
     mnuArchive = mnuFile_Lst->addAction(QStringLiteral("Archive / Transfer Data"));
     OnTrigger(mnuArchive, AdminGuarded([this] {
-                  if (WindowLinks().ShowArchive) WindowLinks().ShowArchive(this);
+                  if (program_.Links.Pilots.ShowArchive) program_.Links.Pilots.ShowArchive(this);
                   RefreshList();
               }));
     mnuSep7 = mnuFile_Lst->addSeparator();
@@ -220,7 +220,7 @@ void frmPilotSum::buildMenus() {
     mnuCurrency = mnuView->addAction(QStringLiteral("Pilots &Currency"));
     mnuCurrency->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     OnTrigger(mnuCurrency, [this] {
-        if (const auto& show = WindowLinks().ShowCurrencyChecksDue) show(WorkDate());
+        if (const auto& show = program_.Links.Pilots.ShowCurrencyChecksDue) show(WorkDate());
     });
     mnuShowLastEntry = mnuView->addAction(QStringLiteral("Last Entry"));
     mnuShowLastEntry->setCheckable(true);
@@ -249,7 +249,7 @@ void frmPilotSum::buildMenus() {
     OnTrigger(mnuSearchfor_Lst, [this] { ShowHelp(this, true); });
     mnuHelp_Lst->addSeparator();
     mnuOrv_Lst = mnuHelp_Lst->addAction(QString());
-    OnTrigger(mnuOrv_Lst, [] { ShowAboutWindow(); });
+    OnTrigger(mnuOrv_Lst, [this] { ShowAboutWindow(about_); });
 }
 
 // ---- Public members
@@ -417,14 +417,10 @@ void frmPilotSum::OpenSelectedPilot() {
             return;
         }
     }
-    const auto& openPilot = WindowLinks().OpenPilot;
+    const auto& openPilot = program_.Links.Pilots.OpenPilot;
     if (!openPilot || !openPilot(DataFolder() + name, name, false)) return;
     hide();
-    if (ShowMainWindow) {
-        ShowMainWindow();
-    } else if (WindowLinks().ShowMainWindow) {
-        WindowLinks().ShowMainWindow();
-    }
+    if (const auto& show = program_.Links.Pilots.ShowMainWindowModeless) show();
 }
 
 void frmPilotSum::StartRename() {
@@ -519,7 +515,7 @@ void frmPilotSum::ChangeSelectedPilotPassword() {
 }
 
 void frmPilotSum::ExitProgram() {
-    if (WindowLinks().ClosePilotDays) WindowLinks().ClosePilotDays();
+    if (program_.Links.Pilots.ClosePilotDays) program_.Links.Pilots.ClosePilotDays();
     // The placement and widths are kept even though no window closes.
     restore_->Save();
     if (SaveOtherWindowSettings) SaveOtherWindowSettings();
@@ -532,7 +528,7 @@ void frmPilotSum::ExitProgram() {
 
 void frmPilotSum::closeEvent(QCloseEvent* event) {
     RunCommand([this] {
-        if (WindowLinks().ClosePilotDays) WindowLinks().ClosePilotDays();
+        if (program_.Links.Pilots.ClosePilotDays) program_.Links.Pilots.ClosePilotDays();
         if (EndProgram) EndProgram();
     });
     event->accept();
@@ -576,10 +572,10 @@ void frmPilotSum::AfterEdit(const Cell& cell, QString& NewString, bool& Cancel) 
     RunCommand([&cell] { Cell(cell).setLocked(true); });
 }
 
-void InstallPilotListLinks(frmPilotSum* window) {
+void InstallPilotListLinks(PilotWindowLinks& links, frmPilotSum* window) {
     QPointer<frmPilotSum> list(window);
-    WindowLinks().PilotListVisible = [list] { return list && list->isVisible(); };
-    WindowLinks().RefreshPilotList = [list] {
+    links.PilotListVisible = [list] { return list && list->isVisible(); };
+    links.RefreshPilotList = [list] {
         if (list) list->RefreshList();
     };
 }
