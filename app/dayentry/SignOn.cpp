@@ -10,7 +10,6 @@
 #include "frmMain.h"
 #include "frmSignOn.h"
 
-
 frmSignOn& LoadSignOnWindow(DayEntrySession& session) { return session.SignOnWindow.load(session); }
 
 void UnloadSignOnWindow(DayEntrySession& session) { session.SignOnWindow.unload(); }

@@ -11,6 +11,7 @@
 #include "PilotDayEarliestSignOn.h"
 #include "ProgramState.h"
 #include "SignOn.h"
+#include "frmLateNights.h"
 #include "frmSignOn.h"
 
 #include <QAction>
