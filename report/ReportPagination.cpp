@@ -124,6 +124,7 @@ PlacedSection PlaceSection(const ReportSection& section, const RecordSet& record
         if (text.isEmpty()) continue;
         if (!control.canGrow) {
             boxes[i].text = text;
+            boxes[i].heading = section.kind == SectionKind::PageHeader && control.kind == ControlKind::Label;
             continue;
         }
         texts[i] = WrapText(control.font, text, control.width);

@@ -97,14 +97,6 @@ const QStringList kAllPilotsReports = {QStringLiteral("pilot-list"), QStringLite
                                        QStringLiteral("experience-summary-wendrel"),
                                        QStringLiteral("experience-summary-yallorin")};
 
-Month MonthOfDate(double date) {
-    const QDate day = DateFromSerial(date);
-    Month month;
-    month.setIndex(static_cast<int16_t>(day.month()));
-    month.setYear(static_cast<int16_t>(day.year()));
-    return month;
-}
-
 // Lays out a report over every pilot of the opened folder and writes it; the
 // pilots it left out, for the caller to name.
 QStringList WriteAllPilotsReport(const QString& report, double from, std::optional<double> to, bool remarks, int kind,
@@ -141,11 +133,11 @@ QStringList WriteAllPilotsReport(const QString& report, double from, std::option
         laidOut = std::move(list);
     } else if (report == QStringLiteral("month-tally")) {
         auto tally = std::make_unique<rptNoruMonthTally>();
-        tally->Load(kind, MonthOfDate(from), MonthOfDate(end));
+        tally->Load(kind, Month::Containing(from), Month::Containing(end));
         laidOut = std::move(tally);
     } else if (report == QStringLiteral("duty-flight-totals")) {
         auto totals = std::make_unique<rptNoruDutyAndFlightTotals>();
-        totals->Load(MonthOfDate(from), MonthOfDate(end));
+        totals->Load(Month::Containing(from), Month::Containing(end));
         laidOut = std::move(totals);
     } else {
         auto yallorin = std::make_unique<rptYallorinPilotsExperienceSummary>();
@@ -339,7 +331,7 @@ int main(int argc, char** argv) {
         kind = value("kind").toInt();
     }
     const bool months = report == QStringLiteral("month-tally") || report == QStringLiteral("duty-flight-totals");
-    if (months && MonthOfDate(*to).Difference(MonthOfDate(*from)) > 11)
+    if (months && Month::Containing(*to).Difference(Month::Containing(*from)) > 11)
         return RefuseToolOptions(kTool, QStringLiteral("--from and --to span more than 12 months"));
     if (allPilots && options->values.contains(QStringLiteral("pilot")))
         return RefuseToolOptions(kTool, QStringLiteral("the report covers every pilot: leave out --pilot"));

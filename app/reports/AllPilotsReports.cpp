@@ -26,6 +26,8 @@
 
 #include <QApplication>
 
+using enum AllPilotsReport;
+
 namespace {
 
 QWidget* Owner() { return QApplication::activeWindow(); }
@@ -36,8 +38,20 @@ void Preview(AllPilotsBandedReport& report, QWidget* owner) {
     report.Show(owner);
 }
 
-bool NeedsDateRange(int32_t report) { return (report >= 3 && report <= 6) || report == 10; }
-bool NeedsMonthRange(int32_t report) { return report >= 7 && report <= 9; }
+bool NeedsDateRange(AllPilotsReport report) {
+    switch (report) {
+    case ExperienceSummaryDateRange:
+    case Audit:
+    case DatesOnly5:
+    case DatesOnly6:
+    case DutySheets: return true;
+    default: return false;
+    }
+}
+
+bool NeedsMonthRange(AllPilotsReport report) {
+    return report == DutyAndFlightTotals || report == NightShiftsNotAvailable || report == DutyExtensions;
+}
 
 // As at the date (end 0) or over the range; a summary with no aircraft-type
 // record says so instead of previewing.
@@ -62,45 +76,58 @@ void ShowWendrelSummary(double dtDate, double dtEndDate, const QString& title) {
 
 }  // namespace
 
-QString AllPilotsReportTitle(int32_t eReport) {
-    switch (eReport) {
-    case 1: return QStringLiteral("Pilot Summary");
-    case 2: return QStringLiteral("Pilots' Experience Summary");
-    case 3: return QStringLiteral("Pilots' Experience Summary (Date Range)");
-    case 4: return QStringLiteral("Flight & Duty Times Audit");
-    case 5:
-    case 6: return QStringLiteral("Print Dates");
-    case 7: return QStringLiteral("Total Stratavane");
-    case 8: return QStringLiteral("Night Shifts Not Available Due To 40 Hour Rule");
-    case 9: return QStringLiteral("Duty Extensions");
-    case 10: return QStringLiteral("Duty and Flight Time Sheets");
-    case 11: return QStringLiteral("Stratavane - All Pilots");
-    default: return QString();
+std::optional<AllPilotsReport> AllPilotsReportOf(int32_t eReport) {
+    if (eReport < 0 || eReport > static_cast<int32_t>(AllPilotsORV)) return std::nullopt;
+    return static_cast<AllPilotsReport>(eReport);
+}
+
+QString AllPilotsReportTitle(AllPilotsReport report) {
+    switch (report) {
+    case CurrencyChecksDue: return QString();
+    case PilotSummary: return QStringLiteral("Pilot Summary");
+    case ExperienceSummary: return QStringLiteral("Pilots' Experience Summary");
+    case ExperienceSummaryDateRange: return QStringLiteral("Pilots' Experience Summary (Date Range)");
+    case Audit: return QStringLiteral("Flight & Duty Times Audit");
+    case DatesOnly5:
+    case DatesOnly6: return QStringLiteral("Print Dates");
+    case DutyAndFlightTotals: return QStringLiteral("Total Stratavane");
+    case NightShiftsNotAvailable: return QStringLiteral("Night Shifts Not Available Due To 40 Hour Rule");
+    case DutyExtensions: return QStringLiteral("Duty Extensions");
+    case DutySheets: return QStringLiteral("Duty and Flight Time Sheets");
+    case AllPilotsORV: return QStringLiteral("Stratavane - All Pilots");
     }
+    return QString();
+}
+
+QString AllPilotsReportTitle(int32_t eReport) {
+    const std::optional<AllPilotsReport> report = AllPilotsReportOf(eReport);
+    return report ? AllPilotsReportTitle(*report) : QString();
 }
 
 AllPilotsReports::AllPilotsReports(const PilotWindowLinks& links) : pilotListOwner_(links.PilotListOwner) {}
 
 void AllPilotsReports::DoPrint(int32_t eReport, double dtWorkDate, const CollectionEx& colSelectedPilots) {
-    report_ = eReport;
+    report_ = AllPilotsReportOf(eReport);
     if (!PrinterInstalledOrWarn()) return;
     pilots_ = colSelectedPilots;
     title_ = AllPilotsReportTitle(eReport);
-    switch (eReport) {
-    case 0: PrintCurrencyChecksDue(dtWorkDate); return;
-    case 1: ShowPilotSummaryReport(dtWorkDate, pilotListOwner_ ? pilotListOwner_() : nullptr); return;
-    case 2: ShowWendrelSummary(dtWorkDate, 0, title_); return;
+    if (!report_) return;  // a number that is no type starts nothing
+    const AllPilotsReport report = *report_;
+    switch (report) {
+    case CurrencyChecksDue: PrintCurrencyChecksDue(dtWorkDate); return;
+    case PilotSummary: ShowPilotSummaryReport(dtWorkDate, pilotListOwner_ ? pilotListOwner_() : nullptr); return;
+    case ExperienceSummary: ShowWendrelSummary(dtWorkDate, 0, title_); return;
     default: break;
     }
-    if (NeedsDateRange(eReport) || eReport == 11) {
+    if (NeedsDateRange(report) || report == AllPilotsORV) {
         frmPrint prompt(Owner());
         pfrmPrint_ = &prompt;
-        prompt.Initialize(title_, eReport == 11 ? 0 : 1, dtWorkDate);
+        prompt.Initialize(title_, report == AllPilotsORV ? 0 : 1, dtWorkDate);
         ShowDatePrompt(
             prompt, [this](double start, double end) { pfrmPrint_PrintReportWithDateRange(start, end); },
             [this](double date) { pfrmPrint_PrintReportWithDate(date); });
         pfrmPrint_ = nullptr;
-    } else if (NeedsMonthRange(eReport)) {
+    } else if (NeedsMonthRange(report)) {
         frmMonthRange prompt(Owner());
         pfrmMonthRange_ = &prompt;
         CentreForm(&prompt);
@@ -116,10 +143,11 @@ void AllPilotsReports::DoPrint(int32_t eReport, double dtWorkDate, const Collect
 }
 
 void AllPilotsReports::pfrmPrint_PrintReportWithDateRange(double dtStartDate, double dtEndDate) {
-    switch (report_) {
-    case 3: ShowWendrelSummary(dtStartDate, dtEndDate, title_); break;
-    case 4: TarrowinORVAuditReport().DoPrint(dtStartDate, dtEndDate); break;
-    case 10: {
+    if (!report_) return;
+    switch (*report_) {
+    case ExperienceSummaryDateRange: ShowWendrelSummary(dtStartDate, dtEndDate, title_); break;
+    case Audit: TarrowinORVAuditReport().DoPrint(dtStartDate, dtEndDate); break;
+    case DutySheets: {
         const bool remarks = AskIncludeRemarks();
         if (!ShowPrinterDialog(Owner())) break;
         LinePrinter printer(&ProgramPrinter());
@@ -128,22 +156,22 @@ void AllPilotsReports::pfrmPrint_PrintReportWithDateRange(double dtStartDate, do
                                              static_cast<int16_t>(std::clamp(ChosenCopies(), 1, 32767))));
         break;
     }
-    default: break;  // 5 and 6 stand for no report
+    default: break;  // types 5 and 6 stand for no report
     }
 }
 
 void AllPilotsReports::pfrmPrint_PrintReportWithDate(double dtDate) {
-    if (report_ == 11) ShowAllPilotsORVReport(dtDate);
+    if (report_ == AllPilotsORV) ShowAllPilotsORVReport(dtDate);
 }
 
 void AllPilotsReports::pfrmMonthRange_OK(const Month& objStartMonth, const Month& objEndMonth) {
-    if (report_ == 7) {
+    if (report_ == DutyAndFlightTotals) {
         rptNoruDutyAndFlightTotals report;
         report.Load(objStartMonth, objEndMonth);
         Preview(report, Owner());
-    } else if (report_ == 8 || report_ == 9) {
+    } else if (report_ == NightShiftsNotAvailable || report_ == DutyExtensions) {
         rptNoruMonthTally report;
-        report.Load(report_ == 8 ? 0 : 1, objStartMonth, objEndMonth);
+        report.Load(report_ == NightShiftsNotAvailable ? 0 : 1, objStartMonth, objEndMonth);
         Preview(report, Owner());
     }
 }

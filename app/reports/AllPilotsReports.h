@@ -9,6 +9,26 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
+
+// The all-pilots report types by their published numbers.
+enum class AllPilotsReport : int32_t {
+    CurrencyChecksDue = 0,
+    PilotSummary = 1,
+    ExperienceSummary = 2,
+    ExperienceSummaryDateRange = 3,
+    Audit = 4,
+    // Types 5 and 6 ask for a date range and start no report.
+    DatesOnly5 = 5,
+    DatesOnly6 = 6,
+    DutyAndFlightTotals = 7,
+    NightShiftsNotAvailable = 8,
+    DutyExtensions = 9,
+    DutySheets = 10,
+    AllPilotsORV = 11,
+};
+// The type of that number; none outside 0 to 11.
+std::optional<AllPilotsReport> AllPilotsReportOf(int32_t eReport);
 
 class frmMonthRange;
 class frmPrint;
@@ -35,15 +55,16 @@ public:
 private:
     // The pilot list window, or null (no list: the preview has no owner).
     std::function<QWidget*()> pilotListOwner_;
-    int32_t report_ = 0;
+    std::optional<AllPilotsReport> report_;
     CollectionEx pilots_;
     QString title_;
     frmPrint* pfrmPrint_ = nullptr;
     frmMonthRange* pfrmMonthRange_ = nullptr;
 };
 
-// The name of an all-pilots report type, as the list has none; empty for a type
-// that is no report.
+// The name of an all-pilots report type, as the list has none; empty for a number
+// that is no type.
+QString AllPilotsReportTitle(AllPilotsReport report);
 QString AllPilotsReportTitle(int32_t eReport);
 
 // The pilot list report as at the date, previewed over the owner (the pilot list window).

@@ -1,54 +1,45 @@
 #include "ExperienceSummaryLayout.h"
 
-#include <array>
+
 
 namespace {
 
-constexpr QColor kGrey(0x80, 0x80, 0x80);
 constexpr int kReportWidth = 15036;
+constexpr int kHeaderHeight = 1050;
+constexpr int kDetailHeight = 360;
 
-struct Column {
-    const char* field;
-    int left;
-    int width;
-};
-// Left and width of each field's box, in record order.
-constexpr std::array<Column, 25> kColumns = {{
-    {"AircraftType", 113, 851},   {"TotalTime", 991, 707},      {"DateLastFlown", 1784, 936}, {"Remarks", 2777, 2392},
-    {"Instructor1", 5226, 405},   {"Instructor2", 5708, 405},   {"Instructor3", 6162, 390},   {"SEICUSDay", 6615, 390},
-    {"SEICUSNight", 7069, 390},   {"SEDualDay", 7551, 390},     {"SEDualNight", 8033, 390},   {"SECommandDay", 8486, 480},
-    {"SECommandNight", 9025, 390}, {"SECoPilotDay", 9477, 396}, {"SECoPilotNight", 9921, 390}, {"MEICUSDay", 10375, 390},
-    {"MEICUSNight", 10828, 390},  {"MEDualDay", 11282, 390},    {"MEDualNight", 11735, 390},  {"MECommandDay", 12217, 480},
-    {"MECommandNight", 12784, 390}, {"MECoPilotDay", 13238, 390}, {"MECoPilotNight", 13691, 390},
-    {"InstrumentFlight", 14145, 390}, {"InstrumentGround", 14598, 390},
-}};
+ReportColumns SummaryColumns() {
+    constexpr TextAlign L = TextAlign::Left;
+    constexpr TextAlign R = TextAlign::Right;
+    constexpr RuleKind Edge = RuleKind::Edge;
+    constexpr RuleKind Inner = RuleKind::Inner;
+    constexpr RuleKind Sub = RuleKind::SubSplit;
+    // Field, box left and width, alignment, record-set size and the rule at its left (midway to the box before).
+    std::vector<ReportColumn> columns = {
+        TextColumn("AircraftType", 113, 851, L, 255, Edge),    TextColumn("TotalTime", 991, 707, R, 255, Edge),
+        TextColumn("DateLastFlown", 1784, 936, R, 255, Edge),  TextColumn("Remarks", 2777, 2392, L, 255, Edge),
+        TextColumn("Instructor1", 5226, 405, R, 10, Edge),     TextColumn("Instructor2", 5708, 405, R, 10, Inner),
+        TextColumn("Instructor3", 6162, 390, R, 10, Inner),    TextColumn("SEICUSDay", 6615, 390, R, 10, Edge),
+        TextColumn("SEICUSNight", 7069, 390, R, 10, Sub),      TextColumn("SEDualDay", 7551, 390, R, 10, Inner),
+        TextColumn("SEDualNight", 8033, 390, R, 10, Sub),      TextColumn("SECommandDay", 8486, 480, R, 10, Inner),
+        TextColumn("SECommandNight", 9025, 390, R, 10, Sub),   TextColumn("SECoPilotDay", 9477, 396, R, 10, Inner),
+        TextColumn("SECoPilotNight", 9921, 390, R, 10, Sub),   TextColumn("MEICUSDay", 10375, 390, R, 10, Edge),
+        TextColumn("MEICUSNight", 10828, 390, R, 10, Sub),     TextColumn("MEDualDay", 11282, 390, R, 10, Inner),
+        TextColumn("MEDualNight", 11735, 390, R, 10, Sub),     TextColumn("MECommandDay", 12217, 480, R, 10, Inner),
+        TextColumn("MECommandNight", 12784, 390, R, 10, Sub),  TextColumn("MECoPilotDay", 13238, 390, R, 10, Inner),
+        TextColumn("MECoPilotNight", 13691, 390, R, 10, Sub),  TextColumn("InstrumentFlight", 14145, 390, R, 10, Edge),
+        TextColumn("InstrumentGround", 14598, 390, R, 10, Sub),
+    };
+    // The first rule is no midpoint: it stands just inside the page's left edge; the last closes the table.
+    columns.front().ruleAt = 57;
+    return ReportColumns(std::move(columns), kReportWidth - 10);
+}
 
 ReportFont Font(double size, bool bold) {
     ReportFont font;
     font.size = size;
     font.bold = bold;
     return font;
-}
-
-// The rule left of column i: midway between it and the column before.
-int RuleBefore(size_t i) {
-    if (i == 0) return 57;
-    return (kColumns[i - 1].left + kColumns[i - 1].width + kColumns[i].left) / 2;
-}
-
-bool SplitsDayAndNight(size_t i) {
-    const QString field = QString::fromLatin1(kColumns[i].field);
-    return field.endsWith(QStringLiteral("Night")) || field == QStringLiteral("InstrumentGround");
-}
-
-// Where the page header's rule left of column i starts: a rule between groups at
-// the top; one inside a group below the group's heading (two lines of it); a day
-// and night split below its role's heading, as the heading rows would otherwise
-// be printed through.
-int HeaderRuleTop(size_t i) {
-    for (size_t edge : {0, 1, 2, 3, 4, 7, 15, 23})
-        if (i == edge) return 85;
-    return SplitsDayAndNight(i) ? 760 : 470;
 }
 
 ReportControl Heading(const QString& name, int left, int top, int width, const QString& caption, double size = 6.75) {
@@ -59,16 +50,12 @@ ReportControl Heading(const QString& name, int left, int top, int width, const Q
 
 }  // namespace
 
-const QStringList& ExperienceSummaryFields() {
-    static const QStringList fields = [] {
-        QStringList names;
-        for (const Column& column : kColumns) names << QString::fromLatin1(column.field);
-        return names;
-    }();
-    return fields;
+const ReportColumns& ExperienceSummaryColumns() {
+    static const ReportColumns columns = SummaryColumns();
+    return columns;
 }
 
-ReportLayout ExperienceSummaryLayout() {
+ReportLayout ExperienceSummaryLayout(const ReportColumns& columns) {
     ReportLayout layout;
     layout.reportWidth = kReportWidth;
     layout.orientation = PageOrientation::Landscape;
@@ -90,54 +77,65 @@ ReportLayout ExperienceSummaryLayout() {
         header.Add(MakeLabel(QString::fromLatin1(values[row]), 1361, top, 8000, 240, QString()));
     }
 
-    ReportSection& page = layout.Add(SectionKind::PageHeader, QStringLiteral("PageHeader"), 1050);
+    const QStringList fields = columns.Fields();
+    auto column = [&](const QString& field) -> const ReportColumn& { return columns.Column(field); };
+    auto left = [&](const QString& field) { return columns.RuleLeftOf(field); };
+    auto right = [&](const QString& field) { return columns.RuleRightOf(field); };
+    // A heading over one column's box, a little wider than it.
+    auto over = [&](const QString& name, const QString& field, const QString& caption) {
+        return Heading(name, column(field).left - 20, 780, column(field).right - column(field).left + 40, caption);
+    };
+
+    ReportSection& page = layout.Add(SectionKind::PageHeader, QStringLiteral("PageHeader"), kHeaderHeight);
     page.Add(MakeLine(QStringLiteral("linTop"), 0, 85, kReportWidth, 0));
     page.Add(MakeLine(QStringLiteral("linBottom"), 0, 1049, kReportWidth, 0));
-    const std::pair<size_t, const char*> whole[] = {
-        {0, "AIRCRAFT TYPE"}, {1, "TOTAL TIME ON TYPE"}, {2, "DATE LAST FLOWN"}, {3, "REMARKS"}};
-    for (const auto& [i, caption] : whole)
-        page.Add(Heading(QStringLiteral("lblHeading%1").arg(i), kColumns[i].left, 150, kColumns[i].width,
+    const std::pair<const char*, const char*> whole[] = {{"AircraftType", "AIRCRAFT TYPE"},
+                                                         {"TotalTime", "TOTAL TIME ON TYPE"},
+                                                         {"DateLastFlown", "DATE LAST FLOWN"},
+                                                         {"Remarks", "REMARKS"}};
+    for (const auto& [field, caption] : whole) {
+        const ReportColumn& c = column(QString::fromLatin1(field));
+        page.Add(Heading(QStringLiteral("lblHeading%1").arg(fields.indexOf(c.field)), c.left, 150, c.right - c.left,
                          QString::fromLatin1(caption)));
-    page.Add(Heading(QStringLiteral("lblSpecialist"), RuleBefore(4), 150, RuleBefore(7) - RuleBefore(4),
+    }
+    page.Add(Heading(QStringLiteral("lblSpecialist"), left(QStringLiteral("Instructor1")), 150,
+                     right(QStringLiteral("Instructor3")) - left(QStringLiteral("Instructor1")),
                      QStringLiteral("SPECIALIST / INSTRUCTOR")));
-    for (int k = 0; k < 3; ++k)
+    for (int k = 1; k <= 3; ++k) {
+        const QString field = QStringLiteral("Instructor%1").arg(k);
         // Between the column's rules, clear of their pens: a title of wide words fills its box.
-        page.Add(Heading(QStringLiteral("lblInstructor%1").arg(k + 1), RuleBefore(4 + k) + 15, 500,
-                         RuleBefore(5 + k) - RuleBefore(4 + k) - 30, QString()));
-    static const char* const kRoles[] = {"I.C.U.S.", "DUAL", "COMMAND", "CO-PILOT"};
-    for (int engine = 0; engine < 2; ++engine) {
-        const size_t first = 7 + engine * 8;
-        page.Add(Heading(engine == 0 ? QStringLiteral("lblSingleEngine") : QStringLiteral("lblMultiEngine"),
-                         RuleBefore(first), 150, RuleBefore(first + 8) - RuleBefore(first),
-                         engine == 0 ? QStringLiteral("SINGLE-ENGINE") : QStringLiteral("MULTI-ENGINE"), 8.25));
-        for (size_t role = 0; role < 4; ++role) {
-            const size_t day = first + role * 2;
-            page.Add(Heading(QStringLiteral("lblRole%1").arg(day), RuleBefore(day), 450, RuleBefore(day + 2) - RuleBefore(day),
-                             QString::fromLatin1(kRoles[role])));
-            page.Add(Heading(QStringLiteral("lblDay%1").arg(day), kColumns[day].left - 20, 780, kColumns[day].width + 40,
-                             QStringLiteral("Day")));
-            page.Add(Heading(QStringLiteral("lblNight%1").arg(day), kColumns[day + 1].left - 20, 780,
-                             kColumns[day + 1].width + 40, QStringLiteral("Night")));
+        page.Add(Heading(QStringLiteral("lblInstructor%1").arg(k), left(field) + 15, 500, right(field) - left(field) - 30, QString()));
+    }
+    static const char* const kRoles[] = {"ICUS", "Dual", "Command", "CoPilot"};
+    static const char* const kRoleHeadings[] = {"I.C.U.S.", "DUAL", "COMMAND", "CO-PILOT"};
+    for (const QString engine : {QStringLiteral("SE"), QStringLiteral("ME")}) {
+        const bool single = engine == QStringLiteral("SE");
+        const QString first = engine + QStringLiteral("ICUSDay");
+        page.Add(Heading(single ? QStringLiteral("lblSingleEngine") : QStringLiteral("lblMultiEngine"), left(first), 150,
+                         right(engine + QStringLiteral("CoPilotNight")) - left(first),
+                         single ? QStringLiteral("SINGLE-ENGINE") : QStringLiteral("MULTI-ENGINE"), 8.25));
+        for (int role = 0; role < 4; ++role) {
+            const QString day = engine + QString::fromLatin1(kRoles[role]) + QStringLiteral("Day");
+            const QString night = engine + QString::fromLatin1(kRoles[role]) + QStringLiteral("Night");
+            const qsizetype index = fields.indexOf(day);
+            page.Add(Heading(QStringLiteral("lblRole%1").arg(index), left(day), 450, right(night) - left(day),
+                             QString::fromLatin1(kRoleHeadings[role])));
+            page.Add(over(QStringLiteral("lblDay%1").arg(index), day, QStringLiteral("Day")));
+            page.Add(over(QStringLiteral("lblNight%1").arg(index), night, QStringLiteral("Night")));
         }
     }
-    page.Add(Heading(QStringLiteral("lblInstrument"), RuleBefore(23), 150, kReportWidth - RuleBefore(23),
-                     QStringLiteral("INSTRMNT")));
-    page.Add(Heading(QStringLiteral("lblFlight"), kColumns[23].left - 20, 780, kColumns[23].width + 40, QStringLiteral("Flight")));
-    page.Add(Heading(QStringLiteral("lblGnd"), kColumns[24].left - 20, 780, kColumns[24].width + 40, QStringLiteral("Gnd")));
+    page.Add(Heading(QStringLiteral("lblInstrument"), left(QStringLiteral("InstrumentFlight")), 150,
+                     kReportWidth - left(QStringLiteral("InstrumentFlight")), QStringLiteral("INSTRMNT")));
+    page.Add(over(QStringLiteral("lblFlight"), QStringLiteral("InstrumentFlight"), QStringLiteral("Flight")));
+    page.Add(over(QStringLiteral("lblGnd"), QStringLiteral("InstrumentGround"), QStringLiteral("Gnd")));
 
-    ReportSection& detail = layout.Add(SectionKind::Detail, QStringLiteral("Details"), 360);
-    for (size_t i = 0; i < kColumns.size(); ++i) {
-        const QString field = QString::fromLatin1(kColumns[i].field);
-        const bool left = i == 0 || i == 3;
-        detail.Add(MakeTextBox(QStringLiteral("txt") + field, kColumns[i].left, 60, kColumns[i].width, 240, field,
-                               left ? TextAlign::Left : TextAlign::Right));
-        const QColor colour = SplitsDayAndNight(i) ? kGrey : QColor(Qt::black);
-        page.Add(MakeLine(QStringLiteral("linHeader%1").arg(i), RuleBefore(i), HeaderRuleTop(i), 0, 1050 - HeaderRuleTop(i),
-                          colour));
-        detail.Add(MakeLine(QStringLiteral("linDetail%1").arg(i), RuleBefore(i), 0, 0, 360, colour));
-    }
-    page.Add(MakeLine(QStringLiteral("linHeaderRight"), kReportWidth - 10, 85, 0, 965));
-    detail.Add(MakeLine(QStringLiteral("linDetailRight"), kReportWidth - 10, 0, 0, 360));
+    ReportSection& detail = layout.Add(SectionKind::Detail, QStringLiteral("Details"), kDetailHeight);
+    columns.AddTextBoxes(detail, 60, 240);
+    // A rule between groups from the top rule; one inside a group below the group's
+    // heading (two lines of it); a day and night split below its role's heading, as
+    // the heading rows would otherwise be printed through.
+    columns.AddRules(page, QStringLiteral("linHeader"), RuleTops{85, 470, 760}, kHeaderHeight);
+    columns.AddRules(detail, QStringLiteral("linDetail"), RuleTops{}, kDetailHeight);
     detail.Add(MakeLine(QStringLiteral("linUnder"), 0, 355, kReportWidth, 0));
 
     layout.Add(SectionKind::PageFooter, QStringLiteral("Section3"), 480)
@@ -146,10 +144,11 @@ ReportLayout ExperienceSummaryLayout() {
     ReportSection& footer = layout.Add(SectionKind::ReportFooter, QStringLiteral("Section5"), 1485);
     footer.Add(MakeLabel(QStringLiteral("lblTotalHours"), 3780, 100, 1365, 240, QStringLiteral("Total Hours:"),
                          TextAlign::Right, Font(8.25, true)));
-    for (size_t i = 4; i < kColumns.size(); ++i) {
-        const bool engineTotal = i >= 7 && i < 23;
-        footer.Add(MakeLabel(QStringLiteral("txt") + QString::fromLatin1(kColumns[i].field), kColumns[i].left - 40, 120,
-                             kColumns[i].width + 40, 240, QString(), TextAlign::Right, Font(6.75, engineTotal)));
+    for (qsizetype i = fields.indexOf(QStringLiteral("Instructor1")); i < fields.size(); ++i) {
+        const ReportColumn& c = columns.Columns()[static_cast<size_t>(i)];
+        const bool engineTotal = c.field.startsWith(QStringLiteral("SE")) || c.field.startsWith(QStringLiteral("ME"));
+        footer.Add(MakeLabel(QStringLiteral("txt") + c.field, c.left - 40, 120, c.right - c.left + 40, 240, QString(),
+                             TextAlign::Right, Font(6.75, engineTotal)));
     }
     footer.Add(MakeLine(QStringLiteral("linTotals"), 5198, 400, kReportWidth - 5198, 0));
     footer.Add(MakeLabel(QStringLiteral("lblTotalAeronauticalExperience"), 8448, 510, 5670, 240,

@@ -1,53 +1,91 @@
 #include "PilotLogbookLayout.h"
 
-#include <array>
-
 namespace {
 
-constexpr QColor kGrey(0x80, 0x80, 0x80);
-// The column rules, left to right; a column lies between two of them. In the page
-// header the rules between groups run its whole height, those inside a group start
-// below the group's heading, and the day and night splits below the role's.
-constexpr std::array<int, 29> kRules = {28,    440,   794,   1351,  2119,  2976,  3792,  5510,  5963,  6417,
-                                        6871,  7324,  7778,  8232,  8713,  9167,  9609,  10063, 10517, 10970,
-                                        11395, 11877, 12331, 12784, 13238, 13720, 14173, 14627, 15080};
-// Rules that split a heading (month and day, type and registration, the
-// instructor columns, day and night, flight and ground) are grey.
-bool IsGreyRule(int x) {
-    for (int grey : {440, 1351, 5963, 6417, 7324, 8232, 9167, 10063, 10970, 11877, 12784, 13720, 14627})
-        if (x == grey) return true;
-    return false;
+// Each column's text box stands this far inside the rules on either side.
+constexpr int kRuleInset = 30;
+// Rows of the page header: group headings, roles, then day and night.
+constexpr int kGroupRowTop = 60;
+constexpr int kRoleRowTop = 420;
+constexpr int kSplitRowTop = 800;
+constexpr int kHeaderHeight = 1145;
+constexpr int kDetailHeight = 363;
+
+// The column between two rules, its text kept clear of them.
+ReportColumn Between(const char* field, int leftRule, int rightRule, TextAlign align, RuleKind rule, int size,
+                     FieldType type = FieldType::Char) {
+    return {QString::fromLatin1(field), leftRule + kRuleInset, rightRule - kRuleInset, align, rule, type, size, {}};
 }
 
+ReportColumns LogbookColumns() {
+    constexpr TextAlign L = TextAlign::Left;
+    constexpr TextAlign R = TextAlign::Right;
+    constexpr RuleKind Edge = RuleKind::Edge;
+    constexpr RuleKind Inner = RuleKind::Inner;
+    constexpr RuleKind Split = RuleKind::Split;
+    constexpr RuleKind Sub = RuleKind::SubSplit;
+    std::vector<ReportColumn> columns = {
+        Between("Month", 28, 440, L, Edge, 255),
+        Between("Day", 440, 794, R, Split, 0, FieldType::Integer),
+        Between("AircraftType", 794, 1351, L, Edge, 255),
+        Between("AircraftRego", 1351, 2119, L, Split, 255),
+        Between("PilotInCommand", 2119, 2976, L, Edge, 255),
+        Between("OtherPilotOrCrew", 2976, 3792, L, Edge, 255),
+        Between("Details", 3792, 5510, L, Edge, 255),
+        Between("Instructor1", 5510, 5963, R, Edge, 5),
+        Between("Instructor2", 5963, 6417, R, Split, 5),
+        Between("Instructor3", 6417, 6871, R, Split, 5),
+        Between("SEICUSDay", 6871, 7324, R, Edge, 5),
+        Between("SEICUSNight", 7324, 7778, R, Sub, 5),
+        Between("SEDualDay", 7778, 8232, R, Inner, 5),
+        Between("SEDualNight", 8232, 8713, R, Sub, 5),
+        Between("SECommandDay", 8713, 9167, R, Inner, 5),
+        Between("SECommandNight", 9167, 9609, R, Sub, 5),
+        Between("SECoPilotDay", 9609, 10063, R, Inner, 5),
+        Between("SECoPilotNight", 10063, 10517, R, Sub, 5),
+        Between("MEICUSDay", 10517, 10970, R, Edge, 5),
+        Between("MEICUSNight", 10970, 11395, R, Sub, 5),
+        Between("MEDualDay", 11395, 11877, R, Inner, 5),
+        Between("MEDualNight", 11877, 12331, R, Sub, 5),
+        Between("MECommandDay", 12331, 12784, R, Inner, 5),
+        Between("MECommandNight", 12784, 13238, R, Sub, 5),
+        Between("MECoPilotDay", 13238, 13720, R, Inner, 5),
+        Between("MECoPilotNight", 13720, 14173, R, Sub, 5),
+        Between("InstrumentFlight", 14173, 14627, R, Edge, 5),
+        Between("InstrumentGround", 14627, 15080, R, Split, 5),
+    };
+    // The first rule is no midpoint: it stands at the table's left edge.
+    columns.front().ruleAt = 28;
+    return ReportColumns(std::move(columns), 15080);
+}
 
 ReportFont Heading() { return BoldReportFont(6.75); }
 
-// A heading centred over the columns from rule a to rule b, growing onto a second line.
-ReportControl HeadingOver(const QString& name, int a, int b, int top, int height, const QString& caption) {
-    ReportControl label = MakeLabel(name, kRules[static_cast<size_t>(a)] + 15, top,
-                                    kRules[static_cast<size_t>(b)] - kRules[static_cast<size_t>(a)] - 30, height, caption,
-                                    TextAlign::Center, Heading());
+// A heading centred over the columns from first to last, clear of the rules, growing onto a second line.
+ReportControl HeadingOver(const ReportColumns& columns, const QString& name, const QString& first, const QString& last,
+                          int top, int height, const QString& caption) {
+    const int left = columns.RuleLeftOf(first);
+    const int right = columns.RuleRightOf(last);
+    ReportControl label = MakeLabel(name, left + 15, top, right - left - 30, height, caption, TextAlign::Center, Heading());
     label.canGrow = true;
     return label;
 }
 
-}  // namespace
-
-const QStringList& PilotLogbookFields() {
-    static const QStringList fields = {
-        QStringLiteral("Month"), QStringLiteral("Day"), QStringLiteral("AircraftType"), QStringLiteral("AircraftRego"),
-        QStringLiteral("PilotInCommand"), QStringLiteral("OtherPilotOrCrew"), QStringLiteral("Details"),
-        QStringLiteral("Instructor1"), QStringLiteral("Instructor2"), QStringLiteral("Instructor3"),
-        QStringLiteral("SEICUSDay"), QStringLiteral("SEICUSNight"), QStringLiteral("SEDualDay"), QStringLiteral("SEDualNight"),
-        QStringLiteral("SECommandDay"), QStringLiteral("SECommandNight"), QStringLiteral("SECoPilotDay"),
-        QStringLiteral("SECoPilotNight"), QStringLiteral("MEICUSDay"), QStringLiteral("MEICUSNight"),
-        QStringLiteral("MEDualDay"), QStringLiteral("MEDualNight"), QStringLiteral("MECommandDay"),
-        QStringLiteral("MECommandNight"), QStringLiteral("MECoPilotDay"), QStringLiteral("MECoPilotNight"),
-        QStringLiteral("InstrumentFlight"), QStringLiteral("InstrumentGround")};
-    return fields;
+// A grey rule under the headings of a run of groups, from the left of first to the right of last.
+ReportControl GreyRuleUnder(const ReportColumns& columns, const QString& name, const QString& first, const QString& last,
+                            int top) {
+    const int left = columns.RuleLeftOf(first);
+    return MakeLine(name, left, top, columns.RuleRightOf(last) - left, 0, kSplitRuleGrey);
 }
 
-ReportLayout PilotLogbookLayout() {
+}  // namespace
+
+const ReportColumns& PilotLogbookColumns() {
+    static const ReportColumns columns = LogbookColumns();
+    return columns;
+}
+
+ReportLayout PilotLogbookLayout(const ReportColumns& columns) {
     ReportLayout layout;
     layout.reportWidth = 15095;
     layout.orientation = PageOrientation::Landscape;
@@ -70,67 +108,67 @@ ReportLayout PilotLogbookLayout() {
                          TextAlign::Left, BoldReportFont()));
     header.Add(MakeLabel(QStringLiteral("txtEntriesFrom"), 9900, 800, 5180, 240, QString()));
 
-    // Headings in three rows: groups, roles, then day and night.
-    ReportSection& page = layout.Add(SectionKind::PageHeader, QStringLiteral("PageHeader"), 1145);
-    page.Add(MakeLine(QStringLiteral("linTop"), kRules.front(), 0, kRules.back() - kRules.front(), 0));
-    page.Add(HeadingOver(QStringLiteral("lblYear"), 0, 2, 60, 330, QStringLiteral("YR")));
-    page.Add(HeadingOver(QStringLiteral("lblMonth"), 0, 1, 800, 330, QStringLiteral("MTH")));
-    page.Add(HeadingOver(QStringLiteral("lblDay"), 1, 2, 800, 330, QStringLiteral("DAY")));
-    page.Add(HeadingOver(QStringLiteral("lblAircraft"), 2, 4, 60, 330, QStringLiteral("AIRCRAFT")));
-    page.Add(HeadingOver(QStringLiteral("lblType"), 2, 3, 800, 330, QStringLiteral("TYPE")));
-    page.Add(HeadingOver(QStringLiteral("lblRego"), 3, 4, 800, 330, QStringLiteral("REG.")));
-    page.Add(HeadingOver(QStringLiteral("lblPilotInCommand"), 4, 5, 60, 330, QStringLiteral("PILOT IN COMMAND")));
-    page.Add(HeadingOver(QStringLiteral("lblOtherPilot"), 5, 6, 60, 330, QStringLiteral("OTHER PILOT or CREW")));
-    page.Add(HeadingOver(QStringLiteral("lblDetails"), 6, 7, 60, 330, QStringLiteral("DETAILS")));
-    page.Add(HeadingOver(QStringLiteral("lblSpecialist"), 7, 10, 60, 330, QStringLiteral("SPECIALIST / INSTRUCTOR")));
-    for (int i = 0; i < 3; ++i)
-        page.Add(HeadingOver(QStringLiteral("lblInstructor%1").arg(i + 1), 7 + i, 8 + i, 420, 700, QString()));
-    static const char* const kRoles[] = {"I.C.U.S.", "DUAL", "COMMAND", "CO-PILOT"};
-    for (int engine = 0; engine < 2; ++engine) {
-        const int first = 10 + engine * 8;
-        page.Add(HeadingOver(engine == 0 ? QStringLiteral("lblSingleEngine") : QStringLiteral("lblMultiEngine"), first,
-                             first + 8, 60, 330, engine == 0 ? QStringLiteral("SINGLE-ENGINE") : QStringLiteral("MULTI-ENGINE")));
+    const std::vector<ColumnRule> rules = columns.Rules();
+    const int tableLeft = rules.front().x;
+    const int tableWidth = rules.back().x - tableLeft;
+    auto over = [&](const char* name, const char* first, const char* last, int top, int height, const QString& caption) {
+        return HeadingOver(columns, QString::fromLatin1(name), QString::fromLatin1(first), QString::fromLatin1(last), top,
+                           height, caption);
+    };
+
+    ReportSection& page = layout.Add(SectionKind::PageHeader, QStringLiteral("PageHeader"), kHeaderHeight);
+    page.Add(MakeLine(QStringLiteral("linTop"), tableLeft, 0, tableWidth, 0));
+    page.Add(over("lblYear", "Month", "Day", kGroupRowTop, 330, QStringLiteral("YR")));
+    page.Add(over("lblMonth", "Month", "Month", kSplitRowTop, 330, QStringLiteral("MTH")));
+    page.Add(over("lblDay", "Day", "Day", kSplitRowTop, 330, QStringLiteral("DAY")));
+    page.Add(over("lblAircraft", "AircraftType", "AircraftRego", kGroupRowTop, 330, QStringLiteral("AIRCRAFT")));
+    page.Add(over("lblType", "AircraftType", "AircraftType", kSplitRowTop, 330, QStringLiteral("TYPE")));
+    page.Add(over("lblRego", "AircraftRego", "AircraftRego", kSplitRowTop, 330, QStringLiteral("REG.")));
+    page.Add(over("lblPilotInCommand", "PilotInCommand", "PilotInCommand", kGroupRowTop, 330,
+                  QStringLiteral("PILOT IN COMMAND")));
+    page.Add(over("lblOtherPilot", "OtherPilotOrCrew", "OtherPilotOrCrew", kGroupRowTop, 330,
+                  QStringLiteral("OTHER PILOT or CREW")));
+    page.Add(over("lblDetails", "Details", "Details", kGroupRowTop, 330, QStringLiteral("DETAILS")));
+    page.Add(over("lblSpecialist", "Instructor1", "Instructor3", kGroupRowTop, 330, QStringLiteral("SPECIALIST / INSTRUCTOR")));
+    for (int i = 1; i <= 3; ++i) {
+        const QString field = QStringLiteral("Instructor%1").arg(i);
+        page.Add(HeadingOver(columns, QStringLiteral("lblInstructor%1").arg(i), field, field, kRoleRowTop, 700, QString()));
+    }
+    static const char* const kRoles[] = {"ICUS", "Dual", "Command", "CoPilot"};
+    static const char* const kRoleHeadings[] = {"I.C.U.S.", "DUAL", "COMMAND", "CO-PILOT"};
+    for (const QString engine : {QStringLiteral("SE"), QStringLiteral("ME")}) {
+        const bool single = engine == QStringLiteral("SE");
+        page.Add(HeadingOver(columns, single ? QStringLiteral("lblSingleEngine") : QStringLiteral("lblMultiEngine"),
+                             engine + QStringLiteral("ICUSDay"), engine + QStringLiteral("CoPilotNight"), kGroupRowTop, 330,
+                             single ? QStringLiteral("SINGLE-ENGINE") : QStringLiteral("MULTI-ENGINE")));
         for (int role = 0; role < 4; ++role) {
-            const int a = first + role * 2;
-            const QString prefix = (engine == 0 ? QStringLiteral("SE") : QStringLiteral("ME")) + QString::number(role);
-            page.Add(HeadingOver(QStringLiteral("lbl") + prefix, a, a + 2, 420, 330, QString::fromLatin1(kRoles[role])));
-            page.Add(HeadingOver(QStringLiteral("lbl") + prefix + QStringLiteral("Day"), a, a + 1, 800, 330, QStringLiteral("Day")));
-            page.Add(HeadingOver(QStringLiteral("lbl") + prefix + QStringLiteral("Night"), a + 1, a + 2, 800, 330,
+            const QString day = engine + QString::fromLatin1(kRoles[role]) + QStringLiteral("Day");
+            const QString night = engine + QString::fromLatin1(kRoles[role]) + QStringLiteral("Night");
+            const QString prefix = QStringLiteral("lbl") + engine + QString::number(role);
+            page.Add(HeadingOver(columns, prefix, day, night, kRoleRowTop, 330, QString::fromLatin1(kRoleHeadings[role])));
+            page.Add(HeadingOver(columns, prefix + QStringLiteral("Day"), day, day, kSplitRowTop, 330, QStringLiteral("Day")));
+            page.Add(HeadingOver(columns, prefix + QStringLiteral("Night"), night, night, kSplitRowTop, 330,
                                  QStringLiteral("Night")));
         }
     }
-    page.Add(HeadingOver(QStringLiteral("lblInstrument"), 26, 28, 60, 330, QStringLiteral("INSTRMNT")));
-    page.Add(HeadingOver(QStringLiteral("lblInstrumentFlight"), 26, 27, 800, 330, QStringLiteral("Flight")));
-    page.Add(HeadingOver(QStringLiteral("lblInstrumentGround"), 27, 28, 800, 330, QStringLiteral("Gnd")));
-    page.Add(MakeLine(QStringLiteral("linGroups1"), kRules[0], 380, kRules[4] - kRules[0], 0, kGrey));
-    page.Add(MakeLine(QStringLiteral("linGroups2"), kRules[7], 380, kRules.back() - kRules[7], 0, kGrey));
-    page.Add(MakeLine(QStringLiteral("linRoles"), kRules[10], 760, kRules[26] - kRules[10], 0, kGrey));
+    page.Add(over("lblInstrument", "InstrumentFlight", "InstrumentGround", kGroupRowTop, 330, QStringLiteral("INSTRMNT")));
+    page.Add(over("lblInstrumentFlight", "InstrumentFlight", "InstrumentFlight", kSplitRowTop, 330, QStringLiteral("Flight")));
+    page.Add(over("lblInstrumentGround", "InstrumentGround", "InstrumentGround", kSplitRowTop, 330, QStringLiteral("Gnd")));
+    page.Add(GreyRuleUnder(columns, QStringLiteral("linGroups1"), QStringLiteral("Month"), QStringLiteral("AircraftRego"), 380));
+    page.Add(GreyRuleUnder(columns, QStringLiteral("linGroups2"), QStringLiteral("Instructor1"), QStringLiteral("InstrumentGround"),
+                           380));
+    page.Add(GreyRuleUnder(columns, QStringLiteral("linRoles"), QStringLiteral("SEICUSDay"), QStringLiteral("MECoPilotNight"), 760));
 
-    ReportSection& detail = layout.Add(SectionKind::Detail, QStringLiteral("Detail"), 363);
-    const QStringList& fields = PilotLogbookFields();
-    for (size_t column = 0; column + 1 < kRules.size(); ++column) {
-        const int left = kRules[column] + 30;
-        const int width = kRules[column + 1] - kRules[column] - 60;
-        const QString& field = fields[static_cast<qsizetype>(column)];
-        const bool right = column == 1 || column >= 7;
-        ReportControl& box = detail.Add(MakeTextBox(QStringLiteral("txt") + field, left, 60, width, 240, field,
-                                                    right ? TextAlign::Right : TextAlign::Left));
-        if (field == QStringLiteral("PilotInCommand")) box.width = 768;
-        if (field == QStringLiteral("OtherPilotOrCrew")) box.width = 795;
-        if (field == QStringLiteral("Details")) box.canGrow = true;
-    }
-    for (size_t i = 0; i < kRules.size(); ++i) {
-        const int x = kRules[i];
-        const QColor colour = IsGreyRule(x) ? kGrey : QColor(Qt::black);
-        // The grey splits of the page header start below the heading they split.
-        const bool groupEdge = i == 0 || i == 2 || (i >= 4 && i <= 7) || i == 10 || i == 18 || i == 26 || i == 28;
-        const bool dayNight = IsGreyRule(x) && i > 10 && i < 26;
-        const int headerTop = groupEdge ? 0 : (dayNight ? 760 : 380);
-        page.Add(MakeLine(QStringLiteral("linHeader%1").arg(i), x, headerTop, 0, 1145 - headerTop, colour));
-        detail.Add(MakeLine(QStringLiteral("linDetail%1").arg(i), x, 0, 0, 363, colour));
-    }
-    page.Add(MakeLine(QStringLiteral("linHeaderFoot"), kRules.front(), 1140, kRules.back() - kRules.front(), 0));
-    detail.Add(MakeLine(QStringLiteral("linUnder"), kRules.front(), 360, kRules.back() - kRules.front(), 0));
+    ReportSection& detail = layout.Add(SectionKind::Detail, QStringLiteral("Detail"), kDetailHeight);
+    columns.AddTextBoxes(detail, 60, 240);
+    // The crew names are cut to these widths as they are filled in.
+    detail.Control(QStringLiteral("txtPilotInCommand")).width = 768;
+    detail.Control(QStringLiteral("txtOtherPilotOrCrew")).width = 795;
+    detail.Control(QStringLiteral("txtDetails")).canGrow = true;
+    columns.AddRules(page, QStringLiteral("linHeader"), RuleTops{0, 380, 760}, kHeaderHeight);
+    columns.AddRules(detail, QStringLiteral("linDetail"), RuleTops{}, kDetailHeight);
+    page.Add(MakeLine(QStringLiteral("linHeaderFoot"), tableLeft, 1140, tableWidth, 0));
+    detail.Add(MakeLine(QStringLiteral("linUnder"), tableLeft, 360, tableWidth, 0));
 
     layout.Add(SectionKind::PageFooter, QStringLiteral("PageFooter"), 538)
         .Add(MakeLabel(QStringLiteral("lblPage"), 28, 150, 3000, 240, QStringLiteral("Page: %p of %P")));

@@ -11,54 +11,91 @@ constexpr int kBoxHeight = 195;
 constexpr int kHeadingGap = 10;
 
 
-struct Column {
-    const char* heading;  // control name; "" for none
-    const char* caption;  // fixed caption; blank ones are set at run time
-    int headingLeft;
-    const char* field;
-    const char* box;  // text box name; "" gives "txt" + field
-    int boxLeft;
-    int boxWidth;
-    bool left;         // heading and value left-aligned
-    bool small;        // 6.75 pt bold heading
-    bool valueRight = false;  // the value right-aligned under a left-aligned heading
-};
+ReportColumns ORVColumns() {
+    constexpr TextAlign L = TextAlign::Left;
+    constexpr TextAlign R = TextAlign::Right;
+    constexpr RuleKind Edge = RuleKind::Edge;
+    // Field, box left and width, the value's alignment, its record-set size, and a rule at its left where one stands.
+    std::vector<ReportColumn> columns = {
+        TextColumn("Date", 227, 857, L, 255),
+        TextColumn("DutyOn", 1105, 450, L, 4),
+        TextColumn("DutyOff", 1637, 404, R, 4),
+        TextColumn("DutyDay", 2069, 405, R, 255),
+        TextColumn("LimitationExceeded", 57, 165, L, 1),
+        TextColumn("DutyTotal1", 2551, 450, R, 255),
+        TextColumn("DutyTotal2", 3050, 450, R, 255),
+        TextColumn("DutyTotal3", 3542, 450, R, 255),
+        TextColumn("FlightTime", 4063, 405, R, 7, Edge, 4049),
+        TextColumn("FlightTotal1", 4508, 450, R, 7),
+        TextColumn("FlightTotal2", 5024, 506, R, 7),
+        TextColumn("FlightTotal3", 5598, 506, R, 7),
+        TextColumn("FlightTotal4", 6144, 590, R, 7),
+        TextColumn("FlightTotal5", 6801, 589, R, 7),
+        TextColumn("InstrumentTime", 8503, 450, R, 7),
+        TextColumn("InstrumentGround", 7956, 482, R, 7),
+        TextColumn("InstrumentFlightTime", 7502, 405, R, 7, Edge, 7445),
+        // Ends a blank and more before the check's "YES", so the two never read as one word.
+        TextColumn("InstrumentTimeTotal1", 8929, 421, R, 7),
+        TextColumn("InstrumentFlightCheck", 9391, 340, R, 7),
+        TextColumn("NightFlightTime", 9790, 405, R, 7, Edge, 9760),
+        TextColumn("NightFlightTotal1", 10271, 510, R, 7),
+        TextColumn("NightTakeoffs", 10839, 283, R, 7),
+        TextColumn("NightTakeoffsTotal1", 11175, 372, R, 7),
+        TextColumn("NightLandings", 11605, 285, R, 7),
+        TextColumn("NightLandingsTotal1", 11941, 375, R, 7),
+        TextColumn("InstrumentApproach1", 12427, 426, R, 7, Edge, 12370),
+        TextColumn("InstrumentApproach2", 12882, 426, R, 7),
+        TextColumn("InstrumentApproach3", 13365, 398, R, 7),
+        TextColumn("InstrumentApproach4", 13792, 426, R, 7),
+        TextColumn("GPSApproach1", 14247, 426, R, 7),
+        TextColumn("GPSApproach2", 14702, 454, R, 7),
+        TextColumn("GPSnpa", 15157, 454, R, 5),
+        TextColumn("Remarks", 85, 975, L, 80),
+    };
+    return ReportColumns(std::move(columns), std::nullopt);
+}
 
-// Columns left to right; a heading reaches to the right edge of its column's box.
-const Column kColumns[] = {
-    {"", "", 0, "LimitationExceeded", "", 57, 165, true, false},
-    {"", "", 0, "Remarks", "txtRemarks", 85, 975, true, false},
-    {"lblDate", "Date", 310, "Date", "txtDate", 227, 857, true, false},
-    {"lblDutyOn", "On", 1105, "DutyOn", "", 1105, 450, true, false},
-    {"lblDutyOff", "Off", 1696, "DutyOff", "", 1637, 404, false, false},
-    {"lblDutyDay", "Day", 2129, "DutyDay", "", 2069, 405, false, false},
-    {"lblDutyTotal1", "", 2580, "DutyTotal1", "", 2551, 450, false, false},
-    {"lblDutyTotal2", "", 3118, "DutyTotal2", "", 3050, 450, false, false},
-    {"lblDutyTotal3", "", 3627, "DutyTotal3", "", 3542, 450, false, false},
-    {"lblFlightDay", "Day", 4050, "FlightTime", "", 4063, 405, false, false},
-    {"lblFlightTotal1", "", 4504, "FlightTotal1", "", 4508, 450, false, false},
-    {"lblFlightTotal2", "", 5078, "FlightTotal2", "", 5024, 506, false, false},
-    {"lblFlightTotal3", "", 5650, "FlightTotal3", "", 5598, 506, false, false},
-    {"lblFlightTotal4", "", 6252, "FlightTotal4", "", 6144, 590, false, false},
-    {"lblFlightTotal5", "", 6914, "FlightTotal5", "", 6801, 589, false, false},
-    {"lblInstrumentFlight", "Flight", 7502, "InstrumentFlightTime", "", 7502, 405, false, false},
-    {"lblInstrumentGround", "+ Gnd", 7956, "InstrumentGround", "", 7956, 482, false, false},
-    {"lblInstrumentTime", "=Total", 8410, "InstrumentTime", "", 8503, 450, false, false},
-    {"lblInstrumentTimeTotal1", "", 8948, "InstrumentTimeTotal1", "", 8929, 450, false, false},
-    {"lblInstrumentCheck", "Chk", 9363, "InstrumentFlightCheck", "", 9391, 340, false, false},
-    {"lblNightFlightDay", "Day", 9790, "NightFlightTime", "", 9790, 405, false, false},
-    {"lblNightFlightTotal1", "", 10243, "NightFlightTotal1", "", 10271, 510, false, false},
-    {"lblNightTakeoffsDay", "Day", 10867, "NightTakeoffs", "", 10839, 283, true, false, true},
-    {"lblNightTakeoffsTotal1", "", 11177, "NightTakeoffsTotal1", "", 11175, 372, false, false},
-    {"lblNightLandingsDay", "Day", 11593, "NightLandings", "", 11605, 285, true, false, true},
-    {"lblNightLandingsTotal1", "", 11966, "NightLandingsTotal1", "", 11941, 375, false, false},
-    {"lblInstrumentApproach1", "", 12405, "InstrumentApproach1", "", 12427, 426, false, true},
-    {"lblInstrumentApproach2", "", 12865, "InstrumentApproach2", "", 12882, 426, false, true},
-    {"lblInstrumentApproach3", "", 13325, "InstrumentApproach3", "", 13365, 398, false, true},
-    {"lblInstrumentApproach4", "", 13785, "InstrumentApproach4", "", 13792, 426, false, true},
-    {"lblGPSApproach1", "", 14245, "GPSApproach1", "txtGPSApproach1", 14247, 426, false, true},
-    {"lblGPSApproach2", "", 14705, "GPSApproach2", "txtGPSApproach2", 14702, 454, false, true},
-    {"lblGPSnpa", "RNAV", 15183, "GPSnpa", "txtGPSnpa", 15157, 454, false, true},
+// The column headings left to right; a heading reaches to the right edge of its column's box.
+const struct {
+    const char* name;
+    const char* caption;  // fixed caption; blank ones are set at run time
+    const char* field;
+    int left;
+    bool leftAligned;
+    bool small = false;  // 6.75 pt bold
+} kHeadings[] = {
+    {"lblDate", "Date", "Date", 310, true},
+    {"lblDutyOn", "On", "DutyOn", 1105, true},
+    {"lblDutyOff", "Off", "DutyOff", 1696, false},
+    {"lblDutyDay", "Day", "DutyDay", 2129, false},
+    {"lblDutyTotal1", "", "DutyTotal1", 2580, false},
+    {"lblDutyTotal2", "", "DutyTotal2", 3118, false},
+    {"lblDutyTotal3", "", "DutyTotal3", 3627, false},
+    {"lblFlightDay", "Day", "FlightTime", 4050, false},
+    {"lblFlightTotal1", "", "FlightTotal1", 4504, false},
+    {"lblFlightTotal2", "", "FlightTotal2", 5078, false},
+    {"lblFlightTotal3", "", "FlightTotal3", 5650, false},
+    {"lblFlightTotal4", "", "FlightTotal4", 6252, false},
+    {"lblFlightTotal5", "", "FlightTotal5", 6914, false},
+    {"lblInstrumentFlight", "Flight", "InstrumentFlightTime", 7502, false},
+    {"lblInstrumentGround", "+ Gnd", "InstrumentGround", 7956, false},
+    {"lblInstrumentTime", "=Total", "InstrumentTime", 8410, false},
+    {"lblInstrumentTimeTotal1", "", "InstrumentTimeTotal1", 8948, false},
+    {"lblInstrumentCheck", "Chk", "InstrumentFlightCheck", 9363, false},
+    {"lblNightFlightDay", "Day", "NightFlightTime", 9790, false},
+    {"lblNightFlightTotal1", "", "NightFlightTotal1", 10243, false},
+    // Left-aligned over a right-aligned count.
+    {"lblNightTakeoffsDay", "Day", "NightTakeoffs", 10867, true},
+    {"lblNightTakeoffsTotal1", "", "NightTakeoffsTotal1", 11177, false},
+    {"lblNightLandingsDay", "Day", "NightLandings", 11593, true},
+    {"lblNightLandingsTotal1", "", "NightLandingsTotal1", 11966, false},
+    {"lblInstrumentApproach1", "", "InstrumentApproach1", 12405, false, true},
+    {"lblInstrumentApproach2", "", "InstrumentApproach2", 12865, false, true},
+    {"lblInstrumentApproach3", "", "InstrumentApproach3", 13325, false, true},
+    {"lblInstrumentApproach4", "", "InstrumentApproach4", 13785, false, true},
+    {"lblGPSApproach1", "", "GPSApproach1", 14245, false, true},
+    {"lblGPSApproach2", "", "GPSApproach2", 14705, false, true},
+    {"lblGPSnpa", "RNAV", "GPSnpa", 15183, false, true},
 };
 
 // Group headings: name, caption, left, top.
@@ -81,28 +118,12 @@ const struct {
 
 }  // namespace
 
-const QStringList& PilotORVFields() {
-    static const QStringList fields = [] {
-        QStringList names = {QStringLiteral("Date"), QStringLiteral("DutyOn"), QStringLiteral("DutyOff"),
-                             QStringLiteral("DutyDay"), QStringLiteral("LimitationExceeded")};
-        for (int n = 1; n <= 3; ++n) names << QStringLiteral("DutyTotal%1").arg(n);
-        names << QStringLiteral("FlightTime");
-        for (int n = 1; n <= 5; ++n) names << QStringLiteral("FlightTotal%1").arg(n);
-        names << QStringLiteral("InstrumentTime") << QStringLiteral("InstrumentGround")
-              << QStringLiteral("InstrumentFlightTime") << QStringLiteral("InstrumentTimeTotal1")
-              << QStringLiteral("InstrumentFlightCheck") << QStringLiteral("NightFlightTime")
-              << QStringLiteral("NightFlightTotal1") << QStringLiteral("NightTakeoffs")
-              << QStringLiteral("NightTakeoffsTotal1") << QStringLiteral("NightLandings")
-              << QStringLiteral("NightLandingsTotal1");
-        for (int n = 1; n <= 4; ++n) names << QStringLiteral("InstrumentApproach%1").arg(n);
-        names << QStringLiteral("GPSApproach1") << QStringLiteral("GPSApproach2") << QStringLiteral("GPSnpa")
-              << QStringLiteral("Remarks");
-        return names;
-    }();
-    return fields;
+const ReportColumns& PilotORVColumns() {
+    static const ReportColumns columns = ORVColumns();
+    return columns;
 }
 
-ReportLayout PilotORVLayout() {
+ReportLayout PilotORVLayout(const ReportColumns& columns) {
     ReportLayout layout;
     layout.caption = QStringLiteral("Stratavane");
     layout.reportWidth = 15735;
@@ -138,28 +159,22 @@ ReportLayout PilotORVLayout() {
     for (const auto& g : kGroups)
         page.Add(MakeLabel(QString::fromLatin1(g.name), g.left, g.top, g.width, kHeadingHeight, QString::fromLatin1(g.caption),
                            TextAlign::Left, BoldReportFont()));
-    ReportSection& detail = layout.Add(SectionKind::Detail, QStringLiteral("Details"), 253);
-    for (size_t i = 0; i < std::size(kColumns); ++i) {
-        const Column& column = kColumns[i];
-        const QString field = QString::fromLatin1(column.field);
-        const TextAlign align = column.left ? TextAlign::Left : TextAlign::Right;
-        if (*column.heading) {
-            const int right = column.boxLeft + column.boxWidth;
-            int width = std::max(200, right - column.headingLeft);
-            // A left-aligned heading may reach on to the next heading: "Day" is wider than the take-off box.
-            if (column.left && i + 1 < std::size(kColumns))
-                width = std::max(width, kColumns[i + 1].headingLeft - column.headingLeft - kHeadingGap);
-            page.Add(MakeLabel(QString::fromLatin1(column.heading), column.headingLeft, kColumnTop, width, kHeadingHeight,
-                               QString::fromLatin1(column.caption), align, column.small ? BoldReportFont(6.75) : ReportFont{}));
-        }
-        const bool tall = field == QStringLiteral("Remarks") || field == QStringLiteral("LimitationExceeded");
-        const QString box = *column.box ? QString::fromLatin1(column.box) : QStringLiteral("txt") + field;
-        detail.Add(MakeTextBox(box, column.boxLeft, kBoxTop, column.boxWidth, tall ? 210 : kBoxHeight, field,
-                               column.valueRight ? TextAlign::Right : align));
+    for (size_t i = 0; i < std::size(kHeadings); ++i) {
+        const auto& heading = kHeadings[i];
+        const ReportColumn& column = columns.Column(QString::fromLatin1(heading.field));
+        int width = std::max(200, column.right - heading.left);
+        // A left-aligned heading may reach on to the next heading: "Day" is wider than the take-off box.
+        if (heading.leftAligned && i + 1 < std::size(kHeadings))
+            width = std::max(width, kHeadings[i + 1].left - heading.left - kHeadingGap);
+        page.Add(MakeLabel(QString::fromLatin1(heading.name), heading.left, kColumnTop, width, kHeadingHeight,
+                           QString::fromLatin1(heading.caption), heading.leftAligned ? TextAlign::Left : TextAlign::Right,
+                           heading.small ? BoldReportFont(6.75) : ReportFont{}));
     }
+    ReportSection& detail = layout.Add(SectionKind::Detail, QStringLiteral("Details"), 253);
+    columns.AddTextBoxes(detail, kBoxTop, kBoxHeight);
+    for (const char* tall : {"txtRemarks", "txtLimitationExceeded"}) detail.Control(QString::fromLatin1(tall)).height = 210;
     page.Add(MakeLine(QStringLiteral("linHeader"), 28, 935, 15585, 0));
-    for (int x : {4049, 7445, 9760, 12370})
-        detail.Add(MakeLine(QStringLiteral("linDetail%1").arg(x), x, 0, 0, 253));
+    columns.AddRules(detail, QStringLiteral("linDetail"), RuleTops{}, 253);
 
     layout.Add(SectionKind::PageFooter, QStringLiteral("Section3"), 416)
         .Add(MakeLabel(QStringLiteral("lblPage"), 113, 170, 3000, kHeadingHeight, QStringLiteral("Page: %p of %P")));

@@ -1,5 +1,6 @@
 #include "TarrowinORVAuditReport.h"
 
+#include "BoxTextFitting.h"
 #include "CommonDialogs.h"
 #include "DateSerial.h"
 #include "LinePrinter.h"
@@ -49,12 +50,37 @@ double EdgeAfter(int k) {
     return (a.x + b.x) / 2.0;
 }
 
-// A column's text kept to its room: a name or heading wider than it is cut.
-void Place(LinePrinter& printer, int k, const QString& text) {
+// The room of column k's texts, from left to right; the last column's reaches the page's edge.
+std::pair<double, double> RoomOf(int k, double pageRight) {
     const AuditColumn& column = kColumns[k];
-    if (column.right) PrintRightIn(printer, text, k == 0 ? 0 : EdgeAfter(k - 1) + kColumnGap, column.x);
-    else if (k + 1 < kPeakTimesFieldCount) PrintAtIn(printer, text, column.x, EdgeAfter(k) - kColumnGap);
-    else PrintAt(printer, text, column.x);
+    if (column.right) return {k == 0 ? 0 : EdgeAfter(k - 1) + kColumnGap, column.x};
+    if (k + 1 < kPeakTimesFieldCount) return {column.x, EdgeAfter(k) - kColumnGap};
+    return {column.x, pageRight};
+}
+
+// A column's value kept to its room: a name wider than it is cut, a figure made smaller.
+void Place(LinePrinter& printer, int k, const QString& text) {
+    const auto [left, right] = RoomOf(k, printer.Width());
+    if (kColumns[k].right) PrintRightIn(printer, text, left, right);
+    else PrintAtIn(printer, text, left, right);
+}
+
+// The column headings as one row: each in its column's room, a heading wider than
+// that taking the free room beside it before it is cut.
+void PrintHeadings(LinePrinter& printer) {
+    std::vector<BoxText> row;
+    for (int k = 0; k < kPeakTimesFieldCount; ++k) {
+        const auto [left, right] = RoomOf(k, printer.Width());
+        BoxText box{QString::fromLatin1(kColumns[k].heading), printer.Font(),
+                    kColumns[k].right ? TextAlign::Right : TextAlign::Left, left, right - left, 0, 1};
+        box.heading = true;
+        row.push_back(box);
+    }
+    FitBoxTexts(row, {}, printer.Width());
+    for (const BoxText& box : row) {
+        if (box.align == TextAlign::Right) PrintRight(printer, box.text, box.left + box.width);
+        else PrintAt(printer, box.text, box.left);
+    }
 }
 
 QString ValueText(const PeakTimesValue& value, const char* format) {
@@ -88,7 +114,7 @@ void PrintHeader(LinePrinter& printer, double start, double end) {
     printer.Print();
     printer.setFontBold(false);
     SetPrinterUnderline(printer, true);
-    for (int k = 0; k < kPeakTimesFieldCount; ++k) Place(printer, k, QString::fromLatin1(kColumns[k].heading));
+    PrintHeadings(printer);
     SetPrinterUnderline(printer, false);
     printer.setFontBold(false);
 }

@@ -70,11 +70,7 @@ void rptPilotExperienceSummary::Load(const Pilot& objPilot, double dtEndDate, do
             settings.InstructorTitle(i);
 
     records_ = RecordSet();
-    for (const QString& field : ExperienceSummaryFields()) {
-        const bool wide = field == QStringLiteral("AircraftType") || field == QStringLiteral("TotalTime") ||
-                          field == QStringLiteral("DateLastFlown") || field == QStringLiteral("Remarks");
-        records_.AppendField(field, FieldType::VarChar, wide ? 255 : 10);
-    }
+    ExperienceSummaryColumns().AppendFields(records_);
 
     const std::shared_ptr<PilotAircraftTypeSet> types = objPilot.AircraftTypes();
     if (!range && settings.PastExperienceHoursTotalling() == dbPastExperienceTotalsBroughtForward)

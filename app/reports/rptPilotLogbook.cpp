@@ -67,12 +67,7 @@ void rptPilotLogbook::Load(const Pilot& objPilot, double dtStartDate, double dtE
         settings.DisplayReportCertification() ? CertificationText(objPilot.Name()) : QString();
 
     records_ = RecordSet();
-    for (const QString& field : PilotLogbookFields())
-        records_.AppendField(field, field == QStringLiteral("Day") ? FieldType::Integer : FieldType::Char,
-                             field.startsWith(QStringLiteral("Instructor")) || field.endsWith(QStringLiteral("Day")) ||
-                                     field.endsWith(QStringLiteral("Night")) || field.startsWith(QStringLiteral("Instrument"))
-                                 ? 5
-                                 : 255);
+    PilotLogbookColumns().AppendFields(records_);
 
     const ReportSection& detail = layout_.Section(QStringLiteral("Detail"));
     FittedNames pilotInCommand(detail.Control(QStringLiteral("txtPilotInCommand")));

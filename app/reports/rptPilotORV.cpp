@@ -150,16 +150,7 @@ void rptPilotORV::setColumnCaptions(const SummaryItemSetups& setups) {
 
 void rptPilotORV::newRecordSet() {
     records_ = RecordSet();
-    for (const QString& field : PilotORVFields()) {
-        int size = 7;
-        if (field == QStringLiteral("Date") || field == QStringLiteral("DutyDay") || field.startsWith(QStringLiteral("DutyTotal")))
-            size = 255;
-        else if (field == QStringLiteral("DutyOn") || field == QStringLiteral("DutyOff")) size = 4;
-        else if (field == QStringLiteral("LimitationExceeded")) size = 1;
-        else if (field == QStringLiteral("GPSnpa")) size = 5;
-        else if (field == QStringLiteral("Remarks")) size = 80;
-        records_.AppendField(field, FieldType::VarChar, size);
-    }
+    PilotORVColumns().AppendFields(records_);
 }
 
 void rptPilotORV::Load(const Pilot& objPilot, double dtStartDate, double dtEndDate, bool bIncludeRemarks) {

@@ -7,6 +7,14 @@
 
 #include <QLocale>
 
+Month Month::Containing(double date) {
+    const QDate day = DateFromSerial(date);
+    Month month;
+    month.setIndex(static_cast<int16_t>(day.month()));
+    month.setYear(static_cast<int16_t>(day.year()));
+    return month;
+}
+
 void Month::setYear(int16_t intYear) {
     if (intYear < 0) RaiseClassError(QStringLiteral("Invalid year: ") + QString::number(intYear));
     year_ = intYear;

@@ -7,6 +7,9 @@
 
 class Month {
 public:
+    // The month a date serial falls in.
+    static Month Containing(double date);
+
     int16_t Year() const { return year_; }
     // A negative year raises "Invalid year: <n>" and keeps the old one.
     void setYear(int16_t intYear);

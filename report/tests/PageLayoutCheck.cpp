@@ -1,5 +1,7 @@
 #include "PageLayoutCheck.h"
 
+#include "BoxTextFitting.h"
+
 #include <algorithm>
 
 namespace {
@@ -8,8 +10,6 @@ namespace {
 constexpr double kHalfPen = 7.5;
 // Overlaps smaller than this (a fortieth of a point) are rounding, not a fault.
 constexpr double kTolerance = 0.5;
-// Texts side by side closer than this (a point) read as one word.
-constexpr double kTextGap = 20;
 
 bool Overlap(double a1, double a2, double b1, double b2) { return std::min(a2, b2) - std::max(a1, b1) > kTolerance; }
 
@@ -78,7 +78,9 @@ QStringList PageLayoutFaults(const LaidOutPage& page, int pageNumber) {
             faults << prefix + Name(*item) + QStringLiteral(" passes the edge of its box at ") + Where(item->rect);
         for (size_t j = i + 1; j < texts.size(); ++j) {
             const QRectF& other = texts[j].second;
-            if (Overlap(drawn.left() - kTextGap, drawn.right() + kTextGap, other.left(), other.right()) &&
+            // Texts side by side closer than a blank read as one word.
+            const double gap = std::max(WordGap(*item->font), WordGap(*texts[j].first->font));
+            if (Overlap(drawn.left() - gap, drawn.right() + gap, other.left(), other.right()) &&
                 Overlap(drawn.top(), drawn.bottom(), other.top(), other.bottom()))
                 faults << prefix + Name(*item) + QStringLiteral(" at ") + Where(drawn) + QStringLiteral(" prints over ") +
                               Name(*texts[j].first) + QStringLiteral(" at ") + Where(other);

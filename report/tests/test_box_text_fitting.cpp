@@ -84,6 +84,42 @@ TEST(BoxTextFitting, AFigureTakesTheRoomToTheRuleOrASmallerSizeAndATextIsCut) {
     EXPECT_NEAR(DrawnTextRect(TextItem(padded, 0)).right(), 500 + 1300, 0.5);
 }
 
+TEST(BoxTextFitting, AHeadingTakesTheFreeRoomBesideItAndIsCutOnlyWhereThatRoomEnds) {
+    // A row of headings: one left-aligned in [0, 1000), the one fitted right-aligned in
+    // [1000, 1600) and too wide for it, one right-aligned in [1700, 3000).
+    const ReportFont font;
+    const QString heading = QStringLiteral("Cons Days");
+    const struct {
+        const char* before;
+        const char* after;
+        const char* shown;  // nullptr: cut with "..."
+        bool keepsItsEdge;  // still ends at its box's right edge
+    } cases[] = {
+        {"A", "B", "Cons Days", true},                                  // free room on the left
+        {"Wide head", "B", "Cons Days", false},                         // only on the right: moves there
+        {"Wider heads", "A heading wider than its box", nullptr, false},  // none: cut where the room ends
+    };
+    auto drawn = [&](const BoxText& box) {
+        const double width = TextWidthTwips(box.font, box.text);
+        const double left = box.align == TextAlign::Right ? box.left + box.width - width : box.left;
+        return std::pair{left, left + width};
+    };
+    for (const auto& c : cases) {
+        std::vector<BoxText> row = {{QString::fromLatin1(c.before), font, TextAlign::Left, 0, 1000, 0, 240},
+                                    {heading, font, TextAlign::Right, 1000, 600, 0, 240},
+                                    {QString::fromLatin1(c.after), font, TextAlign::Right, 1700, 1300, 0, 240}};
+        for (BoxText& box : row) box.heading = true;
+        FitBoxTexts(row, {}, 5000);
+        if (c.shown) EXPECT_EQ(row[1].text, QString::fromLatin1(c.shown));
+        else EXPECT_TRUE(row[1].text.startsWith(QStringLiteral("Con")) && row[1].text.endsWith(QStringLiteral("...")))
+            << row[1].text.toStdString();
+        EXPECT_EQ(std::abs(drawn(row[1]).second - 1600) < 0.5, c.keepsItsEdge) << c.before;
+        // A blank (less the twip of rounding) from the texts beside it.
+        EXPECT_GE(drawn(row[1]).first - drawn(row[0]).second, WordGap(font) - 0.5) << c.before;
+        EXPECT_GE(std::min(drawn(row[2]).first, row[2].left) - drawn(row[1]).second, WordGap(font) - 0.5) << c.after;
+    }
+}
+
 TEST(BoxTextFitting, AHeadingWrapsBetweenWordsAndCutsAWordTooWideForIt) {
     const ReportFont font;
     const double width = TextWidthTwips(font, QStringLiteral("Check and"));
@@ -115,6 +151,12 @@ TEST(PageLayoutCheck, FindsTextOverTextTextPastItsBoxAndARuleThroughText) {
     EXPECT_EQ(faults.filter(QStringLiteral("prints over")).size(), 1) << faults.join(u'\n').toStdString();
     EXPECT_EQ(faults.filter(QStringLiteral("passes the edge")).size(), 1) << faults.join(u'\n').toStdString();
     EXPECT_EQ(faults.filter(QStringLiteral("crosses")).size(), 1) << faults.join(u'\n').toStdString();
+
+    // Texts a point and a half apart read as one word: closer than a blank.
+    LaidOutPage near;
+    near.items.push_back(text(0, 1000, QStringLiteral("1.0")));
+    near.items.push_back(text(TextWidthTwips(ReportFont{}, QStringLiteral("1.0")) + 30, 1000, QStringLiteral("YES")));
+    EXPECT_EQ(PageLayoutFaults(near, 1).filter(QStringLiteral("prints over")).size(), 1);
 
     // A line of a growing box may pass its edge; texts side by side are no fault.
     page.items[1].rect.translate(2000, 0);

@@ -148,6 +148,10 @@ TEST_F(AuditTest, OnePilotsAveragesRepeatItsValuesAndTheAuditTurnsLandscape) {
                                  "Conducted: Friday, 15 March 2024", "DUTY PEAKS & DAYS OFF", "INSTRUMENT CHECKS", "Averages",
                                  "10.50", "3.20", "30.00"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected;
+    // Headings wider than their column's room take the free room beside them, whole.
+    EXPECT_EQ(text.count(QStringLiteral("Peak Day")), 2);
+    EXPECT_TRUE(text.contains(QStringLiteral("Cons Days")));
+    EXPECT_FALSE(text.contains(QStringLiteral("..."))) << text.toStdString();
     // Early On 0 prints four digits; the peak day 10.5 under the first "Peak Day".
     const std::vector<PdfWord> words = PdfWords(auditPdf());
     bool sawEarly = false;

@@ -186,6 +186,15 @@ TEST_F(PilotORVTest, ReportZeroAsksAboutRemarksAndPrintsTheLandscapePage) {
     EXPECT_TRUE(text.contains(QStringLiteral("Split day remark")));
     EXPECT_TRUE(text.contains(QStringLiteral("0630")));
     EXPECT_TRUE(text.contains(QStringLiteral("INSTR. CHECKS - DUE DAYS")));
+    // The 90-day instrument total and the check's "YES" after it stand a blank's width apart, not touching.
+    const std::vector<PdfWord> words = PdfWords(pdfs[0]);
+    const auto yes = std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == QStringLiteral("YES"); });
+    ASSERT_NE(yes, words.end());
+    double totalRight = 0;
+    for (const PdfWord& word : words)
+        if (word.page == yes->page && std::abs(word.yMin - yes->yMin) < 1 && word.xMax <= yes->xMin)
+            totalRight = std::max(totalRight, word.xMax);
+    EXPECT_GE(yes->xMin - totalRight, 8.25 * 0.25) << "a gap of " << yes->xMin - totalRight << " pt";
     EXPECT_TRUE(text.contains(QStringLiteral("I, Ann, certify that the above entries has been checked")));
     const int pages = PdfPageCount(pdfs[0]);
     EXPECT_TRUE(text.contains(QStringLiteral("Page: 1 of %1").arg(pages)));

@@ -41,14 +41,6 @@ const double kStart = Serial(2024, 1, 1);
 const QString kWideName = QStringLiteral("WWWWWWWWWWWWWWWWWWWW");
 const QString kWideWords = QStringLiteral("Wwwwwwwww Wwwwwwwwww");
 
-Month MonthOf(double date) {
-    const QDate day = DateFromSerial(date);
-    Month month;
-    month.setIndex(static_cast<int16_t>(day.month()));
-    month.setYear(static_cast<int16_t>(day.year()));
-    return month;
-}
-
 struct NamedReport {
     QString name;
     LaidOutReport report;
@@ -110,6 +102,7 @@ protected:
                                           {dayFieldDuty2Off, 2330}, {dayFieldDutyTime, 165}, {dayFieldFlightTime, 125},
                                           {dayFieldInstrumentFlightTime, 125}, {dayFieldNightFlightTime, 125},
                                           {dayFieldNightTakeOffs, 99}, {dayFieldNightLandings, 99},
+                                          {dayFieldInstrumentFlightCheck, 1},
                                           {dayFieldApproachILS, -1}, {dayFieldApproachDGA, -1}}));
             writeDays(name, days);
             std::vector<std::pair<double, QString>> remarks;
@@ -215,11 +208,11 @@ protected:
         add(QStringLiteral("audit"), Joined(audit.Documents()));
         for (int kind : {0, 1}) {
             rptNoruMonthTally tally;
-            tally.Load(kind, MonthOf(kEnd - 360), MonthOf(kEnd));
+            tally.Load(kind, Month::Containing(kEnd - 360), Month::Containing(kEnd));
             add(QStringLiteral("month tally %1").arg(kind), tally.LayOutOnA4());
         }
         rptNoruDutyAndFlightTotals totals;
-        totals.Load(MonthOf(kEnd - 360), MonthOf(kEnd));
+        totals.Load(Month::Containing(kEnd - 360), Month::Containing(kEnd));
         add(QStringLiteral("duty and flight totals"), totals.LayOutOnA4());
         rptWendrelPilotsExperienceSummary wendrel;
         wendrel.Load(kEnd, 0);
