@@ -3,28 +3,30 @@
 #include "CurrencyChecksDue.h"
 #include "DateSerial.h"
 #include "DayEntrySession.h"
-#include "PilotWindowLinks.h"
-#include "Shutdown.h"
+#include "ProgramState.h"
 #include "frmCheckCaptains.h"
 #include "frmCurrency.h"
-#include "frmPilotSum.h"
+
+#include <memory>
 
 namespace {
 // The pilot list's working date; today before the list exists.
-double PilotListWorkDate() {
-    if (frmPilotSum* list = PilotListWindow()) return list->WorkDate();
-    return Clock::todaySerial();
+double PilotListWorkDate(const PilotWindowLinks& links) {
+    return links.PilotListWorkDate ? links.PilotListWorkDate() : Clock::todaySerial();
 }
 }  // namespace
 
 void InstallCurrencyWindowLinks(DayEntrySession& session) {
-    FeatureWindowLinks& links = session.FeatureWindows;
+    ProgramLinks& program = session.Program.Links;
+    FeatureWindowLinks& links = program.Features;
     links.ShowPilotCurrency = [&session](frmMain& form, const ::Pilot& pilot, double workDate) {
         ShowPilotCurrency(session, form, pilot, workDate);
     };
-    links.LoadCurrencyChecksWindow = [] { LoadCurrencyChecksDue(PilotListWorkDate()); };
+    links.LoadCurrencyChecksWindow = [&program] { LoadCurrencyChecksDue(PilotListWorkDate(program.Pilots)); };
     links.UnloadCurrencyChecksWindow = [] { UnloadCurrencyChecksDue(); };
-    links.ToggleCheckCaptains = [&session](frmMain&) { ToggleCheckCaptainsWindow(session); };
-    links.UnloadCheckCaptains = [] { UnloadCheckCaptainsWindow(); };
-    WindowLinks().ShowCurrencyChecksDue = [](double workDate) { ShowCurrencyChecksDue(true, workDate); };
+    // The check captains window, one per session, held by its two routines.
+    auto checkCaptains = std::make_shared<CheckCaptainsSlot>();
+    links.ToggleCheckCaptains = [&session, checkCaptains](frmMain&) { ToggleCheckCaptainsWindow(*checkCaptains, session); };
+    links.UnloadCheckCaptains = [checkCaptains] { UnloadCheckCaptainsWindow(*checkCaptains); };
+    program.Pilots.ShowCurrencyChecksDue = [](double workDate) { ShowCurrencyChecksDue(true, workDate); };
 }

@@ -21,10 +21,6 @@
 
 namespace {
 
-ToolWindowSlot<frmCheckCaptains>& Slot() {
-    static ToolWindowSlot<frmCheckCaptains> slot;
-    return slot;
-}
 
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, int left, int top, bool underline = false) {
     auto* label = new QLabel(caption, parent);
@@ -148,10 +144,8 @@ void frmCheckCaptains::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-frmCheckCaptains* CheckCaptainsWindow() { return Slot().loaded(); }
-
-void ToggleCheckCaptainsWindow(DayEntrySession& session) {
-    frmCheckCaptains& window = Slot().load(session);
+void ToggleCheckCaptainsWindow(CheckCaptainsSlot& slot, DayEntrySession& session) {
+    frmCheckCaptains& window = slot.load(session);
     if (window.isVisible()) {
         window.close();
         return;
@@ -159,10 +153,10 @@ void ToggleCheckCaptainsWindow(DayEntrySession& session) {
     window.show();
 }
 
-void UnloadCheckCaptainsWindow() {
-    frmCheckCaptains* window = Slot().loaded();
+void UnloadCheckCaptainsWindow(CheckCaptainsSlot& slot) {
+    frmCheckCaptains* window = slot.loaded();
     if (!window) return;
     // Going with the main window: no checks, no store.
     window->StopChecking();
-    Slot().unload();
+    slot.unload();
 }

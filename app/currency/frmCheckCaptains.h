@@ -3,6 +3,7 @@
 // of the day beside the matching 60-day totals, each box checked as it is left and
 // all three when the window closes. One modeless instance over the main window.
 #include "CheckCaptainFigures.h"
+#include "ToolWindowSlot.h"
 
 #include <QWidget>
 
@@ -54,10 +55,10 @@ private:
     bool checking_ = true;
 };
 
+// The one loaded window; the currency links installed for the session hold it.
+using CheckCaptainsSlot = ToolWindowSlot<frmCheckCaptains>;
 // The View > Check Captains command: loads the window, closes it when it is shown
 // (with its checks and the day's save), else shows it over the main window.
-void ToggleCheckCaptainsWindow(DayEntrySession& session);
-// The loaded window, or null.
-frmCheckCaptains* CheckCaptainsWindow();
+void ToggleCheckCaptainsWindow(CheckCaptainsSlot& slot, DayEntrySession& session);
 // Unloads the window without checking or storing (the main window is going).
-void UnloadCheckCaptainsWindow();
+void UnloadCheckCaptainsWindow(CheckCaptainsSlot& slot);

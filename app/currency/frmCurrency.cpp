@@ -12,7 +12,6 @@
 #include "PilotDetails.h"
 #include "ProgramState.h"
 #include "Prompts.h"
-#include "ReportLinks.h"
 #include "VbFormat.h"
 #include "WindowHelpers.h"
 #include "WindowPlacement.h"
@@ -367,7 +366,7 @@ bool frmCurrency::SaveEverything() {
 
 void frmCurrency::Print() {
     if (!SaveEverything()) return;
-    if (const auto& show = Reports().ShowCurrencyChecksReport) show(pilot_, session_.CurrentWorkDate);
+    if (const auto& show = session_.Program.Links.Reports.ShowCurrencyChecksReport) show(pilot_, session_.CurrentWorkDate);
 }
 
 void frmCurrency::HeaderResizeFinished(const Header& header) {

@@ -54,7 +54,8 @@ public:
 
 }  // namespace
 
-frmPilotExperienceSummary::frmPilotExperienceSummary(QWidget* owner) : QDialog(owner) {
+frmPilotExperienceSummary::frmPilotExperienceSummary(const ReportLinks& reports, QWidget* owner)
+    : QDialog(owner), reports_(reports) {
     setObjectName(QStringLiteral("frmPilotExperienceSummary"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     const QFont tahoma = ToolWindowFont();
@@ -212,11 +213,11 @@ void frmPilotExperienceSummary::HeaderResizeFinished(const Header& header) {
 
 void frmPilotExperienceSummary::PrintSummary() {
     // A start date of 0 asks for the report as at the window's date.
-    if (const auto& report = Reports().ShowExperienceSummaryReport) report(*pilot_, date_, 0);
+    if (const auto& report = reports_.ShowExperienceSummaryReport) report(*pilot_, date_, 0);
 }
 
-void ShowExperienceSummary(QWidget* owner, const Pilot& pilot, double workDate) {
-    frmPilotExperienceSummary window(owner);
+void ShowExperienceSummary(const ReportLinks& reports, QWidget* owner, const Pilot& pilot, double workDate) {
+    frmPilotExperienceSummary window(reports, owner);
     {
         const HourglassWhileFilling hourglass;
         window.Load(pilot, workDate);

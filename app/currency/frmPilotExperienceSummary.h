@@ -18,12 +18,14 @@ class LattixWidget;
 class PilotFlightHours;
 class PilotSettings;
 class QLabel;
+struct ReportLinks;
 class QPushButton;
 
 class frmPilotExperienceSummary : public QDialog, private LattixEvents {
     Q_OBJECT
 public:
-    explicit frmPilotExperienceSummary(QWidget* owner = nullptr);
+    // reports: where Print asks for the summary report.
+    explicit frmPilotExperienceSummary(const ReportLinks& reports, QWidget* owner = nullptr);
     ~frmPilotExperienceSummary() override;
 
     // Fills the window for the pilot as at the date; called once, before it is shown.
@@ -52,6 +54,7 @@ private:
     void StoreRemark(const QString& type, const QString& remark);
     void PrintSummary();
 
+    const ReportLinks& reports_;
     std::optional<Pilot> pilot_;
     double date_ = 0;
     QString zeroText_;
@@ -62,4 +65,4 @@ private:
 
 // Opens the window modally over its owner, with the hourglass while it fills; a
 // fill that fails opens no window and passes its error on.
-void ShowExperienceSummary(QWidget* owner, const Pilot& pilot, double workDate);
+void ShowExperienceSummary(const ReportLinks& reports, QWidget* owner, const Pilot& pilot, double workDate);

@@ -5,12 +5,10 @@
 #include "DaySave.h"
 #include "DayValidation.h"
 #include "DayWindows.h"
-#include "FeatureWindowLinks.h"
 #include "FlightSplit.h"
 #include "LateNights.h"
 #include "NewFileRollback.h"
 #include "PostSaveChecks.h"
-#include "Shutdown.h"
 #include "SignOn.h"
 #include "ToolWindows.h"
 #include "LogbookGrid.h"
@@ -93,11 +91,14 @@ bool OpenPilot(DayEntrySession& session, const QString& path, const QString& pil
     program.CurrentPilotName = pilotName;
     // Records lie in the order their dates were first stored: the last is the newest entry.
     session.CurrentWorkDate = session.CurrentDays.Day(session.CurrentDays.DayCount()).date();
-    SetLastEntryDate(session, GetPilotLastEntryDate(pilotName));
+    const double lastEntry = GetPilotLastEntryDate(pilotName);
+    session.RequireWindow().ShowLastEntry(lastEntry);
+    StoreLastEntryDate(program, lastEntry);
     session.RequireWindow().LoadPilot(program.CurrentPilotName, session.CurrentWorkDate);
     RefreshMainWindowForPilot(session);
     // Should the redisplay be refused, the boxes must hold this pilot's day, never the former pilot's entry.
-    ShowStoredWorkDay(session, GetDayRemarks(session.CurrentDays, session.CurrentWorkDate));
+    session.RequireWindow().ShowStoredDay(GetDayRecord(session.CurrentDays, session.CurrentWorkDate),
+                                          GetDayRemarks(session.CurrentDays, session.CurrentWorkDate));
     session.DayChanged = false;
     RedisplayWorkDate(session);
     return true;
@@ -243,22 +244,26 @@ bool GoToDate(DayEntrySession& session, double newDate, bool bStore) {
         }
         lock.reset();  // the warnings below wait for the user, another program need not
         if (stored) {
-            if (workDate > GetPilotLastEntryDate(pilotName)) SetLastEntryDate(session, workDate);
+            if (workDate > GetPilotLastEntryDate(pilotName)) {
+                form.ShowLastEntry(workDate);
+                StoreLastEntryDate(session.Program, workDate);
+            }
             if (!config.CorrowanExemptionX()) {
                 FillLateNights(session, session.CurrentDays, config, workDate);
                 LateNightWarnings(session.CurrentDays, config, workDate);
             }
-            PostSaveChecks(form.Pilot(), workDate);
+            PostSaveChecks(GetLogbookDayTotals(form.Logbook(), workDate), form.Pilot(), workDate);
         }
     }
 
-    ShowDayAndTotals(pilotName, GetPilotSummaryLine(pilotName, session.CurrentDays, newDate),
-                     GetDayRemarks(session.CurrentDays, newDate));
+    const PilotSummaryLine line = GetPilotSummaryLine(pilotName, session.CurrentDays, newDate);
+    form.ShowStoredDay(line.Day, GetDayRemarks(session.CurrentDays, newDate));
+    form.ShowSummaryTotals(OrvDatabase().Pilots().Item(pilotName), line.Totals);
     RefreshSignOnWindow(session, form.Pilot(), newDate);
     if (!stored) FillLateNights(session, session.CurrentDays, config, newDate);
     form.ShowConsecutiveDays(newDate, config);
-    ShowWorkDateInPicker(newDate);
-    ShowTodayPanel();
+    form.ShowWorkDateInPicker(newDate);
+    form.ShowTodayPanel();
     workDate = newDate;
     LogbookDisplayMonthIfDifferent(form, newDate);
     LogbookHighlightDayRows(form, newDate);
@@ -291,23 +296,18 @@ bool GoToToday(DayEntrySession& session) {
     return GoToDate(session, Clock::todaySerial(), true);
 }
 
-void ShowWorkDateInPicker(double date) { RequireMainWindow().ShowWorkDateInPicker(date); }
-
-void ShowTodayPanel() { RequireMainWindow().ShowTodayPanel(); }
-
 void HideMainWindow(DayEntrySession& session) {
     UnloadDayEntryToolWindows(session);
     session.RequireWindow().hide();
 }
 
-LogbookDayTotals GetLogbookDayTotals(double date) {
+LogbookDayTotals GetLogbookDayTotals(const LogbookGrid& logbook, double date) {
     // Multi-engine then single-engine columns in (day, night) pairs.
     constexpr std::array<int16_t, 16> kEngineColumns = {18, 19, 20, 21, 22, 23, 24, 25, 10, 11, 12, 13, 14, 15, 16, 17};
     constexpr int16_t kInstrumentFlightColumn = 26, kInstrumentGroundColumn = 27;
     constexpr std::array<int16_t, 3> kSpecialistColumns = {7, 8, 9};
 
     LogbookDayTotals totals;
-    const LogbookGrid& logbook = RequireMainWindow().Logbook();
     ::Rows rows = logbook.grid().Rows();
     const int16_t count = rows.Count();
     for (int16_t i = 1; i <= count; ++i) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 
+class LogbookGrid;
 class Pilot;
 struct ProgramState;
 
@@ -48,11 +49,10 @@ bool GoToNextDay(DayEntrySession& session);
 bool GoToPreviousDay(DayEntrySession& session);
 bool GoToLastEntry(DayEntrySession& session);
 bool GoToToday(DayEntrySession& session);
-void ShowWorkDateInPicker(double date);
-void ShowTodayPanel();
 void HideMainWindow(DayEntrySession& session);
 
-LogbookDayTotals GetLogbookDayTotals(double date);
+// The logbook grid's rows of the date summed into the figures the day's checks compare.
+LogbookDayTotals GetLogbookDayTotals(const LogbookGrid& logbook, double date);
 
 // The open pilot of the data library.
 ::Pilot CurrentPilot(const ProgramState& program);

@@ -1,14 +1,21 @@
 #pragma once
 // What the day entry keeps while it runs: the program's state it shares with the
-// shell's windows, the working date, the open pilot's day records, the flags of the
-// shown entry, the main window once loaded and the links to windows built elsewhere.
-// Start-up owns it (tests build their own); the main window and the day entry's
-// functions take it by reference.
+// shell's windows (with the links up to the windows built above), the working date,
+// the open pilot's day records, the flags of the shown entry, and the main window and
+// the pilot list once loaded. main() owns it (tests build their own); the main window
+// and the day entry's functions take it by reference.
 #include "DayRecordSet.h"
-#include "FeatureWindowLinks.h"
+#include "ToolWindowSlot.h"
+
+#include <QPointer>
 
 struct ProgramState;
 class frmMain;
+class QWidget;
+class frmAbout;
+class frmLateNights;
+class frmPilotSum;
+class frmSignOn;
 
 struct DayEntrySession {
     explicit DayEntrySession(ProgramState& program) : Program(program) {}
@@ -29,9 +36,17 @@ struct DayEntrySession {
     bool FillingWindow = false;
     // The main window while it is loaded (it sets and clears this itself).
     frmMain* Window = nullptr;
-    // The calls into windows built elsewhere, installed at start-up.
-    FeatureWindowLinks FeatureWindows;
+    // The pilot list window start-up loaded; null again once the program's end unloads it.
+    QPointer<frmPilotSum> PilotList;
+    // The about window start-up shows as its splash, while it is open.
+    QPointer<frmAbout> Splash;
+    // The main window's tool windows, one loaded instance each.
+    ToolWindowSlot<frmSignOn> SignOnWindow;
+    ToolWindowSlot<frmLateNights> LateNightsWindow;
 
     // The loaded main window; error 91 when there is none.
     frmMain& RequireWindow() const;
+    // The main window as the owner of a tool window, or null (for files that show
+    // nothing of the main window itself).
+    QWidget* MainWidget() const;
 };

@@ -477,6 +477,11 @@ DayHoursFigures frmMain::readDayHours() const {
     return figures;
 }
 
+void frmMain::ShowStoredDay(const DayRecord& record, const QString& remarks) {
+    const StoredDayShown shown = StoredDayToShow(Pilot(), record, remarks);
+    showDayHours(shown.Figures, shown.DutyHours);
+}
+
 void frmMain::showDayHours(const DayHoursFigures& figures, double dutyHours) {
     DayEntrySession& state = session_;
     state.FillingWindow = true;

@@ -7,12 +7,13 @@
 #include "DayWindows.h"
 #include "OptionLists.h"
 #include "OrvDatabase.h"
+#include "Pilot.h"
+#include "PilotDays.h"
 #include "PilotDay.h"
 #include "PilotHours.h"
 #include "ProgramState.h"
 #include "TextHelpers.h"
 #include "VbFormat.h"
-#include "frmMain.h"
 
 bool StoreDay(DayEntrySession& session, const DayHoursFigures& figures) {
     DayRecordSet& days = session.CurrentDays;
@@ -48,29 +49,16 @@ void StoreDayRemarks(DayRecordSet& days, double date, const QString& remarks) {
     SaveDayRemarks(days.RemarksFile, record);
 }
 
-void ShowDayAndTotals(const QString& pilotName, const PilotSummaryLine& line, const QString& remarks) {
-    ShowDayRecord(line.Day, remarks);
-    RequireMainWindow().ShowSummaryTotals(OrvDatabase().Pilots().Item(pilotName), line.Totals);
+StoredDayShown StoredDayToShow(const ::Pilot& pilot, const DayRecord& record, const QString& remarks) {
+    const int16_t sectors = pilot.Days().Item(record.date()).Hours().Sectors();
+    return {FiguresFromRecord(record, sectors, remarks), record.field(dayFieldDutyTime) / 10.0};
 }
 
-void ShowDayRecord(const DayRecord& record, const QString& remarks) {
-    frmMain& form = RequireMainWindow();
-    const int16_t sectors = form.Pilot().Days().Item(record.date()).Hours().Sectors();
-    form.showDayHours(FiguresFromRecord(record, sectors, remarks), record.field(dayFieldDutyTime) / 10.0);
-}
-
-
-void ShowStoredWorkDay(DayEntrySession& session, const QString& remarks) {
-    ShowDayRecord(GetDayRecord(session.CurrentDays, session.CurrentWorkDate), remarks);
-}
-
-
-void SetLastEntryDate(DayEntrySession& session, double date) {
-    session.RequireWindow().ShowLastEntry(date);
-    const QString& pilotName = session.Program.CurrentPilotName;
+void StoreLastEntryDate(ProgramState& program, double date) {
+    const QString& pilotName = program.CurrentPilotName;
     SetPilotLastEntryDate(pilotName, date);
     // The library and the program's copy of the configuration take the new date too.
-    RefreshCopiesOfPilotConfig(session.Program, pilotName);
+    RefreshCopiesOfPilotConfig(program, pilotName);
 }
 
 

@@ -13,6 +13,7 @@
 
 class Pilot;
 struct DayEntrySession;
+struct ProgramState;
 class PilotHours;
 
 // Writes the working date's record when the figures differ from the stored one,
@@ -24,10 +25,13 @@ void StoreSectors(PilotHours& hours, const DayHoursFigures& figures);
 void ReadBackDayRecord(DayEntrySession& session, double date);
 void StoreDayRemarks(DayRecordSet& days, double date, const QString& remarks);
 
-void ShowDayAndTotals(const QString& pilotName, const PilotSummaryLine& line, const QString& remarks);
-// A stored record on the page, with the date's sectors and these remarks.
-void ShowDayRecord(const DayRecord& record, const QString& remarks);
-// Shows the working date's stored record again (Undo on the Day Hours page) with these remarks.
-void ShowStoredWorkDay(DayEntrySession& session, const QString& remarks);
-// The "Last Entry" panel and the pilot's configuration file.
-void SetLastEntryDate(DayEntrySession& session, double date);
+// What the Day Hours page shows of a stored record: its figures with the date's
+// sectors and these remarks, and the duty hours.
+struct StoredDayShown {
+    DayHoursFigures Figures;
+    double DutyHours = 0;
+};
+StoredDayShown StoredDayToShow(const ::Pilot& pilot, const DayRecord& record, const QString& remarks);
+// The open pilot's last-entry date, into its configuration file and the program's copy
+// (the "Last Entry" panel is the window's to show).
+void StoreLastEntryDate(ProgramState& program, double date);

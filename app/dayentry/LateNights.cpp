@@ -9,21 +9,13 @@
 #include "ToolWindows.h"
 #include "VbFormat.h"
 #include "frmLateNights.h"
-#include "frmMain.h"
 
-#include <QLabel>
-#include <QRadioButton>
 
 namespace {
 
 // A duty period counts as a late night when it holds more than this many minutes of the window.
 constexpr int16_t kMarginMinutes = 30;
 constexpr float kDutyHoursLimit = 40;
-
-ToolWindowSlot<frmLateNights>& Slot() {
-    static ToolWindowSlot<frmLateNights> slot;
-    return slot;
-}
 
 int16_t LateNightsIn(const DayRecordSet& days, const PilotConfigRecord& config, double date, int16_t n) {
     return CountLateNights(days, config, date, n, kMarginMinutes);
@@ -35,11 +27,9 @@ void ShowLateNightWarning(const QString& text) {
 
 }  // namespace
 
-frmLateNights* LateNightsWindow() { return Slot().loaded(); }
+frmLateNights& LoadLateNightsWindow(DayEntrySession& session) { return session.LateNightsWindow.load(session); }
 
-frmLateNights& LoadLateNightsWindow(DayEntrySession& session) { return Slot().load(session); }
-
-void UnloadLateNightsWindow() { Slot().unload(); }
+void UnloadLateNightsWindow(DayEntrySession& session) { session.LateNightsWindow.unload(); }
 
 void LateNightWarnings(const DayRecordSet& days, const PilotConfigRecord& config, double date) {
     if (LateNightsIn(days, config, date, 1) <= 0 || config.CAOSetup() != dbCAO48DispensationPart5) return;
@@ -58,41 +48,37 @@ void LateNightWarnings(const DayRecordSet& days, const PilotConfigRecord& config
     }
 }
 
+LateNightsFigures LateNightsToShow(const DayRecordSet& days, const PilotConfigRecord& config, double date) {
+    LateNightsFigures figures;
+    figures.LateNights7 = LateNightsIn(days, config, date, 7);
+    figures.LateNights28 = LateNightsIn(days, config, date, 28);
+    figures.DutyHours7 = SumDutyHoursInWindow(days, date, 7);
+    for (size_t i = 0; i < figures.Nights.size(); ++i) {
+        const int16_t periods = LateNightsIn(days, config, date - static_cast<double>(6 - i), 1);
+        if (periods > 0) figures.Nights[i] = true;
+        // A night with two late-night periods marks the following night as well.
+        if (periods > 1 && i + 1 < figures.Nights.size()) figures.Nights[i + 1] = true;
+    }
+    figures.FourInFourDays = LateNightsIn(days, config, date, 4) > 3;
+    figures.FourInSevenDays = figures.LateNights7 > 3;
+    figures.TwoInSevenOverDutyLimit = figures.DutyHours7 > kDutyHoursLimit && figures.LateNights7 > 1;
+    return figures;
+}
+
 void FillLateNights(DayEntrySession& session, const DayRecordSet& days, const PilotConfigRecord& config, double date) {
     frmLateNights& window = LoadLateNightsWindow(session);
     if (!window.isEnabled()) return;
-    const int16_t lastSeven = LateNightsIn(days, config, date, 7);
-    const int16_t lastTwentyEight = LateNightsIn(days, config, date, 28);
-    const float dutyHours = SumDutyHoursInWindow(days, date, 7);
-
-    window.lblNumNightDuties->setText(QString::number(lastSeven) + u' ');
-    window.lblNumNightDuties28Days->setText(QString::number(lastTwentyEight) + u' ');
-    window.lblDutyHours->setText(CStrNumber(dutyHours) + u' ');
-
-    window.MouseChangable = false;
-    for (QRadioButton* marker : window.rdLateNight) marker->setChecked(false);
-    for (int i = 1; i <= 7; ++i) {
-        const int16_t periods = LateNightsIn(days, config, date - (7 - i), 1);
-        if (periods > 0) window.Marker(i)->setChecked(true);
-        // A night with two late-night periods marks the following night as well.
-        if (periods > 1 && i < 7) window.Marker(i + 1)->setChecked(true);
-    }
-    window.lbl4in4Days->setText(BooleanText(LateNightsIn(days, config, date, 4) > 3));
-    window.lbl4in7Days->setText(BooleanText(lastSeven > 3));
-    window.lbl2in7Days->setText(BooleanText(dutyHours > kDutyHoursLimit && lastSeven > 1));
-    window.MouseChangable = true;
+    window.showLateNights(LateNightsToShow(days, config, date));
 }
 
 void ToggleLateNightsWindow(DayEntrySession& session) {
     frmLateNights& window = LoadLateNightsWindow(session);
     if (window.isVisible()) {
-        UnloadLateNightsWindow();
+        UnloadLateNightsWindow(session);
         return;
     }
-    window.lblWarning3->setText(QStringLiteral("Completed ") + QStringLiteral("2") +
-                                QStringLiteral(" Late Night(s) in the past 7 days and 40 hrs of ") +
-                                QStringLiteral("Duty") + QStringLiteral(" exceeded:"));
+    window.ShowDutyLimitCaption();
     FillLateNights(session, session.CurrentDays, session.Program.CurrentPilotConfig, session.CurrentWorkDate);
     window.show();
-    if (frmMain* main = MainWindow()) main->activateWindow();
+    if (QWidget* main = session.MainWidget()) main->activateWindow();
 }

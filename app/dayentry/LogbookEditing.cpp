@@ -61,7 +61,7 @@ void LogbookGrid::AddEntry() {
     entry.setAircraft(LogbookAircraftLastUsed());
 
     const PilotHours hours = pilot.Days().Item(workDate).Hours();
-    if (hours.IsPreLogbookEntry() && GetLogbookDayTotals(workDate).LogbookFlightHours == 0) {
+    if (hours.IsPreLogbookEntry() && GetLogbookDayTotals(*this, workDate).LogbookFlightHours == 0) {
         const QString question = QStringLiteral("An entry already exists in the 'Day Hours' tab for ") +
                                  FormatDate(workDate, QStringLiteral("medium date")) + u'.' + kCrLf +
                                  QStringLiteral("Overwriting an existing entry may corrupt your aircraft type hours.") +
@@ -188,7 +188,7 @@ void LogbookGrid::LogbookUndoDelete() {
 void LogbookGrid::LogbookShowDayTotals(double date) {
     // The boxes show the working date: another date's totals would be stored as its figures.
     if (std::floor(date) != std::floor(form_.Session().CurrentWorkDate)) return;
-    form_.showLogbookDayTotals(GetLogbookDayTotals(date));
+    form_.showLogbookDayTotals(GetLogbookDayTotals(*this, date));
 }
 
 LogbookDayTenths LogbookGrid::LogbookDayHoursTenths(double dtDate) const {

@@ -30,8 +30,7 @@ void SetDayWarningsReader(DayWarningsReader reader) { WarningsReader() = std::mo
 
 void ShowWarning(const QString& text) { ShowMessage(text, mbOKOnly | mbExclamation, QStringLiteral("Warning")); }
 
-void PostSaveChecks(const ::Pilot& pilot, double date) {
-    const LogbookDayTotals totals = GetLogbookDayTotals(date);
+void PostSaveChecks(const LogbookDayTotals& totals, const ::Pilot& pilot, double date) {
     const float flightHours = totals.InstrumentHours + totals.LogbookFlightHours;
     // Whole tenths, as the hours are stored: equal totals never warn through a binary fraction.
     if (HoursToTenths(flightHours) < HoursToTenths(totals.SpecialistHours)) {

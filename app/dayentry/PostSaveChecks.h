@@ -7,8 +7,10 @@
 #include <functional>
 
 class Pilot;
+struct LogbookDayTotals;
 
-void PostSaveChecks(const ::Pilot& pilot, double date);
+// totals: the day's rows of the logbook grid (GetLogbookDayTotals).
+void PostSaveChecks(const LogbookDayTotals& totals, const ::Pilot& pilot, double date);
 // An advisory message: exclamation icon, OK, the title "Warning".
 void ShowWarning(const QString& text);
 

@@ -10,29 +10,14 @@
 #include "frmMain.h"
 #include "frmSignOn.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QSignalBlocker>
+frmSignOn& LoadSignOnWindow(DayEntrySession& session) { return session.SignOnWindow.load(session); }
 
-namespace {
-
-ToolWindowSlot<frmSignOn>& Slot() {
-    static ToolWindowSlot<frmSignOn> slot;
-    return slot;
-}
-
-}  // namespace
-
-frmSignOn* SignOnWindow() { return Slot().loaded(); }
-
-frmSignOn& LoadSignOnWindow(DayEntrySession& session) { return Slot().load(session); }
-
-void UnloadSignOnWindow() { Slot().unload(); }
+void UnloadSignOnWindow(DayEntrySession& session) { session.SignOnWindow.unload(); }
 
 void ToggleEarliestSignOn(DayEntrySession& session) {
     frmSignOn& window = LoadSignOnWindow(session);
     if (window.isVisible()) {
-        UnloadSignOnWindow();
+        UnloadSignOnWindow(session);
         return;
     }
     window.show();
@@ -44,25 +29,31 @@ void RefreshSignOnWindowForWorkingDate(DayEntrySession& session) {
     RefreshSignOnWindow(session, session.RequireWindow().Pilot(), session.CurrentWorkDate);
 }
 
+EarliestSignOnShown EarliestSignOnToShow(const ::Pilot& pilot, double date, int16_t scheme,
+                                         const SignOnAssumptions& assumptions) {
+    PilotDay day = pilot.Days().Item(date);
+    const std::shared_ptr<PilotDayEarliestSignOn> earliest = day.EarliestSignOn();
+    earliest->setRestSubsequent2200To0600(assumptions.Free2200To0600);
+    earliest->setRestSubsequent36Hours(assumptions.Free36Hours);
+    earliest->setSubsequentDutyTourUnder6Hours(assumptions.DutyTourUnder6Hours);
+    EarliestSignOnShown shown;
+    shown.Value = earliest->Value();
+    shown.Free2200To0600Allowed = earliest->RestSubsequent2200To0600Valid();
+    shown.Free36HoursAllowed = scheme == dbCAO48DispensationPart4 ||
+                               (scheme == dbCAO48DispensationPart5 && !day.Hours().DutyIsSplit());
+    return shown;
+}
+
 void RefreshSignOnWindow(DayEntrySession& session, const ::Pilot& objPilot, double dtDate) {
     frmSignOn& window = LoadSignOnWindow(session);
     if (!window.isVisible()) return;
-    PilotDay day = objPilot.Days().Item(dtDate);
-    const std::shared_ptr<PilotDayEarliestSignOn> earliest = day.EarliestSignOn();
-    earliest->setRestSubsequent2200To0600(window.chkFreeSubsequent2200To0600->isChecked());
-    earliest->setRestSubsequent36Hours(window.chkFreeSubsequent36Hours->isChecked());
-    earliest->setSubsequentDutyTourUnder6Hours(window.chkSubsequentDutyTourUnder6Hours->isChecked());
-    window.lblEarliestSO->setText(earliest->Value());
-    window.chkFreeSubsequent2200To0600->setEnabled(earliest->RestSubsequent2200To0600Valid());
-
-    const int16_t scheme = session.Program.CurrentPilotConfig.CAOSetup();
-    const bool restOf36Hours = scheme == dbCAO48DispensationPart4 ||
-                               (scheme == dbCAO48DispensationPart5 && !day.Hours().DutyIsSplit());
-    window.chkFreeSubsequent36Hours->setEnabled(restOf36Hours);
-    if (!restOf36Hours && window.chkFreeSubsequent36Hours->isChecked()) {
+    const SignOnAssumptions assumptions = window.readAssumptions();
+    const EarliestSignOnShown shown =
+        EarliestSignOnToShow(objPilot, dtDate, session.Program.CurrentPilotConfig.CAOSetup(), assumptions);
+    window.showEarliestSignOn(shown);
+    if (!shown.Free36HoursAllowed && assumptions.Free36Hours) {
         // The box's own handler would refresh for the working date, which a move has not replaced yet.
-        const QSignalBlocker quiet(window.chkFreeSubsequent36Hours);
-        window.chkFreeSubsequent36Hours->setChecked(false);
+        window.clearFree36HoursQuietly();
         RefreshSignOnWindow(session, objPilot, dtDate);
         return;
     }

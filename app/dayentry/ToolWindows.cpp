@@ -1,6 +1,6 @@
 #include "ToolWindows.h"
 
-#include "FeatureWindowLinks.h"
+#include "ProgramState.h"
 #include "LateNights.h"
 #include "SignOn.h"
 
@@ -26,7 +26,7 @@ void StyleAsValueLabel(QLabel* label, Qt::Alignment alignment) {
 }
 
 void UnloadDayEntryToolWindows(DayEntrySession& session) {
-    UnloadSignOnWindow();
-    UnloadLateNightsWindow();
-    if (const auto& unload = session.FeatureWindows.UnloadCheckCaptains) unload();
+    UnloadSignOnWindow(session);
+    UnloadLateNightsWindow(session);
+    if (const auto& unload = session.Program.Links.Features.UnloadCheckCaptains) unload();
 }

@@ -4,7 +4,9 @@
 
 #include "OrvError.h"
 #include "ProgramState.h"
+#include "TextHelpers.h"
 #include "ToolWindows.h"
+#include "VbFormat.h"
 #include "WindowHelpers.h"
 #include "WindowPlacement.h"
 
@@ -134,6 +136,25 @@ frmLateNights::frmLateNights(DayEntrySession& session, QWidget* parent)
 QRadioButton* frmLateNights::Marker(int index) const {
     if (index < 1 || index > 7) RaiseRuntimeError(RuntimeError::SubscriptOutOfRange);
     return rdLateNight[static_cast<size_t>(index - 1)];
+}
+
+void frmLateNights::showLateNights(const LateNightsFigures& figures) {
+    lblNumNightDuties->setText(QString::number(figures.LateNights7) + u' ');
+    lblNumNightDuties28Days->setText(QString::number(figures.LateNights28) + u' ');
+    lblDutyHours->setText(CStrNumber(figures.DutyHours7) + u' ');
+
+    MouseChangable = false;
+    for (int i = 1; i <= 7; ++i) Marker(i)->setChecked(figures.Nights[static_cast<size_t>(i - 1)]);
+    lbl4in4Days->setText(BooleanText(figures.FourInFourDays));
+    lbl4in7Days->setText(BooleanText(figures.FourInSevenDays));
+    lbl2in7Days->setText(BooleanText(figures.TwoInSevenOverDutyLimit));
+    MouseChangable = true;
+}
+
+void frmLateNights::ShowDutyLimitCaption() {
+    lblWarning3->setText(QStringLiteral("Completed ") + QStringLiteral("2") +
+                         QStringLiteral(" Late Night(s) in the past 7 days and 40 hrs of ") + QStringLiteral("Duty") +
+                         QStringLiteral(" exceeded:"));
 }
 
 void frmLateNights::Form_Load() {

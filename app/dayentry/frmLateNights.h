@@ -2,6 +2,8 @@
 // The late-nights window: the 7- and 28-day late-night counts, the 7-day duty
 // hours, one marker per night of the last seven and the three Part V limits.
 // A small modeless tool window over the main window; its place is kept per pilot.
+#include "LateNightsFigures.h"
+
 #include <QWidget>
 #include <array>
 
@@ -16,6 +18,15 @@ class frmLateNights : public QWidget {
 public:
     frmLateNights(DayEntrySession& session, QWidget* parent);
 
+    // The figures of a date into the counts, the markers and the limits.
+    void showLateNights(const LateNightsFigures& figures);
+    // The third limit's caption as the window's command shows it.
+    void ShowDutyLimitCaption();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // While False a click on a marker changes nothing.
     bool MouseChangable = false;
 
@@ -41,10 +52,6 @@ public:
     // Marker i (1..7); any other index raises error 9.
     QRadioButton* Marker(int index) const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     DayEntrySession& session_;
     void Form_Load();
     void rdLateNight_MouseDown(int index);

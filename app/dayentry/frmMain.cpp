@@ -6,12 +6,12 @@
 #include "DateEditFit.h"
 #include "DateSerial.h"
 #include "DayEntry.h"
+#include "DayWindows.h"
 #include "DaySave.h"
-#include "FeatureWindowLinks.h"
 #include "FlightSplit.h"
 #include "LateNights.h"
 #include "PostSaveChecks.h"
-#include "Shutdown.h"
+#include "ProgramEnd.h"
 #include "SignOn.h"
 #include "ToolWindows.h"
 #include "GridHelpers.h"
@@ -21,11 +21,9 @@
 #include "OrvDatabase.h"
 #include "PilotConfig.h"
 #include "PilotFiles.h"
-#include "PilotWindowLinks.h"
 #include "ProgramState.h"
 #include "Prompts.h"
 #include "RegistryList.h"
-#include "ReportLinks.h"
 #include "frmSecurity.h"  // Security.h needs the whole dialog class
 #include "Security.h"
 #include "TextHelpers.h"
@@ -55,11 +53,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-frmMain*& LoadedMainWindow() {
-    static frmMain* window = nullptr;
-    return window;
-}
 
 const QString kEditionName = QStringLiteral("Tallowby");
 constexpr int kDayHoursTab = 0;
@@ -92,16 +85,8 @@ protected:
 
 }  // namespace
 
-frmMain* MainWindow() { return LoadedMainWindow(); }
-
-frmMain& RequireMainWindow() {
-    frmMain* window = LoadedMainWindow();
-    if (!window) RaiseRuntimeError(RuntimeError::ObjectNotSet);
-    return *window;
-}
-
 void InstallMainWindowLinks(DayEntrySession& session) {
-    PilotWindowLinks& links = WindowLinks();
+    PilotWindowLinks& links = session.Program.Links.Pilots;
     links.CreatePilot = [&session](QString& pilotName, const QString& crewGroupName, double startDate,
                                    bool bFromPilotList) {
         return CreatePilot(session, pilotName, crewGroupName, startDate, bFromPilotList);
@@ -109,13 +94,13 @@ void InstallMainWindowLinks(DayEntrySession& session) {
     links.OpenPilot = [&session](const QString& path, const QString& pilotName, bool bAlreadyLoggedIn) {
         return OpenPilot(session, path, pilotName, bAlreadyLoggedIn);
     };
-    links.ShowMainWindow = [] {
-        if (frmMain* window = MainWindow()) {
+    links.ShowMainWindowModeless = [&session] {
+        if (frmMain* window = session.Window) {
             window->show();
             window->SetControlFocus();
         }
     };
-    links.EndEditAndSaveDay = [] { return RequireMainWindow().EndEditAndSaveDay(); };
+    links.EndEditAndSaveDay = [&session] { return session.RequireWindow().EndEditAndSaveDay(); };
     links.ClosePilotDays = [&session] { ClosePilotDays(session.CurrentDays); };
     links.RefreshMainWindowForPilot = [&session] { RefreshMainWindowForPilot(session); };
     links.SaveCurrentDay = [&session] { return SaveCurrentDay(session); };
@@ -155,7 +140,6 @@ frmMain::frmMain(DayEntrySession& session, QWidget* parent) : QMainWindow(parent
     connectDayHoursHandlers();
     nameUnnamedControls();
 
-    LoadedMainWindow() = this;
     session_.Window = this;
     InstallDayReloadHook();
     InstallMainWindowLinks(session_);
@@ -166,9 +150,8 @@ frmMain::frmMain(DayEntrySession& session, QWidget* parent) : QMainWindow(parent
 frmMain::~frmMain() {
     qApp->removeEventFilter(this);
     if (formRestore_) formRestore_->Save();
-    if (session_.Window == this) session_.Window = nullptr;
-    if (LoadedMainWindow() == this) {
-        LoadedMainWindow() = nullptr;
+    if (session_.Window == this) {
+        session_.Window = nullptr;
         SetDayReloadHook({});
     }
 }
@@ -251,7 +234,7 @@ void frmMain::buildMenus() {
     onTrigger(mnuChangePassword, plain([this] { ChangePassword(session_.Program, session_.Program.CurrentPilotName); }));
     mnuFileDataExportSep = mnuFile->addSeparator();
     mnuFileDataExport = addMenuItem(mnuFile, Key("mnuFileDataExport"), QStringLiteral("Export Data"), {}, nullptr);
-    onTrigger(mnuFileDataExport, plain([this] { ShowDataExport(session_.FeatureWindows, *this, Pilot()); }));
+    onTrigger(mnuFileDataExport, plain([this] { ShowDataExport(session_.Program.Links.Features, *this, Pilot()); }));
     mnuFileDataExportSep->setVisible(false);
     mnuFileDataExport->setVisible(false);
     mnuFile->addSeparator();
@@ -265,7 +248,7 @@ void frmMain::buildMenus() {
     mnuArchive = addMenuItem(mnuFile, Key("mnuArchive"), QStringLiteral("Archive / Transfer Data"), {},
                              &frmMain::mnuArchive_Click);
     mnuFileEmailTimes = addMenuItem(mnuFile, Key("mnuFileEmailTimes"), QStringLiteral("Email Times"), {}, nullptr);
-    onTrigger(mnuFileEmailTimes, plain([this] { ShowEmailPackage(session_.FeatureWindows, *this, Pilot(), DataFolder()); }));
+    onTrigger(mnuFileEmailTimes, plain([this] { ShowEmailPackage(session_.Program.Links.Features, *this, Pilot(), DataFolder()); }));
     mnuFileEmailTimes->setVisible(false);
     mnuFile->addSeparator();
     mnuExit = addMenuItem(mnuFile, Key("mnuExit"), QStringLiteral("E&xit"), {}, nullptr);
@@ -288,7 +271,7 @@ void frmMain::buildMenus() {
                                                QStringLiteral("Clear Details/Route List"), {},
                                                &frmMain::mnuLogbookClearRegistryLists_Click);
     mnuPastExperience = addMenuItem(mnuEdit, Key("mnuPastExperience"), QStringLiteral("Past Experience"), {}, nullptr);
-    onTrigger(mnuPastExperience, saved([this] { ShowPastExperience(session_.FeatureWindows, *this, Pilot(), session_.CurrentWorkDate); }));
+    onTrigger(mnuPastExperience, saved([this] { ShowPastExperience(session_.Program.Links.Features, *this, Pilot(), session_.CurrentWorkDate); }));
     mnuAircraft = addMenuItem(mnuEdit, Key("mnuAircraft"), QStringLiteral("Aircraft"), {}, &frmMain::mnuAircraft_Click);
     mnuSetup = addMenuItem(mnuEdit, Key("mnuSetup"), QStringLiteral("&Setup"), {}, nullptr);
     onTrigger(mnuSetup, saved([this] {
@@ -308,17 +291,17 @@ void frmMain::buildMenus() {
     onTrigger(mnuSummaryOfExperience, saved([this] { ShowSummaryOfExperience(); }));
     mnuList = addMenuItem(mnuView, Key("mnuList"), QStringLiteral("Pilot &Summary"), {}, &frmMain::ShowPilotList);
     mnuGraph = addMenuItem(mnuView, Key("mnuGraph"), QStringLiteral("&Graph"), QKeySequence(Qt::CTRL | Qt::Key_G), nullptr);
-    onTrigger(mnuGraph, saved([this] { ShowGraph(session_.FeatureWindows, Pilot(), session_.CurrentWorkDate); }));
+    onTrigger(mnuGraph, saved([this] { ShowGraph(session_.Program.Links.Features, Pilot(), session_.CurrentWorkDate); }));
     mnuCheckCaptains = addMenuItem(mnuView, Key("mnuCheckCaptains"), QStringLiteral("Check Captains"),
                                    QKeySequence(Qt::CTRL | Qt::Key_H), nullptr);
-    onTrigger(mnuCheckCaptains, plain([this] { ToggleCheckCaptains(session_.FeatureWindows, *this); }));
+    onTrigger(mnuCheckCaptains, plain([this] { ToggleCheckCaptains(session_.Program.Links.Features, *this); }));
     mnuCheckCaptains->setVisible(false);
     mnuPilotCurrency = addMenuItem(mnuView, Key("mnuPilotCurrency"), QStringLiteral("Pilot &Currency"),
                                    QKeySequence(Qt::CTRL | Qt::Key_C), nullptr);
     onTrigger(mnuPilotCurrency, saved([this] { ShowPilotCurrency(); }));
     mnuAircraftChk = addMenuItem(mnuView, Key("mnuAircraftChk"), QStringLiteral("Aircraft Currency"),
                                  QKeySequence(Qt::CTRL | Qt::Key_A), nullptr);
-    onTrigger(mnuAircraftChk, saved([this] { ShowAircraftCheck(session_.FeatureWindows, *this); }));
+    onTrigger(mnuAircraftChk, saved([this] { ShowAircraftCheck(session_.Program.Links.Features, *this); }));
     mnuSignOn = addMenuItem(mnuView, Key("mnuSignOn"), QStringLiteral("&Earliest Sign On"),
                             QKeySequence(Qt::CTRL | Qt::Key_E), nullptr);
     onTrigger(mnuSignOn, saved([this] { ToggleEarliestSignOn(session_); }));
@@ -339,7 +322,7 @@ void frmMain::buildMenus() {
     onTrigger(mnuSearchforHelp, plain([this] { ShowHelp(this, true); }));
     mnuHelp->addSeparator();
     mnuAboutorv = addMenuItem(mnuHelp, Key("mnuAboutorv"), QStringLiteral("About Stratavane"), {}, nullptr);
-    onTrigger(mnuAboutorv, plain([] { ShowAboutWindow(); }));
+    onTrigger(mnuAboutorv, plain([this] { ShowAboutWindow(about_); }));
 
     mnuLogbookPopup = new QMenu(QStringLiteral("mnuLogbookPopup"), this);
     mnuLogbookPopup->setObjectName(Key("mnuLogbookPopup"));
@@ -555,7 +538,7 @@ void frmMain::PrintCurrentTabReport() { PrintReport(tabMain->currentIndex() == k
 
 void frmMain::ShowSummaryOfExperience() {
     if (!SummaryDateCheck(session_.CurrentWorkDate)) return;
-    ShowExperienceSummaryWindow(session_.FeatureWindows, *this, Pilot(), session_.CurrentWorkDate);
+    ShowExperienceSummaryWindow(session_.Program.Links.Features, *this, Pilot(), session_.CurrentWorkDate);
     Toolbar->update();
 }
 
@@ -570,19 +553,20 @@ bool frmMain::SummaryDateCheck(double dtDate) {
     return ShowMessage(text, mbYesNo | mbCritical, kEditionName) == answerYes;
 }
 
-void frmMain::ShowPilotCurrency() { ShowPilotCurrencyWindow(session_.FeatureWindows, *this, Pilot(), session_.CurrentWorkDate); }
+void frmMain::ShowPilotCurrency() { ShowPilotCurrencyWindow(session_.Program.Links.Features, *this, Pilot(), session_.CurrentWorkDate); }
 
 void frmMain::ShowPilotList() {
     if (!EndEditAndSaveDay()) return;
     ClosePilotDays(session_.CurrentDays);
     HideMainWindow(session_);
     session_.Program.AdministratorPasswordUsed = false;
-    if (const auto& refresh = WindowLinks().RefreshPilotList) refresh();
-    ShowPilotListWindow();
+    const PilotWindowLinks& links = session_.Program.Links.Pilots;
+    if (links.RefreshPilotList) links.RefreshPilotList();
+    if (links.ShowPilotList) links.ShowPilotList();
 }
 
 void frmMain::PrintReport(int16_t report) {
-    if (const auto& print = Reports().DoPrintPilotReport) print(Pilot(), report, session_.CurrentWorkDate);
+    if (const auto& print = session_.Program.Links.Reports.DoPrintPilotReport) print(Pilot(), report, session_.CurrentWorkDate);
     Toolbar->update();
 }
 
@@ -614,7 +598,7 @@ void frmMain::Toolbar_ButtonClick(const QString& key) {
             } else if (key == u"Print") {
                 PrintCurrentTabReport();
             } else if (key == u"Graph") {
-                ShowGraph(session_.FeatureWindows, Pilot(), session_.CurrentWorkDate);
+                ShowGraph(session_.Program.Links.Features, Pilot(), session_.CurrentWorkDate);
             } else if (key == u"EarliestSignOn") {
                 ToggleEarliestSignOn(session_);
             } else if (key == u"LateNight") {
@@ -651,7 +635,7 @@ void frmMain::mnuLogbook_Click() {
 
 void frmMain::mnuUndo_Click() {
     if (tabMain->currentIndex() == kLogbookTab) LogbookUndoDelete(*this);
-    else ShowStoredWorkDay(session_, readDayHours().Remarks);
+    else ShowStoredDay(GetDayRecord(session_.CurrentDays, session_.CurrentWorkDate), readDayHours().Remarks);
 }
 
 void frmMain::mnuLogbookClearRegistryLists_Click() {
@@ -678,7 +662,7 @@ void frmMain::mnuAircraft_Click() {
 void frmMain::mnuArchive_Click() {
     const QString& pilotName = session_.Program.CurrentPilotName;
     ClosePilotDays(session_.CurrentDays);
-    const bool restored = ShowArchiveForPilot(session_.FeatureWindows, *this, pilotName);
+    const bool restored = ShowArchiveForPilot(session_.Program.Links.Features, *this, pilotName);
     // A failure here is not reported: the store below opens them again itself.
     OpenPilotDays(DataFolder() + pilotName, session_.CurrentDays);
     if (!restored) {
@@ -739,7 +723,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    RunCommand([this] { EndProgram(session_); });
+    RunCommand([this] { EndProgram(session_.Program); });
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -859,4 +843,3 @@ void frmMain::ApplyEditionLayout() {
     for (QAction* item : {form.mnuDayHours, form.mnuLogbook, form.mnuLogbookSep1}) item->setVisible(false);
 }
 
-void ApplyEditionLayout() { RequireMainWindow().ApplyEditionLayout(); }

@@ -20,6 +20,8 @@
 #include <memory>
 
 class Aircraft;
+class frmAbout;
+class DayRecord;
 struct DayEntrySession;
 class FormRestore;
 class LattixWidget;
@@ -124,6 +126,8 @@ public:
     // Writes the figures into the page, the change handlers standing aside, and the
     // day's duty hours beside the duty times.
     void showDayHours(const DayHoursFigures& figures, double dutyHours);
+    // A stored record on the page, with the date's sectors and these remarks.
+    void ShowStoredDay(const DayRecord& record, const QString& remarks);
     // The logbook's day totals into the four hours boxes, as typed (their handlers run).
     void showLogbookDayTotals(const LogbookDayTotals& totals);
     // A refused day: its message, then its page and the box to correct.
@@ -332,18 +336,13 @@ private:
     QMap<QString, QAction*> toolbarButtons_;
     QToolButton* printButton_ = nullptr;
     QMenu* printDropDown_ = nullptr;
+    // Help > About's window while it is open.
+    QPointer<frmAbout> about_;
 };
-
-// The loaded main window, or null.
-frmMain* MainWindow();
-// The loaded main window; error 91 when there is none.
-frmMain& RequireMainWindow();
 
 // Lets the shell's pilot windows open and create pilots and store the shown day.
 void InstallMainWindowLinks(DayEntrySession& session);
 
-// The start-up layout of the edition Tallowby (of the loaded main window).
-void ApplyEditionLayout();
 // The value of an entry box: the number its text starts with, 0 when none.
 double BoxValue(const QLineEdit* box);
 // Back colour &HE0E0E0 and disabled.

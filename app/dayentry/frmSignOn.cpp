@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -112,6 +113,22 @@ void frmSignOn::Form_Load() {
     formRestore_->setParent(this);
     formRestore_->Initialize(this, QStringLiteral("Orv"), true, session_.Program.CurrentPilotName, false);
     RefreshSetup();
+}
+
+SignOnAssumptions frmSignOn::readAssumptions() const {
+    return {chkFreeSubsequent2200To0600->isChecked(), chkFreeSubsequent36Hours->isChecked(),
+            chkSubsequentDutyTourUnder6Hours->isChecked()};
+}
+
+void frmSignOn::showEarliestSignOn(const EarliestSignOnShown& shown) {
+    lblEarliestSO->setText(shown.Value);
+    chkFreeSubsequent2200To0600->setEnabled(shown.Free2200To0600Allowed);
+    chkFreeSubsequent36Hours->setEnabled(shown.Free36HoursAllowed);
+}
+
+void frmSignOn::clearFree36HoursQuietly() {
+    const QSignalBlocker quiet(chkFreeSubsequent36Hours);
+    chkFreeSubsequent36Hours->setChecked(false);
 }
 
 void frmSignOn::RefreshSetup() {

@@ -4,6 +4,8 @@
 // assumptions about the coming rest (ticks that live only in the window), and a
 // menu to switch the pilot's scheme. A small modeless tool window over the main
 // window; its place is kept per pilot.
+#include "SignOnFigures.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -21,6 +23,23 @@ class frmSignOn : public QWidget {
 public:
     frmSignOn(DayEntrySession& session, QWidget* parent);
 
+    // The ticks of the three assumptions.
+    SignOnAssumptions readAssumptions() const;
+    // The earliest sign-on and which assumptions may be ticked.
+    void showEarliestSignOn(const EarliestSignOnShown& shown);
+    // Clears the 36-hour tick without the refresh a tick runs (a move has not
+    // replaced the working date yet).
+    void clearFree36HoursQuietly();
+
+    // The setup line, the under-6-hours box by the scheme, the scheme button by the
+    // user's right to change setups, and the main window's sectors frame.
+    void RefreshSetup();
+    // Pops the scheme menu up just below the button.
+    void cmdEditSetup_Click();
+    // Makes scheme item index (1-based) the pilot's scheme, stored at once.
+    void mnuItem_Click(int index);
+
+private:
     QLabel* lblCAOSetup = nullptr;
     QPushButton* cmdEditSetup = nullptr;
     QCheckBox* chkFreeSubsequent2200To0600 = nullptr;
@@ -34,15 +53,6 @@ public:
     QMenu* mnuSetup = nullptr;
     QList<QAction*> mnuItem;
 
-    // The setup line, the under-6-hours box by the scheme, the scheme button by the
-    // user's right to change setups, and the main window's sectors frame.
-    void RefreshSetup();
-    // Pops the scheme menu up just below the button.
-    void cmdEditSetup_Click();
-    // Makes scheme item index (1-based) the pilot's scheme, stored at once.
-    void mnuItem_Click(int index);
-
-private:
     DayEntrySession& session_;
     void Form_Load();
 

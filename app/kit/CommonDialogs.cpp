@@ -136,8 +136,8 @@ void IntegratePilot(const QString& sourceFolder, const QString& pilotName) {
     }
 }
 
-bool OpenPilotThroughLinks(const QString& pilotName, bool bAlreadyLoggedIn) {
-    const auto& open = WindowLinks().OpenPilot;
+bool OpenPilotThroughLinks(const ProgramState& program, const QString& pilotName, bool bAlreadyLoggedIn) {
+    const auto& open = program.Links.Pilots.OpenPilot;
     return open && open(DataFolder() + pilotName, pilotName, bAlreadyLoggedIn);
 }
 }  // namespace
@@ -213,7 +213,7 @@ void OpenPilotFile(ProgramState& program, QWidget* /*owner*/) {
         }
     }
     if (outside || version5 || pilotName.compare(program.CurrentPilotName, Qt::CaseInsensitive) != 0)
-        OpenPilotThroughLinks(pilotName, program.AdministratorPasswordUsed);
+        OpenPilotThroughLinks(program, pilotName, program.AdministratorPasswordUsed);
 }
 
 void SavePilotAs(ProgramState& program) {
@@ -243,7 +243,7 @@ void SavePilotAs(ProgramState& program) {
 }
 
 bool CopyPilotFiles(const ProgramState& program, const QString& newName) {
-    if (WindowLinks().ClosePilotDays) WindowLinks().ClosePilotDays();
+    if (const auto& closeDays = program.Links.Pilots.ClosePilotDays) closeDays();
 
     std::vector<QString> copies;
     bool ok = true;
@@ -266,7 +266,7 @@ bool CopyPilotFiles(const ProgramState& program, const QString& newName) {
     } catch (const OrvError& e) {
         ShowError(e.description());
     }
-    OpenPilotThroughLinks(ok ? newName : program.CurrentPilotName, false);
+    OpenPilotThroughLinks(program, ok ? newName : program.CurrentPilotName, false);
     return ok;
 }
 

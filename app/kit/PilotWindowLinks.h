@@ -1,7 +1,9 @@
 #pragma once
-// What the pilot management windows ask of the day entry, the main window and the
-// pilot list. Those parts install their routines at start-up; a routine left unset
-// does nothing (an action answers False), so the windows also run on their own.
+// What the pilot management windows, the currency windows and the reports ask of the
+// day entry, the main window and the pilot list. Those parts install their routines
+// at start-up into the program's links (ProgramLinks.h); a routine left unset does
+// nothing (an action answers False, the work date is today, the owner null), so the
+// windows also run on their own.
 #include <QString>
 #include <functional>
 
@@ -18,7 +20,7 @@ struct PilotWindowLinks {
     // The pilot list shows the store again.
     std::function<void()> RefreshPilotList;
     // Shows the main window (modeless).
-    std::function<void()> ShowMainWindow;
+    std::function<void()> ShowMainWindowModeless;
     // Ends the grid's edit and stores the shown day; False when the entry was refused.
     std::function<bool()> EndEditAndSaveDay;
     // Closes the open pilot's day and remarks files.
@@ -33,5 +35,11 @@ struct PilotWindowLinks {
     std::function<void(QWidget* owner)> ShowFAIDExport;
     // The all-pilots currency due list for the date, or "All pilots are up to date.".
     std::function<void(double workDate)> ShowCurrencyChecksDue;
+    // The pilot list shown modeless, raised and active.
+    std::function<void()> ShowPilotList;
+    // The pilot list's working date, and the list as the owner of a preview over all pilots.
+    std::function<double()> PilotListWorkDate;
+    std::function<QWidget*()> PilotListOwner;
+    // At the program's end: the main window hides, then the pilot list and the main window unload.
+    std::function<void()> CloseMainWindows;
 };
-PilotWindowLinks& WindowLinks();

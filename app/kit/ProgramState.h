@@ -1,7 +1,9 @@
 #pragma once
 // What the main program keeps while it runs about the open pilot and how the user
-// logged in. Start-up owns the one instance and passes it to the windows.
+// logged in, and the one table of links up to the parts above the windows.
+// main() owns the one instance and passes it to the windows.
 #include "PilotConfig.h"
+#include "ProgramLinks.h"
 
 #include <QString>
 
@@ -12,6 +14,8 @@ struct ProgramState {
     PilotConfigRecord CurrentPilotConfig;
     // The last pilot log-in passed with the administrator's password.
     bool AdministratorPasswordUsed = false;
+    // The routines start-up installs for the windows to call upward.
+    ProgramLinks Links;
 };
 
 // After this program wrote a pilot's ".60C" itself: the data library re-reads it,

@@ -1,7 +1,7 @@
 #pragma once
 // What the main window and the currency windows ask of the reports, which sit
-// above them: the reports install their routines at start-up; a routine left
-// unset does nothing.
+// above them: the reports install their routines at start-up into the program's
+// links (ProgramLinks.h); a routine left unset does nothing.
 #include <cstdint>
 #include <functional>
 
@@ -15,4 +15,3 @@ struct ReportLinks {
     // The pilot's currency checks report as at the date, previewed modally.
     std::function<void(const Pilot& pilot, double dtWorkDate)> ShowCurrencyChecksReport;
 };
-ReportLinks& Reports();

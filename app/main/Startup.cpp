@@ -5,15 +5,15 @@
 #include "CurrencyWindowLinks.h"
 #include "DayEntry.h"
 #include "ExperienceWindowLinks.h"
-#include "FeatureWindowLinks.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
 #include "PilotReports.h"
-#include "PilotWindowLinks.h"
 #include "frmGraph.h"
 #include "Prompts.h"
-#include "Shutdown.h"
+#include "ProgramEnd.h"
+#include "ProgramState.h"
+#include "ProgramWindows.h"
 #include "SingleInstance.h"
 #include "frmAbout.h"
 #include "frmArchive.h"
@@ -74,25 +74,27 @@ bool Main(const QStringList& arguments, DayEntrySession& session) {
                      [] { ActivateWindowsTitled({QStringLiteral("Pilot List"), kEditionName}); });
 
     // The main window and the currency windows reach the reports through these.
-    InstallReportLinks();
+    ProgramLinks& links = session.Program.Links;
+    InstallReportLinks(links.Reports);
     InstallCurrencyWindowLinks(session);
     InstallExperienceWindows(session);
+    InstallProgramWindowLinks(session);
     // Data exchange: the backup at exit, the archive window and the exports.
-    session.FeatureWindows.RunAutomaticBackup = [](const QString& folder, const QString& targetFolder) {
+    links.Features.RunAutomaticBackup = [](const QString& folder, const QString& targetFolder) {
         RunAutomaticBackup(folder, targetFolder);
     };
-    session.FeatureWindows.ShowArchiveForPilot = [](frmMain& form, const QString& pilotName) {
+    links.Features.ShowArchiveForPilot = [](frmMain& form, const QString& pilotName) {
         return ShowArchiveForPilot(&form, pilotName);
     };
-    WindowLinks().ShowArchive = [](QWidget* owner) { ShowArchive(owner); };
-    WindowLinks().ShowFAIDExport = [](QWidget* owner) { ShowFAIDExport(owner); };
-    session.FeatureWindows.ShowDataExport = [](frmMain& form, const ::Pilot& pilot) { ShowDataExportWindow(&form, pilot); };
+    links.Pilots.ShowArchive = [](QWidget* owner) { ShowArchive(owner); };
+    links.Pilots.ShowFAIDExport = [](QWidget* owner) { ShowFAIDExport(owner); };
+    links.Features.ShowDataExport = [](frmMain& form, const ::Pilot& pilot) { ShowDataExportWindow(&form, pilot); };
     // File > Email Times (hidden in this edition) opens the e-mailed package window.
-    session.FeatureWindows.ShowEmailPackage = [](frmMain& form, const ::Pilot& pilot, const QString& dataFolder) {
+    links.Features.ShowEmailPackage = [](frmMain& form, const ::Pilot& pilot, const QString& dataFolder) {
         ShowEmailPackage(&form, pilot, dataFolder);
     };
-    session.FeatureWindows.ShowGraph = [](const ::Pilot& pilot, double date) { ShowGraph(pilot, date); };
-    ShowAboutWindow();
+    links.Features.ShowGraph = [](const ::Pilot& pilot, double date) { ShowGraph(pilot, date); };
+    ShowAboutWindow(session.Splash);
 
     const CommandLineChoice choice = ReadCommandLine(arguments, GetProgramFolder(), QDir::currentPath());
     if (!choice.InvalidArgumentMessage.isEmpty())
@@ -101,7 +103,7 @@ bool Main(const QStringList& arguments, DayEntrySession& session) {
     SetDataFolder(dataFolder);
 
     if (!DirectoryExists(dataFolder) || !FolderCanBeListed(dataFolder)) {
-        HideAboutWindow();
+        HideAboutWindow(session.Splash);
         ReportMissingFolder(dataFolder);
         return false;
     }
@@ -110,11 +112,11 @@ bool Main(const QStringList& arguments, DayEntrySession& session) {
     try {
         OrvDatabase().OpenDatabase(dataFolder);
     } catch (const OrvError& error) {
-        HideAboutWindow();
+        HideAboutWindow(session.Splash);
         ShowMessage(error.description(), mbCritical, kEditionName);
         return false;
     } catch (const std::exception& error) {
-        HideAboutWindow();
+        HideAboutWindow(session.Splash);
         ShowMessage(QString::fromLocal8Bit(error.what()), mbCritical, kEditionName);
         return false;
     }
@@ -123,14 +125,14 @@ bool Main(const QStringList& arguments, DayEntrySession& session) {
     const bool started = RunCommand([&] {
         // The main window installs its links to the pilot windows as it loads.
         new frmMain(session);
-        ApplyEditionLayout();
+        session.RequireWindow().ApplyEditionLayout();
         auto* pilotList = new frmPilotSum(session.Program);
-        pilotList->EndProgram = [&session] { EndProgram(session); };
+        pilotList->EndProgram = [&session] { EndProgram(session.Program); };
         pilotList->ExitProcess = [] { QCoreApplication::exit(0); };
         // Released, the hidden main window writes its placement and lists.
         pilotList->SaveOtherWindowSettings = [&session] { delete session.Window; };
-        InstallPilotListLinks(pilotList);
-        SetPilotListWindow(pilotList);
+        InstallPilotListLinks(links.Pilots, pilotList);
+        session.PilotList = pilotList;
 
         SetDefaultBackupFolder();
 
@@ -138,9 +140,9 @@ bool Main(const QStringList& arguments, DayEntrySession& session) {
             session.RequireWindow().show();
             opened = true;
         }
-        LoadCurrencyChecksWindow(session.FeatureWindows);
+        LoadCurrencyChecksWindow(links.Features);
     });
-    if (!started && !session.Window && !PilotListWindow()) return false;
-    if (!opened && !(session.Window && session.Window->isVisible())) ShowPilotListWindow();
+    if (!started && !session.Window && !session.PilotList) return false;
+    if (!opened && !(session.Window && session.Window->isVisible())) links.Pilots.ShowPilotList();
     return true;
 }

@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
     // For the screenshot test only, off unless ORV8_SCREENSHOT_DIR is set: once up, the splash
     // closes, the shown window is saved there as "<window name>.png" and closed as a user would.
     if (const QString folder = qEnvironmentVariable("ORV8_SCREENSHOT_DIR"); !folder.isEmpty()) {
-        QTimer::singleShot(1500, &app, [] { HideAboutWindow(); });
+        QTimer::singleShot(1500, &app, [&session] { HideAboutWindow(session.Splash); });
         QTimer::singleShot(2500, &app, [folder] { SaveShownWindowAndClose(folder); });
     }
     return QApplication::exec();

@@ -11,7 +11,7 @@
 #include "PrintDialogs.h"
 #include "ReportPilots.h"
 #include "SummaryItemTable.h"
-#include "Shutdown.h"
+#include "PilotWindowLinks.h"
 #include "TarrowinORVAuditReport.h"
 #include "WindowHelpers.h"
 #include "frmPilotSum.h"
@@ -104,6 +104,8 @@ QString AllPilotsReportTitle(int32_t eReport) {
     return report ? AllPilotsReportTitle(*report) : QString();
 }
 
+AllPilotsReports::AllPilotsReports(const PilotWindowLinks& links) : pilotListOwner_(links.PilotListOwner) {}
+
 void AllPilotsReports::DoPrint(int32_t eReport, double dtWorkDate, const CollectionEx& colSelectedPilots) {
     report_ = AllPilotsReportOf(eReport);
     if (!PrinterInstalledOrWarn()) return;
@@ -113,7 +115,7 @@ void AllPilotsReports::DoPrint(int32_t eReport, double dtWorkDate, const Collect
     const AllPilotsReport report = *report_;
     switch (report) {
     case CurrencyChecksDue: PrintCurrencyChecksDue(dtWorkDate); return;
-    case PilotSummary: ShowPilotSummaryReport(dtWorkDate); return;
+    case PilotSummary: ShowPilotSummaryReport(dtWorkDate, pilotListOwner_ ? pilotListOwner_() : nullptr); return;
     case ExperienceSummary: ShowWendrelSummary(dtWorkDate, 0, title_); return;
     default: break;
     }
@@ -178,10 +180,10 @@ void AllPilotsReports::pfrmMonthRange_Cancel() {
     if (pfrmMonthRange_) pfrmMonthRange_->reject();
 }
 
-void ShowPilotSummaryReport(double dtWorkDate) {
+void ShowPilotSummaryReport(double dtWorkDate, QWidget* owner) {
     rptPilotSummary report;
     report.Load(dtWorkDate);
-    Preview(report, PilotListWindow());
+    Preview(report, owner);
 }
 
 QStringList PrintAllDutySheets(LinePrinter& printer, double dtStartDate, double dtEndDate, bool includeRemarks,

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // The all-pilots report types by their published numbers.
@@ -32,9 +33,15 @@ std::optional<AllPilotsReport> AllPilotsReportOf(int32_t eReport);
 class frmMonthRange;
 class frmPrint;
 class LinePrinter;
+struct PilotWindowLinks;
+class QWidget;
 
 class AllPilotsReports {
 public:
+    AllPilotsReports() = default;
+    // links: the pilot list the pilot summary previews over.
+    explicit AllPilotsReports(const PilotWindowLinks& links);
+
     // Returns after the prompt (and what it started) has closed. The pilots are
     // kept and never read: every report covers every pilot of the store.
     void DoPrint(int32_t eReport, double dtWorkDate, const CollectionEx& colSelectedPilots);
@@ -46,6 +53,8 @@ public:
     void pfrmMonthRange_Cancel();
 
 private:
+    // The pilot list window, or null (no list: the preview has no owner).
+    std::function<QWidget*()> pilotListOwner_;
     std::optional<AllPilotsReport> report_;
     CollectionEx pilots_;
     QString title_;
@@ -58,8 +67,8 @@ private:
 QString AllPilotsReportTitle(AllPilotsReport report);
 QString AllPilotsReportTitle(int32_t eReport);
 
-// The pilot list report as at the date, previewed over the pilot list window.
-void ShowPilotSummaryReport(double dtWorkDate);
+// The pilot list report as at the date, previewed over the owner (the pilot list window).
+void ShowPilotSummaryReport(double dtWorkDate, QWidget* owner);
 
 // Every usable pilot's duty and flight time sheet, each from the pilot's own day
 // records (read without writing) and configuration, copies times. Returns the

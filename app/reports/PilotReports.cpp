@@ -70,8 +70,7 @@ bool AskIncludeRemarks() {
                        mbYesNo | mbQuestion | mbDefaultButton2, QStringLiteral("Print Remarks")) == answerYes;
 }
 
-void InstallReportLinks() {
-    ReportLinks& links = Reports();
+void InstallReportLinks(ReportLinks& links) {
     links.DoPrintPilotReport = [](const Pilot& pilot, int32_t report, double workDate) {
         PilotReports().DoPrint(pilot, report, workDate);
     };

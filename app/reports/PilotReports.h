@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class frmPrint;
+struct ReportLinks;
 
 class PilotReports {
 public:
@@ -34,5 +35,5 @@ void ShowExperienceSummaryReport(const Pilot& objPilot, double dtEndDate, double
 // "Do you want to include Remarks in the print out?": True for Yes (No is the default).
 bool AskIncludeRemarks();
 
-// Hands the main window and the currency windows these routines (ReportLinks).
-void InstallReportLinks();
+// Hands the main window and the currency windows these routines.
+void InstallReportLinks(ReportLinks& links);

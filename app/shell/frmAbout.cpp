@@ -21,8 +21,6 @@ namespace {
 
 const QString kEdition = QStringLiteral("Tallowby");
 
-QPointer<frmAbout> gAboutWindow;
-
 // The window is 10335 x 8130 twips; the pictures fill the upper 5145 twips.
 constexpr int kWidth = 689;
 constexpr int kHeight = 542;
@@ -186,7 +184,6 @@ void frmAbout::Load() {
 }
 
 void frmAbout::Unload() {
-    if (gAboutWindow == this) gAboutWindow = nullptr;
     qApp->removeEventFilter(this);
     disconnect(qApp, &QGuiApplication::focusWindowChanged, this, nullptr);
     close();
@@ -228,22 +225,22 @@ void frmAbout::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) Unload();
 }
 
-void ShowAboutWindow() {
-    if (!gAboutWindow) {
-        gAboutWindow = new frmAbout;
+void ShowAboutWindow(QPointer<frmAbout>& window) {
+    // A window that unloaded itself is closed and on its way out: a new one opens.
+    if (!window || window->isHidden()) {
+        window = new frmAbout;
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->geometry();
-            gAboutWindow->move(area.center() - QPoint(kWidth / 2, kHeight / 2));
+            window->move(area.center() - QPoint(kWidth / 2, kHeight / 2));
         }
     }
-    gAboutWindow->show();
-    gAboutWindow->raise();
-    gAboutWindow->activateWindow();
-    gAboutWindow->repaint();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->repaint();
 }
 
-void HideAboutWindow() {
-    if (gAboutWindow) gAboutWindow->Unload();
+void HideAboutWindow(QPointer<frmAbout>& window) {
+    if (window) window->Unload();
+    window = nullptr;
 }
-
-frmAbout* AboutWindow() { return gAboutWindow; }

@@ -50,8 +50,8 @@ QString VersionCaption(int major, int minor, int revision);
 // The version line of this program.
 QString GetVersionCaption();
 
-// Shows the window modeless and paints it at once (the open one when there is one).
-void ShowAboutWindow();
-void HideAboutWindow();
-// The open about window, or null.
-frmAbout* AboutWindow();
+// Shows the window modeless and paints it at once: the one the holder keeps when it
+// is open, else a new one the holder keeps (the start-up's splash, a window's Help > About).
+void ShowAboutWindow(QPointer<frmAbout>& window);
+// Unloads the holder's window, when one is open; the holder is null afterwards.
+void HideAboutWindow(QPointer<frmAbout>& window);

@@ -86,7 +86,7 @@ void frmNewPilot::CreateNewPilotFromWindow() {
     QString name = txtNewPilot->text();
     const QString crewGroupName = cmbCrewGroup->isVisibleTo(this) ? cmbCrewGroup->currentText() : QString();
     const double beginDate = SerialFromDate(dtpBeginDate->date());
-    const PilotWindowLinks& links = WindowLinks();
+    const PilotWindowLinks& links = program_.Links.Pilots;
     const bool fromPilotList = links.PilotListVisible && links.PilotListVisible();
 
     const bool created = links.CreatePilot && links.CreatePilot(name, crewGroupName, beginDate, fromPilotList);
@@ -100,7 +100,7 @@ void frmNewPilot::CreateNewPilotFromWindow() {
         if (links.RefreshPilotList) links.RefreshPilotList();
         return;
     }
-    if (links.ShowMainWindow) links.ShowMainWindow();
+    if (links.ShowMainWindowModeless) links.ShowMainWindowModeless();
     const QString current = program_.CurrentPilotName;
     if (!links.OpenPilot || !links.OpenPilot(DataFolder() + current, current, false)) return;
     ShowPilotSetup(program_, OrvDatabase().Pilots().Item(OrvVariant::fromString(current)));

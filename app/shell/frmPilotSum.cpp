@@ -14,7 +14,7 @@
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
-#include "PilotWindowLinks.h"
+#include "ProgramState.h"
 #include "Prompts.h"
 #include "Security.h"
 #include "SettingsStore.h"
@@ -186,12 +186,12 @@ void frmPilotSum::buildMenus() {
     mnuFAIDExport = mnuFile_Lst->addAction(QStringLiteral("&FAID Export"));
     mnuFAIDExport->setVisible(false);
     OnTrigger(mnuFAIDExport, [this] {
-        if (WindowLinks().ShowFAIDExport) WindowLinks().ShowFAIDExport(this);
+        if (program_.Links.Pilots.ShowFAIDExport) program_.Links.Pilots.ShowFAIDExport(this);
     });
     mnuFile_Lst->addSeparator();
     mnuArchive = mnuFile_Lst->addAction(QStringLiteral("Archive / Transfer Data"));
     OnTrigger(mnuArchive, AdminGuarded([this] {
-                  if (WindowLinks().ShowArchive) WindowLinks().ShowArchive(this);
+                  if (program_.Links.Pilots.ShowArchive) program_.Links.Pilots.ShowArchive(this);
                   RefreshList();
               }));
     mnuSep7 = mnuFile_Lst->addSeparator();
@@ -222,7 +222,7 @@ void frmPilotSum::buildMenus() {
     mnuCurrency = mnuView->addAction(QStringLiteral("Pilots &Currency"));
     mnuCurrency->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     OnTrigger(mnuCurrency, [this] {
-        if (const auto& show = WindowLinks().ShowCurrencyChecksDue) show(WorkDate());
+        if (const auto& show = program_.Links.Pilots.ShowCurrencyChecksDue) show(WorkDate());
     });
     mnuShowLastEntry = mnuView->addAction(QStringLiteral("Last Entry"));
     mnuShowLastEntry->setCheckable(true);
@@ -251,7 +251,7 @@ void frmPilotSum::buildMenus() {
     OnTrigger(mnuSearchfor_Lst, [this] { ShowHelp(this, true); });
     mnuHelp_Lst->addSeparator();
     mnuOrv_Lst = mnuHelp_Lst->addAction(QString());
-    OnTrigger(mnuOrv_Lst, [] { ShowAboutWindow(); });
+    OnTrigger(mnuOrv_Lst, [this] { ShowAboutWindow(about_); });
 }
 
 // Tests find each control by its name on the window.
@@ -455,14 +455,10 @@ void frmPilotSum::OpenSelectedPilot() {
             return;
         }
     }
-    const auto& openPilot = WindowLinks().OpenPilot;
+    const auto& openPilot = program_.Links.Pilots.OpenPilot;
     if (!openPilot || !openPilot(DataFolder() + name, name, false)) return;
     hide();
-    if (ShowMainWindow) {
-        ShowMainWindow();
-    } else if (WindowLinks().ShowMainWindow) {
-        WindowLinks().ShowMainWindow();
-    }
+    if (const auto& show = program_.Links.Pilots.ShowMainWindowModeless) show();
 }
 
 void frmPilotSum::StartRename() {
@@ -557,7 +553,7 @@ void frmPilotSum::ChangeSelectedPilotPassword() {
 }
 
 void frmPilotSum::ExitProgram() {
-    if (WindowLinks().ClosePilotDays) WindowLinks().ClosePilotDays();
+    if (program_.Links.Pilots.ClosePilotDays) program_.Links.Pilots.ClosePilotDays();
     // The placement and widths are kept even though no window closes.
     restore_->Save();
     if (SaveOtherWindowSettings) SaveOtherWindowSettings();
@@ -570,7 +566,7 @@ void frmPilotSum::ExitProgram() {
 
 void frmPilotSum::closeEvent(QCloseEvent* event) {
     RunCommand([this] {
-        if (WindowLinks().ClosePilotDays) WindowLinks().ClosePilotDays();
+        if (program_.Links.Pilots.ClosePilotDays) program_.Links.Pilots.ClosePilotDays();
         if (EndProgram) EndProgram();
     });
     event->accept();
@@ -614,10 +610,10 @@ void frmPilotSum::AfterEdit(const Cell& cell, QString& NewString, bool& Cancel) 
     RunCommand([&cell] { Cell(cell).setLocked(true); });
 }
 
-void InstallPilotListLinks(frmPilotSum* window) {
+void InstallPilotListLinks(PilotWindowLinks& links, frmPilotSum* window) {
     QPointer<frmPilotSum> list(window);
-    WindowLinks().PilotListVisible = [list] { return list && list->isVisible(); };
-    WindowLinks().RefreshPilotList = [list] {
+    links.PilotListVisible = [list] { return list && list->isVisible(); };
+    links.RefreshPilotList = [list] {
         if (list) list->RefreshList();
     };
 }

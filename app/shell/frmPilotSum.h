@@ -7,17 +7,20 @@
 #include "LattixHandles.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <vector>
 
 class ControlAnchor;
 class FormRestore;
+class frmAbout;
 class HeadersRestore;
 class LattixWidget;
 class QAction;
 class QDateEdit;
 class QLabel;
 class QMenu;
+struct PilotWindowLinks;
 struct ProgramState;
 
 class frmPilotSum : public QMainWindow, private LattixEvents {
@@ -26,10 +29,8 @@ public:
     explicit frmPilotSum(ProgramState& program, QWidget* parent = nullptr);
     ~frmPilotSum() override;
 
-    // What the program connects: showing the main window after a pilot opened
-    // (unset: the main window link), the shutdown after the window closed, and the
+    // What the program connects: the shutdown after the window closed, and the
     // immediate end of File > Exit (unset: the process exits).
-    std::function<void()> ShowMainWindow;
     std::function<void()> EndProgram;
     std::function<void()> ExitProcess;
     // Run by File > Exit before the process ends: the other windows write the settings they keep.
@@ -91,6 +92,8 @@ private:
     QAction* mnuSearchfor_Lst = nullptr;
     QAction* mnuOrv_Lst = nullptr;
 
+    // Help > About's window while it is open.
+    QPointer<frmAbout> about_;
     ProgramState& program_;
     void buildMenus();
     void nameControls();
@@ -124,4 +127,4 @@ private:
 };
 
 // The program's links to the list: whether it is the visible window, and reloading it.
-void InstallPilotListLinks(frmPilotSum* window);
+void InstallPilotListLinks(PilotWindowLinks& links, frmPilotSum* window);

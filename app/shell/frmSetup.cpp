@@ -627,7 +627,7 @@ bool frmSetup::SavePilotSetup() {
     LoadPilotConfig(pilotName, program.CurrentPilotConfig);
     if (allPilots) ApplySetupToAllPilots(program.CurrentPilotConfig);
 
-    const PilotWindowLinks& links = WindowLinks();
+    const PilotWindowLinks& links = program_.Links.Pilots;
     if (links.RefreshMainWindowForPilot) links.RefreshMainWindowForPilot();
     if (links.SaveCurrentDay) links.SaveCurrentDay();
     if (links.RefreshSignOnWindow) links.RefreshSignOnWindow();

@@ -13,6 +13,7 @@
 #include "PilotExperience.h"
 #include "Pilots.h"
 #include "PilotSettings.h"
+#include "ReportLinks.h"
 #include "frmPilotExperienceSummary.h"
 #include "support/GoalReporter.h"
 #include "support/SampleFolder.h"
@@ -104,7 +105,8 @@ void GrandTotals(benchmark::State& state, const SampleFolder* folder) {
 void FillSummaryRows(benchmark::State& state, const SampleFolder* folder) {
     const Pilot pilot = OpenFirstPilot(*folder);
     const double goal = 3 * GrandTotalsSeconds(pilot);
-    frmPilotExperienceSummary window;
+    const ReportLinks reports;
+    frmPilotExperienceSummary window(reports);
     window.Load(pilot, kEndDate);
     const int32_t totalling = pilot.Settings().PastExperienceHoursTotalling();
     Lattix& grid = *window.findChild<LattixWidget*>(QStringLiteral("grdTotals"))->grid();
@@ -124,9 +126,10 @@ void FillSummaryRows(benchmark::State& state, const SampleFolder* folder) {
 // the rows and one paint of the grid.
 void LoadSummaryWindow(benchmark::State& state, const SampleFolder* folder) {
     const Pilot pilot = OpenFirstPilot(*folder);
+    const ReportLinks reports;
     for (auto _ : state) {
         state.PauseTiming();
-        auto window = std::make_unique<frmPilotExperienceSummary>();
+        auto window = std::make_unique<frmPilotExperienceSummary>(reports);
         state.ResumeTiming();
         window->Load(pilot, kEndDate);
         state.PauseTiming();

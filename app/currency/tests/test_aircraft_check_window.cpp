@@ -50,7 +50,7 @@ protected:
             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(ControlOf<QPushButton>(*w, "cmdOK"), &esc);
         });
-        ShowAircraftCheck(session_.FeatureWindows, form());
+        ShowAircraftCheck(session_.Program.Links.Features, form());
         return shown;
     }
 };

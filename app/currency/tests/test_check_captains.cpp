@@ -55,13 +55,15 @@ protected:
         InstallCurrencyWindowLinks(session_);
     }
     void TearDown() override {
-        UnloadCheckCaptainsWindow();
-        session_.FeatureWindows = FeatureWindowLinks();
+        UnloadDayEntryToolWindows(session_);
+        session_.Program.Links.Features = {};
         CurrencyTest::TearDown();
     }
+    // The loaded window, a child of the main window that owns it; null when none is loaded.
+    frmCheckCaptains* loadedWindow() { return form().findChild<frmCheckCaptains*>(); }
     frmCheckCaptains& shown() {
-        ToggleCheckCaptains(session_.FeatureWindows, form());
-        frmCheckCaptains* window = CheckCaptainsWindow();
+        ToggleCheckCaptains(session_.Program.Links.Features, form());
+        frmCheckCaptains* window = loadedWindow();
         EXPECT_NE(window, nullptr);
         EXPECT_TRUE(window->isVisible());
         window->activateWindow();
@@ -123,9 +125,9 @@ TEST_F(CheckCaptainsTest, ClosingChecksAllThreeAndTwoBadBoxesGiveTwoMessages) {
     ControlOf<QLineEdit>(window, "txtTakeOffs")->setText("-1");
     ControlOf<QLineEdit>(window, "txtLandings")->setText("-2");
     ControlOf<QLineEdit>(window, "txtFlightTime")->setText("24");
-    ToggleCheckCaptains(session_.FeatureWindows, form());
+    ToggleCheckCaptains(session_.Program.Links.Features, form());
     EXPECT_EQ(messageTexts(), (QStringList{kNegativeTakeOffs, kNegativeLandings}));
-    ASSERT_NE(CheckCaptainsWindow(), nullptr);
+    ASSERT_NE(loadedWindow(), nullptr);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.focusWidget(), ControlOf<QLineEdit>(window, "txtLandings"));
 
@@ -133,15 +135,15 @@ TEST_F(CheckCaptainsTest, ClosingChecksAllThreeAndTwoBadBoxesGiveTwoMessages) {
     ControlOf<QLineEdit>(window, "txtTakeOffs")->setText("1");
     ControlOf<QLineEdit>(window, "txtLandings")->setText("1");
     ControlOf<QLineEdit>(window, "txtFlightTime")->setText("24.1");
-    ToggleCheckCaptains(session_.FeatureWindows, form());
+    ToggleCheckCaptains(session_.Program.Links.Features, form());
     EXPECT_EQ(messageTexts(), QStringList{kFlightTime});
 
     prompts_.messages.clear();
     ControlOf<QLineEdit>(window, "txtFlightTime")->setText("24");
-    ToggleCheckCaptains(session_.FeatureWindows, form());
+    ToggleCheckCaptains(session_.Program.Links.Features, form());
     QApplication::processEvents();
     EXPECT_TRUE(prompts_.messages.empty());
-    EXPECT_EQ(CheckCaptainsWindow(), nullptr);
+    EXPECT_EQ(loadedWindow(), nullptr);
 }
 
 TEST_F(CheckCaptainsTest, LoadingLeavesTheShownEntryAndHidingTheMainWindowClosesWithoutChecks) {
@@ -155,7 +157,7 @@ TEST_F(CheckCaptainsTest, LoadingLeavesTheShownEntryAndHidingTheMainWindowCloses
     ControlOf<QLineEdit>(window, "txtTakeOffs")->setText("-1");
     UnloadDayEntryToolWindows(session_);
     QApplication::processEvents();
-    EXPECT_EQ(CheckCaptainsWindow(), nullptr);
+    EXPECT_EQ(loadedWindow(), nullptr);
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_EQ(dayFile(), days);
 }

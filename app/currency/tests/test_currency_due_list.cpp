@@ -5,7 +5,6 @@
 
 #include "CurrencyChecksDue.h"
 #include "CurrencyWindowLinks.h"
-#include "FeatureWindowLinks.h"
 #include "LinePrinter.h"
 #include "PdfTools.h"
 #include "Pilot.h"
@@ -160,8 +159,7 @@ TEST_F(DueListTest, NothingDueGivesOnlyTheMessage) {
     ProgramState program;
     DayEntrySession session(program);
     InstallCurrencyWindowLinks(session);
-    WindowLinks().ShowCurrencyChecksDue(kWork);
-    WindowLinks().ShowCurrencyChecksDue = {};
+    program.Links.Pilots.ShowCurrencyChecksDue(kWork);
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].text, "All pilots are up to date.");
     EXPECT_EQ(prompts_.messages[0].title, "Currency");
@@ -174,7 +172,7 @@ TEST_F(DueListTest, LoadedHiddenThenShownHiddenByOkAndEscAndUnloadedFromItsTitle
     ProgramState program;
     DayEntrySession session(program);
     InstallCurrencyWindowLinks(session);
-    LoadCurrencyChecksWindow(session.FeatureWindows);
+    LoadCurrencyChecksWindow(program.Links.Features);
     frmCurrencyChk* loaded = LoadedDueList();
     ASSERT_NE(loaded, nullptr);
     EXPECT_FALSE(loaded->isVisible());
@@ -198,7 +196,7 @@ TEST_F(DueListTest, LoadedHiddenThenShownHiddenByOkAndEscAndUnloadedFromItsTitle
         EXPECT_NE(window, nullptr);
         EXPECT_FALSE(TreeLines(ControlOf<QTreeWidget>(*window, "tvwChecks")).isEmpty());
     });
-    UnloadCurrencyChecksWindow(session.FeatureWindows);
+    UnloadCurrencyChecksWindow(program.Links.Features);
     EXPECT_EQ(LoadedDueList(), nullptr);
 }
 

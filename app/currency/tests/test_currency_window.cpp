@@ -398,7 +398,7 @@ TEST_F(CurrencyWindowTest, TheMainWindowsCommandAndPrintReachTheInstalledRoutine
     openWindow("Fay");
     InstallCurrencyWindowLinks(session_);
     std::vector<double> reports;
-    Reports().ShowCurrencyChecksReport = [&](const Pilot& pilot, double date) {
+    program_.Links.Reports.ShowCurrencyChecksReport = [&](const Pilot& pilot, double date) {
         EXPECT_EQ(pilot.Name(), "Fay");
         reports.push_back(date);
     };
@@ -412,13 +412,13 @@ TEST_F(CurrencyWindowTest, TheMainWindowsCommandAndPrintReachTheInstalledRoutine
     EXPECT_EQ(reports, std::vector<double>{workDate()});
     EXPECT_EQ(storedRows().size(), 2u);
     // Unset, Print saves and shows nothing.
-    Reports().ShowCurrencyChecksReport = {};
+    program_.Links.Reports.ShowCurrencyChecksReport = {};
     WhenModalShown<frmCurrency>([](frmCurrency* window) {
         EXPECT_TRUE(ControlOf<QPushButton>(*window, "cmdPrint")->isEnabled());
         ControlOf<QPushButton>(*window, "cmdPrint")->click();
         window->reject();
     });
     form().ShowPilotCurrency();
-    session_.FeatureWindows = FeatureWindowLinks();
+    session_.Program.Links.Features = {};
 }
 

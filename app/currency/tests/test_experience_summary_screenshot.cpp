@@ -4,6 +4,7 @@
 // (ORV_SCREENSHOT_DIR) for a look.
 #include "ExperienceWindowFixture.h"
 
+#include "ProgramState.h"
 #include "WindowTestSupport.h"
 #include "frmPilotExperienceSummary.h"
 
@@ -53,7 +54,7 @@ TEST_F(ExperienceSummaryScreenshotTest, SixTypesWithBroughtForwardHoursAndTotals
                        TypeRecordBytes("B350"), TypeRecordBytes("DHC6", "Twin Otter, never flown here")});
     OrvDatabase().OpenDatabase(folder_);
 
-    frmPilotExperienceSummary window;
+    frmPilotExperienceSummary window(program_.Links.Reports);
     window.Load(PilotNamed("Fay"), Serial(2024, 6, 30));
     window.setGeometry(20, 20, 1180, 480);
     window.show();

@@ -10,7 +10,7 @@
 #include "PilotAircraftType.h"
 #include "PilotExperience.h"
 #include "PilotSettings.h"
-#include "ReportLinks.h"
+#include "ProgramState.h"
 #include "WindowTestSupport.h"
 #include "VbFormat.h"
 #include "frmPilotExperienceSummary.h"
@@ -55,7 +55,7 @@ protected:
     }
 
     std::unique_ptr<frmPilotExperienceSummary> openSummary(const QString& pilot = QStringLiteral("Fay")) {
-        auto window = std::make_unique<frmPilotExperienceSummary>();
+        auto window = std::make_unique<frmPilotExperienceSummary>(program_.Links.Reports);
         window->Load(PilotNamed(pilot), kAsAt);
         window->show();
         QApplication::processEvents();
@@ -238,13 +238,11 @@ TEST_F(ExperienceSummaryWindowTest, PrintAsksForTheReportAsAtTheWindowsDate) {
     OrvDatabase().OpenDatabase(folder_);
     auto window = openSummary();
     QStringList asked;
-    const auto kept = Reports().ShowExperienceSummaryReport;
-    Reports().ShowExperienceSummaryReport = [&](const Pilot& pilot, double end, double start) {
+    program_.Links.Reports.ShowExperienceSummaryReport = [&](const Pilot& pilot, double end, double start) {
         asked << QStringLiteral("%1 %2 %3").arg(pilot.Name()).arg(end).arg(start);
     };
     EXPECT_TRUE(ControlOf<QPushButton>(*window, "cmdPrint")->isEnabled());
     ControlOf<QPushButton>(*window, "cmdPrint")->click();
-    Reports().ShowExperienceSummaryReport = kept;
     EXPECT_EQ(asked, QStringList({QStringLiteral("Fay %1 0").arg(kAsAt)}));
 }
 
@@ -291,7 +289,7 @@ TEST_F(ExperienceSummaryWindowTest, AFailingFillOpensNoWindowAndTakesTheHourglas
             window->close();
         }
     });
-    EXPECT_THROW(ShowExperienceSummary(nullptr, fay, kAsAt), OrvError);
+    EXPECT_THROW(ShowExperienceSummary(program_.Links.Reports, nullptr, fay, kAsAt), OrvError);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     WaitUntil([] { return false; }, 300);
     EXPECT_FALSE(opened);

@@ -36,7 +36,7 @@ void BM_GoToDate(benchmark::State& state) {
     ProgramState program;
     DayEntrySession session(program);
     frmMain window(session);
-    ApplyEditionLayout();
+    window.ApplyEditionLayout();
     const QString pilot = QStringLiteral("Pilot042");
     if (!OpenPilot(session, folder + pilot, pilot, true)) {
         state.SkipWithError("the pilot did not open");

@@ -76,7 +76,7 @@ protected:
     void openWindow(const QString& name) {
         OrvDatabase().OpenDatabase(folder_);
         window_ = std::make_unique<frmMain>(session_);
-        ApplyEditionLayout();
+        window_->ApplyEditionLayout();
         ASSERT_TRUE(OpenPilot(session_, folder_ + name, name, true));
         window_->show();
         window_->activateWindow();

@@ -9,12 +9,15 @@
 #include "GlobalOptions.h"
 #include "LateNights.h"
 #include "PilotDayEarliestSignOn.h"
-#include "PilotWindowLinks.h"
+#include "ProgramState.h"
 #include "SignOn.h"
+#include "frmLateNights.h"
 #include "frmSignOn.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
@@ -31,8 +34,8 @@ const QString kPartFive = QStringLiteral("CAO 48 Dispensation Part V");
 class EarliestSignOnTest : public DayEntryTest {
 protected:
     void TearDown() override {
-        UnloadSignOnWindow();
-        UnloadLateNightsWindow();
+        UnloadSignOnWindow(session_);
+        UnloadLateNightsWindow(session_);
         DayEntryTest::TearDown();
     }
 
@@ -50,19 +53,19 @@ protected:
     }
 
     frmSignOn& window() {
-        frmSignOn* loaded = SignOnWindow();
+        frmSignOn* loaded = session_.SignOnWindow.loaded();
         if (!loaded) throw std::runtime_error("the earliest sign-on window is not loaded");
         return *loaded;
     }
     void chooseScheme(const QString& description) {
-        for (QAction* item : window().mnuItem)
+        for (QAction* item : ControlOf<QMenu>(window(), "mnuSetup")->actions())
             if (item->text() == description) return item->trigger();
         FAIL() << "no scheme " << description.toStdString();
     }
     void tick(bool night, bool shortTour, bool rest36) {
-        window().chkFreeSubsequent2200To0600->setChecked(night);
-        window().chkSubsequentDutyTourUnder6Hours->setChecked(shortTour);
-        window().chkFreeSubsequent36Hours->setChecked(rest36);
+        ControlOf<QCheckBox>(window(), "chkFreeSubsequent2200To0600")->setChecked(night);
+        ControlOf<QCheckBox>(window(), "chkSubsequentDutyTourUnder6Hours")->setChecked(shortTour);
+        ControlOf<QCheckBox>(window(), "chkFreeSubsequent36Hours")->setChecked(rest36);
     }
     int16_t storedScheme() const {
         PilotConfigRecord stored;
@@ -85,38 +88,38 @@ protected:
 
 TEST_F(EarliestSignOnTest, TheFirstMoveLoadsTheWindowHiddenAndItsCommandTogglesIt) {
     openFay(kDayDuty);
-    ASSERT_NE(SignOnWindow(), nullptr);
+    ASSERT_NE(session_.SignOnWindow.loaded(), nullptr);
     frmSignOn& hidden = window();
     EXPECT_FALSE(hidden.isVisible());
     EXPECT_EQ(hidden.parentWidget(), &form());
-    EXPECT_EQ(hidden.lblEarliestSO->text(), "Saturday,  2359   ");
+    EXPECT_EQ(ControlOf<QLabel>(hidden, "lblEarliestSO")->text(), "Saturday,  2359   ");
     EXPECT_EQ(hidden.windowTitle(), "Earliest Sign On");
-    EXPECT_EQ(hidden.lblCAOSetup->text(), "Setup: " + kStandard);
-    EXPECT_EQ(hidden.chkFreeSubsequent36Hours->text(), "If subsequent time free of Duty from the last sign off is 36 hours:");
+    EXPECT_EQ(ControlOf<QLabel>(hidden, "lblCAOSetup")->text(), "Setup: " + kStandard);
+    EXPECT_EQ(ControlOf<QCheckBox>(hidden, "chkFreeSubsequent36Hours")->text(), "If subsequent time free of Duty from the last sign off is 36 hours:");
     QStringList schemes;
-    for (const QAction* item : hidden.mnuItem) schemes << item->text();
+    for (const QAction* item : ControlOf<QMenu>(hidden, "mnuSetup")->actions()) schemes << item->text();
     EXPECT_EQ(schemes, QStringList({kStandard, kPartThree, kPartFour, kPartFive}));
 
     form().Toolbar_ButtonClick("EarliestSignOn");
-    ASSERT_NE(SignOnWindow(), nullptr);
+    ASSERT_NE(session_.SignOnWindow.loaded(), nullptr);
     EXPECT_TRUE(window().isVisible());
-    EXPECT_EQ(window().lblEarliestSO->text(), Tomorrow("0300"));
+    EXPECT_EQ(ControlOf<QLabel>(window(), "lblEarliestSO")->text(), Tomorrow("0300"));
     form().Toolbar_ButtonClick("EarliestSignOn");
-    EXPECT_EQ(SignOnWindow(), nullptr);
+    EXPECT_EQ(session_.SignOnWindow.loaded(), nullptr);
 
     ControlOf<QAction>(form(), "mnuSignOn")->trigger();
-    ASSERT_NE(SignOnWindow(), nullptr);
+    ASSERT_NE(session_.SignOnWindow.loaded(), nullptr);
     EXPECT_TRUE(window().isVisible());
 }
 
 TEST_F(EarliestSignOnTest, TheWindowFollowsTheWorkingDate) {
     openWindowShown({{-1, 600, 1800, 0, 0, 40}, {0, 500, 1500, 0, 0, 50}});
-    EXPECT_EQ(window().lblEarliestSO->text(), Tomorrow("1500"));
+    EXPECT_EQ(ControlOf<QLabel>(window(), "lblEarliestSO")->text(), Tomorrow("1500"));
     ASSERT_TRUE(GoToPreviousDay(session_));
-    EXPECT_EQ(window().lblEarliestSO->text(), libraryValue(false, false, false));
-    EXPECT_NE(window().lblEarliestSO->text(), Tomorrow("1500"));
+    EXPECT_EQ(ControlOf<QLabel>(window(), "lblEarliestSO")->text(), libraryValue(false, false, false));
+    EXPECT_NE(ControlOf<QLabel>(window(), "lblEarliestSO")->text(), Tomorrow("1500"));
     ASSERT_TRUE(GoToDate(session_, kReference + 30, true));
-    EXPECT_EQ(window().lblEarliestSO->text(), "");
+    EXPECT_EQ(ControlOf<QLabel>(window(), "lblEarliestSO")->text(), "");
 }
 
 struct EnablingCase {
@@ -133,12 +136,12 @@ TEST_P(SchemeEnablingTest, TheSchemeEnablesTheAssumptions) {
     openWindowShown(*c.duties);
     chooseScheme(c.scheme);
     tick(true, true, true);
-    EXPECT_EQ(window().chkFreeSubsequent36Hours->isEnabled(), c.rest36Enabled);
+    EXPECT_EQ(ControlOf<QCheckBox>(window(), "chkFreeSubsequent36Hours")->isEnabled(), c.rest36Enabled);
     // A disabled 36-hours box is cleared; a disabled under-6-hours box keeps its tick.
-    EXPECT_EQ(window().chkFreeSubsequent36Hours->isChecked(), c.rest36Enabled);
-    EXPECT_EQ(window().chkSubsequentDutyTourUnder6Hours->isEnabled(), c.shortTourEnabled);
-    EXPECT_TRUE(window().chkSubsequentDutyTourUnder6Hours->isChecked());
-    EXPECT_TRUE(window().chkFreeSubsequent2200To0600->isEnabled());
+    EXPECT_EQ(ControlOf<QCheckBox>(window(), "chkFreeSubsequent36Hours")->isChecked(), c.rest36Enabled);
+    EXPECT_EQ(ControlOf<QCheckBox>(window(), "chkSubsequentDutyTourUnder6Hours")->isEnabled(), c.shortTourEnabled);
+    EXPECT_TRUE(ControlOf<QCheckBox>(window(), "chkSubsequentDutyTourUnder6Hours")->isChecked());
+    EXPECT_TRUE(ControlOf<QCheckBox>(window(), "chkFreeSubsequent2200To0600")->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(SchemesAndDuties, SchemeEnablingTest,
@@ -151,14 +154,35 @@ INSTANTIATE_TEST_SUITE_P(SchemesAndDuties, SchemeEnablingTest,
                                            EnablingCase{kPartThree, &kDayDuty, false, false},
                                            EnablingCase{kPartThree, &kSplitDuty, false, false}));
 
+TEST_F(EarliestSignOnTest, WhatToShowFollowsTheSchemeAndTheDutyWithoutTheWindow) {
+    openFay(kSplitDuty);
+    struct Case {
+        int16_t scheme;
+        bool rest36Allowed;
+    };
+    // A split duty: the 36-hour rest counts under Part IV only.
+    const Case cases[] = {{dbCAO48Standard, false},
+                          {dbCAO48DispensationPart3, false},
+                          {dbCAO48DispensationPart4, true},
+                          {dbCAO48DispensationPart5, false}};
+    for (const Case& c : cases) {
+        const EarliestSignOnShown shown = EarliestSignOnToShow(form().Pilot(), workDate(), c.scheme, {});
+        EXPECT_EQ(shown.Free36HoursAllowed, c.rest36Allowed) << c.scheme;
+        EXPECT_EQ(shown.Value, libraryValue(false, false, false)) << c.scheme;
+    }
+    const SignOnAssumptions night{true, false, false};
+    EXPECT_EQ(EarliestSignOnToShow(form().Pilot(), workDate(), dbCAO48Standard, night).Value,
+              libraryValue(true, false, false));
+}
+
 TEST_F(EarliestSignOnTest, ATickedRestOf36HoursIsClearedWhenTheSchemeNoLongerAllowsIt) {
     openWindowShown(kSplitDuty, dbCAO48DispensationPart4);
     tick(false, false, true);
-    EXPECT_EQ(window().lblEarliestSO->text(), Tomorrow("0700"));
+    EXPECT_EQ(ControlOf<QLabel>(window(), "lblEarliestSO")->text(), Tomorrow("0700"));
     chooseScheme(kStandard);
-    EXPECT_FALSE(window().chkFreeSubsequent36Hours->isChecked());
-    EXPECT_FALSE(window().chkFreeSubsequent36Hours->isEnabled());
-    EXPECT_EQ(window().lblEarliestSO->text(), Tomorrow("1900"));
+    EXPECT_FALSE(ControlOf<QCheckBox>(window(), "chkFreeSubsequent36Hours")->isChecked());
+    EXPECT_FALSE(ControlOf<QCheckBox>(window(), "chkFreeSubsequent36Hours")->isEnabled());
+    EXPECT_EQ(ControlOf<QLabel>(window(), "lblEarliestSO")->text(), Tomorrow("1900"));
 }
 
 class EveryAssumptionTest : public EarliestSignOnTest, public ::testing::WithParamInterface<const std::vector<Duty>*> {};
@@ -170,8 +194,8 @@ TEST_P(EveryAssumptionTest, TheValueIsTheLibrarysForEveryAssumptionUnderEverySch
         for (int claims = 0; claims < 8; ++claims) {
             const bool night = claims & 4, shortTour = claims & 2, rest36 = claims & 1;
             tick(night, shortTour, rest36);
-            const bool rest36Passed = rest36 && window().chkFreeSubsequent36Hours->isEnabled();
-            EXPECT_EQ(window().lblEarliestSO->text(), libraryValue(night, shortTour, rest36Passed))
+            const bool rest36Passed = rest36 && ControlOf<QCheckBox>(window(), "chkFreeSubsequent36Hours")->isEnabled();
+            EXPECT_EQ(ControlOf<QLabel>(window(), "lblEarliestSO")->text(), libraryValue(night, shortTour, rest36Passed))
                 << scheme.toStdString() << ", claims " << claims;
         }
     }
@@ -188,53 +212,53 @@ TEST_F(EarliestSignOnTest, KnownAnswersShowTheAssumptionsArePassedOn) {
     for (const Case& c : {Case{false, false, false, Tomorrow("0300")}, Case{true, false, false, Tomorrow("0200")},
                           Case{false, true, false, Tomorrow("0200")}}) {
         tick(c.night, c.shortTour, c.rest36);
-        EXPECT_EQ(window().lblEarliestSO->text(), c.expected) << c.night << c.shortTour;
+        EXPECT_EQ(ControlOf<QLabel>(window(), "lblEarliestSO")->text(), c.expected) << c.night << c.shortTour;
     }
     tick(false, false, false);
     chooseScheme(kPartFour);
-    EXPECT_EQ(window().lblEarliestSO->text(), Tomorrow("0300"));
+    EXPECT_EQ(ControlOf<QLabel>(window(), "lblEarliestSO")->text(), Tomorrow("0300"));
     tick(false, true, false);
-    EXPECT_EQ(window().lblEarliestSO->text(), Tomorrow("0300"));
+    EXPECT_EQ(ControlOf<QLabel>(window(), "lblEarliestSO")->text(), Tomorrow("0300"));
 }
 
 TEST_F(EarliestSignOnTest, AMoveThatClearsTheRestOf36HoursShowsTheNewDatesValue) {
     // Under Part V the rest of 36 hours may be assumed after a single duty, not after a split one.
     openWindowShown({{-1, 600, 1000, 1400, 1900, 50}, {0, 800, 1700, 0, 0, 60}}, dbCAO48DispensationPart5);
     tick(false, false, true);
-    ASSERT_TRUE(window().chkFreeSubsequent36Hours->isChecked());
-    const QString singleDutyValue = window().lblEarliestSO->text();
+    ASSERT_TRUE(ControlOf<QCheckBox>(window(), "chkFreeSubsequent36Hours")->isChecked());
+    const QString singleDutyValue = ControlOf<QLabel>(window(), "lblEarliestSO")->text();
 
     ASSERT_TRUE(GoToPreviousDay(session_));
-    EXPECT_FALSE(window().chkFreeSubsequent36Hours->isChecked());
-    EXPECT_FALSE(window().chkFreeSubsequent36Hours->isEnabled());
-    EXPECT_EQ(window().lblEarliestSO->text(), libraryValue(false, false, false));
-    EXPECT_NE(window().lblEarliestSO->text(), singleDutyValue);
+    EXPECT_FALSE(ControlOf<QCheckBox>(window(), "chkFreeSubsequent36Hours")->isChecked());
+    EXPECT_FALSE(ControlOf<QCheckBox>(window(), "chkFreeSubsequent36Hours")->isEnabled());
+    EXPECT_EQ(ControlOf<QLabel>(window(), "lblEarliestSO")->text(), libraryValue(false, false, false));
+    EXPECT_NE(ControlOf<QLabel>(window(), "lblEarliestSO")->text(), singleDutyValue);
 }
 
 TEST_F(EarliestSignOnTest, ALastSignOffInTheNightDisablesTheNightAssumption) {
     openWindowShown({{0, 1400, 2330}});
-    EXPECT_FALSE(window().chkFreeSubsequent2200To0600->isEnabled());
+    EXPECT_FALSE(ControlOf<QCheckBox>(window(), "chkFreeSubsequent2200To0600")->isEnabled());
     ASSERT_TRUE(GoToDate(session_, kReference - 1, true));
-    EXPECT_TRUE(window().chkFreeSubsequent2200To0600->isEnabled());
+    EXPECT_TRUE(ControlOf<QCheckBox>(window(), "chkFreeSubsequent2200To0600")->isEnabled());
 }
 
 TEST_F(EarliestSignOnTest, ChoosingASchemeStoresItAndTheValueFollowsAtOnce) {
     openWindowShown(kSplitDuty);
-    EXPECT_EQ(window().lblEarliestSO->text(), Tomorrow("1900"));
+    EXPECT_EQ(ControlOf<QLabel>(window(), "lblEarliestSO")->text(), Tomorrow("1900"));
     EXPECT_FALSE(ControlOf<QGroupBox>(form(), "fraSectors")->isEnabled());
 
-    window().cmdEditSetup->click();
-    EXPECT_TRUE(window().mnuSetup->isVisible());
-    const QPoint below = window().cmdEditSetup->mapToGlobal(QPoint(0, window().cmdEditSetup->height()));
-    EXPECT_EQ(window().mnuSetup->pos(), below);
-    window().mnuSetup->hide();
+    ControlOf<QPushButton>(window(), "cmdEditSetup")->click();
+    EXPECT_TRUE(ControlOf<QMenu>(window(), "mnuSetup")->isVisible());
+    const QPoint below = ControlOf<QPushButton>(window(), "cmdEditSetup")->mapToGlobal(QPoint(0, ControlOf<QPushButton>(window(), "cmdEditSetup")->height()));
+    EXPECT_EQ(ControlOf<QMenu>(window(), "mnuSetup")->pos(), below);
+    ControlOf<QMenu>(window(), "mnuSetup")->hide();
 
     chooseScheme(kPartFour);
-    EXPECT_EQ(window().lblCAOSetup->text(), "Setup: " + kPartFour);
+    EXPECT_EQ(ControlOf<QLabel>(window(), "lblCAOSetup")->text(), "Setup: " + kPartFour);
     EXPECT_EQ(storedScheme(), dbCAO48DispensationPart4);
     EXPECT_EQ(program_.CurrentPilotConfig.CAOSetup(), dbCAO48DispensationPart4);
     EXPECT_EQ(CurrentPilot(program_).Settings().CAOSetup(), dbCAO48DispensationPart4);
-    EXPECT_EQ(window().lblEarliestSO->text(), Tomorrow("0800"));
+    EXPECT_EQ(ControlOf<QLabel>(window(), "lblEarliestSO")->text(), Tomorrow("0800"));
     EXPECT_TRUE(ControlOf<QGroupBox>(form(), "fraSectors")->isEnabled());
 }
 
@@ -244,15 +268,15 @@ TEST_F(EarliestSignOnTest, OnlyAUserWhoMayChangeSetupsCanChangeTheScheme) {
     options.setAllowCrewToModifySetupOptions(false);
     options.Save();
     ToggleEarliestSignOn(session_);
-    EXPECT_FALSE(window().cmdEditSetup->isEnabled());
+    EXPECT_FALSE(ControlOf<QPushButton>(window(), "cmdEditSetup")->isEnabled());
     window().mnuItem_Click(3);
     EXPECT_EQ(storedScheme(), dbCAO48Standard);
     EXPECT_EQ(program_.CurrentPilotConfig.CAOSetup(), dbCAO48Standard);
-    EXPECT_EQ(window().lblCAOSetup->text(), "Setup: " + kStandard);
+    EXPECT_EQ(ControlOf<QLabel>(window(), "lblCAOSetup")->text(), "Setup: " + kStandard);
 
     program_.AdministratorPasswordUsed = true;
     window().RefreshSetup();
-    EXPECT_TRUE(window().cmdEditSetup->isEnabled());
+    EXPECT_TRUE(ControlOf<QPushButton>(window(), "cmdEditSetup")->isEnabled());
     chooseScheme(kPartFive);
     EXPECT_EQ(storedScheme(), dbCAO48DispensationPart5);
 }
@@ -264,26 +288,26 @@ TEST_F(EarliestSignOnTest, APilotSetupChangeRefreshesTheOpenWindow) {
     SavePilotConfig("Fay", changed);
     RefreshCopiesOfPilotConfig(program_, "Fay");
     LoadPilotConfig("Fay", program_.CurrentPilotConfig);
-    ASSERT_TRUE(WindowLinks().RefreshSignOnWindow);
-    WindowLinks().RefreshSignOnWindow();
-    EXPECT_EQ(window().lblCAOSetup->text(), "Setup: " + kPartThree);
-    EXPECT_EQ(window().lblEarliestSO->text(), Tomorrow("0900"));
+    ASSERT_TRUE(program_.Links.Pilots.RefreshSignOnWindow);
+    program_.Links.Pilots.RefreshSignOnWindow();
+    EXPECT_EQ(ControlOf<QLabel>(window(), "lblCAOSetup")->text(), "Setup: " + kPartThree);
+    EXPECT_EQ(ControlOf<QLabel>(window(), "lblEarliestSO")->text(), Tomorrow("0900"));
 }
 
 TEST_F(EarliestSignOnTest, HidingTheMainWindowUnloadsTheToolWindows) {
     openWindowShown(kDayDuty);
     ToggleLateNightsWindow(session_);
-    ASSERT_NE(LateNightsWindow(), nullptr);
+    ASSERT_NE(session_.LateNightsWindow.loaded(), nullptr);
     HideMainWindow(session_);
-    EXPECT_EQ(SignOnWindow(), nullptr);
-    EXPECT_EQ(LateNightsWindow(), nullptr);
+    EXPECT_EQ(session_.SignOnWindow.loaded(), nullptr);
+    EXPECT_EQ(session_.LateNightsWindow.loaded(), nullptr);
 }
 
 TEST_F(EarliestSignOnTest, AnUnknownSchemeInADamagedFileStillLetsTheWindowFollowTheDate) {
     openWindowShown(kDayDuty, 7);
     EXPECT_TRUE(prompts_.messages.empty());
-    EXPECT_EQ(window().lblCAOSetup->text(), "Setup: ");
-    EXPECT_EQ(window().lblEarliestSO->text(), "");
+    EXPECT_EQ(ControlOf<QLabel>(window(), "lblCAOSetup")->text(), "Setup: ");
+    EXPECT_EQ(ControlOf<QLabel>(window(), "lblEarliestSO")->text(), "");
     ASSERT_TRUE(GoToPreviousDay(session_));
     EXPECT_EQ(workDate(), kReference - 1);
 }

@@ -6,6 +6,7 @@
 #include "SettingsStore.h"
 #include "frmLateNights.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
 
@@ -44,10 +45,21 @@ PilotConfigRecord LateNightConfig(int16_t scheme) {
     return config;
 }
 
+// The seven night markers, six nights before the date first.
+std::vector<QRadioButton*> MarkerButtons(const frmLateNights& window) {
+    std::vector<QRadioButton*> markers;
+    for (int i = 1; i <= 7; ++i) markers.push_back(ControlOf<QRadioButton>(window, QStringLiteral("rdLateNight_%1").arg(i)));
+    return markers;
+}
+
 std::vector<bool> Markers(const frmLateNights& window) {
     std::vector<bool> on;
-    for (const QRadioButton* marker : window.rdLateNight) on.push_back(marker->isChecked());
+    for (const QRadioButton* marker : MarkerButtons(window)) on.push_back(marker->isChecked());
     return on;
+}
+
+QString Text(const frmLateNights& window, const char* label) {
+    return ControlOf<QLabel>(window, QString::fromLatin1(label))->text();
 }
 
 void Click(QWidget* widget) {
@@ -64,7 +76,7 @@ void Click(QWidget* widget) {
 class LateNightsTest : public DayEntryTest {
 protected:
     void TearDown() override {
-        UnloadLateNightsWindow();
+        UnloadLateNightsWindow(session_);
         DayEntryTest::TearDown();
     }
     std::vector<QString> messageTexts() const {
@@ -83,7 +95,7 @@ protected:
         openWindow("Fay");
     }
     frmLateNights& window() {
-        frmLateNights* loaded = LateNightsWindow();
+        frmLateNights* loaded = session_.LateNightsWindow.loaded();
         if (!loaded) throw std::runtime_error("the late-nights window is not loaded");
         return *loaded;
     }
@@ -128,21 +140,57 @@ TEST_F(LateNightsTest, PartVWarningsComeAtTheirLimitsOnlyForADayWithALateNight) 
     }
 }
 
+TEST(LateNightsFigures, CountsMarkersAndLimitsOfTheSevenNightsToTheDate) {
+    const double d = kMar12;
+    const PilotConfigRecord config = LateNightConfig(dbCAO48DispensationPart5);
+    struct Case {
+        const char* history;
+        std::vector<DayRecord> days;
+        LateNightsFigures expected;
+    };
+    const Case cases[] = {
+        {"nothing late", {DayDuty(d - 1), DayDuty(d)}, {0, 0, 16, {}, false, false, false}},
+        // Two periods a week ago mark the night after; two on the date mark nothing beyond it.
+        {"two periods at both ends",
+         {TwoLateNights(d - 6), TwoLateNights(d)},
+         {4, 4, 14, {true, true, false, false, false, false, true}, false, true, false}},
+        {"four in a row, a fifth outside the week",
+         {LateNight(d - 10), LateNight(d - 3), LateNight(d - 2), LateNight(d - 1), LateNight(d)},
+         {4, 5, 12, {false, false, false, true, true, true, true}, true, true, false}},
+        {"two late nights over 40 duty hours",
+         {LateNight(d - 1, 201), LateNight(d, 200)},
+         {2, 2, 40.1f, {false, false, false, false, false, true, true}, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.history);
+        const LateNightsFigures shown = LateNightsToShow(DayRecordSet(c.days), config, d);
+        EXPECT_EQ(shown.LateNights7, c.expected.LateNights7);
+        EXPECT_EQ(shown.LateNights28, c.expected.LateNights28);
+        EXPECT_FLOAT_EQ(shown.DutyHours7, c.expected.DutyHours7);
+        EXPECT_EQ(shown.Nights, c.expected.Nights);
+        EXPECT_EQ(shown.FourInFourDays, c.expected.FourInFourDays);
+        EXPECT_EQ(shown.FourInSevenDays, c.expected.FourInSevenDays);
+        EXPECT_EQ(shown.TwoInSevenOverDutyLimit, c.expected.TwoInSevenOverDutyLimit);
+    }
+}
+
 TEST_F(LateNightsTest, TheWindowShowsCountsHoursMarkersAndFlags) {
     const double d = kMar12;
     const DayRecordSet days({LateNight(d - 20), LateNight(d - 6), TwoLateNights(d - 4), DayDuty(d - 1), TwoLateNights(d)});
     FillLateNights(session_, days, LateNightConfig(dbCAO48Standard), d);
     frmLateNights& w = window();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.lblNumNightDuties->text(), "5 ");
-    EXPECT_EQ(w.lblNumNightDuties28Days->text(), "6 ");
-    EXPECT_EQ(w.lblDutyHours->text(), "25 ");
+    EXPECT_EQ(Text(w, "lblNumNightDuties"), "5 ");
+    EXPECT_EQ(Text(w, "lblNumNightDuties28Days"), "6 ");
+    EXPECT_EQ(Text(w, "lblDutyHours"), "25 ");
     // Two periods on a night mark the next night too, except after the date itself.
     EXPECT_EQ(Markers(w), std::vector<bool>({true, false, true, true, false, false, true}));
-    EXPECT_EQ(w.lbl4in4Days->text(), "False");
-    EXPECT_EQ(w.lbl4in7Days->text(), "True");
-    EXPECT_EQ(w.lbl2in7Days->text(), "False");
-    EXPECT_TRUE(w.MouseChangable);
+    EXPECT_EQ(Text(w, "lbl4in4Days"), "False");
+    EXPECT_EQ(Text(w, "lbl4in7Days"), "True");
+    EXPECT_EQ(Text(w, "lbl2in7Days"), "False");
+    // Once filled, a click on a marker leaves it as it was.
+    Click(MarkerButtons(w)[1]);
+    EXPECT_EQ(Markers(w), std::vector<bool>({true, false, true, true, false, false, true}));
 
     struct Case {
         std::vector<DayRecord> days;
@@ -158,9 +206,9 @@ TEST_F(LateNightsTest, TheWindowShowsCountsHoursMarkersAndFlags) {
     };
     for (const Case& c : cases) {
         FillLateNights(session_, DayRecordSet(c.days), LateNightConfig(dbCAO48DispensationPart5), d);
-        EXPECT_EQ(w.lblDutyHours->text(), c.hours);
-        EXPECT_EQ(w.lbl4in4Days->text(), c.fourInFour) << c.hours;
-        EXPECT_EQ(w.lbl2in7Days->text(), c.twoInSevenOverForty) << c.hours;
+        EXPECT_EQ(Text(w, "lblDutyHours"), c.hours);
+        EXPECT_EQ(Text(w, "lbl4in4Days"), c.fourInFour) << c.hours;
+        EXPECT_EQ(Text(w, "lbl2in7Days"), c.twoInSevenOverForty) << c.hours;
     }
     EXPECT_EQ(Markers(w), std::vector<bool>({false, false, false, true, true, true, true}));
 }
@@ -169,7 +217,7 @@ TEST_F(LateNightsTest, EveryMoveFillsTheHiddenWindowForTheDateStoredOrShown) {
     openFay({LateNight(kMar12 - 2), LateNight(kMar12)});
     // Opening shows the date without storing: the window is loaded hidden for it.
     EXPECT_FALSE(window().isVisible());
-    EXPECT_EQ(window().lblNumNightDuties->text(), "2 ");
+    EXPECT_EQ(Text(window(), "lblNumNightDuties"), "2 ");
 
     ASSERT_TRUE(GoToNextDay(session_));
     EXPECT_EQ(Markers(window()), std::vector<bool>({false, false, false, true, false, true, false}));
@@ -178,7 +226,7 @@ TEST_F(LateNightsTest, EveryMoveFillsTheHiddenWindowForTheDateStoredOrShown) {
     // A stored day fills the window for itself, not for the date moved to.
     typeDuty(1, "0800", "1600");
     ASSERT_TRUE(GoToNextDay(session_));
-    EXPECT_EQ(window().lblNumNightDuties->text(), "1 ");
+    EXPECT_EQ(Text(window(), "lblNumNightDuties"), "1 ");
     EXPECT_EQ(Markers(window()), std::vector<bool>({false, false, false, false, true, false, false}));
     EXPECT_TRUE(prompts_.messages.empty());
 }
@@ -189,41 +237,41 @@ TEST_F(LateNightsTest, StoringALateNightWarnsAfterTheStoreUnderPartV) {
     ASSERT_TRUE(GoToNextDay(session_));
     EXPECT_EQ(messageTexts(), std::vector<QString>({kFourInARow}));
     EXPECT_EQ(workDate(), kMar12 + 1);
-    EXPECT_EQ(window().lbl4in4Days->text(), "True");
+    EXPECT_EQ(Text(window(), "lbl4in4Days"), "True");
 }
 
 TEST_F(LateNightsTest, AnExemptPilotGetsNoWarningAndTheWindowKeepsItsFigures) {
     openFay({LateNight(kMar12 - 3), LateNight(kMar12 - 2), LateNight(kMar12 - 1), DayDuty(kMar12)},
             dbCAO48DispensationPart5, true);
-    EXPECT_EQ(window().lblNumNightDuties->text(), "3 ");
+    EXPECT_EQ(Text(window(), "lblNumNightDuties"), "3 ");
     typeDuty(1, "2200", "0100");
     ASSERT_TRUE(GoToNextDay(session_));
     EXPECT_TRUE(prompts_.messages.empty());
-    EXPECT_EQ(window().lblNumNightDuties->text(), "3 ");
+    EXPECT_EQ(Text(window(), "lblNumNightDuties"), "3 ");
     // A later move without a store fills it again.
     ASSERT_TRUE(GoToPreviousDay(session_));
-    EXPECT_EQ(window().lblNumNightDuties->text(), "4 ");
+    EXPECT_EQ(Text(window(), "lblNumNightDuties"), "4 ");
 }
 
 TEST_F(LateNightsTest, TheToolbarCommandShowsTheWindowForTheWorkingDateAndThenUnloadsIt) {
     openFay({LateNight(kMar12 - 1), LateNight(kMar12)});
-    UnloadLateNightsWindow();
-    ASSERT_EQ(LateNightsWindow(), nullptr);
+    UnloadLateNightsWindow(session_);
+    ASSERT_EQ(session_.LateNightsWindow.loaded(), nullptr);
 
     form().Toolbar_ButtonClick("LateNight");
-    ASSERT_NE(LateNightsWindow(), nullptr);
+    ASSERT_NE(session_.LateNightsWindow.loaded(), nullptr);
     frmLateNights& w = window();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.parentWidget(), &form());
     EXPECT_EQ(w.windowTitle(), "Late Night Operations (CAO Part III & Part V)");
-    EXPECT_EQ(w.Label2->text(), "Number of Late Nights Duties in the last 7 days:");
-    EXPECT_EQ(w.Label3->text(), "Cumulative Duty Hours for the last 7 days:");
-    EXPECT_EQ(w.lblWarning3->text(), "Completed 2 Late Night(s) in the past 7 days and 40 hrs of Duty exceeded:");
-    EXPECT_EQ(w.lblNumNightDuties->text(), "2 ");
+    EXPECT_EQ(Text(w, "Label2"), "Number of Late Nights Duties in the last 7 days:");
+    EXPECT_EQ(Text(w, "Label3"), "Cumulative Duty Hours for the last 7 days:");
+    EXPECT_EQ(Text(w, "lblWarning3"), "Completed 2 Late Night(s) in the past 7 days and 40 hrs of Duty exceeded:");
+    EXPECT_EQ(Text(w, "lblNumNightDuties"), "2 ");
     w.move(120, 90);
 
     form().Toolbar_ButtonClick("LateNight");
-    EXPECT_EQ(LateNightsWindow(), nullptr);
+    EXPECT_EQ(session_.LateNightsWindow.loaded(), nullptr);
     // The place is kept for this pilot.
     EXPECT_EQ(GetSetting("FormSizePositions\\frmLateNights\\Fay", "Left"), QString::number(120 * 15));
 }
@@ -234,6 +282,6 @@ TEST_F(LateNightsTest, ClickingAMarkerLeavesItAsItWas) {
     frmLateNights& w = window();
     const std::vector<bool> before = Markers(w);
     ASSERT_EQ(before, std::vector<bool>({true, false, false, false, false, false, true}));
-    for (QRadioButton* marker : w.rdLateNight) Click(marker);
+    for (QRadioButton* marker : MarkerButtons(w)) Click(marker);
     EXPECT_EQ(Markers(w), before);
 }

@@ -37,7 +37,7 @@ TEST_F(MainWindowTest, StartsInTheLayoutOfTheEdition) {
     writePilot("Fay", {Day(kMar12)});
     OrvDatabase().OpenDatabase(folder_);
     window_ = std::make_unique<frmMain>(session_);
-    ApplyEditionLayout();
+    window_->ApplyEditionLayout();
     frmMain& f = form();
 
     EXPECT_EQ(f.windowTitle(), "Tallowby");

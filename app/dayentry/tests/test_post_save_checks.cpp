@@ -63,7 +63,7 @@ TEST_F(PostSaveChecksTest, SpecialistHoursAboveTheFlightHoursWarnInWholeTenths) 
         // Rows of another date never count.
         addRow(kMar12 + 1, {{kSpecialistColumn, "9.0"}});
         prompts_.messages.clear();
-        PostSaveChecks(form().Pilot(), kMar12);
+        PostSaveChecks(GetLogbookDayTotals(form().Logbook(), kMar12), form().Pilot(), kMar12);
         if (!c.warnedHours) {
             EXPECT_TRUE(prompts_.messages.empty()) << c.what;
             continue;
@@ -85,7 +85,7 @@ TEST_F(PostSaveChecksTest, EachWarningOfTheDayHasItsOwnBoxInOrder) {
     SetDayWarningsReader([](const ::Pilot&, double date) {
         return date == kMar12 ? QStringList{"Rest was short.", "Fortnight rest missed."} : QStringList();
     });
-    PostSaveChecks(form().Pilot(), kMar12);
+    PostSaveChecks(GetLogbookDayTotals(form().Logbook(), kMar12), form().Pilot(), kMar12);
     ASSERT_EQ(prompts_.messages.size(), 2u);
     EXPECT_EQ(prompts_.messages[0].text, "Rest was short." + kSuffix);
     EXPECT_EQ(prompts_.messages[1].text, "Fortnight rest missed." + kSuffix);
@@ -95,7 +95,7 @@ TEST_F(PostSaveChecksTest, EachWarningOfTheDayHasItsOwnBoxInOrder) {
     }
 
     prompts_.messages.clear();
-    PostSaveChecks(form().Pilot(), kMar12 + 1);
+    PostSaveChecks(GetLogbookDayTotals(form().Logbook(), kMar12 + 1), form().Pilot(), kMar12 + 1);
     EXPECT_TRUE(prompts_.messages.empty());
 }
 

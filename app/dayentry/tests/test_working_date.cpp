@@ -238,7 +238,7 @@ TEST_F(WorkingDateTest, SetupIsOfferedWhenTheOptionsAllowCrewOrTheAdministratorL
 TEST_F(WorkingDateTest, LogbookDayTotalsSumTheRowsOfTheDate) {
     writePilot("Fay", {Day(kMar12)});
     openWindow("Fay");
-    EXPECT_EQ(GetLogbookDayTotals(kMar12).LogbookFlightHours, 0.0f);
+    EXPECT_EQ(GetLogbookDayTotals(form().Logbook(), kMar12).LogbookFlightHours, 0.0f);
 
     auto grid = ControlOf<LattixWidget>(form(), "grdLogbook")->grid();
     for (int i = 1; i <= 27; ++i) grid->Headers().Add(0, {}, QString::number(i));
@@ -250,7 +250,7 @@ TEST_F(WorkingDateTest, LogbookDayTotalsSumTheRowsOfTheDate) {
     addRow(kMar12, 1, {{18, "1.5"}, {19, "0.5"}, {10, "1.0"}, {17, "0.2"}, {26, "0.7"}, {27, "0.3"}, {7, "1.1"}});
     addRow(kMar12, 2, {{24, "2.0"}, {9, "x"}});
     addRow(kMar14, 1, {{18, "5.0"}});
-    const LogbookDayTotals totals = GetLogbookDayTotals(kMar12);
+    const LogbookDayTotals totals = GetLogbookDayTotals(form().Logbook(), kMar12);
     EXPECT_FLOAT_EQ(totals.DayHours, 4.5f);
     EXPECT_FLOAT_EQ(totals.NightHours, 0.7f);
     EXPECT_FLOAT_EQ(totals.LogbookFlightHours, 5.2f);
@@ -264,7 +264,7 @@ TEST_F(WorkingDateTest, TheShellsPilotWindowsReachTheDayEntry) {
     writePilot("Fay", {Day(kMar12)});
     writePilot("Gus", {Day(kMar10)});
     openWindow("Fay");
-    const PilotWindowLinks& links = WindowLinks();
+    const PilotWindowLinks& links = program_.Links.Pilots;
     ASSERT_TRUE(links.OpenPilot && links.EndEditAndSaveDay && links.ClosePilotDays && links.CreatePilot);
     typeDuty(1, "0800", "0900");
     EXPECT_TRUE(links.EndEditAndSaveDay());

@@ -31,7 +31,7 @@ TEST_F(ArchiveMainWindowTest, ARestoreOfTheOpenPilotShowsTheRestoredDayAndStores
     const double shown = workDate();
     typeDuty(1, QStringLiteral("1000"), QStringLiteral("1800"));
 
-    session_.FeatureWindows.ShowArchiveForPilot = [&](frmMain&, const QString& pilot) {
+    session_.Program.Links.Features.ShowArchiveForPilot = [&](frmMain&, const QString& pilot) {
         Archive restore;
         restore.DataPath = folder_;
         restore.ArchivePath = archive;
@@ -55,7 +55,7 @@ TEST_F(ArchiveMainWindowTest, WithoutARestoreTheShownEntryIsStoredAsBefore) {
     openWindow(QStringLiteral("Fay"));
     const double shown = workDate();
     typeDuty(1, QStringLiteral("1000"), QStringLiteral("1800"));
-    session_.FeatureWindows.ShowArchiveForPilot = [](frmMain&, const QString&) { return false; };
+    session_.Program.Links.Features.ShowArchiveForPilot = [](frmMain&, const QString&) { return false; };
     form().mnuArchive_Click();
     DayRecordSet days;
     ASSERT_TRUE(ReadPilotDaysReadOnly(folder_ + QStringLiteral("Fay"), days));

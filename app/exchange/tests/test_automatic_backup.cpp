@@ -6,7 +6,7 @@
 #include "ExchangeTools.h"
 #include "PilotWindowFixture.h"
 #include "OptionLists.h"
-#include "Shutdown.h"
+#include "ProgramEnd.h"
 #include "engine/ZipEngine.h"
 #include "WindowControls.h"
 #include "frmAutomaticBackup.h"
@@ -54,7 +54,7 @@ protected:
         backups_ = folder_ + QStringLiteral("PilotBackups/");
         ASSERT_TRUE(QDir().mkpath(backups_));
         OptionLists().BackupStepDone = false;
-        session_.FeatureWindows.RunAutomaticBackup = [](const QString& folder, const QString& target) {
+        session_.Program.Links.Features.RunAutomaticBackup = [](const QString& folder, const QString& target) {
             RunAutomaticBackup(folder, target);
         };
     }
@@ -70,7 +70,7 @@ protected:
     }
     void endProgram() {
         OptionLists().BackupStepDone = false;
-        EndProgram(session_);
+        EndProgram(program_);
     }
     QString archive() const { return backups_ + QStringLiteral("2024-03-05 ORV Pilot Data.zip"); }
 

@@ -30,10 +30,8 @@ protected:
         folder_ = dir_.path() + QStringLiteral("/");
         Clock::setSource([] { return QDateTime(QDate(2024, 3, 15), QTime(9, 0)); });
         SetDataFolder(folder_);
-        WindowLinks() = PilotWindowLinks();
     }
     void TearDown() override {
-        WindowLinks() = PilotWindowLinks();
         Clock::setSource({});
     }
 

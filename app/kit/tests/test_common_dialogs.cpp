@@ -15,12 +15,12 @@ protected:
         ASSERT_TRUE(otherDir_.isValid());
         other_ = otherDir_.path() + QStringLiteral("/");
         writePilot(QStringLiteral("Smith"));
-        WindowLinks().OpenPilot = [this](const QString& path, const QString& name, bool loggedIn) {
+        program_.Links.Pilots.OpenPilot = [this](const QString& path, const QString& name, bool loggedIn) {
             opened << name + (loggedIn ? QStringLiteral(" (admin)") : QString());
             EXPECT_EQ(path, folder_ + name);
             return true;
         };
-        WindowLinks().ClosePilotDays = [this] { ++closedDays; };
+        program_.Links.Pilots.ClosePilotDays = [this] { ++closedDays; };
     }
 
     // Another folder holding pilot Jones (day and configuration files only) and an

@@ -250,7 +250,7 @@ TEST_F(Version5ConversionTest, NoConverterOrAReservedNameRunsNothing) {
 
 TEST_F(Version5ConversionTest, FileOpenConvertsAVersion5PilotAndOpensIt) {
     QStringList opened;
-    WindowLinks().OpenPilot = [&](const QString&, const QString& name, bool) {
+    program_.Links.Pilots.OpenPilot = [&](const QString&, const QString& name, bool) {
         opened << name;
         return true;
     };

@@ -7,7 +7,6 @@
 // started process's peak memory. Folders as in bench_orv_folder (ORV_BENCH_DATA).
 #include "DayEntrySession.h"
 #include "ProgramState.h"
-#include "Shutdown.h"
 #include "Startup.h"
 #include "frmPilotSum.h"
 #include "support/SampleFolder.h"
@@ -31,7 +30,7 @@ namespace {
     QApplication app(argc, argv);
     const bool up = Main({folder}, session);
     QCoreApplication::processEvents();
-    const bool shown = up && PilotListWindow() && PilotListWindow()->isVisible();
+    const bool shown = up && session.PilotList && session.PilotList->isVisible();
     std::_Exit(shown ? 0 : 1);
 }
 

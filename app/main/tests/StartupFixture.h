@@ -5,7 +5,6 @@
 #include "DayEntryFixture.h"
 #include "OptionLists.h"
 #include "WindowTestSupport.h"
-#include "Shutdown.h"
 #include "SingleInstance.h"
 #include "Startup.h"
 #include "frmAbout.h"
@@ -26,13 +25,13 @@ protected:
     }
 
     void TearDown() override {
-        if (frmPilotSum* list = PilotListWindow()) {
+        if (frmPilotSum* list = pilotList()) {
             list->EndProgram = nullptr;
             delete list;
         }
-        SetPilotListWindow(nullptr);
-        delete MainWindow();
-        HideAboutWindow();
+        session_.PilotList = nullptr;
+        delete mainWindow();
+        HideAboutWindow(session_.Splash);
         flushDeletes();
         // The instance lock goes before its folder does.
         qDeleteAll(QCoreApplication::instance()->findChildren<SingleInstance*>());
@@ -40,14 +39,18 @@ protected:
         DayEntryTest::TearDown();
     }
 
+    // The windows start-up loaded into the session, or null.
+    frmPilotSum* pilotList() const { return session_.PilotList; }
+    frmMain* mainWindow() const { return session_.Window; }
+
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     // The window closes as the user closes it; afterwards nothing is loaded and the backup step is used up.
-    static void closeAndExpectTheProgramEnded(QWidget* window) {
+    void closeAndExpectTheProgramEnded(QWidget* window) {
         window->close();
         flushDeletes();
-        EXPECT_EQ(PilotListWindow(), nullptr);
-        EXPECT_EQ(MainWindow(), nullptr);
+        EXPECT_EQ(pilotList(), nullptr);
+        EXPECT_EQ(mainWindow(), nullptr);
         EXPECT_TRUE(OptionLists().BackupStepDone);
     }
 

@@ -20,16 +20,16 @@ TEST_F(StartupTest, StartsOnAFolderWithThePilotListAndEndsCleanlyWhenItCloses) {
 
     ASSERT_TRUE(Main({folder_}, session_));
 
-    ASSERT_NE(PilotListWindow(), nullptr);
-    ASSERT_NE(MainWindow(), nullptr);
-    EXPECT_TRUE(PilotListWindow()->isVisible());
-    EXPECT_FALSE(MainWindow()->isVisible());
-    EXPECT_EQ(MainWindow()->windowTitle(), QStringLiteral("Tallowby"));
+    ASSERT_NE(pilotList(), nullptr);
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_TRUE(pilotList()->isVisible());
+    EXPECT_FALSE(mainWindow()->isVisible());
+    EXPECT_EQ(mainWindow()->windowTitle(), QStringLiteral("Tallowby"));
     EXPECT_EQ(DataFolder(), folder_);
     EXPECT_EQ(OrvDatabase().Options().AutomaticBackupFolder(), folder_ + QStringLiteral("PilotBackups"));
     EXPECT_TRUE(QDir(folder_ + QStringLiteral("PilotBackups")).exists());
 
-    closeAndExpectTheProgramEnded(PilotListWindow());
+    closeAndExpectTheProgramEnded(pilotList());
 }
 
 TEST_F(StartupTest, APilotNamedOnTheCommandLineOpensInTheMainWindow) {
@@ -37,14 +37,14 @@ TEST_F(StartupTest, APilotNamedOnTheCommandLineOpensInTheMainWindow) {
 
     ASSERT_TRUE(Main({folder_ + QStringLiteral("Fay.60C")}, session_));
 
-    ASSERT_NE(MainWindow(), nullptr);
-    EXPECT_TRUE(MainWindow()->isVisible());
-    EXPECT_FALSE(PilotListWindow()->isVisible());
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_TRUE(mainWindow()->isVisible());
+    EXPECT_FALSE(pilotList()->isVisible());
     EXPECT_EQ(program_.CurrentPilotName, QStringLiteral("Fay"));
 
     // Closing the main window stores the day and ends the program; the pilot
     // list's close handler enters the shutdown again while it runs.
-    closeAndExpectTheProgramEnded(MainWindow());
+    closeAndExpectTheProgramEnded(mainWindow());
 }
 
 namespace {
@@ -71,17 +71,17 @@ TEST_F(StartupTest, APilotWithAPasswordOpensOnlyBehindItsOwnOrTheAdministratorsP
     // A cancelled log-in leaves the pilot closed and the pilot list up.
     AnswerNextLogIn(QString());
     ASSERT_TRUE(Main({folder_ + QStringLiteral("Fay")}, session_));
-    EXPECT_TRUE(PilotListWindow()->isVisible());
-    EXPECT_FALSE(MainWindow()->isVisible());
+    EXPECT_TRUE(pilotList()->isVisible());
+    EXPECT_FALSE(mainWindow()->isVisible());
     EXPECT_TRUE(program_.CurrentPilotName.isEmpty());
 
-    frmPilotSum& list = *PilotListWindow();
+    frmPilotSum& list = *pilotList();
     SelectGridCell(*ControlOf<LattixWidget>(list, "grdPilotSum")->grid(), 1, 1);
     AnswerNextLogIn(QStringLiteral("Secret"));
     list.OpenSelectedPilot();
     EXPECT_EQ(program_.CurrentPilotName, QStringLiteral("Fay"));
     EXPECT_FALSE(program_.AdministratorPasswordUsed);
-    EXPECT_TRUE(MainWindow()->isVisible());
+    EXPECT_TRUE(mainWindow()->isVisible());
     EXPECT_FALSE(list.isVisible());
 
     // The administrator's password opens another pilot and is remembered as used.
@@ -111,28 +111,28 @@ TEST_F(StartupTest, FileExitKeepsTheWindowSizeAndEndsWithoutTheBackupStep) {
 
     // The process is not ended under the tests: a quit left pending would end the next event loop at once.
     bool ended = false;
-    PilotListWindow()->ExitProcess = [&ended] { ended = true; };
+    pilotList()->ExitProcess = [&ended] { ended = true; };
     const QString placement = QStringLiteral("FormSizePositions\\frmPilotSum");
     DeleteSetting(placement);
-    PilotListWindow()->resize(PilotListWindow()->width() + 30, PilotListWindow()->height());
-    PilotListWindow()->ExitProgram();
+    pilotList()->resize(pilotList()->width() + 30, pilotList()->height());
+    pilotList()->ExitProgram();
 
     EXPECT_TRUE(ended);
     EXPECT_FALSE(OptionLists().BackupStepDone);
     // The window stays open, yet its size is kept for the next start.
     EXPECT_EQ(GetSetting(placement, QStringLiteral("Width")),
-              QString::number(PilotListWindow()->width() * kTwipsPerPixel));
+              QString::number(pilotList()->width() * kTwipsPerPixel));
 }
 
 TEST_F(StartupTest, FileExitAfterAPilotWasClosedKeepsThatPilotsLists) {
     writePilot(QStringLiteral("Fay"), {});
     ASSERT_TRUE(Main({folder_ + QStringLiteral("Fay")}, session_));
-    MainWindow()->DetailsList->RankItem(QStringLiteral("YSSY-YMML"));
-    MainWindow()->ShowPilotList();
-    ASSERT_TRUE(PilotListWindow()->isVisible());
-    PilotListWindow()->ExitProcess = [] {};
+    mainWindow()->DetailsList->RankItem(QStringLiteral("YSSY-YMML"));
+    mainWindow()->ShowPilotList();
+    ASSERT_TRUE(pilotList()->isVisible());
+    pilotList()->ExitProcess = [] {};
 
-    PilotListWindow()->ExitProgram();
+    pilotList()->ExitProgram();
 
     const QString firstDetail = GetSetting(QStringLiteral("Lists\\Fay\\Details"), QStringLiteral("1"));
     EXPECT_TRUE(firstDetail.endsWith(QStringLiteral("_YSSY-YMML"))) << firstDetail.toStdString();
@@ -152,7 +152,7 @@ TEST_F(StartupTest, AFolderWhoseNamesCannotBeReadEndsWithTheFolderMessage) {
     EXPECT_TRUE(prompts_.messages[0].text.startsWith(QStringLiteral("The folder '") + folder_ +
                                                       QStringLiteral("' does not exist or you do not permission")));
     EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Tallowby"));
-    EXPECT_EQ(PilotListWindow(), nullptr);
+    EXPECT_EQ(pilotList(), nullptr);
 }
 
 TEST_F(StartupTest, AFolderWithoutPilotsStartsOnAnEmptyPilotListOnceTheNewPilotIsDeclined) {
@@ -163,22 +163,22 @@ TEST_F(StartupTest, AFolderWithoutPilotsStartsOnAnEmptyPilotListOnceTheNewPilotI
     });
     ASSERT_TRUE(Main({folder_}, session_));
     EXPECT_TRUE(offered);
-    EXPECT_TRUE(PilotListWindow()->isVisible());
-    EXPECT_FALSE(MainWindow()->isVisible());
+    EXPECT_TRUE(pilotList()->isVisible());
+    EXPECT_FALSE(mainWindow()->isVisible());
 
-    closeAndExpectTheProgramEnded(PilotListWindow());
+    closeAndExpectTheProgramEnded(pilotList());
 }
 
 TEST_F(StartupTest, ASecondStartOfTheSameUserLoadsNothing) {
     writePilot(QStringLiteral("Fay"), {});
     ASSERT_TRUE(Main({folder_}, session_));
-    frmPilotSum* first = PilotListWindow();
-    frmMain* firstMain = MainWindow();
+    frmPilotSum* first = pilotList();
+    frmMain* firstMain = mainWindow();
 
     EXPECT_FALSE(Main({folder_}, session_));
 
-    EXPECT_EQ(PilotListWindow(), first);
-    EXPECT_EQ(MainWindow(), firstMain);
+    EXPECT_EQ(pilotList(), first);
+    EXPECT_EQ(mainWindow(), firstMain);
 }
 
 TEST_F(StartupTest, AStoreThatWillNotOpenEndsWithItsMessageInsteadOfACrash) {
@@ -189,7 +189,7 @@ TEST_F(StartupTest, AStoreThatWillNotOpenEndsWithItsMessageInsteadOfACrash) {
 
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Tallowby"));
-    EXPECT_EQ(MainWindow(), nullptr);
-    EXPECT_EQ(PilotListWindow(), nullptr);
-    EXPECT_EQ(AboutWindow(), nullptr);
+    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_EQ(pilotList(), nullptr);
+    EXPECT_TRUE(session_.Splash.isNull());
 }

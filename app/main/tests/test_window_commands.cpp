@@ -102,12 +102,12 @@ protected:
     void startWithPilotOpen(const QString& name = QStringLiteral("Fay")) {
         writePilot(name, {});
         ASSERT_TRUE(Main({folder_ + name + QStringLiteral(".60D")}, session_));
-        ASSERT_TRUE(MainWindow()->isVisible());
+        ASSERT_TRUE(mainWindow()->isVisible());
         form().mnuDayHours_Click();
         prompts_.messages.clear();
     }
-    frmMain& form() { return *MainWindow(); }
-    frmPilotSum& list() { return *PilotListWindow(); }
+    frmMain& form() { return *mainWindow(); }
+    frmPilotSum& list() { return *pilotList(); }
     QStringList listedNames() {
         QStringList names;
         Lattix& grid = *ControlOf<LattixWidget>(list(), "grdPilotSum")->grid();
@@ -155,8 +155,8 @@ TEST_F(WindowCommandsTest, OnAFolderWithoutPilotsTheFirstPilotIsAskedForAndOpens
 
     ASSERT_TRUE(Main({folder_}, session_));
 
-    EXPECT_TRUE(MainWindow()->isVisible());
-    EXPECT_FALSE(PilotListWindow()->isVisible());
+    EXPECT_TRUE(mainWindow()->isVisible());
+    EXPECT_FALSE(pilotList()->isVisible());
     EXPECT_EQ(program_.CurrentPilotName, QStringLiteral("Gus"));
     EXPECT_TRUE(QFile::exists(folder_ + QStringLiteral("Gus.60D")));
     EXPECT_EQ(ControlOf<QLabel>(form(), "pnlPilotName")->text(), QStringLiteral("Pilot:  Gus"));
@@ -178,7 +178,7 @@ TEST_F(WindowCommandsTest, AFirstPilotDeclinedLeavesAnEmptyListWhoseOpenOffersTh
 
     EXPECT_EQ(listedNames(), QStringList{QStringLiteral("Gus")});
     EXPECT_TRUE(list().isVisible());
-    EXPECT_FALSE(MainWindow()->isVisible());
+    EXPECT_FALSE(mainWindow()->isVisible());
     EXPECT_TRUE(program_.CurrentPilotName.isEmpty());
 }
 
@@ -190,7 +190,7 @@ TEST_F(WindowCommandsTest, FileNewOfThePilotListAsksTheAdministratorAndAddsThePi
     CreatePilotInNewPilotWindow(QStringLiteral("Gus"));
     ControlOf<QAction>(list(), "mnuNew_Lst")->trigger();
     EXPECT_EQ(listedNames(), (QStringList{QStringLiteral("Fay"), QStringLiteral("Gus")}));
-    EXPECT_FALSE(MainWindow()->isVisible());
+    EXPECT_FALSE(mainWindow()->isVisible());
 
     SetPilotPasswordIn(folder_, QStringLiteral("Admin"), kAdministratorPassword);
     EXPECT_EQ(WindowsOf(ModalsOpenedBy([&] { ControlOf<QAction>(list(), "mnuNew_Lst")->trigger(); })),
@@ -272,7 +272,7 @@ TEST_F(WindowCommandsTest, TheMainWindowsAircraftListNeedsTheAdministratorAndASt
     expectStoppedByAnInvalidDay(ControlOf<QAction>(form(), "mnuAircraft"));
     const std::vector<ModalSeen> seen = ModalsOpenedBy([&] { ControlOf<QAction>(form(), "mnuAircraft")->trigger(); });
     ASSERT_EQ(WindowsOf(seen), QStringList{QStringLiteral("frmAircraft")});
-    EXPECT_EQ(seen[0].owner, MainWindow());
+    EXPECT_EQ(seen[0].owner, mainWindow());
     // The window is back on the pilot after the list closed.
     EXPECT_TRUE(form().isVisible());
     EXPECT_EQ(program_.CurrentPilotName, QStringLiteral("Fay"));

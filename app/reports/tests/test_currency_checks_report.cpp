@@ -153,8 +153,9 @@ TEST_F(CurrencyChecksReportTest, TheAircraftBlockIsThePilotsOwnHandSums) {
     EXPECT_EQ(report.Records().RecordCount(), 0);
 
     // No checks: the header, the block and the comments, through the link the currency window calls.
-    InstallReportLinks();
-    Reports().ShowCurrencyChecksReport(pilot(QStringLiteral("Bob")), kWorkDate);
+    ReportLinks links;
+    InstallReportLinks(links);
+    links.ShowCurrencyChecksReport(pilot(QStringLiteral("Bob")), kWorkDate);
     ASSERT_EQ(pdfs.size(), 1);
     const QString text = PdfText(pdfs[0]);
     EXPECT_TRUE(text.contains(QStringLiteral("Aircraft Hours")));

@@ -21,14 +21,17 @@ void flushDeletes() {
 class AboutWindowTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        HideAboutWindow();
+        HideAboutWindow(about_);
         flushDeletes();
     }
 
+    // The window the tests open, as a program's window holds its about window.
+    QPointer<frmAbout> about_;
+
     // Opens the window and answers the window that will close it.
     QPointer<frmAbout> open() {
-        ShowAboutWindow();
-        QPointer<frmAbout> window = AboutWindow();
+        ShowAboutWindow(about_);
+        QPointer<frmAbout> window = about_.data();
         EXPECT_TRUE(window);
         return window;
     }
@@ -48,8 +51,8 @@ TEST_F(AboutWindowTest, ShowingItLoadsTheVersionLineAndTheEditionsPicture) {
     EXPECT_TRUE(ControlOf<QLabel>(*window, "imgLogbook")->isVisible());
     EXPECT_FALSE(ControlOf<QPlainTextEdit>(*window, "txtDetails")->toPlainText().isEmpty());
 
-    ShowAboutWindow();
-    EXPECT_EQ(AboutWindow(), window.data());
+    ShowAboutWindow(about_);
+    EXPECT_EQ(about_.data(), window.data());
 }
 
 TEST_F(AboutWindowTest, EscClosesItAndIsUsedUp) {
@@ -60,7 +63,7 @@ TEST_F(AboutWindowTest, EscClosesItAndIsUsedUp) {
     EXPECT_TRUE(escape.isAccepted());
     flushDeletes();
     EXPECT_FALSE(window);
-    EXPECT_EQ(AboutWindow(), nullptr);
+    EXPECT_EQ(about_.data(), nullptr);
 }
 
 TEST_F(AboutWindowTest, OtherKeysLeaveItOpen) {
@@ -145,10 +148,10 @@ TEST_F(AboutWindowTest, LosingTheActivationClosesIt) {
 
 TEST_F(AboutWindowTest, HidingItAtStartUpUnloadsIt) {
     QPointer<frmAbout> window = open();
-    HideAboutWindow();
+    HideAboutWindow(about_);
     flushDeletes();
     EXPECT_FALSE(window);
-    HideAboutWindow();  // nothing open: nothing happens
+    HideAboutWindow(about_);  // nothing open: nothing happens
 }
 
 }  // namespace

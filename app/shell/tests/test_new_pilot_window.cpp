@@ -39,7 +39,7 @@ protected:
         PilotWindowTest::SetUp();
         writePilot(QStringLiteral("Smith"));
         openStore();
-        WindowLinks().CreatePilot = [this](QString& name, const QString& group, double date, bool fromList) {
+        program_.Links.Pilots.CreatePilot = [this](QString& name, const QString& group, double date, bool fromList) {
             crewGroups << group;
             fromPilotList << fromList;
             return CreatePilotInFolder(name, date, created);
@@ -53,9 +53,9 @@ protected:
 TEST_F(NewPilotWindowTest, FromThePilotListTheNewPilotJoinsTheListAndNothingElseOpens) {
     bool listRefreshed = false;
     bool mainShown = false;
-    WindowLinks().PilotListVisible = [] { return true; };
-    WindowLinks().RefreshPilotList = [&] { listRefreshed = OrvDatabase().Pilots().Exists(QStringLiteral("Jones")); };
-    WindowLinks().ShowMainWindow = [&] { mainShown = true; };
+    program_.Links.Pilots.PilotListVisible = [] { return true; };
+    program_.Links.Pilots.RefreshPilotList = [&] { listRefreshed = OrvDatabase().Pilots().Exists(QStringLiteral("Jones")); };
+    program_.Links.Pilots.ShowMainWindowModeless = [&] { mainShown = true; };
     WhenModalShown<frmNewPilot>([](frmNewPilot* window) {
         EXPECT_EQ(window->windowTitle(), QStringLiteral("New Pilot/Crew Member"));
         EXPECT_EQ(ControlOf<QDateEdit>(*window, "dtpBeginDate")->date(), QDate(2024, 3, 15));
@@ -78,16 +78,16 @@ TEST_F(NewPilotWindowTest, FromThePilotListTheNewPilotJoinsTheListAndNothingElse
 
 TEST_F(NewPilotWindowTest, FromTheMainWindowTheNewPilotOpensAndItsSetupFollows) {
     QStringList steps;
-    WindowLinks().PilotListVisible = [] { return false; };
-    WindowLinks().CreatePilot = [&](QString& name, const QString&, double date, bool) {
+    program_.Links.Pilots.PilotListVisible = [] { return false; };
+    program_.Links.Pilots.CreatePilot = [&](QString& name, const QString&, double date, bool) {
         if (!CreatePilotInFolder(name, date, created)) return false;
         OrvDatabase().Refresh();
         program_.CurrentPilotName = name;
         LoadPilotConfig(name, program_.CurrentPilotConfig);
         return true;
     };
-    WindowLinks().ShowMainWindow = [&] { steps << QStringLiteral("main window"); };
-    WindowLinks().OpenPilot = [&](const QString& path, const QString& name, bool loggedIn) {
+    program_.Links.Pilots.ShowMainWindowModeless = [&] { steps << QStringLiteral("main window"); };
+    program_.Links.Pilots.OpenPilot = [&](const QString& path, const QString& name, bool loggedIn) {
         steps << QStringLiteral("open ") + name;
         EXPECT_EQ(path, folder_ + name);
         EXPECT_FALSE(loggedIn);
@@ -110,7 +110,7 @@ TEST_F(NewPilotWindowTest, FromTheMainWindowTheNewPilotOpensAndItsSetupFollows) 
 TEST_F(NewPilotWindowTest, ARefusedNameLeavesTheWindowOpenWithAnEmptyFocusedNameBox) {
     const QStringList refused{QStringLiteral("   "), QStringLiteral("admin"), QStringLiteral("a/b"),
                               QStringLiteral("Smith")};
-    WindowLinks().PilotListVisible = [] { return true; };
+    program_.Links.Pilots.PilotListVisible = [] { return true; };
     for (const QString& name : refused) {
         prompts_.messages.clear();
         WhenModalShown<frmNewPilot>([&](frmNewPilot* window) {

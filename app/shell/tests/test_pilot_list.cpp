@@ -152,7 +152,7 @@ TEST_F(NamesInOtherLetterCaseTest, DeletingOneSpellingLeavesTheOtherPilotsFiles)
 TEST_F(NamesInOtherLetterCaseTest, TheTwinIsNotOpenedAndSaysWhyWhileTheFirstOpens) {
     auto window = loadWindow();
     QStringList opened;
-    WindowLinks().OpenPilot = [&](const QString&, const QString& name, bool) {
+    program_.Links.Pilots.OpenPilot = [&](const QString&, const QString& name, bool) {
         opened << name;
         return false;
     };
@@ -241,7 +241,7 @@ TEST_F(PilotListTest, ARenameMovesEveryFileAndTheRowOpensUnderTheNewName) {
     const QByteArray config = configRecord(QStringLiteral("Jones"));
     auto window = loadWindow();
     QStringList opened;
-    WindowLinks().OpenPilot = [&](const QString& path, const QString& name, bool loggedIn) {
+    program_.Links.Pilots.OpenPilot = [&](const QString& path, const QString& name, bool loggedIn) {
         EXPECT_FALSE(loggedIn);
         opened << path << name;
         return false;
@@ -423,11 +423,11 @@ TEST_F(PilotListTest, EnterOpensTheSelectedPilotAndHandsOverToTheMainWindow) {
     auto window = loadWindow();
     QString openedName;
     bool mainShown = false;
-    WindowLinks().OpenPilot = [&](const QString&, const QString& name, bool) {
+    program_.Links.Pilots.OpenPilot = [&](const QString&, const QString& name, bool) {
         openedName = name;
         return true;
     };
-    window->ShowMainWindow = [&] { mainShown = true; };
+    program_.Links.Pilots.ShowMainWindowModeless = [&] { mainShown = true; };
     select(*window, 2);
     int16_t enter = 13;
     grid(*window).KeyPress(enter);
@@ -450,7 +450,7 @@ TEST_F(PilotListTest, DamagedPilotsAreListedWithTheOthersAndOneLoadedUnusableSay
     EXPECT_EQ(names(*window), (QStringList{"Alpha", "Bravo", "Charlie", "Delta"}));
 
     bool opened = false;
-    WindowLinks().OpenPilot = [&](const QString&, const QString&, bool) { return opened = true; };
+    program_.Links.Pilots.OpenPilot = [&](const QString&, const QString&, bool) { return opened = true; };
     select(*window, 3);
     window->OpenSelectedPilot();
     EXPECT_FALSE(opened);
@@ -476,7 +476,7 @@ TEST_F(PilotListTest, ExitEndsAtOnceWhileClosingTheWindowRunsTheShutdown) {
     int closedDays = 0;
     int exits = 0;
     int shutdowns = 0;
-    WindowLinks().ClosePilotDays = [&] { ++closedDays; };
+    program_.Links.Pilots.ClosePilotDays = [&] { ++closedDays; };
     window->ExitProcess = [&] { ++exits; };
     window->EndProgram = [&] { ++shutdowns; };
 

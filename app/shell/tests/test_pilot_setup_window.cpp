@@ -301,9 +301,9 @@ TEST_F(PilotSetupWindowTest, CancelAndEscOnTheTabsWriteNothing) {
 
 TEST_F(PilotSetupWindowTest, OkRefreshesTheMainWindowAndTheSignOnWindow) {
     QStringList calls;
-    WindowLinks().RefreshMainWindowForPilot = [&] { calls << QStringLiteral("refresh"); };
-    WindowLinks().SaveCurrentDay = [&] { calls << QStringLiteral("save"); return true; };
-    WindowLinks().RefreshSignOnWindow = [&] { calls << QStringLiteral("sign-on"); };
+    program_.Links.Pilots.RefreshMainWindowForPilot = [&] { calls << QStringLiteral("refresh"); };
+    program_.Links.Pilots.SaveCurrentDay = [&] { calls << QStringLiteral("save"); return true; };
+    program_.Links.Pilots.RefreshSignOnWindow = [&] { calls << QStringLiteral("sign-on"); };
     auto window = openSetup();
     ASSERT_TRUE(window->SavePilotSetup());
     EXPECT_EQ(calls, (QStringList{"refresh", "save", "sign-on"}));

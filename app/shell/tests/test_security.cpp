@@ -181,20 +181,21 @@ TEST_F(SecurityTest, TheLogInWindowAsksForThePilotsPasswordUntilItIsRight) {
 }
 
 TEST_F(SecurityTest, ALogInAskedForWhileTheStartUpWindowShowsOutlivesThatWindow) {
-    ShowAboutWindow();
-    ASSERT_TRUE(WaitUntil([] { return QApplication::activeWindow() == AboutWindow(); }));
+    QPointer<frmAbout> splash;
+    ShowAboutWindow(splash);
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == splash; }));
     bool accepted = false;
     {
-        PasswordUser user({[](frmSecurity& window) {
+        PasswordUser user({[&](frmSecurity& window) {
             // The start-up window has closed itself by now.
-            WaitUntil([] { return AboutWindow() == nullptr; });
+            WaitUntil([&] { return !splash || splash->isHidden(); });
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             typeAndClick(QStringLiteral("Secret"))(window);
         }});
         accepted = PilotLogIn(program_, QStringLiteral("Smith"));
     }
     EXPECT_TRUE(accepted);
-    EXPECT_EQ(AboutWindow(), nullptr);
+    EXPECT_TRUE(splash.isNull());
 }
 
 TEST_F(SecurityTest, CancellingTheLogInRefusesItAndLeavesTheAdministratorFlagAlone) {

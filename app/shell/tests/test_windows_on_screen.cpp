@@ -96,7 +96,8 @@ TEST_F(WindowsOnScreenTest, HelpAboutFromARealMenuStaysOpenUntilEsc) {
     pilotList.resize(500, 300);
     QMenu* help = pilotList.menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* about = help->addAction(QStringLiteral("&About"));
-    QObject::connect(about, &QAction::triggered, [] { ShowAboutWindow(); });
+    QPointer<frmAbout> held;
+    QObject::connect(about, &QAction::triggered, [&held] { ShowAboutWindow(held); });
     pilotList.show();
     pilotList.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&pilotList));
@@ -107,7 +108,7 @@ TEST_F(WindowsOnScreenTest, HelpAboutFromARealMenuStaysOpenUntilEsc) {
     QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(about).center());
     QTest::qWait(600);  // the window manager and the closing menu hand the focus about
 
-    QPointer<frmAbout> window = AboutWindow();
+    QPointer<frmAbout> window = held;
     ASSERT_TRUE(window) << "the about window closed as it opened";
     ASSERT_TRUE(window->isVisible());
     const QImage shot = Shot(*window, QStringLiteral("about_window.png"));

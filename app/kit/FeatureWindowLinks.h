@@ -1,9 +1,9 @@
 #pragma once
-// The windows the day entry's commands open that are built elsewhere (the reports
+// The windows the day entry's commands open that are built above it (the reports
 // come through ReportLinks.h): the graph, past experience and the summary of experience, currency, the aircraft
 // check, check captains, archive, the day export, the e-mailed package and the
-// automatic backup. Their parts install routines at start-up into the day entry's
-// session (DayEntrySession.h); a routine left unset does nothing, so the day entry
+// automatic backup. Their parts install routines at start-up into the program's
+// links (ProgramLinks.h); a routine left unset does nothing, so the day entry
 // calls them at the places where they belong.
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,0 @@
-#include "PilotWindowLinks.h"
-
-PilotWindowLinks& WindowLinks() {
-    static PilotWindowLinks links;
-    return links;
-}

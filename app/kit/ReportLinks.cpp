@@ -1,6 +1,0 @@
-#include "ReportLinks.h"
-
-ReportLinks& Reports() {
-    static ReportLinks links;
-    return links;
-}
