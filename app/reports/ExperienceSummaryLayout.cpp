@@ -108,7 +108,7 @@ ReportLayout ExperienceSummaryLayout(const ReportColumns& columns) {
     }
     static const char* const kRoles[] = {"ICUS", "Dual", "Command", "CoPilot"};
     static const char* const kRoleHeadings[] = {"I.C.U.S.", "DUAL", "COMMAND", "CO-PILOT"};
-    for (const QString engine : {QStringLiteral("SE"), QStringLiteral("ME")}) {
+    for (const QString& engine : {QStringLiteral("SE"), QStringLiteral("ME")}) {
         const bool single = engine == QStringLiteral("SE");
         const QString first = engine + QStringLiteral("ICUSDay");
         page.Add(Heading(single ? QStringLiteral("lblSingleEngine") : QStringLiteral("lblMultiEngine"), left(first), 150,

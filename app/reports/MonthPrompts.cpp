@@ -57,8 +57,6 @@ void AddButtons(QDialog* dialog, QGridLayout* grid, int row, const std::function
     QObject::connect(cancelButton, &QPushButton::clicked, dialog, cancel);
 }
 
-int CurrentYear() { return DateFromSerial(Clock::todaySerial()).year(); }
-
 }  // namespace
 
 frmMonthRange::frmMonthRange(QWidget* parent)

@@ -136,7 +136,7 @@ ReportLayout PilotLogbookLayout(const ReportColumns& columns) {
     }
     static const char* const kRoles[] = {"ICUS", "Dual", "Command", "CoPilot"};
     static const char* const kRoleHeadings[] = {"I.C.U.S.", "DUAL", "COMMAND", "CO-PILOT"};
-    for (const QString engine : {QStringLiteral("SE"), QStringLiteral("ME")}) {
+    for (const QString& engine : {QStringLiteral("SE"), QStringLiteral("ME")}) {
         const bool single = engine == QStringLiteral("SE");
         page.Add(HeadingOver(columns, single ? QStringLiteral("lblSingleEngine") : QStringLiteral("lblMultiEngine"),
                              engine + QStringLiteral("ICUSDay"), engine + QStringLiteral("CoPilotNight"), kGroupRowTop, 330,

@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{kMarch2, 1, kMarch1, 1.5f, "d to 1"}, {kMarch1, 0, kMarch1, 0.5f, "new"}, {.again = 0}}},
         BatchCase{"AnEntryListedTwiceIsAddedOnceThenSavedOverItself",
                   {{kMarch3, 0, kMarch3, 0.7f, "twice"}, {kMarch1, 3, kMarch4, 0.5f, "c moved"}, {.again = 0}}}),
-    [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BatchCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(LogbookBatchSaveTest, ABatchReplacesTheLogbookFileOnceWhateverItChanges) {
     writeLoggedPilot("Anna");

@@ -30,7 +30,9 @@ SteadyClock::duration SaveAndKill(const SaveKind& kind, const QString& folder, S
     const faults::KilledRun run = faults::RunAndKill([&] { db.OpenDatabase(folder); },
                                                      [&] { kind.save(db, folder); }, delay);
     EXPECT_TRUE(run.started);
-    if (delay < SteadyClock::duration::zero()) EXPECT_EQ(run.status, 0);
+    if (delay < SteadyClock::duration::zero()) {
+        EXPECT_EQ(run.status, 0);
+    }
     return run.took;
 }
 

@@ -79,7 +79,9 @@ protected:
         const faults::KilledRun run =
             faults::RunAndKill({}, [&] { PackageImport().Import(receiver(), package()); }, delay);
         EXPECT_TRUE(run.started);
-        if (delay < SteadyClock::duration::zero()) EXPECT_EQ(run.status, 0);
+        if (delay < SteadyClock::duration::zero()) {
+            EXPECT_EQ(run.status, 0);
+        }
         return run.took;
     }
 

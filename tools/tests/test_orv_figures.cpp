@@ -27,13 +27,13 @@ int Minutes(int hhmm) { return hhmm / 100 * 60 + hhmm % 100; }
 
 class RawPilot {
 public:
-    RawPilot(const QString& folder, const QString& name)
-        : name(name),
-          days(ReadRawDays(folder, name)),
-          config(ReadRawConfig(folder, name)),
-          logbook(ReadRawLogbook(folder, name)),
-          remarks(ReadRawRemarks(folder, name)),
-          aircraftTypes(ReadRawAircraftTypes(folder, name)) {}
+    RawPilot(const QString& folder, const QString& pilotName)
+        : name(pilotName),
+          days(ReadRawDays(folder, pilotName)),
+          config(ReadRawConfig(folder, pilotName)),
+          logbook(ReadRawLogbook(folder, pilotName)),
+          remarks(ReadRawRemarks(folder, pilotName)),
+          aircraftTypes(ReadRawAircraftTypes(folder, pilotName)) {}
 
     // The date's record, or a blank one carrying the date.
     RawDay day(int date) const {

@@ -141,7 +141,7 @@ TEST_F(DamagedFolderTest, ATwinInOtherLettersIsRefusedAndNeverShowsTheOtherPilot
     const QString upper = pilot.toUpper();
     ASSERT_NE(upper, pilot);
     // The capitals sort first, so the file of the pilot's own spelling becomes the twin.
-    for (const QString& extension : {".60D", ".60C", ".60L", ".60R", ".60A"})
+    for (const char* extension : {".60D", ".60C", ".60L", ".60R", ".60A"})
         ASSERT_TRUE(QFile::copy(folder + u'/' + pilot + extension, folder + u'/' + upper + extension));
     const QJsonObject first = soundPilots(kEnd).first().toObject();
 

@@ -45,7 +45,9 @@ TEST(ExportChecks, EachFaultIsNamedAndShownUnderTheWindowsCaption) {
         ASSERT_EQ(prompts.messages.size(), 1u) << c.path.toStdString();
         EXPECT_EQ(prompts.messages[0].text, c.message);
         EXPECT_EQ(prompts.messages[0].style, mbCritical);
-        if (c.fault != ExportInputFault::Folder) EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Data Export"));
+        if (c.fault != ExportInputFault::Folder) {
+            EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Data Export"));
+        }
     }
 }
 

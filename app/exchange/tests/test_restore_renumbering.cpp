@@ -52,7 +52,9 @@ protected:
                 if (!events_.has(QStringLiteral("CompletedSuccessfully"))) ::_exit(3);
             },
             delay, [&] { return renumberingJournalThere(); });
-        if (delay < SteadyClock::duration::zero()) EXPECT_EQ(run.status, 0);
+        if (delay < SteadyClock::duration::zero()) {
+            EXPECT_EQ(run.status, 0);
+        }
         return run.took;
     }
 

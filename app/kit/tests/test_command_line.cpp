@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"ARelativeFolderIsMadeAbsolute", {"My Data/../My Data"}, "", "<root>/My Data/"},
         CommandLineCase{"TheCurrentFolder", {"."}, "", "<root>/"},
         CommandLineCase{"APilotInAFolderWithABlank", {"<root>/My Data/Brown.60D"}, "Brown", "<root>/My Data/"}),
-    [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CommandLineCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(CommandLineTest, AnArgumentThatNamesNothingIsReportedAndTheProgramFolderUsed) {
     const CommandLineChoice choice = read({QStringLiteral("<root>/Nobody")});

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"AllPilotsReport", &AllPilotsReportList, {}},
         ListCase{"EngineType", &EngineTypeList, {"0 Piston Engine", "1 Turbine Engine"}},
         ListCase{"EngineConfiguration", &EngineConfigurationList, {"0 Single Engine", "1 Multi Engine"}}),
-    [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ListCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(OptionLists, TheCaoSchemesComeAsANewListInDisplayOrderOnEveryCall) {
     EnumMatrix first = CaoSetupList();

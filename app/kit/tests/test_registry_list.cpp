@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         RankCase{"TheCountStopsAtTheLargestSixteenBitValue", {"32767_A", "00001_B"}, 50, "A", {"32767_A", "00001_B"}},
         RankCase{"HandWrittenEntriesWithoutDigitsCountAsUnused", {"00002_A", "Brisbane", "00001_B"}, 50, "ne",
                  {"00002_A", "00001_ne", "00001_B"}}),
-    [](const ::testing::TestParamInfo<RankCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RankCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(RankedRegistryList, ItemGivesTheTextWithoutItsCount) {
     WriteSection(QStringLiteral("Lists\\Jones\\PilotInCommand"), {QStringLiteral("00005_A"), QStringLiteral("00001_")});

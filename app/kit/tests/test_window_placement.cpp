@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"ATopPastTheScreensBottomGoesToTheTopLeft", "200000", "1500", QPoint(0, 0)},
         PlacementCase{"ANegativeTopIsNotAppliedAndTheDesignedTopStays", "-300", "1500", QPoint(100, 40)},
         PlacementCase{"TextThatIsNoNumberReadsAsZero", "abc", "1500", QPoint(100, 0)}),
-    [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PlacementCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(FormRestoreTest, APlaceWithinAThousandTwipsOfTheScreensEdgeCountsAsOffTheScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnchorCase{"StretchWidthAndMoveDown", 13, QRect(10, 300, 200, 30)},
                       AnchorCase{"StretchBothWays", 15, QRect(10, 250, 200, 80)},
                       AnchorCase{"StretchWithoutItsDirectionDoesNothing", 3, QRect(10, 250, 100, 30)}),
-    [](const ::testing::TestParamInfo<AnchorCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AnchorCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(ControlAnchor, AControlAddedTwiceFollowsBothEntriesAndASizeBelowZeroIsRefused) {
     auto form = makeForm(QStringLiteral("frmMain"));

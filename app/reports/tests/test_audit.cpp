@@ -51,7 +51,9 @@ TEST(PilotPeakTimes, APilotWithoutRecordsHasItsNameAndZeros) {
     const auto values = ValuesOf({}, Serial(2024, 1, 1), Serial(2024, 1, 31));
     EXPECT_EQ(std::get<QString>(values[ptName]), QStringLiteral("P"));
     for (int field = 1; field < kPeakTimesFieldCount; ++field)
-        if (field != ptDaysOff) EXPECT_EQ(Number(values[field]), 0) << field;
+        if (field != ptDaysOff) {
+            EXPECT_EQ(Number(values[field]), 0) << field;
+        }
     EXPECT_EQ(Number(values[ptDaysOff]), 31);  // both dates count
 }
 
@@ -157,7 +159,9 @@ TEST_F(AuditTest, OnePilotsAveragesRepeatItsValuesAndTheAuditTurnsLandscape) {
     bool sawEarly = false;
     for (const PdfWord& word : words) {
         if (word.text == QStringLiteral("0000")) sawEarly = true;
-        if (word.text == QStringLiteral("GPS")) EXPECT_LT(word.xMax, 841.89);
+        if (word.text == QStringLiteral("GPS")) {
+            EXPECT_LT(word.xMax, 841.89);
+        }
     }
     EXPECT_TRUE(sawEarly);
     EXPECT_TRUE(PdfPageToPng(auditPdf(), 1, pdfFolder.filePath(QStringLiteral("audit.png"))));

@@ -116,7 +116,9 @@ TEST_F(PilotReportsTest, TheSummaryOfExperienceTotalsWhatItPrints) {
         const QString text = PdfText(pdfs.last());
         EXPECT_EQ(text.contains(QStringLiteral("(Brought")), c.broughtForward) << c.totalling << c.range;
         EXPECT_TRUE(text.contains(c.range ? QStringLiteral("Date Range:") : QStringLiteral("Date as at:")));
-        if (c.broughtForward) EXPECT_TRUE(text.contains(QStringLiteral("From: 30/6/23")));
+        if (c.broughtForward) {
+            EXPECT_TRUE(text.contains(QStringLiteral("From: 30/6/23")));
+        }
         EXPECT_TRUE(text.contains(QStringLiteral("SUMMARY OF EXPERIENCE")));
 
         // The grand total equals the sum of the printed lines' totals.

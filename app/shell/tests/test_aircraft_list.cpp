@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                       r.Cell(4).setText("Single Engine");
                   },
                   "Aircraft type 'C172' has different engine configuration, please try again.", 1, 4}),
-    [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CheckCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(AircraftListTest, OkSavesEveryRowAndRegistrationsSwappedBetweenRowsStayWithTheirAircraft) {
     auto window = openWindow();

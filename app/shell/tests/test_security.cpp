@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LogInCase{"BlanksAroundThePasswordAreIgnored", "Smith", "", {"  Secret "}, false},
                       LogInCase{"TheAdministratorsPasswordInAnyCase", "Smith", "Boss", {"BOSS"}, true},
                       LogInCase{"TheAdministratorWithItsOwnPassword", "Admin", "Boss", {"boss"}, true}),
-    [](const ::testing::TestParamInfo<LogInCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LogInCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SecurityTest, TheLogInWindowAsksForThePilotsPasswordUntilItIsRight) {
     QString caption, message, label, selectedAfterRefusal;

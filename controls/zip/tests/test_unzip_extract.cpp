@@ -494,6 +494,8 @@ TEST(UnzipBatch, ALaterEntrySeesTheEarlierFilesOfTheRunInPlace) {
         EXPECT_EQ(scratch.tree(QStringLiteral("into/") + c.name), c.tree);  // no temporary file left behind
         EXPECT_EQ(ReadBytes(QDir(into).filePath(QStringLiteral("f"))), "file");
         EXPECT_EQ(ReadBytes(QDir(into).filePath(QStringLiteral("last.txt"))), "last");
-        if (!c.useFolderNames) EXPECT_EQ(ReadBytes(QDir(into).filePath(QStringLiteral("x.txt"))), "second");
+        if (!c.useFolderNames) {
+            EXPECT_EQ(ReadBytes(QDir(into).filePath(QStringLiteral("x.txt"))), "second");
+        }
     }
 }
