@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 class PilotLogbookEntry {
 public:
@@ -68,7 +69,7 @@ public:
         QByteArray bytes;
     };
     const std::optional<StoredKey>& storedKey() const { return storedKey_; }
-    void setStoredKey(std::optional<StoredKey> key) { storedKey_ = key; }
+    void setStoredKey(std::optional<StoredKey> key) { storedKey_ = std::move(key); }
 
 private:
     QString pilotName_;

@@ -19,7 +19,7 @@ struct SampleFolder {
 
 // Where the folders go: $ORV_BENCH_DATA, or a temporary folder that `temporary` keeps alive.
 inline QString SampleFoldersParent(std::unique_ptr<QTemporaryDir>& temporary) {
-    const QString kept = qEnvironmentVariable("ORV_BENCH_DATA");
+    QString kept = qEnvironmentVariable("ORV_BENCH_DATA");
     if (!kept.isEmpty()) return kept;
     temporary = std::make_unique<QTemporaryDir>();
     return temporary->path();

@@ -149,7 +149,7 @@ inline std::vector<RawEntry> PackageEntries(const QString& folder, const QString
 // holds another registration, and ids 2 and 3 are swapped.
 inline bool WriteClashingTable(const QString& sender, const QString& receiver) {
     QByteArray table = ReadAll(sender + QStringLiteral("/Aircraft.dat"));
-    if (table.size() < 3 * 46) return false;
+    if (table.size() < qsizetype{3} * 46) return false;
     table.replace(2, 20, QByteArray("VH-CLASH").leftJustified(20, ' '));
     std::swap(table[46], table[92]);
     std::swap(table[47], table[93]);

@@ -95,7 +95,7 @@ inline std::vector<SaveKind> AllSaveKinds() {
          [](const QString& folder) {
              // Summary rows gone, the mail setting kept: the open must write the rows back.
              QByteArray options = fixture::readFile(folder + "GlobalOptions.dat");
-             options.replace(258, 50 * 108, QByteArray(50 * 108, '\0'));
+             options.replace(258, qsizetype{50} * 108, QByteArray(qsizetype{50} * 108, '\0'));
              fixture::writeFile(folder + "GlobalOptions.dat", options);
          }},
         {"options save",
@@ -241,9 +241,14 @@ protected:
         for (const char* registration : more) aircraft.push_back({id++, registration, "C172"});
         writeAircraft(aircraft);
         std::vector<EntryRow> entries;
-        for (int n = 0; n < 40; ++n)
-            entries.push_back({.date = kFirstFlight + n / 2, .index = static_cast<int16_t>(n % 2 + 1),
-                               .aircraft = static_cast<int16_t>(n % 2 + 1), .commandDay = 1.0f + n % 3});
+        entries.reserve(40);
+        for (int n = 0; n < 40; ++n) {
+            const int day = n / 2;  // two entries a day
+            entries.push_back({.date = kFirstFlight + day,
+                               .index = static_cast<int16_t>(n % 2 + 1),
+                               .aircraft = static_cast<int16_t>(n % 2 + 1),
+                               .commandDay = 1.0f + static_cast<float>(n % 3)});
+        }
         writePilot("Anna", entries);
         open();
         GlobalOptions options = db_.Options();

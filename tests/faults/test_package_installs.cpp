@@ -132,6 +132,7 @@ TEST_F(PackageInstallTest, TwoImportsOfOneNewPilotAtOnceGoInOneAfterTheOther) {
         RestorePicture(receiver(), before);
         faults::Pipe go;
         std::vector<pid_t> imports;
+        imports.reserve(2);
         for (int n = 0; n < 2; ++n)
             imports.push_back(faults::StartChild([&] {
                 go.closeWrite();

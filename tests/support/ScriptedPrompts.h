@@ -15,7 +15,9 @@ public:
     // Answers queued in order; when none is left a message gets its default
     // button, an input box is cancelled and a file dialog is cancelled.
     void answerMessage(int answer) { messageAnswers_.push_back(answer); }
-    void answerInput(std::optional<QString> text) { inputAnswers_.push_back({text.has_value(), text.value_or(QString())}); }
+    void answerInput(const std::optional<QString>& text) {
+        inputAnswers_.push_back({text.has_value(), text.value_or(QString())});
+    }
     void answerFile(QString path) { fileAnswers_.push_back(std::move(path)); }
 
     std::vector<MessageRequest> messages;

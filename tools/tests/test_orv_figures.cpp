@@ -106,8 +106,8 @@ int MinutesAfterMidnight(const RawDay& day) {
     bool crossed = false;
     int total = 0;
     for (int period = 0; period < 2; ++period) {
-        const int on = day.field[static_cast<size_t>(3 + period * 2)];
-        const int off = day.field[static_cast<size_t>(4 + period * 2)];
+        const int on = day.field[3 + static_cast<size_t>(period) * 2];
+        const int off = day.field[4 + static_cast<size_t>(period) * 2];
         if (crossed) {
             total += PeriodMinutes(on, off);
         } else if (on > off) {
@@ -144,12 +144,14 @@ struct SignOn {
     int hhmm = 0;
 };
 
-bool HoldsTime(const RawDay& d, int period) { return d.field[static_cast<size_t>(1 + 2 * period)] != 0 || d.field[static_cast<size_t>(2 + 2 * period)] != 0; }
+bool HoldsTime(const RawDay& d, int period) {
+    return d.field[1 + 2 * static_cast<size_t>(period)] != 0 || d.field[2 + 2 * static_cast<size_t>(period)] != 0;
+}
 int LastPeriod(const RawDay& d) { return HoldsTime(d, 2) ? 2 : HoldsTime(d, 1) ? 1 : 0; }
-int LastSignOff(const RawDay& d) { return LastPeriod(d) ? d.field[static_cast<size_t>(2 + 2 * LastPeriod(d))] : 0; }
+int LastSignOff(const RawDay& d) { return LastPeriod(d) ? d.field[2 + 2 * static_cast<size_t>(LastPeriod(d))] : 0; }
 bool EndsAfterMidnight(const RawDay& d) {
     const int p = LastPeriod(d);
-    return p != 0 && d.field[static_cast<size_t>(2 + 2 * p)] < d.field[static_cast<size_t>(1 + 2 * p)];
+    return p != 0 && d.field[2 + 2 * static_cast<size_t>(p)] < d.field[1 + 2 * static_cast<size_t>(p)];
 }
 bool HasTimes(const RawDay& d) { return HoldsTime(d, 1) || HoldsTime(d, 2); }
 bool HasDuty(const RawDay& d) { return d.field[7] != 0; }
@@ -405,7 +407,7 @@ TEST_F(FiguresOfFolder, summaryValuesAreTheWindowTotalsOfTheDayRecords) {
             const QJsonArray summary = output.value(QStringLiteral("summary")).toArray();
             ASSERT_EQ(summary.size(), 30) << Where(p, what, date);
             std::set<std::pair<int, int>> items;
-            for (const QJsonValue& value : summary) {
+            for (const auto& value : summary) {
                 const QJsonObject item = value.toObject();
                 const int type = item.value(QStringLiteral("type")).toInt();
                 const int index = item.value(QStringLiteral("index")).toInt();
@@ -542,7 +544,7 @@ TEST_F(FiguresOfFolder, withoutAPilotEveryPilotIsListedInNameOrder) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QJsonArray listed = QJsonDocument::fromJson(run.out).object().value(QStringLiteral("pilots")).toArray();
     QStringList names;
-    for (const QJsonValue& pilot : listed) names << pilot.toObject().value(QStringLiteral("name")).toString();
+    for (const auto& pilot : listed) names << pilot.toObject().value(QStringLiteral("name")).toString();
     QStringList expected = RawPilotNames(original());
     std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(names, expected);

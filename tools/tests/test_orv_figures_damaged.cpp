@@ -53,7 +53,7 @@ protected:
 
     // A fresh copy of the sound folder to damage.
     QString working() {
-        const QString folder = dir_->path() + QStringLiteral("/working");
+        QString folder = dir_->path() + QStringLiteral("/working");
         QDir(folder).removeRecursively();
         CopyFolder(sound(), folder);
         return folder;
@@ -78,7 +78,7 @@ QTemporaryDir* DamagedFolderTest::dir_ = nullptr;
 TEST_F(DamagedFolderTest, EveryOtherPilotIsPrintedAndTheDamagedOneHoldsItsProblem) {
     const QStringList names = RawPilotNames(sound());
     ASSERT_EQ(names.size(), 3);
-    const QString damaged = names[1];
+    const QString& damaged = names[1];
     // A date of the damaged pilot's logbook with a second entry, whose number the damage skips.
     const std::vector<RawLogbookEntry> logbook = ReadRawLogbook(sound(), damaged);
     int secondEntry = -1;

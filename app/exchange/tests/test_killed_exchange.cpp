@@ -157,8 +157,10 @@ TEST_F(KilledExchangeTest, ARestoreKilledWhilePlacingFilesLeavesEveryPilotWholly
 
     std::mt19937 random(20240412);
     std::uniform_int_distribution<int64_t> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(longest).count());
+    // Thirty kills at random moments; on a busy machine the placing can slip between
+    // them, so the kills go on (to a bound) until at least one lands inside it.
     int cutShort = 0;
-    for (int kill = 0; kill < 30; ++kill) {
+    for (int kill = 0; kill < 30 || (cutShort == 0 && kill < 150); ++kill) {
         reset();
         faults::RunAndKill({}, restore, std::chrono::microseconds(moment(random)), placing);
         cutShort += placing() ? 1 : 0;

@@ -64,14 +64,14 @@ private:
     bool stepPending_ = false;
 };
 
-Step typeAndClick(QString password, const char* buttonName = "cmdOK") {
+Step typeAndClick(const QString& password, const char* buttonName = "cmdOK") {
     return [password, buttonName](frmSecurity& window) {
         box(window, 1)->setText(password);
         button(window, buttonName)->click();
     };
 }
 
-Step changeTo(QString oldPassword, QString newPassword, QString verify) {
+Step changeTo(const QString& oldPassword, const QString& newPassword, const QString& verify) {
     return [=](frmSecurity& window) {
         box(window, 1)->setText(oldPassword);
         box(window, 2)->setText(newPassword);
