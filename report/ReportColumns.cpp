@@ -5,6 +5,16 @@ ReportColumn TextColumn(const char* field, int left, int width, TextAlign align,
     return {QString::fromLatin1(field), left, left + width, align, rule, FieldType::VarChar, size, ruleAt};
 }
 
+ReportColumn FieldColumn(const char* field, FieldType type, int size) {
+    return {QString::fromLatin1(field), 0, 0, TextAlign::Left, RuleKind::None, type, size, std::nullopt};
+}
+
+ReportControl ColumnHeading(const ReportColumn& column, const QString& name, const QString& caption, int top,
+                            int height, std::optional<int> left) {
+    const int from = left.value_or(column.left);
+    return MakeLabel(name, from, top, column.right - from, height, caption, column.align, BoldReportFont());
+}
+
 ReportColumns::ReportColumns(std::vector<ReportColumn> columns, std::optional<int> rightRule)
     : columns_(std::move(columns)), rightRule_(rightRule) {}
 

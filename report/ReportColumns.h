@@ -37,6 +37,15 @@ struct ReportColumn {
 ReportColumn TextColumn(const char* field, int left, int width, TextAlign align, int size, RuleKind rule = RuleKind::None,
                         std::optional<int> ruleAt = std::nullopt);
 
+// A record-set field of that type and size that no detail box shows: a sort key,
+// or a group's field its own header shows.
+ReportColumn FieldColumn(const char* field, FieldType type, int size = 0);
+
+// A bold heading over a column, aligned as its values are, reaching from the box's
+// left (or from left, where the heading starts further out) to the box's right.
+ReportControl ColumnHeading(const ReportColumn& column, const QString& name, const QString& caption, int top,
+                            int height, std::optional<int> left = std::nullopt);
+
 struct ColumnRule {
     int x = 0;
     RuleKind kind = RuleKind::Edge;
