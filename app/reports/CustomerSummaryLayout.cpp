@@ -36,6 +36,17 @@ ReportColumn HoursColumn(const char* field, int left, int width) {
     return column;
 }
 
+void AddHoursHeadings(ReportSection& page, const ReportColumns& columns, std::span<const HoursHeading> headings,
+                      int top) {
+    for (const HoursHeading& h : headings) {
+        const QString field = QString::fromLatin1(h.field);
+        ReportControl heading = ColumnHeading(columns.Column(field), QStringLiteral("lbl") + field,
+                                              QString::fromLatin1(h.caption), top, 440, h.left);
+        heading.canGrow = true;
+        page.Add(heading);
+    }
+}
+
 void AddHoursSums(ReportSection& footer, const ReportColumns& columns, int top) {
     for (const ReportColumn& column : columns.Columns()) {
         if (column.numberFormat != kHoursFormat) continue;

@@ -4,6 +4,8 @@
 #include "ReportColumns.h"
 #include "ReportLayout.h"
 
+#include <span>
+
 // An operator's summary: all four margins 1440, the preview's caption.
 ReportLayout CustomerSummaryLayout(const QString& caption, int width, PageOrientation orientation);
 // The operator's name and "PILOTS' EXPERIENCE SUMMARY", 14.25 point bold, centred over the width.
@@ -12,6 +14,15 @@ void AddCustomerTitles(ReportSection& header, int width, const QString& customer
 void AddCustomerDates(ReportSection& header, int left, int top, const QString& dateCaption);
 // An hours column: a double, right-aligned in "0.0".
 ReportColumn HoursColumn(const char* field, int left, int width);
+// An hours column's heading, from its own left to its box's right.
+struct HoursHeading {
+    const char* field;
+    const char* caption;
+    int left;
+};
+// The headings at top, bold, right-aligned, two lines high.
+void AddHoursHeadings(ReportSection& page, const ReportColumns& columns, std::span<const HoursHeading> headings,
+                      int top);
 // Under each hours column of the table, the bold total over what the footer covers,
 // at top; named "sum" + field + the footer's name.
 void AddHoursSums(ReportSection& footer, const ReportColumns& columns, int top);

@@ -23,7 +23,7 @@ int MonthOfField(const QString& field) {
 // the pilot's rule, the rule closing each month and the rule splitting a month.
 RuleNames MonthRuleNames(const QString& prefix) {
     return [prefix](const ColumnRule& rule, size_t) {
-        if (rule.field.isEmpty()) return prefix + QStringLiteral("Major12");
+        if (rule.field.isEmpty()) return prefix + QStringLiteral("Major%1").arg(kMonthPlaces.size());
         const int month = MonthOfField(rule.field);
         if (month == 0) return prefix + QStringLiteral("Left");
         if (rule.kind != RuleKind::Edge) return prefix + QStringLiteral("Minor%1").arg(month);

@@ -44,23 +44,12 @@ rptRamskellHelicoptersPilotsExperienceSummary::rptRamskellHelicoptersPilotsExper
                        BoldReportFont()));
     page.Add(MakeLabel(QStringLiteral("lblAircraftType"), 1361, 600, 1900, 220, QStringLiteral("Aircraft Type"), TextAlign::Left,
                        BoldReportFont()));
-    // The hours headings, two lines high, from their own left to their box's right.
-    const struct {
-        const char* field;
-        const char* caption;
-        int left;
-    } headings[] = {{"TotalDuty", "Total Duty", 3969},
-                    {"TotalDutyIncludingRest", "Non FRMS", 5499},
-                    {"TotalDayFlight", "Total Day Flight", 7030},
-                    {"TotalNightFlight", "Total Night Flight", 8739},
-                    {"TotalFlight", "Total Flight", 10382}};
-    for (const auto& h : headings) {
-        const QString field = QString::fromLatin1(h.field);
-        ReportControl heading = ColumnHeading(SummaryColumns().Column(field), QStringLiteral("lbl") + field,
-                                              QString::fromLatin1(h.caption), 340, 440, h.left);
-        heading.canGrow = true;
-        page.Add(heading);
-    }
+    const HoursHeading headings[] = {{"TotalDuty", "Total Duty", 3969},
+                                     {"TotalDutyIncludingRest", "Non FRMS", 5499},
+                                     {"TotalDayFlight", "Total Day Flight", 7030},
+                                     {"TotalNightFlight", "Total Night Flight", 8739},
+                                     {"TotalFlight", "Total Flight", 10382}};
+    AddHoursHeadings(page, SummaryColumns(), headings, 340);
     page.Add(MakeLine(QStringLiteral("lnHeader"), 0, 1000, kWidth, 0));
 
     ReportSection& pilot = layout_.Add(SectionKind::GroupHeader, QStringLiteral("Pilot_Header"), 345);

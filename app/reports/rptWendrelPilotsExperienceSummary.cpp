@@ -32,17 +32,12 @@ const ReportColumns& SummaryColumns() {
     return columns;
 }
 
-// The hours headings, two lines high, from their own left to their box's right;
-// the last is the total's, whose column is shaded.
-const struct {
-    const char* field;
-    const char* caption;
-    int left;
-} kHeadings[] = {{"TotalICUSHours", "Total ICUS Hours", 3969},
-                 {"TotalDualHours", "Total Dual Hours", 5385},
-                 {"TotalCommandHours", "Total Command Hours", 6633},
-                 {"TotalCoPilotHours", "Total CoPilot Hours", 8220},
-                 {"TotalHours", "Total Hours", 9751}};
+// The hours headings; the last is the total's, whose column is shaded.
+const HoursHeading kHeadings[] = {{"TotalICUSHours", "Total ICUS Hours", 3969},
+                                  {"TotalDualHours", "Total Dual Hours", 5385},
+                                  {"TotalCommandHours", "Total Command Hours", 6633},
+                                  {"TotalCoPilotHours", "Total CoPilot Hours", 8220},
+                                  {"TotalHours", "Total Hours", 9751}};
 
 // The Total Hours column's shading in a section.
 void ShadeTotal(ReportSection& section) {
@@ -80,13 +75,7 @@ rptWendrelPilotsExperienceSummary::rptWendrelPilotsExperienceSummary() {
     page.Add(MakeLabel(QStringLiteral("lblAircraftType"), 1361, 620, 2000, 220, QStringLiteral("Aircraft Type"), TextAlign::Left,
                        BoldReportFont()));
     const ReportColumns& columns = SummaryColumns();
-    for (const auto& h : kHeadings) {
-        const QString field = QString::fromLatin1(h.field);
-        ReportControl heading = ColumnHeading(columns.Column(field), QStringLiteral("lbl") + field,
-                                              QString::fromLatin1(h.caption), 380, 440, h.left);
-        heading.canGrow = true;
-        page.Add(heading);
-    }
+    AddHoursHeadings(page, columns, kHeadings, 380);
     page.Add(MakeLine(QStringLiteral("lnHeader"), 0, 940, kWidth, 0));
 
     ReportSection& pilots = layout_.Add(SectionKind::GroupHeader, QStringLiteral("Pilots_Header"), 397);
