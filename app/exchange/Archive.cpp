@@ -5,6 +5,7 @@
 #include "AppErrors.h"
 #include "Drives.h"
 #include "FolderChanges.h"
+#include "FolderSpellings.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
@@ -39,15 +40,6 @@ QStringList RegularFiles(const QString& folder) {
     for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
         if (entry.isFile()) names << entry.fileName();
     return names;
-}
-
-// The folder's own spelling of a name, ignoring case (the exact spelling first);
-// the name itself when the folder has no such entry.
-QString SpellingInFolder(const QString& folder, const QString& name) {
-    if (QFileInfo::exists(folder + name)) return name;
-    for (const QString& entry : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
-    return name;
 }
 
 bool SameFolder(const QString& a, const QString& b) {
@@ -193,6 +185,12 @@ bool Archive::copySet(const QString& source, const QString& target, const QStrin
 bool Archive::copyList(const QStringList& files, const QString& source, const QString& target, const QString& staging) {
     const bool removableTarget = IsOnRemovableDrive(target);
     if (removableTarget) QFile::remove(ChainMarkerPath());
+    // A disk of a removable chain is changed between files, so its names are listed for each.
+    struct ForgetAtEnd {
+        std::optional<FolderSpellings>& spellings;
+        ~ForgetAtEnd() { spellings.reset(); }
+    } forgetAtEnd{targetSpellings_};
+    if (!removableTarget) targetSpellings_.emplace(target);
     const int count = static_cast<int>(files.size());
     for (int i = 0; i < count; ++i) {
         if (!copyOneFile(source, target, staging, files[i], i + 1, count)) return false;
@@ -227,7 +225,8 @@ bool Archive::copyOneFile(const QString& source, const QString& target, const QS
 
     if (FileCopy) FileCopy(QStringLiteral("Copying file: ") + name.toUpper(), CopyPercentage(index, count));
     const bool isTable = restoring_ && name.compare(kAircraftTable, Qt::CaseInsensitive) == 0;
-    const QString targetName = isTable ? kRestoredAircraftTable : SpellingInFolder(target, name);
+    const QString spelling = targetSpellings_ ? targetSpellings_->of(name) : FolderSpellings::listedNow(target, name);
+    const QString targetName = isTable ? kRestoredAircraftTable : spelling;
     const QString targetPath = target + targetName;
     const QFileInfo targetInfo(targetPath);
     if (targetInfo.exists() && !targetInfo.isFile()) {
@@ -248,6 +247,7 @@ bool Archive::copyOneFile(const QString& source, const QString& target, const QS
         if (GeneralError) GeneralError(ErrorText(errno));
         return false;
     }
+    if (targetSpellings_ && staging.isEmpty()) targetSpellings_->written(targetName);
     if (!staging.isEmpty()) {
         staged_.removeAll(targetName);
         staged_ << targetName;

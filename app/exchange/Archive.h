@@ -10,10 +10,13 @@
 // it once complete. A restore gathers the files in a hidden staging folder inside
 // the data folder and installs them only when the run has ended sound, so a failed
 // or cancelled restore leaves the data folder as it was.
+#include "FolderSpellings.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // The holder's answer when a file to write already exists.
 enum class OverwriteAnswer { Overwrite, Skip, Cancel };
@@ -61,6 +64,7 @@ private:
     bool restoring_ = false;
     QStringList staged_;     // names in the staging folder (data-folder spellings)
     QStringList installed_;  // names installed into the data folder
+    std::optional<FolderSpellings> targetSpellings_;  // while a list of files is copied
 };
 
 // Names of the archive set in the source folder: each pilot file kind in turn (the

@@ -29,7 +29,8 @@ QByteArray NameField(const QString& pilotName) {
 // The store's pilots loaded as unusable (a letter-case twin among them), by exact name.
 QSet<QString> UnusablePilots() {
     QSet<QString> names;
-    for (const Pilot& pilot : Pilots().Enumerator())
+    ::Pilots pilots;  // held here: the list the loop walks belongs to it
+    for (const Pilot& pilot : pilots.Enumerator())
         if (!pilot.IsUsable()) names.insert(pilot.Name());
     return names;
 }

@@ -111,7 +111,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!dialog_ || event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+        // The dialog is looked at only for the Escape key: the grid also sees events
+        // while the dialog is being taken apart, when it is no longer a dialog.
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape || !dialog_)
             return QObject::eventFilter(watched, event);
         dialog_->reject();
         return true;
