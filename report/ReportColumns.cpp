@@ -5,6 +5,16 @@ ReportColumn TextColumn(const char* field, int left, int width, TextAlign align,
     return {QString::fromLatin1(field), left, left + width, align, rule, FieldType::VarChar, size, ruleAt};
 }
 
+ReportColumn FieldColumn(const char* field, FieldType type, int size) {
+    return {QString::fromLatin1(field), 0, 0, TextAlign::Left, RuleKind::None, type, size, std::nullopt};
+}
+
+ReportControl ColumnHeading(const ReportColumn& column, const QString& name, const QString& caption, int top,
+                            int height, std::optional<int> left) {
+    const int from = left.value_or(column.left);
+    return MakeLabel(name, from, top, column.right - from, height, caption, column.align, BoldReportFont());
+}
+
 ReportColumns::ReportColumns(std::vector<ReportColumn> columns, std::optional<int> rightRule)
     : columns_(std::move(columns)), rightRule_(rightRule) {}
 
@@ -28,8 +38,8 @@ int ReportColumns::RuleX(size_t index) const {
 std::vector<ColumnRule> ReportColumns::Rules() const {
     std::vector<ColumnRule> rules;
     for (size_t i = 0; i < columns_.size(); ++i)
-        if (columns_[i].rule != RuleKind::None) rules.push_back({RuleX(i), columns_[i].rule});
-    if (rightRule_) rules.push_back({*rightRule_, RuleKind::Edge});
+        if (columns_[i].rule != RuleKind::None) rules.push_back({RuleX(i), columns_[i].rule, columns_[i].field});
+    if (rightRule_) rules.push_back({*rightRule_, RuleKind::Edge, QString()});
     return rules;
 }
 
@@ -65,12 +75,21 @@ void ReportColumns::AppendFields(RecordSet& records) const {
 }
 
 void ReportColumns::AddTextBoxes(ReportSection& detail, int top, int height) const {
-    for (const ReportColumn& column : columns_)
-        detail.Add(MakeTextBox(QStringLiteral("txt") + column.field, column.left, top, column.right - column.left, height,
-                               column.field, column.align));
+    for (const ReportColumn& column : columns_) {
+        if (column.right == column.left) continue;
+        ReportControl box = MakeTextBox(QStringLiteral("txt") + column.field, column.left, top,
+                                        column.right - column.left, height, column.field, column.align);
+        box.numberFormat = column.numberFormat;
+        detail.Add(box);
+    }
 }
 
 void ReportColumns::AddRules(ReportSection& section, const QString& prefix, const RuleTops& tops, int bottom) const {
+    AddRules(
+        section, [&prefix](const ColumnRule&, size_t place) { return prefix + QString::number(place); }, tops, bottom);
+}
+
+void ReportColumns::AddRules(ReportSection& section, const RuleNames& names, const RuleTops& tops, int bottom) const {
     const std::vector<ColumnRule> rules = Rules();
     for (size_t i = 0; i < rules.size(); ++i) {
         const ColumnRule& rule = rules[i];
@@ -78,7 +97,6 @@ void ReportColumns::AddRules(ReportSection& section, const QString& prefix, cons
         if (rule.kind == RuleKind::Inner || rule.kind == RuleKind::Split) top = tops.inner;
         else if (rule.kind == RuleKind::SubSplit) top = tops.subSplit;
         const bool split = rule.kind == RuleKind::Split || rule.kind == RuleKind::SubSplit;
-        section.Add(MakeLine(prefix + QString::number(i), rule.x, top, 0, bottom - top,
-                             split ? kSplitRuleGrey : QColor(Qt::black)));
+        section.Add(MakeLine(names(rule, i), rule.x, top, 0, bottom - top, split ? kSplitRuleGrey : QColor(Qt::black)));
     }
 }

@@ -7,6 +7,7 @@
 #include "RecordSet.h"
 #include "ReportLayout.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct ReportColumn {
     // Where the rule stands; by default midway between this box and the box of the
     // column before, clear of both texts.
     std::optional<int> ruleAt;
+    // How the box shows a number ("0.0"); empty shows the value as it is.
+    QString numberFormat = {};
 };
 
 // A column by its box's left and width, its field a text of that size; a rule at
@@ -34,10 +37,23 @@ struct ReportColumn {
 ReportColumn TextColumn(const char* field, int left, int width, TextAlign align, int size, RuleKind rule = RuleKind::None,
                         std::optional<int> ruleAt = std::nullopt);
 
+// A record-set field of that type and size that no detail box shows: a sort key,
+// or a group's field its own header shows.
+ReportColumn FieldColumn(const char* field, FieldType type, int size = 0);
+
+// A bold heading over a column, aligned as its values are, reaching from the box's
+// left (or from left, where the heading starts further out) to the box's right.
+ReportControl ColumnHeading(const ReportColumn& column, const QString& name, const QString& caption, int top,
+                            int height, std::optional<int> left = std::nullopt);
+
 struct ColumnRule {
     int x = 0;
     RuleKind kind = RuleKind::Edge;
+    QString field;  // the column the rule stands left of; empty for the right rule
 };
+
+// A rule control's name, from the rule and its place from 0 among the table's rules.
+using RuleNames = std::function<QString(const ColumnRule& rule, size_t place)>;
 
 // Where the page header's rules start, by kind; they all end at the header's foot.
 struct RuleTops {
@@ -69,11 +85,14 @@ public:
 
     QStringList Fields() const;
     void AppendFields(RecordSet& records) const;
-    // A text box "txt" + field for each column, in the detail band at top.
+    // A text box "txt" + field for each column, in the detail band at top. A column
+    // of no width is a field no detail box shows (a sort key, or a group's field).
     void AddTextBoxes(ReportSection& detail, int top, int height) const;
     // Every rule from its kind's top (tops) down to bottom, named prefix + its place from 0;
     // splits in grey.
     void AddRules(ReportSection& section, const QString& prefix, const RuleTops& tops, int bottom) const;
+    // The same, each rule named as names says.
+    void AddRules(ReportSection& section, const RuleNames& names, const RuleTops& tops, int bottom) const;
 
 private:
     size_t IndexOf(const QString& field) const;

@@ -32,7 +32,40 @@ ReportControl Hidden(ReportControl control) {
     return control;
 }
 
+// A column heading in the page header, one row high.
+ReportControl Heading(const ReportColumns& columns, const char* field, const char* name, const char* caption, int top,
+                      std::optional<int> left = std::nullopt) {
+    return ColumnHeading(columns.Column(QString::fromLatin1(field)), QString::fromLatin1(name),
+                         QString::fromLatin1(caption), top, kRow, left);
+}
+
 }  // namespace
+
+const ReportColumns& PilotCurrencyChecksColumns() {
+    static const ReportColumns columns(
+        {TextColumn("CurrencyCheck", 0, 2385, TextAlign::Left, 255),
+         TextColumn("DueDateDescription", 2437, 2269, TextAlign::Left, 255), FieldColumn("DueDate", FieldType::Date),
+         FieldColumn("DueDays", FieldType::SmallInt),
+         TextColumn("DueDaysDescription", 4754, 945, TextAlign::Right, 255),
+         TextColumn("DateCompleted", 5839, 2495, TextAlign::Left, 255)},
+        std::nullopt);
+    return columns;
+}
+
+const ReportColumns& WendrelCurrencyChecksColumns() {
+    static const ReportColumns columns = [] {
+        // The due date is shown as the date it is.
+        ReportColumn dueDate = TextColumn("DueDate", 5216, 1100, TextAlign::Right, 0);
+        dueDate.type = FieldType::Date;
+        return ReportColumns({FieldColumn("BaseLocation", FieldType::VarChar, 255),
+                              TextColumn("PilotName", 510, 2150, TextAlign::Left, 255),
+                              TextColumn("CurrencyCheck", 2721, 2400, TextAlign::Left, 255), dueDate,
+                              FieldColumn("DueDays", FieldType::SmallInt),
+                              TextColumn("DueDaysDescription", 6633, 1100, TextAlign::Right, 255)},
+                             std::nullopt);
+    }();
+    return columns;
+}
 
 ReportLayout PilotCurrencyChecksLayout() {
     ReportLayout layout;
@@ -91,19 +124,14 @@ ReportLayout PilotCurrencyChecksLayout() {
                                 TextAlign::Right, BoldReportFont())));
 
     ReportSection& page = layout.Add(SectionKind::PageHeader, QStringLiteral("PageHeader"), 465);
-    page.Add(MakeLabel(QStringLiteral("lblCurrencyCheck"), 0, 100, 2385, kRow, QStringLiteral("Currency Check"), TextAlign::Left, BoldReportFont()));
-    page.Add(MakeLabel(QStringLiteral("lblDueDate"), 2437, 100, 2269, kRow, QStringLiteral("Due Date"), TextAlign::Left, BoldReportFont()));
-    page.Add(MakeLabel(QStringLiteral("lblDueDays"), 4811, 100, 888, kRow, QStringLiteral("Due Days"), TextAlign::Right, BoldReportFont()));
-    page.Add(Hidden(MakeLabel(QStringLiteral("lblCompleted"), 5839, 100, 2495, kRow, QStringLiteral("Completed"),
-                              TextAlign::Left, BoldReportFont())));
+    const ReportColumns& checks = PilotCurrencyChecksColumns();
+    page.Add(Heading(checks, "CurrencyCheck", "lblCurrencyCheck", "Currency Check", 100));
+    page.Add(Heading(checks, "DueDateDescription", "lblDueDate", "Due Date", 100));
+    page.Add(Heading(checks, "DueDaysDescription", "lblDueDays", "Due Days", 100));
+    page.Add(Hidden(Heading(checks, "DateCompleted", "lblCompleted", "Completed", 100)));
     page.Add(MakeLine(QStringLiteral("linPageHeader"), 0, 420, 8730, 0));
 
-    ReportSection& detail = layout.Add(SectionKind::Detail, QStringLiteral("Detail"), 282);
-    detail.Add(MakeTextBox(QStringLiteral("txtCurrencyCheck"), 0, 20, 2385, kRow, QStringLiteral("CurrencyCheck")));
-    detail.Add(MakeTextBox(QStringLiteral("txtDueDateDescription"), 2437, 20, 2269, kRow, QStringLiteral("DueDateDescription")));
-    detail.Add(MakeTextBox(QStringLiteral("txtDueDaysDescription"), 4754, 20, 945, kRow, QStringLiteral("DueDaysDescription"),
-                           TextAlign::Right));
-    detail.Add(MakeTextBox(QStringLiteral("txtDateCompleted"), 5839, 20, 2495, kRow, QStringLiteral("DateCompleted")));
+    checks.AddTextBoxes(layout.Add(SectionKind::Detail, QStringLiteral("Detail"), 282), 20, kRow);
 
     PageFooter(layout);
     ReportSection& footer = layout.Add(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 737);
@@ -128,18 +156,12 @@ ReportLayout WendrelCurrencyChecksLayout() {
     ReportSection& page = layout.Add(SectionKind::PageHeader, QStringLiteral("PageHeader"), 921);
     page.Add(MakeLabel(QStringLiteral("lblLocation"), 0, 60, 1500, kRow, QStringLiteral("Location"), TextAlign::Left, BoldReportFont()));
     page.Add(MakeLine(QStringLiteral("linLocation"), 0, 320, 900, 0));
-    const struct {
-        const char* name;
-        const char* caption;
-        int left;
-        int width;
-        TextAlign align;
-    } headings[] = {{"lblName", "Name", 483, 2150, TextAlign::Left},
-                    {"lblCurrencyCheck", "Currency Check", 2721, 2300, TextAlign::Left},
-                    {"lblDueDate", "Due Date", 5102, 1214, TextAlign::Right},
-                    {"lblDueDays", "Due Days", 6633, 1100, TextAlign::Right}};
-    for (const auto& h : headings)
-        page.Add(MakeLabel(QString::fromLatin1(h.name), h.left, 560, h.width, kRow, QString::fromLatin1(h.caption), h.align, BoldReportFont()));
+    const ReportColumns& columns = WendrelCurrencyChecksColumns();
+    // The name heading starts a little left of the names, over the page header's rule.
+    page.Add(Heading(columns, "PilotName", "lblName", "Name", 560, 483));
+    page.Add(Heading(columns, "CurrencyCheck", "lblCurrencyCheck", "Currency Check", 560));
+    page.Add(Heading(columns, "DueDate", "lblDueDate", "Due Date", 560));
+    page.Add(Heading(columns, "DueDaysDescription", "lblDueDays", "Due Days", 560));
     page.Add(MakeLine(QStringLiteral("linPageHeader"), 454, 880, 8334, 0));
 
     layout.Add(SectionKind::GroupHeader, QStringLiteral("GroupHeader"), 594)
@@ -147,11 +169,7 @@ ReportLayout WendrelCurrencyChecksLayout() {
                          BoldReportFont()));
     ReportSection& detail = layout.Add(SectionKind::Detail, QStringLiteral("Detail"), 315);
     detail.dataMember = QStringLiteral("Details");
-    detail.Add(MakeTextBox(QStringLiteral("txtPilotName"), 510, 30, 2150, kRow, QStringLiteral("PilotName")));
-    detail.Add(MakeTextBox(QStringLiteral("txtCurrencyCheck"), 2721, 30, 2400, kRow, QStringLiteral("CurrencyCheck")));
-    detail.Add(MakeTextBox(QStringLiteral("txtDueDate"), 5216, 30, 1100, kRow, QStringLiteral("DueDate"), TextAlign::Right));
-    detail.Add(MakeTextBox(QStringLiteral("txtDueDaysDescription"), 6633, 30, 1100, kRow, QStringLiteral("DueDaysDescription"),
-                           TextAlign::Right));
+    columns.AddTextBoxes(detail, 30, kRow);
     layout.Add(SectionKind::GroupFooter, QStringLiteral("GroupFooter"), 0);
     PageFooter(layout);
     layout.Add(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 0);

@@ -23,11 +23,40 @@ void AddCustomerDates(ReportSection& header, int left, int top, const QString& d
     header.Add(MakeLabel(QStringLiteral("txtDatePrinted"), left + 1380, top + 340, 7000, 240, QString()));
 }
 
-ReportControl HoursBox(const QString& name, int left, int width, int top, const QString& field, bool sum) {
-    ReportControl box = MakeTextBox(name, left, top, width, 210, field, TextAlign::Right, sum ? BoldReportFont() : ReportFont{});
-    box.numberFormat = QStringLiteral("0.0");
-    if (sum) box.function = ControlFunction::Sum;
-    return box;
+namespace {
+
+const QString kHoursFormat = QStringLiteral("0.0");
+
+}  // namespace
+
+ReportColumn HoursColumn(const char* field, int left, int width) {
+    ReportColumn column = TextColumn(field, left, width, TextAlign::Right, 0);
+    column.type = FieldType::Double;
+    column.numberFormat = kHoursFormat;
+    return column;
+}
+
+void AddHoursHeadings(ReportSection& page, const ReportColumns& columns, std::span<const HoursHeading> headings,
+                      int top) {
+    for (const HoursHeading& h : headings) {
+        const QString field = QString::fromLatin1(h.field);
+        ReportControl heading = ColumnHeading(columns.Column(field), QStringLiteral("lbl") + field,
+                                              QString::fromLatin1(h.caption), top, 440, h.left);
+        heading.canGrow = true;
+        page.Add(heading);
+    }
+}
+
+void AddHoursSums(ReportSection& footer, const ReportColumns& columns, int top) {
+    for (const ReportColumn& column : columns.Columns()) {
+        if (column.numberFormat != kHoursFormat) continue;
+        ReportControl sum =
+            MakeTextBox(QStringLiteral("sum") + column.field + footer.name, column.left, top,
+                        column.right - column.left, 210, column.field, TextAlign::Right, BoldReportFont());
+        sum.numberFormat = kHoursFormat;
+        sum.function = ControlFunction::Sum;
+        footer.Add(sum);
+    }
 }
 
 ReportControl GreyBand(const QString& name, int left, int top, int width, int height) {

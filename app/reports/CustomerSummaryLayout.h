@@ -1,7 +1,10 @@
 #pragma once
 // What the operators' experience summaries share: the two title lines, the dates
-// of the report header, and the right-aligned hours boxes of their columns.
+// of the report header, and the right-aligned hours columns with their sums.
+#include "ReportColumns.h"
 #include "ReportLayout.h"
+
+#include <span>
 
 // An operator's summary: all four margins 1440, the preview's caption.
 ReportLayout CustomerSummaryLayout(const QString& caption, int width, PageOrientation orientation);
@@ -9,8 +12,19 @@ ReportLayout CustomerSummaryLayout(const QString& caption, int width, PageOrient
 void AddCustomerTitles(ReportSection& header, int width, const QString& customer);
 // lblDate with txtDate, then "Date Printed:" with txtDatePrinted, from the left given.
 void AddCustomerDates(ReportSection& header, int left, int top, const QString& dateCaption);
-// An hours box in "0.0", right-aligned: a record's value, or with sum the total
-// over what its section covers (bold).
-ReportControl HoursBox(const QString& name, int left, int width, int top, const QString& field, bool sum = false);
+// An hours column: a double, right-aligned in "0.0".
+ReportColumn HoursColumn(const char* field, int left, int width);
+// An hours column's heading, from its own left to its box's right.
+struct HoursHeading {
+    const char* field;
+    const char* caption;
+    int left;
+};
+// The headings at top, bold, right-aligned, two lines high.
+void AddHoursHeadings(ReportSection& page, const ReportColumns& columns, std::span<const HoursHeading> headings,
+                      int top);
+// Under each hours column of the table, the bold total over what the footer covers,
+// at top; named "sum" + field + the footer's name.
+void AddHoursSums(ReportSection& footer, const ReportColumns& columns, int top);
 // A light grey band or shading behind a column.
 ReportControl GreyBand(const QString& name, int left, int top, int width, int height);

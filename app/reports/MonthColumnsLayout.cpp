@@ -6,10 +6,65 @@
 #include <algorithm>
 #include <functional>
 
-const std::array<int, 12> kMonthLabelLeft = {2070, 3119, 4167, 5244, 6293, 7342, 8391, 9468, 10545, 11622, 12700, 13776};
-const std::array<int, 12> kMonthTextLeft = {2098, 3146, 4195, 5272, 6321, 7370, 8418, 9496, 10545, 11650, 12728, 13776};
-const std::array<int, 12> kMonthMajorLine = {3090, 4167, 5216, 6265, 7314, 8391, 9440, 10517, 11594, 12671, 13748, 14826};
+namespace {
 
+// The table's left edge and the rule between the pilot's column and the first month.
+constexpr int kTableLeft = 113;
+constexpr int kPilotRule = 2041;
+
+// The month (1-12) a month column's field ends in; 0 for the pilot's name.
+int MonthOfField(const QString& field) {
+    qsizetype digits = field.size();
+    while (digits > 0 && field[digits - 1].isDigit()) --digits;
+    return field.mid(digits).toInt();
+}
+
+// The rules keep the names the month code knows them by: the table's left edge,
+// the pilot's rule, the rule closing each month and the rule splitting a month.
+RuleNames MonthRuleNames(const QString& prefix) {
+    return [prefix](const ColumnRule& rule, size_t) {
+        if (rule.field.isEmpty()) return prefix + QStringLiteral("Major%1").arg(kMonthPlaces.size());
+        const int month = MonthOfField(rule.field);
+        if (month == 0) return prefix + QStringLiteral("Left");
+        if (rule.kind != RuleKind::Edge) return prefix + QStringLiteral("Minor%1").arg(month);
+        if (month == 1) return prefix + QStringLiteral("Pilot");
+        return prefix + QStringLiteral("Major%1").arg(month - 1);
+    };
+}
+
+}  // namespace
+
+const std::array<MonthPlace, 12> kMonthPlaces = {{{2070, 2098, 3090},
+                                                  {3119, 3146, 4167},
+                                                  {4167, 4195, 5216},
+                                                  {5244, 5272, 6265},
+                                                  {6293, 6321, 7314},
+                                                  {7342, 7370, 8391},
+                                                  {8391, 8418, 9440},
+                                                  {9468, 9496, 10517},
+                                                  {10545, 10545, 11594},
+                                                  {11622, 11650, 12671},
+                                                  {12700, 12728, 13748},
+                                                  {13776, 13776, 14826}}};
+
+ReportColumn MonthFigureColumn(const QString& field, int left, int width) {
+    return {field, left, left + width, TextAlign::Right, RuleKind::None, FieldType::Char, 255, std::nullopt};
+}
+
+ReportColumns MonthReportColumns(const MonthFields& fields) {
+    std::vector<ReportColumn> columns = {
+        {QStringLiteral("PilotName"), 170, 2015, TextAlign::Left, RuleKind::Edge, FieldType::Char, 255, kTableLeft}};
+    int edge = kPilotRule;
+    for (int month = 1; month <= 12; ++month) {
+        const MonthPlace& place = kMonthPlaces[static_cast<size_t>(month - 1)];
+        std::vector<ReportColumn> monthColumns = fields(month, place);
+        monthColumns.front().rule = RuleKind::Edge;
+        monthColumns.front().ruleAt = edge;
+        columns.insert(columns.end(), monthColumns.begin(), monthColumns.end());
+        edge = place.closingRule;
+    }
+    return ReportColumns(std::move(columns), edge);
+}
 
 ReportLayout MonthReportLayout(const QString& title) {
     ReportLayout layout;
@@ -31,29 +86,26 @@ ReportLayout MonthReportLayout(const QString& title) {
     return layout;
 }
 
-ReportSection& AddMonthPageHeader(ReportLayout& layout, int height, int pilotLeft, int pilotWidth, int verticalHeight) {
+ReportSection& AddMonthPageHeader(ReportLayout& layout, const ReportColumns& columns, int height, int pilotLeft,
+                                  int pilotWidth, int verticalHeight) {
     ReportSection& page = layout.Add(SectionKind::PageHeader, QStringLiteral("pageheader"), height);
     page.Add(MakeLabel(QStringLiteral("lblPilot"), pilotLeft, 227, pilotWidth, 240, QStringLiteral("Pilot"),
                        TextAlign::Center, BoldReportFont()));
-    for (int i = 0; i < 12; ++i) {
-        page.Add(MakeLabel(QStringLiteral("lblMonth%1").arg(i + 1), kMonthLabelLeft[i], 227, 1020, 240, QString(),
-                           TextAlign::Center, BoldReportFont()));
-        page.Add(MakeLine(QStringLiteral("lnMajor%1").arg(i + 1), kMonthMajorLine[i], 198, 0, verticalHeight));
-    }
-    page.Add(MakeLine(QStringLiteral("lnHeader1"), 113, 198, 14712, 0));
-    page.Add(MakeLine(QStringLiteral("lnLeft"), 113, 198, 0, verticalHeight));
-    page.Add(MakeLine(QStringLiteral("lnPilot"), 2041, 198, 0, verticalHeight));
+    for (size_t i = 0; i < kMonthPlaces.size(); ++i)
+        page.Add(MakeLabel(QStringLiteral("lblMonth%1").arg(i + 1), kMonthPlaces[i].headingLeft, 227, 1020, 240,
+                           QString(), TextAlign::Center, BoldReportFont()));
+    const std::vector<ColumnRule> rules = columns.Rules();
+    page.Add(MakeLine(QStringLiteral("lnHeader1"), rules.front().x, 198, rules.back().x - rules.front().x, 0));
+    columns.AddRules(page, MonthRuleNames(QStringLiteral("ln")), RuleTops{198, kMonthSplitTop, kMonthSplitTop},
+                     198 + verticalHeight);
     return page;
 }
 
-ReportSection& AddMonthDetail(ReportLayout& layout) {
+ReportSection& AddMonthDetail(ReportLayout& layout, const ReportColumns& columns) {
     ReportSection& detail = layout.Add(SectionKind::Detail, QStringLiteral("detail"), 255);
-    detail.Add(MakeTextBox(QStringLiteral("txtPilotName"), 170, 28, 1845, 227, QStringLiteral("PilotName")));
+    columns.AddTextBoxes(detail, 28, 227);
     detail.Add(MakeLine(QStringLiteral("lnDetail1"), 142, 255, 14683, 0));
-    detail.Add(MakeLine(QStringLiteral("lnDetailLeft"), 113, 0, 0, 255));
-    detail.Add(MakeLine(QStringLiteral("lnDetailPilot"), 2041, 0, 0, 255));
-    for (int i = 0; i < 12; ++i)
-        detail.Add(MakeLine(QStringLiteral("lnDetailMajor%1").arg(i + 1), kMonthMajorLine[i], 0, 0, 255));
+    columns.AddRules(detail, MonthRuleNames(QStringLiteral("lnDetail")), RuleTops{}, 255);
     return detail;
 }
 
@@ -69,7 +121,7 @@ QString MonthHeading(int column, const Month& month) {
     return text;
 }
 
-int FillMonthColumns(ReportLayout& layout, const Month& start, const Month& end,
+int FillMonthColumns(ReportLayout& layout, const ReportColumns& columns, const Month& start, const Month& end,
                      const std::function<void(int column, bool visible)>& showColumn) {
     const int count = end.Difference(start) + 1;
     ReportSection& header = layout.Section(QStringLiteral("reportheader"));
@@ -83,15 +135,20 @@ int FillMonthColumns(ReportLayout& layout, const Month& start, const Month& end,
         ReportControl& label = page.Control(QStringLiteral("lblMonth%1").arg(i));
         label.caption = MonthHeading(i, month);
         label.visible = visible;
-        page.Control(QStringLiteral("lnMajor%1").arg(i)).visible = visible;
-        detail.Control(QStringLiteral("lnDetailMajor%1").arg(i)).visible = visible;
         showColumn(i, visible);
         month = month.NextMonth();
     }
+    const int right = MonthColumnsRight(count);
+    const RuleNames pageRules = MonthRuleNames(QStringLiteral("ln"));
+    const RuleNames detailRules = MonthRuleNames(QStringLiteral("lnDetail"));
+    for (const ColumnRule& rule : columns.Rules()) {
+        page.Control(pageRules(rule, 0)).visible = rule.x <= right;
+        detail.Control(detailRules(rule, 0)).visible = rule.x <= right;
+    }
     ReportControl& top = page.Control(QStringLiteral("lnHeader1"));
-    top.width = MonthColumnsRight(count) - top.left;
+    top.width = right - top.left;
     detail.Control(QStringLiteral("lnDetail1")).width = top.width;
     return count;
 }
 
-int MonthColumnsRight(int count) { return kMonthMajorLine[static_cast<size_t>(std::clamp(count, 1, 12) - 1)]; }
+int MonthColumnsRight(int count) { return kMonthPlaces[static_cast<size_t>(std::clamp(count, 1, 12) - 1)].closingRule; }

@@ -59,12 +59,7 @@ void rptPilotCurrencyChecks::Load(const Pilot& objPilot, double dtWorkDate) {
     layout_.Section(QStringLiteral("ReportFooter")).Control(QStringLiteral("txtComments")).caption = details.Comments();
 
     records_ = RecordSet();
-    records_.AppendField(QStringLiteral("CurrencyCheck"), FieldType::VarChar, 255);
-    records_.AppendField(QStringLiteral("DueDateDescription"), FieldType::VarChar, 255);
-    records_.AppendField(QStringLiteral("DueDate"), FieldType::Date);
-    records_.AppendField(QStringLiteral("DueDays"), FieldType::SmallInt);
-    records_.AppendField(QStringLiteral("DueDaysDescription"), FieldType::VarChar, 255);
-    records_.AppendField(QStringLiteral("DateCompleted"), FieldType::VarChar, 255);
+    PilotCurrencyChecksColumns().AppendFields(records_);
     const std::shared_ptr<PilotCurrencyChecks> checks = objPilot.CurrencyChecks();
     for (int16_t i = 1; i <= checks->Count(); ++i) {
         const PilotCurrencyCheck check = checks->Item(i);
@@ -91,12 +86,7 @@ rptWendrelCurrencyChecks::rptWendrelCurrencyChecks() { layout_ = WendrelCurrency
 bool rptWendrelCurrencyChecks::Load(double dtDate) {
     SetDates(layout_.Section(1), dtDate);
     RecordSet flat;
-    flat.AppendField(QStringLiteral("BaseLocation"), FieldType::VarChar, 255);
-    flat.AppendField(QStringLiteral("PilotName"), FieldType::VarChar, 255);
-    flat.AppendField(QStringLiteral("CurrencyCheck"), FieldType::VarChar, 255);
-    flat.AppendField(QStringLiteral("DueDate"), FieldType::Date);
-    flat.AppendField(QStringLiteral("DueDays"), FieldType::SmallInt);
-    flat.AppendField(QStringLiteral("DueDaysDescription"), FieldType::VarChar, 255);
+    WendrelCurrencyChecksColumns().AppendFields(flat);
     const ReportPilots pilots = PilotsForReport();
     leftOut_ = pilots.LeftOut;
     for (const Pilot& pilot : pilots.Usable) {

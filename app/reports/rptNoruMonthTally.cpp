@@ -10,6 +10,15 @@ namespace {
 const QString kTitles[] = {QStringLiteral("NIGHT SHIFTS NOT AVAILABLE DUE TO 40 HOUR RULE"),
                            QStringLiteral("DUTY EXTENSIONS")};
 
+// A month's tally fills its column up to a little short of the rule closing it.
+const ReportColumns& TallyColumns() {
+    static const ReportColumns columns = MonthReportColumns([](int month, const MonthPlace& place) {
+        return std::vector<ReportColumn>{MonthFigureColumn(QStringLiteral("Tally%1").arg(month), place.boxLeft,
+                                                           place.closingRule - place.boxLeft - 45)};
+    });
+    return columns;
+}
+
 }  // namespace
 
 std::vector<float> MonthFigures(const Pilot& pilot, MonthFigure figure, const Month& start, int count) {
@@ -34,26 +43,22 @@ std::vector<float> MonthFigures(const Pilot& pilot, MonthFigure figure, const Mo
 
 rptNoruMonthTally::rptNoruMonthTally() {
     layout_ = MonthReportLayout(QString());
-    AddMonthPageHeader(layout_, 485, 170, 1847, 284);
-    layout_.Section(QStringLiteral("pageheader")).Add(MakeLine(QStringLiteral("lnHeader2"), 142, 482, 14679, 0));
-    ReportSection& detail = AddMonthDetail(layout_);
-    for (int i = 0; i < 12; ++i)
-        detail.Add(MakeTextBox(QStringLiteral("txtTally%1").arg(i + 1), kMonthTextLeft[i], 28,
-                               kMonthMajorLine[i] - kMonthTextLeft[i] - 45, 227, QStringLiteral("Tally%1").arg(i + 1),
-                               TextAlign::Right));
+    AddMonthPageHeader(layout_, TallyColumns(), 485, 170, 1847, 284);
+    layout_.Section(QStringLiteral("pageheader"))
+        .Add(MakeLine(QStringLiteral("lnHeader2"), 142, kMonthSplitTop, 14679, 0));
+    AddMonthDetail(layout_, TallyColumns());
     AddMonthFooters(layout_, 715, 312);
 }
 
 void rptNoruMonthTally::Load(int32_t eType, const Month& objStartMonth, const Month& objEndMonth) {
     layout_.Section(QStringLiteral("reportheader")).Control(QStringLiteral("txtTitle")).caption =
         kTitles[eType == 0 ? 0 : 1];
-    const int count = FillMonthColumns(layout_, objStartMonth, objEndMonth, [](int, bool) {});
+    const int count = FillMonthColumns(layout_, TallyColumns(), objStartMonth, objEndMonth, [](int, bool) {});
     ReportControl& header2 = layout_.Section(QStringLiteral("pageheader")).Control(QStringLiteral("lnHeader2"));
     header2.width = MonthColumnsRight(count) - header2.left;
 
     records_ = RecordSet();
-    records_.AppendField(QStringLiteral("PilotName"), FieldType::Char, 255);
-    for (int i = 1; i <= 12; ++i) records_.AppendField(QStringLiteral("Tally%1").arg(i), FieldType::Char, 255);
+    TallyColumns().AppendFields(records_);
     const ReportPilots pilots = PilotsForReport();
     leftOut_ = pilots.LeftOut;
     const MonthFigure figure = eType == 0 ? MonthFigure::DaysOverTwelveHours : MonthFigure::DutyHours;

@@ -2,33 +2,28 @@
 
 #include "CustomerSummaryLayout.h"
 
-#include <array>
-
 namespace {
 
 constexpr int kWidth = 11940;
 
-// The five hours fields at their detail places; the two duty ones are hidden in the detail.
-struct HoursColumn {
-    const char* field;
-    int boxLeft;
-    bool shownInDetail;
-};
-constexpr std::array<HoursColumn, 5> kColumns = {{{"TotalDuty", 3969, false},
-                                                  {"TotalDutyIncludingRest", 5443, false},
-                                                  {"TotalDayFlight", 7038, true},
-                                                  {"TotalNightFlight", 8739, true},
-                                                  {"TotalFlight", 10553, true}}};
 constexpr int kBoxWidth = 1050;
+
+// The detail's aircraft type and five hours; the two duty ones show only in the sums.
+const ReportColumns& SummaryColumns() {
+    static const ReportColumns columns(
+        {TextColumn("AircraftType", 1361, 2500, TextAlign::Left, 255), HoursColumn("TotalDuty", 3969, kBoxWidth),
+         HoursColumn("TotalDutyIncludingRest", 5443, kBoxWidth), HoursColumn("TotalDayFlight", 7038, kBoxWidth),
+         HoursColumn("TotalNightFlight", 8739, kBoxWidth), HoursColumn("TotalFlight", 10553, kBoxWidth)},
+        std::nullopt);
+    return columns;
+}
 
 void AddFooter(ReportLayout& layout, const QString& name, int height, const QString& dataMember, const QString& caption) {
     ReportSection& footer = layout.Add(SectionKind::GroupFooter, name, height);
     footer.dataMember = dataMember;
     footer.Add(GreyBand(QStringLiteral("shdTotal") + name, 10382, 0, kWidth - 10382, height));
     footer.Add(MakeLabel(QStringLiteral("lbl") + name, 1361, 60, 2500, 240, caption, TextAlign::Left, BoldReportFont()));
-    for (const HoursColumn& column : kColumns)
-        footer.Add(HoursBox(QStringLiteral("sum") + QString::fromLatin1(column.field) + name, column.boxLeft, kBoxWidth, 60,
-                            QString::fromLatin1(column.field), true));
+    AddHoursSums(footer, SummaryColumns(), 60);
 }
 
 }  // namespace
@@ -49,17 +44,12 @@ rptRamskellHelicoptersPilotsExperienceSummary::rptRamskellHelicoptersPilotsExper
                        BoldReportFont()));
     page.Add(MakeLabel(QStringLiteral("lblAircraftType"), 1361, 600, 1900, 220, QStringLiteral("Aircraft Type"), TextAlign::Left,
                        BoldReportFont()));
-    const std::pair<const char*, int> headings[] = {{"Total Duty", 3969},       {"Non FRMS", 5499},
-                                                    {"Total Day Flight", 7030}, {"Total Night Flight", 8739},
-                                                    {"Total Flight", 10382}};
-    for (size_t i = 0; i < kColumns.size(); ++i) {
-        const int right = kColumns[i].boxLeft + kBoxWidth;
-        ReportControl heading = MakeLabel(QStringLiteral("lbl") + QString::fromLatin1(kColumns[i].field), headings[i].second,
-                                          340, right - headings[i].second, 440, QString::fromLatin1(headings[i].first),
-                                          TextAlign::Right, BoldReportFont());
-        heading.canGrow = true;
-        page.Add(heading);
-    }
+    const HoursHeading headings[] = {{"TotalDuty", "Total Duty", 3969},
+                                     {"TotalDutyIncludingRest", "Non FRMS", 5499},
+                                     {"TotalDayFlight", "Total Day Flight", 7030},
+                                     {"TotalNightFlight", "Total Night Flight", 8739},
+                                     {"TotalFlight", "Total Flight", 10382}};
+    AddHoursHeadings(page, SummaryColumns(), headings, 340);
     page.Add(MakeLine(QStringLiteral("lnHeader"), 0, 1000, kWidth, 0));
 
     ReportSection& pilot = layout_.Add(SectionKind::GroupHeader, QStringLiteral("Pilot_Header"), 345);
@@ -75,13 +65,9 @@ rptRamskellHelicoptersPilotsExperienceSummary::rptRamskellHelicoptersPilotsExper
     ReportSection& detail = layout_.Add(SectionKind::Detail, QStringLiteral("AircraftType_Details"), 225);
     detail.dataMember = QStringLiteral("ATD");
     detail.Add(GreyBand(QStringLiteral("shdTotalDetail"), 10382, 0, kWidth - 10382, 225));
-    detail.Add(MakeTextBox(QStringLiteral("txtAircraftType"), 1361, 5, 2500, 210, QStringLiteral("AircraftType")));
-    for (const HoursColumn& column : kColumns) {
-        ReportControl box = HoursBox(QStringLiteral("txt") + QString::fromLatin1(column.field), column.boxLeft, kBoxWidth, 5,
-                                     QString::fromLatin1(column.field));
-        box.visible = column.shownInDetail;
-        detail.Add(box);
-    }
+    SummaryColumns().AddTextBoxes(detail, 5, 210);
+    for (const char* duty : {"txtTotalDuty", "txtTotalDutyIncludingRest"})
+        detail.Control(QString::fromLatin1(duty)).visible = false;
 
     AddFooter(layout_, QStringLiteral("Base_Footer"), 345, QStringLiteral("B"), QStringLiteral("Total Hours:"));
     AddFooter(layout_, QStringLiteral("Pilot_Footer"), 780, QString(), QStringLiteral("Sum Total Hours:"));

@@ -10,38 +10,41 @@
 #include "ReportDates.h"
 #include "ShapedRecordset.h"
 
-#include <array>
+#include <iterator>
 
 namespace {
 
 constexpr int kWidth = 11070;
 
-// The five hours columns: field, heading, heading's left, box's left.
-struct HoursColumn {
-    const char* field;
-    const char* heading;
-    int headingLeft;
-    int boxLeft;
-};
-constexpr std::array<HoursColumn, 5> kColumns = {{{"TotalICUSHours", "Total ICUS Hours", 3969, 4252},
-                                                  {"TotalDualHours", "Total Dual Hours", 5385, 5612},
-                                                  {"TotalCommandHours", "Total Command Hours", 6633, 6973},
-                                                  {"TotalCoPilotHours", "Total CoPilot Hours", 8220, 8333},
-                                                  {"TotalHours", "Total Hours", 9751, 9921}}};
 constexpr int kBoxWidth = 1050;
 
-// The five sums of a footer, bold, at the columns' places.
-void AddSums(ReportSection& footer, int top) {
-    for (const HoursColumn& column : kColumns)
-        footer.Add(HoursBox(QStringLiteral("sum") + QString::fromLatin1(column.field) + footer.name, column.boxLeft, kBoxWidth,
-                            top, QString::fromLatin1(column.field), true));
+// The record's fields: the pilot's and the configuration's shown in their group
+// headers, then the aircraft type and its five hours in the detail.
+const ReportColumns& SummaryColumns() {
+    static const ReportColumns columns(
+        {FieldColumn("PilotName", FieldType::VarChar, 255), FieldColumn("BaseLocation", FieldType::VarChar, 255),
+         FieldColumn("SeniorityNumber", FieldType::VarChar, 255),
+         FieldColumn("AircraftConfiguration", FieldType::VarChar, 255),
+         TextColumn("AircraftType", 1361, 2500, TextAlign::Left, 255), HoursColumn("TotalICUSHours", 4252, kBoxWidth),
+         HoursColumn("TotalDualHours", 5612, kBoxWidth), HoursColumn("TotalCommandHours", 6973, kBoxWidth),
+         HoursColumn("TotalCoPilotHours", 8333, kBoxWidth), HoursColumn("TotalHours", 9921, kBoxWidth)},
+        std::nullopt);
+    return columns;
 }
+
+// The hours headings; the last is the total's, whose column is shaded.
+const HoursHeading kHeadings[] = {{"TotalICUSHours", "Total ICUS Hours", 3969},
+                                  {"TotalDualHours", "Total Dual Hours", 5385},
+                                  {"TotalCommandHours", "Total Command Hours", 6633},
+                                  {"TotalCoPilotHours", "Total CoPilot Hours", 8220},
+                                  {"TotalHours", "Total Hours", 9751}};
 
 // The Total Hours column's shading in a section.
 void ShadeTotal(ReportSection& section) {
-    const HoursColumn& total = kColumns.back();
-    section.Add(GreyBand(QStringLiteral("shdTotal") + section.name, total.headingLeft - 60, 0,
-                         total.boxLeft + kBoxWidth - total.headingLeft + 120, section.height));
+    const auto& heading = kHeadings[std::size(kHeadings) - 1];
+    const int right = SummaryColumns().Column(QString::fromLatin1(heading.field)).right;
+    section.Add(GreyBand(QStringLiteral("shdTotal") + section.name, heading.left - 60, 0, right - heading.left + 120,
+                         section.height));
 }
 
 }  // namespace
@@ -71,13 +74,8 @@ rptWendrelPilotsExperienceSummary::rptWendrelPilotsExperienceSummary() {
                        TextAlign::Left, BoldReportFont()));
     page.Add(MakeLabel(QStringLiteral("lblAircraftType"), 1361, 620, 2000, 220, QStringLiteral("Aircraft Type"), TextAlign::Left,
                        BoldReportFont()));
-    for (const HoursColumn& column : kColumns) {
-        ReportControl heading = MakeLabel(QStringLiteral("lbl") + QString::fromLatin1(column.field), column.headingLeft, 380,
-                                          column.boxLeft + kBoxWidth - column.headingLeft, 440,
-                                          QString::fromLatin1(column.heading), TextAlign::Right, BoldReportFont());
-        heading.canGrow = true;
-        page.Add(heading);
-    }
+    const ReportColumns& columns = SummaryColumns();
+    AddHoursHeadings(page, columns, kHeadings, 380);
     page.Add(MakeLine(QStringLiteral("lnHeader"), 0, 940, kWidth, 0));
 
     ReportSection& pilots = layout_.Add(SectionKind::GroupHeader, QStringLiteral("Pilots_Header"), 397);
@@ -96,24 +94,22 @@ rptWendrelPilotsExperienceSummary::rptWendrelPilotsExperienceSummary() {
     ReportSection& detail = layout_.Add(SectionKind::Detail, QStringLiteral("AircraftTypeDetails"), 227);
     detail.dataMember = QStringLiteral("AD");
     ShadeTotal(detail);
-    detail.Add(MakeTextBox(QStringLiteral("txtAircraftType"), 1361, 5, 2500, 210, QStringLiteral("AircraftType")));
-    for (const HoursColumn& column : kColumns)
-        detail.Add(HoursBox(QStringLiteral("txt") + QString::fromLatin1(column.field), column.boxLeft, kBoxWidth, 5,
-                            QString::fromLatin1(column.field)));
+    columns.AddTextBoxes(detail, 5, 210);
 
     ReportSection& configurationFooter =
         layout_.Add(SectionKind::GroupFooter, QStringLiteral("AircraftConfiguration_Footer"), 343);
     configurationFooter.dataMember = QStringLiteral("AC");
     ShadeTotal(configurationFooter);
-    configurationFooter.Add(MakeLine(QStringLiteral("lnConfiguration"), kColumns.front().headingLeft, 40,
-                                     kWidth - kColumns.front().headingLeft, 0));
-    AddSums(configurationFooter, 80);
+    const int hoursLeft = kHeadings[0].left;
+    configurationFooter.Add(MakeLine(QStringLiteral("lnConfiguration"), hoursLeft, 40, kWidth - hoursLeft, 0));
+    AddHoursSums(configurationFooter, columns, 80);
 
     ReportSection& pilotsFooter = layout_.Add(SectionKind::GroupFooter, QStringLiteral("Pilots_Footer"), 840);
     ShadeTotal(pilotsFooter);
-    pilotsFooter.Add(MakeLabel(QStringLiteral("lblGrandTotal"), 1361, 200, kColumns.front().boxLeft - 1361 - 60, 240,
+    const int firstBox = columns.Column(QString::fromLatin1(kHeadings[0].field)).left;
+    pilotsFooter.Add(MakeLabel(QStringLiteral("lblGrandTotal"), 1361, 200, firstBox - 1361 - 60, 240,
                                QStringLiteral("Grand Total Hours:"), TextAlign::Right, BoldReportFont()));
-    AddSums(pilotsFooter, 200);
+    AddHoursSums(pilotsFooter, columns, 200);
     pilotsFooter.Add(MakeLine(QStringLiteral("lnPilotsFooter"), 0, 700, kWidth, 0));
 
     layout_.Add(SectionKind::PageFooter, QStringLiteral("PageFooter"), 383)
@@ -129,9 +125,7 @@ bool rptWendrelPilotsExperienceSummary::Load(double dtDate, double dtEndDate) {
     header.Control(QStringLiteral("txtDatePrinted")).caption = LongDate(Clock::todaySerial());
 
     RecordSet flat;
-    for (const char* field : {"PilotName", "BaseLocation", "SeniorityNumber", "AircraftConfiguration", "AircraftType"})
-        flat.AppendField(QString::fromLatin1(field), FieldType::VarChar, 255);
-    for (const HoursColumn& column : kColumns) flat.AppendField(QString::fromLatin1(column.field), FieldType::Double);
+    SummaryColumns().AppendFields(flat);
 
     const ReportPilots pilots = PilotsForReport();
     leftOut_ = pilots.LeftOut;
@@ -148,11 +142,14 @@ bool rptWendrelPilotsExperienceSummary::Load(double dtDate, double dtEndDate) {
             flat.SetValue(QStringLiteral("AircraftConfiguration"), configuration);
             flat.SetValue(QStringLiteral("AircraftType"), type);
             // The hours are single-precision sums, kept as they are in the double fields.
-            const float values[] = {hours.TotalICUS().TotalDayNight(), hours.TotalDual().TotalDayNight(),
-                                    hours.TotalCommand().TotalDayNight(), hours.MultiEngineCoPilot().TotalDayNight(),
-                                    hours.TotalFlightHours()};
-            for (size_t i = 0; i < kColumns.size(); ++i)
-                flat.SetValue(QString::fromLatin1(kColumns[i].field), static_cast<double>(values[i]));
+            const std::pair<const char*, float> values[] = {
+                {"TotalICUSHours", hours.TotalICUS().TotalDayNight()},
+                {"TotalDualHours", hours.TotalDual().TotalDayNight()},
+                {"TotalCommandHours", hours.TotalCommand().TotalDayNight()},
+                {"TotalCoPilotHours", hours.MultiEngineCoPilot().TotalDayNight()},
+                {"TotalHours", hours.TotalFlightHours()}};
+            for (const auto& [field, value] : values)
+                flat.SetValue(QString::fromLatin1(field), static_cast<double>(value));
             flat.Update();
         };
         const int16_t count = types->Count();

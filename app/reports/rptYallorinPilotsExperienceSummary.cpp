@@ -4,6 +4,16 @@
 #include "DateSerial.h"
 #include "ReportDates.h"
 
+namespace {
+
+const ReportColumns& SummaryColumns() {
+    static const ReportColumns columns({TextColumn("PilotName", 227, 2400, TextAlign::Left, 255),
+                                        HoursColumn("TotalDuty", 2778, 986), HoursColumn("TotalFlight", 4252, 1100)},
+                                       std::nullopt);
+    return columns;
+}
+
+}  // namespace
 
 rptYallorinPilotsExperienceSummary::rptYallorinPilotsExperienceSummary() {
     layout_ = CustomerSummaryLayout(QStringLiteral("Yallorin - Pilots' Experience Summary"), 8775, PageOrientation::Portrait);
@@ -11,17 +21,17 @@ rptYallorinPilotsExperienceSummary::rptYallorinPilotsExperienceSummary() {
     AddCustomerTitles(header, 8775, QStringLiteral("YALLORIN"));
     AddCustomerDates(header, 227, 1260, QStringLiteral("Date range:"));
 
+    const ReportColumns& columns = SummaryColumns();
     ReportSection& page = layout_.Add(SectionKind::PageHeader, QStringLiteral("PageHeader"), 465);
-    page.Add(MakeLabel(QStringLiteral("lblPilotName"), 227, 120, 2200, 240, QStringLiteral("Pilot Name"), TextAlign::Left, BoldReportFont()));
-    page.Add(MakeLabel(QStringLiteral("lblTotalDuty"), 2664, 120, 1100, 240, QStringLiteral("Total Duty"), TextAlign::Right, BoldReportFont()));
-    page.Add(MakeLabel(QStringLiteral("lblTotalFlight"), 4252, 120, 1100, 240, QStringLiteral("Total Flight"), TextAlign::Right,
-                       BoldReportFont()));
-    page.Add(MakeLine(QStringLiteral("lnHeader"), 227, 430, 5125, 0));
+    for (const auto& [field, caption] : {std::pair{"PilotName", "Pilot Name"}, std::pair{"TotalDuty", "Total Duty"},
+                                         std::pair{"TotalFlight", "Total Flight"}})
+        page.Add(ColumnHeading(columns.Column(QString::fromLatin1(field)),
+                               QStringLiteral("lbl") + QString::fromLatin1(field), QString::fromLatin1(caption), 120,
+                               240));
+    const int left = columns.Columns().front().left;
+    page.Add(MakeLine(QStringLiteral("lnHeader"), left, 430, columns.Columns().back().right - left, 0));
 
-    ReportSection& detail = layout_.Add(SectionKind::Detail, QStringLiteral("Detail"), 285);
-    detail.Add(MakeTextBox(QStringLiteral("txtPilotName"), 227, 30, 2400, 240, QStringLiteral("PilotName")));
-    detail.Add(HoursBox(QStringLiteral("txtTotalDuty"), 2778, 986, 30, QStringLiteral("TotalDuty")));
-    detail.Add(HoursBox(QStringLiteral("txtTotalFlight"), 4252, 1100, 30, QStringLiteral("TotalFlight")));
+    columns.AddTextBoxes(layout_.Add(SectionKind::Detail, QStringLiteral("Detail"), 285), 30, 240);
     layout_.Add(SectionKind::PageFooter, QStringLiteral("PageFooter"), 439)
         .Add(MakeLabel(QStringLiteral("lblPage"), 227, 120, 3000, 240, QStringLiteral("Page: %p of %P")));
     layout_.Add(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 0);
@@ -33,9 +43,7 @@ bool rptYallorinPilotsExperienceSummary::Load(double dtStartDate, double dtEndDa
     header.Control(QStringLiteral("txtDatePrinted")).caption = LongDate(Clock::todaySerial());
 
     records_ = RecordSet();
-    records_.AppendField(QStringLiteral("PilotName"), FieldType::VarChar, 255);
-    records_.AppendField(QStringLiteral("TotalDuty"), FieldType::Double);
-    records_.AppendField(QStringLiteral("TotalFlight"), FieldType::Double);
+    SummaryColumns().AppendFields(records_);
     const ReportPilots pilots = PilotsForReport();
     leftOut_ = pilots.LeftOut;
     for (const Pilot& pilot : pilots.Usable) {
