@@ -22,6 +22,7 @@ std::vector<DayRecord> pilotHistory() {
     std::vector<DayRecord> days;
     days.reserve(kDays);
     std::vector<int32_t> dates;
+    dates.reserve(kDays);
     for (int i = 0; i < kDays; ++i) dates.push_back(kFirstDate + i);
     for (int i = 50; i < kDays; i += 50) std::swap(dates[i], dates[i - 7]);
     for (int32_t date : dates) {
@@ -73,6 +74,7 @@ void ThousandWindowQueries(benchmark::State& state) {
     config.setLateNightDutyEndTime(530);
     std::mt19937 random(2);
     std::vector<double> ends;
+    ends.reserve(1000);
     for (int i = 0; i < 1000; ++i) ends.push_back(kFirstDate + 400 + static_cast<double>(random() % (kDays - 400)));
     for (auto _ : state) {
         int64_t total = 0;

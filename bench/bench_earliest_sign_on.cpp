@@ -46,7 +46,7 @@ const QString& BenchFolder() {
     if (!folder.isEmpty()) return folder;
     folder = dir.path() + QStringLiteral("/");
     QByteArray dayFile;
-    dayFile.reserve(kDays * kDayRecordSize);
+    dayFile.reserve(qsizetype{kDays} * kDayRecordSize);
     for (int n = 0; n < kDays; ++n) dayFile += RosterDay(kLastDate - kDays + 1 + n, n).toBytes();
     for (int p = 0; p < kPilots; ++p) {
         PilotConfigRecord config;
@@ -85,7 +85,7 @@ void EveryPilotsEarliestSignOn(benchmark::State& state, double date) {
 void BM_EarliestSignOnAtTheLastDay(benchmark::State& state) { EveryPilotsEarliestSignOn(state, kLastDate); }
 BENCHMARK(BM_EarliestSignOnAtTheLastDay)->Unit(benchmark::kMillisecond);
 
-void BM_EarliestSignOnMidHistory(benchmark::State& state) { EveryPilotsEarliestSignOn(state, kLastDate - kDays / 2); }
+void BM_EarliestSignOnMidHistory(benchmark::State& state) { EveryPilotsEarliestSignOn(state, kLastDate - kDays / 2); }  // NOLINT(bugprone-integer-division): a whole day
 BENCHMARK(BM_EarliestSignOnMidHistory)->Unit(benchmark::kMillisecond);
 
 void BM_EarliestSignOnSummaryValue(benchmark::State& state) {

@@ -47,11 +47,11 @@ QByteArray AircraftTable() {
 // Entries over about seven years, two a day, in varied roles.
 QByteArray Logbook(int pilot) {
     QByteArray bytes;
-    bytes.reserve(kEntries * kLogbookEntryRecordSize);
+    bytes.reserve(qsizetype{kEntries} * kLogbookEntryRecordSize);
     int16_t index = 0;
     double date = 0;
     for (int n = 0; n < kEntries; ++n) {
-        const double entryDate = kLastDate - (kEntries - n) / 2;
+        const double entryDate = kLastDate - (kEntries - n) / 2;  // NOLINT(bugprone-integer-division): two a day
         index = entryDate == date ? static_cast<int16_t>(index + 1) : int16_t(1);
         date = entryDate;
         LogbookEntryRecord e;

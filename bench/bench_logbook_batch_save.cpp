@@ -26,7 +26,7 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 }
 
 // Two entries a day over about seven years.
-double EntryDate(int n) { return kLastDate - (kEntries - n) / 2; }
+double EntryDate(int n) { return kLastDate - (kEntries - n) / 2; }  // NOLINT(bugprone-integer-division): two a day
 
 const QString& BenchFolder() {
     static QTemporaryDir dir;
@@ -79,6 +79,7 @@ void SaveEditedEntries(benchmark::State& state, Save save) {
         state.PauseTiming();
         std::vector<PilotLogbookEntry> entries = EditedEntries(logbook, run++);
         std::vector<PilotLogbookEntry*> batch;
+        batch.reserve(entries.size());
         for (PilotLogbookEntry& entry : entries) batch.push_back(&entry);
         state.ResumeTiming();
         save(logbook, batch);

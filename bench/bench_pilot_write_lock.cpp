@@ -10,7 +10,7 @@
 namespace {
 
 QString WritePilot(const QTemporaryDir& dir) {
-    const QString pilot = dir.path() + QStringLiteral("/Pilot042");
+    QString pilot = dir.path() + QStringLiteral("/Pilot042");
     for (const char* extension : {".60D", ".60R"}) {
         QFile file(pilot + QLatin1String(extension));
         if (file.open(QIODevice::WriteOnly)) file.write(QByteArray(168, '\0'));

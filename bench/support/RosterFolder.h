@@ -31,7 +31,7 @@ inline DayRecord RosterDay(double date, int n) {
 inline void WriteRosterFolder(const QString& folder, int pilots, int years, double lastDate) {
     const int days = static_cast<int>(years * 365.25);
     QByteArray dayFile;
-    dayFile.reserve(days * kDayRecordSize);
+    dayFile.reserve(qsizetype{days} * kDayRecordSize);
     for (int n = 0; n < days; ++n) dayFile += RosterDay(lastDate - days + 1 + n, n).toBytes();
     PilotConfigRecord config;
     SetPilotConfigDefaults(config);
