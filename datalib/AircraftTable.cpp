@@ -47,7 +47,7 @@ AircraftTable LoadAircraftFile(const QString& path, int16_t idForFirstRecord, Re
 
 void WriteAircraftFile(const AircraftTable& table) {
     QByteArray contents;
-    contents.reserve(table.Records.size() * kAircraftRecordSize);
+    contents.reserve(static_cast<qsizetype>(table.Records.size()) * kAircraftRecordSize);
     for (const AircraftRecord& record : table.Records) contents.append(record.encode());
     ReplaceFileContents(table.FilePath, contents);
 }

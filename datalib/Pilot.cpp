@@ -113,7 +113,7 @@ QString GetPilotPasswordIn(const QString& folder, const QString& name) {
 
 void SavePilot(const Pilot& pilot) {
     const QString folder = GetDataDirectory();
-    const QString name = pilot.EntryName();
+    const QString& name = pilot.EntryName();
     if (PilotExists(name)) {
         const QString stored = PilotEntry(name).Name;
         SetPilotPasswordIn(folder, stored, pilot.Password());

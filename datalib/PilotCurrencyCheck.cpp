@@ -38,7 +38,7 @@ ExpiryDistance StoredExpiryDistance(const PilotConfigRecord& config, int16_t row
 // What DaysDue answers for a distance: -1 overdue, -2 too far either way.
 int16_t DaysDueOf(const ExpiryDistance& distance) {
     if (distance.kind != ExpiryDistance::Days) return -2;
-    return distance.days < 0 ? -1 : distance.days;
+    return static_cast<int16_t>(distance.days < 0 ? -1 : distance.days);
 }
 
 // What AlertLevel answers for a check whose expiry is a date.

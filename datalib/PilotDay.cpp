@@ -171,7 +171,7 @@ void LoadDayRemarks(const QString& filePath, PilotFileCache<DayRemarksRecord>& c
 int16_t FindDayRemarksIndex(const QString& pilotName, double date) {
     const DayRemarksDateIndex& index = RemarksIndexOf(PilotEntry(pilotName));
     const auto found = index.firstByDate.find(date);
-    return found == index.firstByDate.end() ? 0 : found->second;
+    return static_cast<int16_t>(found == index.firstByDate.end() ? 0 : found->second);
 }
 
 QString GetDayRemarksText(const QString& pilotName, double date) {

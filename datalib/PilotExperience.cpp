@@ -164,10 +164,11 @@ ExperienceSummary SummariseExperience(const QString& pilotName, double endDate, 
     summary.Types.reserve(static_cast<size_t>(n));
     for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
         const size_t slot = sums.sumOfType[i];
+        const QString& type = types[static_cast<qsizetype>(i)];
         summary.Types.push_back(AircraftTypeExperience{
-            types[i], TrimTrailingBlanks(pilot.AircraftTypes.at(static_cast<int>(i + 1)).Remarks),
+            type, TrimTrailingBlanks(pilot.AircraftTypes.at(static_cast<int>(i + 1)).Remarks),
             sums.hasAircraft[slot] ? sums.lastFlown[slot] : 0.0,
-            TypeExperience(range, [&] { return CompletedTypeBroughtForward(pilot, types[i]); }, sums, i)});
+            TypeExperience(range, [&] { return CompletedTypeBroughtForward(pilot, type); }, sums, i)});
         r.Add(summary.Types.back().Experience);
     }
     return summary;

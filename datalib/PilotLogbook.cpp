@@ -598,7 +598,7 @@ bool DeleteLogbookEntry(const PilotLogbookEntry& entry) {
         TakeInLogbookChanges(pilot);
         FinishCutShortLogbookSave(pilot);
         const auto now = FindStoredAgain(pilot, *key);
-        const int16_t p = now ? FindLogbookEntryOnDate(pilot, now->date, now->index) : 0;
+        const auto p = static_cast<int16_t>(now ? FindLogbookEntryOnDate(pilot, now->date, now->index) : 0);
         refused = p == 0;
         if (!refused) {
             // The rewrite starts from the file as it is now: entries another program

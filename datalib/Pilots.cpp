@@ -49,7 +49,7 @@ Pilot Pilots::Item(const OrvVariant& vIndex) const {
         return PilotOfEntry(PilotNameAt(position), position);
     }
     if (vIndex.kind() == OrvVariant::Kind::String) {
-        const QString name = vIndex.toText();
+        const QString& name = vIndex.toText();
         const int16_t position = PilotIndex(name);
         if (position == 0) RaiseAppError(AppError::PilotNotFound, name);
         return PilotOfEntry(name, position);

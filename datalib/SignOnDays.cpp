@@ -48,7 +48,8 @@ void SignOnDays::cover(int32_t first, int32_t last) const {
 
 std::vector<DayRecord> SignOnDays::recordsFor(int32_t first, int32_t last) const {
     std::vector<DayRecord> records;
-    records.reserve(static_cast<size_t>(last - first + 1));
+    const int32_t count = last - first + 1;
+    records.reserve(static_cast<size_t>(count));
     for (int32_t date = first; date <= last; ++date) records.push_back(DayRecord::blank(date));
     // Records of one date lie in file order, so the last one saved is the one kept.
     const std::vector<DayRecord>& days = set_.Days();
@@ -93,7 +94,7 @@ int16_t LastDutyPeriod(const DayRecord& day) {
 
 int16_t LastSignOffTime(const DayRecord& day) {
     const int16_t period = LastDutyPeriod(day);
-    return period == 0 ? 0 : timeField(day, DutyFieldIndex(period) + 1);
+    return static_cast<int16_t>(period == 0 ? 0 : timeField(day, DutyFieldIndex(period) + 1));
 }
 
 int16_t RestStartTime(const DayRecord& day, const DayRecord& previous) {

@@ -61,7 +61,7 @@ std::optional<OrvTime> OperatorFortnightRestOnDay(const SignOnDays& days, int32_
     if (rests < 2) return std::nullopt;
     if (rests == 2) {
         found = true;
-        off.AddMinutes(ToInt16(tail * kMinutesIn36Hours));
+        off.AddMinutes(ToInt16(static_cast<long long>(tail) * kMinutesIn36Hours));
         off.setDay(SubInt16(off.Day(), 14));
     }
     return off;

@@ -104,7 +104,7 @@ GlobalOptionsRecord WriteGlobalOptionsChanges(const QString& dataDirectory, cons
                                               const GlobalOptionsRecord& mine) {
     const FolderWriteLock lock(dataDirectory);
     const GlobalOptionsRecord now = ReadGlobalOptionsFile(dataDirectory);
-    const GlobalOptionsRecord merged =
+    GlobalOptionsRecord merged =
         GlobalOptionsRecord::decode(TakeChangedFields(read.encode(), mine.encode(), now.encode(), GlobalOptionsFields()));
     WriteGlobalOptionsFile(dataDirectory, merged);
     return merged;

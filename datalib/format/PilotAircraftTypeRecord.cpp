@@ -99,7 +99,7 @@ void LoadPilotAircraftTypesFile(const QString& filePath, PilotFileCache<PilotAir
 
 void WritePilotAircraftTypesFile(const PilotFileCache<PilotAircraftTypeRecord>& cache) {
     QByteArray contents;
-    contents.reserve(cache.Count * kPilotAircraftTypeRecordSize);
+    contents.reserve(qsizetype{cache.Count} * kPilotAircraftTypeRecordSize);
     for (int n = 1; n <= cache.Count; ++n) contents.append(cache.at(n).encode());
     const PilotWriteLock lock(cache.FilePath);
     ReplaceFileContents(cache.FilePath, contents);
