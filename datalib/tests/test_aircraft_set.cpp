@@ -45,7 +45,7 @@ TEST_F(AircraftSetTest, ANewAircraftIsAppendedWithTheNextIdAsA46ByteRecord) {
     added.setEngineType(orvTurbineEngine);
     added.Save();
 
-    EXPECT_EQ(readBytes("Aircraft.dat").mid(3 * 46), AircraftBytes({6, "VH-NEW", "PC12", 0, 1}));
+    EXPECT_EQ(readBytes("Aircraft.dat").mid(qsizetype{3} * 46), AircraftBytes({6, "VH-NEW", "PC12", 0, 1}));
     const Aircraft stored = aircraft()->Item("vh-new");
     EXPECT_EQ(stored.AircraftID(), 6);
     EXPECT_EQ(stored.TheType(), "PC12");
@@ -178,7 +178,7 @@ TEST_F(AircraftSetTest, IntegrateMatchesByRegistrationAndMapsEveryIdThatChanges)
     EXPECT_EQ(std::make_pair(map[1].OriginalAircraftID, map[1].AircraftID), std::make_pair(int16_t(2), int16_t(8)));
     EXPECT_EQ(std::make_pair(map[2].OriginalAircraftID, map[2].AircraftID), std::make_pair(int16_t(7), int16_t(10)));
     EXPECT_EQ(storedIds(), (std::vector<int>{1, 2, 7, 8, 9, 10}));
-    EXPECT_EQ(readBytes("Aircraft.dat").mid(3 * 46, 46), AircraftBytes({8, "XY2", "PA28"}));
+    EXPECT_EQ(readBytes("Aircraft.dat").mid(qsizetype{3} * 46, 46), AircraftBytes({8, "XY2", "PA28"}));
     EXPECT_EQ(aircraft()->Item("NW9").AircraftID(), 9);
     // The types of the merged aircraft show from the next reload on.
     EXPECT_EQ(types()->Item("PA28").TheType(), "");

@@ -263,7 +263,7 @@ TEST_F(CurrencyTest, SaveAllWritesTheRowsInTheirOrderWithTheirMarksDateAndCommen
     for (int row = 1; row <= 6; ++row)
         for (int column = 1; column <= 3; ++column)
             expected.replace(CellOffset(row, column), 20, after.mid(CellOffset(row, column), 20));
-    expected.replace(7528, 6 * 50, after.mid(7528, 6 * 50));
+    expected.replace(7528, qsizetype{6} * 50, after.mid(7528, qsizetype{6} * 50));
     expected.replace(48, 8, after.mid(48, 8));
     expected.replace(1196, 400, after.mid(1196, 400));
     EXPECT_EQ(after, expected);

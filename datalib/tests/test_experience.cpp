@@ -211,6 +211,7 @@ TEST_F(ExperienceTest, TheSummaryGivesEveryFigureAsTheMembersOfEachTypeDo) {
     std::vector<EntryRow> entries;
     for (int n = 0; n < 300; ++n) {
         const int16_t aircraft = static_cast<int16_t>(n % 3 == 0 ? 2 : (n % 2 == 0 ? 1 : 4));
+        // NOLINTNEXTLINE(bugprone-integer-division): two entries a day
         entries.push_back({.date = kJune30 - 150 + n / 2, .index = static_cast<int16_t>(1 + n % 2), .aircraft = aircraft,
                            .icusNight = 0.1f * static_cast<float>(n % 7), .dualDay = n % 11 == 0 ? 1.3f : 0.0f,
                            .commandDay = 0.1f * static_cast<float>(n % 23), .coPilotDay = n % 5 == 0 ? 0.7f : 0.0f,
@@ -243,7 +244,7 @@ TEST_F(ExperienceTest, TheSummaryGivesEveryFigureAsTheMembersOfEachTypeDo) {
                 EXPECT_EQ(HoursValues(summary.Types[i].Experience), HoursValues(type.Experience(date)));
             }
             EXPECT_EQ(summary.Types[0].LastFlown, 0.0);
-            EXPECT_EQ(summary.Types[1].LastFlown, kJune30 - 150 + 299 / 2);  // c172, on both spellings
+            EXPECT_EQ(summary.Types[1].LastFlown, kJune30 - 150 + 299 / 2);  // NOLINT(bugprone-integer-division): c172, on both spellings
             EXPECT_EQ(HoursValues(summary.GrandTotals), HoursValues(experience->GrandTotals()));
             EXPECT_EQ(summary.TotalAeronauticalExperience, experience->TotalAeronauticalExperience());
             EXPECT_EQ(summary.GrandTotalFlyingHours, experience->GrandTotalFlyingHours());

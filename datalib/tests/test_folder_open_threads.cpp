@@ -101,7 +101,7 @@ protected:
         writeConfig("Dan", [](PilotConfigRecord& record) { record.setConfigVersion(5); });  // upgraded at open
         writeDays("Fay", {Day(Serial(2024, 3, 1))});  // its other files are created
         writeDays("Hal", {Day(Serial(2024, 3, 1))});
-        writeBytes("Hal.60L", QByteArray(314 * 32768, '\0'));  // too many records: unreadable
+        writeBytes("Hal.60L", QByteArray(qsizetype{314} * 32768, '\0'));  // too many records: unreadable
         writeDays("Jo", {Day(-800000)});                       // a date no day can have
         writeDays("anne", {Day(Serial(2024, 3, 1))});          // Anne's case twin
         writeBytes("Kim.60L-saving", QByteArray());

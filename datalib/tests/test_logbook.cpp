@@ -107,7 +107,7 @@ TEST_F(LogbookTest, DeletingAnEntryClosesTheGapOfItsDateAndRewritesTheFile) {
     const PilotLogbookEntry two = logbook().Item(kMarch1).Item(2);
     ASSERT_TRUE(logbook().Delete(two));
     EXPECT_EQ(storedEntries("Anna"), (std::vector<std::pair<double, int16_t>>{{kMarch1, 1}, {kMarch2, 1}, {kMarch1, 2}}));
-    EXPECT_EQ(readBytes("Anna.60L").mid(2 * 314),
+    EXPECT_EQ(readBytes("Anna.60L").mid(qsizetype{2} * 314),
               EntryBytes({.date = kMarch1, .index = 2, .commandDay = 8.0f, .details = "three"}));
     EXPECT_EQ(detailsOn(kMarch1), (std::vector<QString>{"one", "three"}));
     EXPECT_EQ(storedDay("Anna", kMarch1).field(dayFieldFlightTime), 90);

@@ -23,7 +23,7 @@ protected:
         return db_.Pilots().Item(QStringLiteral("Eve")).Days().Item(date).Hours();
     }
     DayRecord stored(int n) const {
-        return DayRecord::fromBytes(readBytes("Eve.60D").mid((n - 1) * kDayRecordSize, kDayRecordSize));
+        return DayRecord::fromBytes(readBytes("Eve.60D").mid(qsizetype{n - 1} * kDayRecordSize, kDayRecordSize));
     }
 };
 

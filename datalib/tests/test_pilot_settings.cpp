@@ -63,7 +63,7 @@ TEST_F(PilotSettingsTest, SettingsRoundTripThroughTheFile) {
 TEST_F(PilotSettingsTest, StoredDutyMethodTextsReadAsTheirValues) {
     const std::pair<const char*, int32_t> cases[] = {{"VFR", 1}, {"IFR", 2}, {"RST", 3}, {"4", 4}, {"   ", 0}};
     for (const auto& [text, value] : cases) {
-        writeConfig("Dee", [&](PilotConfigRecord& r) { r.setDutyCalculationMethod(text); });
+        writeConfig("Dee", [&text = text](PilotConfigRecord& r) { r.setDutyCalculationMethod(text); });
         dee().Settings().Refresh();
         EXPECT_EQ(dee().Settings().DutyCalculationMethod(), value) << text;
     }

@@ -21,6 +21,7 @@ constexpr int kAppBase = static_cast<int>(0x80040000u);
 
 std::vector<std::pair<int, int>> RowsInUse(const SummaryItemRows& rows) {
     std::vector<std::pair<int, int>> used;
+    used.reserve(static_cast<size_t>(SummaryItemRowCount(rows)));
     for (int n = 0; n < SummaryItemRowCount(rows); ++n) used.emplace_back(rows[n].TheType, rows[n].TypeIndex);
     return used;
 }
@@ -140,6 +141,7 @@ TEST_F(SummaryTable, SavingANewPositionSwapsPlacesWithItsHolder) {
         SaveSummaryItemDisplay(listed[row - 1], options, folder);
     }
     std::vector<int> positions;
+    positions.reserve(30);
     for (int n = 0; n < 30; ++n) positions.push_back(options.SummaryItems[n].DisplayIndex);
     std::sort(positions.begin(), positions.end());
     for (int n = 0; n < 30; ++n) EXPECT_EQ(positions[n], n + 1);

@@ -71,6 +71,7 @@ TEST_F(SummaryTotalsTest, SectorsAndInstrumentTimeLieApartFromTheValues) {
 
 TEST_F(SummaryTotalsTest, NonConsecutiveDutyTotalsStartAtTheCycle) {
     std::vector<DayRecord> days;
+    days.reserve(10);
     for (int back = 0; back < 10; ++back) days.push_back(Day(kDate - back, {{dayFieldDutyTime, 10}}));
     const PilotSummaryTotals totals = totalsOf(days, [](PilotConfigRecord& r) {
         r.setUsesNonConsecutive(true);
