@@ -85,7 +85,7 @@ QString CheckUnpackedPackage(const QString& folder, const PackageContents& conte
     for (const auto& [entry, load] : files) {
         // The configuration file's second record is shorter: it has no whole records to look at.
         const bool wholeRecords = entry != contents.PilotEntries[pfkConfig - 1];
-        const QString cause = loadFailure([&] {
+        const QString cause = loadFailure([&, &entry = entry, &load = load] {
             const QString zeros = wholeRecords ? firstAllZeroRecord(base + entry, entry) : QString();
             return zeros.isEmpty() ? load() : zeros;
         });

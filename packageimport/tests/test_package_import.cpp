@@ -48,7 +48,7 @@ protected:
     QString receiver() const { return root.path() + QStringLiteral("/receiver"); }
     QString temporary() const { return root.path() + QStringLiteral("/tmp"); }
     QString package(const QByteArray& bytes, const QString& name = {}) {
-        const QString path = root.path() + u'/' + (name.isEmpty() ? pilot + QStringLiteral(".orvp") : name);
+        QString path = root.path() + u'/' + (name.isEmpty() ? pilot + QStringLiteral(".orvp") : name);
         EXPECT_TRUE(WriteAll(path, bytes));
         return path;
     }
@@ -162,7 +162,7 @@ TEST_F(PackageImportTest, HostilePackagesAreRefusedWithTheFolderUntouched) {
          }),
          "five files of one pilot", false},
         {"an encrypted entry", with([&](auto& e) { e[2].flags = 1; }), "is encrypted", false},
-        {"too many records", with([&](auto& e) { e[1].data = QByteArray(32768 * 168, '\0'); }),
+        {"too many records", with([&](auto& e) { e[1].data = QByteArray(qsizetype{32768} * 168, '\0'); }),
          "does not fit a file of its kind", false},
         {"only the table", RawZip({honest[0]}), "five files of one pilot", false},
         {"no table", with([&](auto& e) { e.erase(e.begin()); }), "five files of one pilot", false},
@@ -258,7 +258,8 @@ TEST_F(PackageImportTest, AFileTheLibraryCannotLoadIsRefusedWithTheFolderUntouch
         {"a day after 9999", 1, dated(2958466), outOfRange},
         {"a day before the year 100", 1, dated(-657435), outOfRange},
         {"all-zero records", 1, QByteArray(days.size(), '\0'), "record 1 is all zeros"},
-        {"one all-zero day", 1, QByteArray(days).replace(2 * 168, 168, QByteArray(168, '\0')), "record 3 is all zeros"},
+        {"one all-zero day", 1, QByteArray(days).replace(qsizetype{2} * 168, 168, QByteArray(168, '\0')),
+         "record 3 is all zeros"},
         {"an all-zero logbook entry", 4, QByteArray(logbook).replace(314, 314, QByteArray(314, '\0')),
          "record 2 is all zeros"},
     };
