@@ -62,7 +62,7 @@ QString ReceivedText(const QByteArray& bytes, qsizetype& at) {
     if (at + static_cast<qsizetype>(sizeof size) > bytes.size()) return {};
     std::memcpy(&size, bytes.constData() + at, sizeof size);
     at += sizeof size;
-    const QString text = QString::fromUtf8(bytes.mid(at, size));
+    QString text = QString::fromUtf8(bytes.mid(at, size));
     at += size;
     return text;
 }
@@ -105,7 +105,7 @@ struct Part {
 
 // A working folder inside the sample folder with the aircraft table and options.
 QString PreparePartFolder(const QString& folder, int part) {
-    const QString partFolder = QDir(folder).filePath(QStringLiteral(".orv-sample-part-%1").arg(part));
+    QString partFolder = QDir(folder).filePath(QStringLiteral(".orv-sample-part-%1").arg(part));
     if (QFileInfo::exists(partFolder)) QDir(partFolder).removeRecursively();
     if (!QDir().mkpath(partFolder)) RaiseWriteError(partFolder);
     for (const QString& source : {AircraftFilePath(folder), GlobalOptionsFilePath(folder)}) {

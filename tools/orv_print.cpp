@@ -212,7 +212,7 @@ std::optional<bool> TakeFlag(QStringList& arguments, const QString& flag) {
 // Why a pilot was left out: the load's problem when it was loaded unusable.
 QString LeftOutReason(const QString& name) {
     if (PilotExists(name)) {
-        const QString problem = FindPilotEntry(name).Problem;
+        QString problem = FindPilotEntry(name).Problem;
         if (!problem.isEmpty()) return problem;
     }
     return QStringLiteral("its files cannot be read");
@@ -321,6 +321,7 @@ int main(int argc, char** argv) {
         const std::optional<double> today = ParseIsoDate(value("today"));
         if (!today) return RefuseToolOptions(kTool, QStringLiteral("--today is no date (write it YYYY-MM-DD)"));
         const QDateTime pinned(DateFromSerial(*today), QTime(12, 0));
+        // NOLINTNEXTLINE(performance-no-automatic-move): the clock is read many times, each a copy
         Clock::setSource([pinned] { return pinned; });
     }
 

@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
     }
 
     const QDateTime pinned(DateFromSerial(request.endDate), QTime(12, 0));
+    // NOLINTNEXTLINE(performance-no-automatic-move): the clock is read many times, each a copy
     Clock::setSource([pinned] { return pinned; });
     try {
         // A sample is written whole or not at all, so its saves skip their own syncs

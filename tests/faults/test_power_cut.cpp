@@ -118,7 +118,7 @@ protected:
         open();
         // Days whose figures the logbook decided, and one of the pilot's own.
         for (int d = 0; d < kDates; ++d) {
-            AddEntry(db_, kFirst + d, 1.0f + d);
+            AddEntry(db_, kFirst + d, 1.0f + static_cast<float>(d));
             AddEntry(db_, kFirst + d, 0.5f);
         }
         // Days of the pilot's own up to 24 records, so the next record written

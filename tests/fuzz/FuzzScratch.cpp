@@ -36,7 +36,7 @@ void SetUpFuzzProcess() {
 }
 
 QString FreshScratchFolder() {
-    const QString folder = processFolder().path() + QStringLiteral("/work");
+    QString folder = processFolder().path() + QStringLiteral("/work");
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     return folder;

@@ -55,7 +55,7 @@ QStringList PilotsFiguresCannotRead(const QString& folder, const QString& scratc
         QDir(scratch).mkdir(entry.fileName());
     const ToolRun run = RunFigures({QStringLiteral("--data"), scratch, QStringLiteral("--date"), QStringLiteral("2024-06-30")});
     QStringList names;
-    for (const QJsonValue& pilot : QJsonDocument::fromJson(run.out).object().value(QStringLiteral("pilots")).toArray())
+    for (const QJsonValue pilot : QJsonDocument::fromJson(run.out).object().value(QStringLiteral("pilots")).toArray())
         if (pilot.toObject().contains(QStringLiteral("problem"))) names << pilot.toObject().value(QStringLiteral("name")).toString();
     return names;
 }
