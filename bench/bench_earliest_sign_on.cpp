@@ -85,7 +85,8 @@ void EveryPilotsEarliestSignOn(benchmark::State& state, double date) {
 void BM_EarliestSignOnAtTheLastDay(benchmark::State& state) { EveryPilotsEarliestSignOn(state, kLastDate); }
 BENCHMARK(BM_EarliestSignOnAtTheLastDay)->Unit(benchmark::kMillisecond);
 
-void BM_EarliestSignOnMidHistory(benchmark::State& state) { EveryPilotsEarliestSignOn(state, kLastDate - kDays / 2); }  // NOLINT(bugprone-integer-division): a whole day
+// NOLINTNEXTLINE(bugprone-integer-division): a whole day
+void BM_EarliestSignOnMidHistory(benchmark::State& state) { EveryPilotsEarliestSignOn(state, kLastDate - kDays / 2); }
 BENCHMARK(BM_EarliestSignOnMidHistory)->Unit(benchmark::kMillisecond);
 
 void BM_EarliestSignOnSummaryValue(benchmark::State& state) {

@@ -165,10 +165,10 @@ ExperienceSummary SummariseExperience(const QString& pilotName, double endDate, 
     for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
         const size_t slot = sums.sumOfType[i];
         const QString& type = types[static_cast<qsizetype>(i)];
+        const auto broughtForward = [&] { return CompletedTypeBroughtForward(pilot, type); };
         summary.Types.push_back(AircraftTypeExperience{
             type, TrimTrailingBlanks(pilot.AircraftTypes.at(static_cast<int>(i + 1)).Remarks),
-            sums.hasAircraft[slot] ? sums.lastFlown[slot] : 0.0,
-            TypeExperience(range, [&] { return CompletedTypeBroughtForward(pilot, type); }, sums, i)});
+            sums.hasAircraft[slot] ? sums.lastFlown[slot] : 0.0, TypeExperience(range, broughtForward, sums, i)});
         r.Add(summary.Types.back().Experience);
     }
     return summary;

@@ -104,8 +104,8 @@ GlobalOptionsRecord WriteGlobalOptionsChanges(const QString& dataDirectory, cons
                                               const GlobalOptionsRecord& mine) {
     const FolderWriteLock lock(dataDirectory);
     const GlobalOptionsRecord now = ReadGlobalOptionsFile(dataDirectory);
-    GlobalOptionsRecord merged =
-        GlobalOptionsRecord::decode(TakeChangedFields(read.encode(), mine.encode(), now.encode(), GlobalOptionsFields()));
+    GlobalOptionsRecord merged = GlobalOptionsRecord::decode(
+        TakeChangedFields(read.encode(), mine.encode(), now.encode(), GlobalOptionsFields()));
     WriteGlobalOptionsFile(dataDirectory, merged);
     return merged;
 }

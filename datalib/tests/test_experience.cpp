@@ -244,7 +244,8 @@ TEST_F(ExperienceTest, TheSummaryGivesEveryFigureAsTheMembersOfEachTypeDo) {
                 EXPECT_EQ(HoursValues(summary.Types[i].Experience), HoursValues(type.Experience(date)));
             }
             EXPECT_EQ(summary.Types[0].LastFlown, 0.0);
-            EXPECT_EQ(summary.Types[1].LastFlown, kJune30 - 150 + 299 / 2);  // NOLINT(bugprone-integer-division): c172, on both spellings
+            // NOLINTNEXTLINE(bugprone-integer-division): two entries a day
+            EXPECT_EQ(summary.Types[1].LastFlown, kJune30 - 150 + 299 / 2);  // c172, on both spellings
             EXPECT_EQ(HoursValues(summary.GrandTotals), HoursValues(experience->GrandTotals()));
             EXPECT_EQ(summary.TotalAeronauticalExperience, experience->TotalAeronauticalExperience());
             EXPECT_EQ(summary.GrandTotalFlyingHours, experience->GrandTotalFlyingHours());
