@@ -173,8 +173,8 @@ QWidget* frmMain::buildDayHoursPage() {
             QLabel*& title = lblName[static_cast<size_t>(kTitles[static_cast<size_t>(i)])];
             title = NewTitle(fraFlightTimes, windows[i]);
             grid->addWidget(title, 0, 2 + i);
-            grid->addWidget(lblTotal[static_cast<size_t>(5 + i)], 1, 2 + i);
-            grid->addWidget(lblTotal[static_cast<size_t>(9 + i)], 2, 2 + i);
+            grid->addWidget(lblTotal[5 + static_cast<size_t>(i)], 1, 2 + i);
+            grid->addWidget(lblTotal[9 + static_cast<size_t>(i)], 2, 2 + i);
         }
         QLabel* extraYear = NewTitle(fraFlightTimes, QStringLiteral("365 Day"));
         grid->addWidget(extraYear, 0, 6);
@@ -207,8 +207,8 @@ QWidget* frmMain::buildDayHoursPage() {
         grid->addWidget(mskEntry[8], 1, 4);
         grid->addWidget(mskEntry[9], 2, 4);
         for (int i = 0; i < 3; ++i) {
-            grid->addWidget(lblTotal[static_cast<size_t>(15 + i)], 1, 5 + i);
-            grid->addWidget(lblTotal[static_cast<size_t>(18 + i)], 2, 5 + i);
+            grid->addWidget(lblTotal[15 + static_cast<size_t>(i)], 1, 5 + i);
+            grid->addWidget(lblTotal[18 + static_cast<size_t>(i)], 2, 5 + i);
         }
         QCheckBox* proficiency = NewTick(fraNightFlight, QStringLiteral("chkNightProficiency"), QStringLiteral("Night Proficiency"));
         grid->addWidget(proficiency, 2, 1, 1, 2);

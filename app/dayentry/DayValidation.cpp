@@ -25,7 +25,8 @@ int16_t TimeOf(const DutyTimes& times, int period, int side) {
 // Hours as minutes; a value too large for a float stays out of range.
 float MinutesOf(double hours) {
     const double minutes = hours * 60;
-    if (!std::isfinite(minutes) || std::fabs(minutes) > FLT_MAX) return std::copysign(INFINITY, minutes);
+    if (!std::isfinite(minutes) || std::fabs(minutes) > FLT_MAX)
+        return static_cast<float>(std::copysign(INFINITY, minutes));
     return static_cast<float>(minutes);
 }
 

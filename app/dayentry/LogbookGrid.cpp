@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int kLogbookTab = 1;
-
 std::shared_ptr<CollectionEx> ListOf(const RankedRegistryList* ranked) {
     auto list = std::make_shared<CollectionEx>();
     if (!ranked) return list;

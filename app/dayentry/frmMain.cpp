@@ -397,7 +397,7 @@ void frmMain::buildDateRow(QWidget* parent) {
     // A typed date counts once it is complete, not at every keystroke.
     dtpWorkingDate->setKeyboardTracking(false);
     dtpWorkingDate->setMinimumWidth(Pixels(1815));
-    auto panel = [parent, this](const char* name, int widthTwips) {
+    auto panel = [parent](const char* name, int widthTwips) {
         auto* label = new QLabel(parent);
         label->setObjectName(Key(name));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);

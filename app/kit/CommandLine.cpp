@@ -19,7 +19,7 @@ QString folderWithSeparator(const QString& folder) { return AddTrailingBackslash
 // cannot be opened: its files could not be told from that pilot's; problem says so.
 QString openablePilot(const QString& folder, const QString& name, QString& problem) {
     if (!PilotDayFileExists(folder, name) || name.compare(QStringLiteral("Admin"), Qt::CaseInsensitive) == 0) return {};
-    const QString pilot = QFileInfo(ResolvePilotFilePath(folder, name, pfkDays)).completeBaseName();
+    QString pilot = QFileInfo(ResolvePilotFilePath(folder, name, pfkDays)).completeBaseName();
     const QString first = FirstPilotSpelling(folder, pilot);
     if (first.isEmpty() || first == pilot) return pilot;
     problem = QStringLiteral("The pilot ") + pilot + QStringLiteral(" cannot be opened: the name differs only in letter "

@@ -101,7 +101,7 @@ const EnumMatrix& EngineConfigurationList() {
 
 QString FitTextToWidth(const QFont& font, const QString& text, double widthTwips) {
     const qsizetype nul = text.indexOf(QChar(u'\0'));
-    const QString shown = nul >= 0 ? text.left(nul) : text;
+    QString shown = nul >= 0 ? text.left(nul) : text;
     const int box = static_cast<int>(std::lround(widthTwips / kTwipsPerPixel));
     const QFontMetrics metrics(font);
     if (metrics.horizontalAdvance(shown) <= box) return shown;

@@ -115,7 +115,8 @@ void PilotPeakTimes::Calculate(const QStringList& colPilotPaths, double dtStartD
             continue;
         }
         records_.push_back(PilotValues(name, days, dtStartDate, dtEndDate));
-        for (int k = 0; k < kPeakTimesAverageCount; ++k) averages_[static_cast<size_t>(k)] += std::get<double>(records_.back()[static_cast<size_t>(k + 3)]);
+        for (int k = 0; k < kPeakTimesAverageCount; ++k)
+            averages_[static_cast<size_t>(k)] += std::get<double>(records_.back()[static_cast<size_t>(k) + 3]);
     }
     if (!records_.empty())
         for (double& average : averages_) average /= static_cast<double>(records_.size());

@@ -20,8 +20,8 @@ int16_t CurrencyAdvanceDaysFrom(const QString& text) {
 }
 
 QString DefaultGPSName1(const QString& unit1, const QString& unit2) {
-    const QString gpsUnit1 = QStringLiteral("GPS Unit1");
-    const QString rnav = QStringLiteral("RNAV");
+    QString gpsUnit1 = QStringLiteral("GPS Unit1");
+    QString rnav = QStringLiteral("RNAV");
     QString name = unit1;
     if (IsBlankText(name)) name = IsBlankText(unit2) ? rnav : gpsUnit1;
     if (IsBlankText(unit2) && name.compare(gpsUnit1, Qt::CaseInsensitive) == 0) return rnav;

@@ -42,7 +42,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kTabPersonalDetails = 0;
 constexpr int kTabMaxHours = 1;
 constexpr int kTabOptions = 2;
 constexpr int kTabAircraft = 3;

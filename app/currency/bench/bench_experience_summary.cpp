@@ -117,8 +117,8 @@ void FillSummaryRows(benchmark::State& state, const SampleFolder* folder) {
         window.FillExperienceRows(totalling);
     }
     state.counters["types"] = pilot.AircraftTypes()->Count();
-    state.counters["entries"] =
-        static_cast<double>(QFileInfo(folder->path + u'/' + pilot.Name() + QStringLiteral(".60L")).size() / kEntrySize);
+    const qint64 entries = QFileInfo(folder->path + u'/' + pilot.Name() + QStringLiteral(".60L")).size() / kEntrySize;
+    state.counters["entries"] = static_cast<double>(entries);
     state.counters["goal_s"] = GoalSeconds(goal);
 }
 

@@ -248,8 +248,8 @@ TEST_F(CurrencyWindowTest, MovesCarryTheWholeCheckIntoTheSavedOrder) {
     expected.replace(kLastUpdated, 8, after.mid(kLastUpdated, 8));
     expected.replace(kPilotComments, 400, after.mid(kPilotComments, 400));
     EXPECT_EQ(after.left(kSecondRecord), expected);
-    EXPECT_EQ(after.mid(kCheckComments, 5 * 50), QString(3 * 50, QLatin1Char(' ')).toLatin1() + Padded("renewed", 50).toLatin1() +
-                                                    QByteArray(50, ' '));
+    EXPECT_EQ(after.mid(kCheckComments, qsizetype{5} * 50), QString(qsizetype{3} * 50, QLatin1Char(' ')).toLatin1() +
+                                                                Padded("renewed", 50).toLatin1() + QByteArray(50, ' '));
     EXPECT_EQ(after.mid(kCheckComments + 5 * 50), QByteArray(kSecondRecord - 5 * 50, '\0'));
     // The moved check can be deleted now; the required one cannot.
     withWindow([&](frmCurrency* window) {

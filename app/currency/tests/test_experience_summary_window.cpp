@@ -124,7 +124,7 @@ TEST_F(ExperienceSummaryWindowTest, EveryCellIsTheLibrarysFigureInEitherTotallin
         const auto experience = fay.Experience(kAsAt);
         const int16_t totals = grid(*window).Rows().Count();
         expectHoursCells(*window, totals, experience->GrandTotals());
-        for (int16_t c : {2, 3, 4}) EXPECT_EQ(cell(*window, totals, c).Text(), "");
+        for (int16_t c : std::initializer_list<int16_t>{2, 3, 4}) EXPECT_EQ(cell(*window, totals, c).Text(), "");
         EXPECT_EQ(ControlOf<QLabel>(*window, "lblTotalAeronauticalExperience")->text(),
                   HoursText(experience->TotalAeronauticalExperience()) + " ");
         EXPECT_EQ(ControlOf<QLabel>(*window, "lblGrandTotalFlyingHours")->text(),

@@ -390,7 +390,7 @@ TEST_F(PastExperienceWindowTest, SavingOneModeStoresOnlyWhatChangedAndKeepsTheOt
     EXPECT_EQ(HoursAt(stored, 0, kCommandDay), 100.05f);  // C172 left alone
     EXPECT_EQ(stored.mid(20, 13), QByteArray("Club aircraft"));
     EXPECT_EQ(HoursAt(stored, 736, kInstrumentGround), 0.4f);  // BE20
-    EXPECT_EQ(stored.mid(2 * 736, 20), QByteArray("PA28").leftJustified(20, ' '));
+    EXPECT_EQ(stored.mid(qsizetype{2} * 736, 20), QByteArray("PA28").leftJustified(20, ' '));
     EXPECT_EQ(HoursAt(stored, 2 * 736, kCommandDay), 9.9f);
     const QByteArray after = ConfigRecord(fileBytes("Fay.60C"));
     EXPECT_EQ(after.mid(kBroughtForwardAt, 736), config.mid(kBroughtForwardAt, 736));

@@ -23,7 +23,7 @@ constexpr int kYears = 30;
 const double kLastDate = DateSerialFromParts(2024, 6, 30);
 
 QString WriteFolder(const QTemporaryDir& dir) {
-    const QString folder = dir.path() + QStringLiteral("/");
+    QString folder = dir.path() + QStringLiteral("/");
     WriteRosterFolder(folder, kPilots, kYears, kLastDate);
     return folder;
 }

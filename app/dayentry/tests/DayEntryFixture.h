@@ -91,15 +91,15 @@ protected:
     // The user types into a box (its change handlers run as for typing).
     static void type(QLineEdit* box, const QString& text) { box->setText(text); }
     void typeDuty(int period, const QString& on, const QString& off) {
-        type(EntryBoxOf(form(), static_cast<size_t>(2 * (period - 1))), on);
-        type(EntryBoxOf(form(), static_cast<size_t>(2 * (period - 1) + 1)), off);
+        type(EntryBoxOf(form(), 2 * (period - 1)), on);
+        type(EntryBoxOf(form(), 2 * (period - 1) + 1), off);
     }
 
     QByteArray dayFile(const QString& name = QStringLiteral("Fay")) const { return fixture::readFile(folder_ + name + ".60D"); }
     QByteArray remarksFile(const QString& name = QStringLiteral("Fay")) const {
         return fixture::readFile(folder_ + name + ".60R");
     }
-    static QByteArray record(const QByteArray& file, int n) { return file.mid((n - 1) * 168, 168); }
+    static QByteArray record(const QByteArray& file, int n) { return file.mid(qsizetype{n - 1} * 168, 168); }
     static int recordCount(const QByteArray& file) { return static_cast<int>(file.size() / 168); }
 
     QTemporaryDir dir_;

@@ -155,7 +155,7 @@ protected:
     QByteArray logbookFile(const QString& name = QStringLiteral("Fay")) const {
         return fixture::readFile(folder_ + name + ".60L");
     }
-    static QByteArray entryRecord(const QByteArray& file, int n) { return file.mid((n - 1) * 314, 314); }
+    static QByteArray entryRecord(const QByteArray& file, int n) { return file.mid(qsizetype{n - 1} * 314, 314); }
     // The day record of that date in Fay's ".60D"; a blank one when none.
     DayRecord storedDay(double date) const {
         const QByteArray file = dayFile();

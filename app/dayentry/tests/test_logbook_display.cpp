@@ -187,7 +187,8 @@ TEST_F(LogbookDisplayTest, TheGridLoadsTheWindowsStoredLookAndFillsTheSelectedCe
     EXPECT_EQ(CommonColour(painted, CellRectOnPicture(*gridWindow(), 2, 3, painted)), highlight);
     EXPECT_NE(CommonColour(painted, CellRectOnPicture(*gridWindow(), 1, 3, painted)), highlight);
     for (int16_t r = 1; r <= 3; ++r)
-        for (int16_t c : {1, 3, 4}) EXPECT_GT(InkInCell(*gridWindow(), r, c, painted), 0) << r << "," << c;
+        for (int16_t c : std::initializer_list<int16_t>{1, 3, 4})
+            EXPECT_GT(InkInCell(*gridWindow(), r, c, painted), 0) << r << "," << c;
 }
 
 TEST_F(LogbookDisplayTest, MovingWithinTheMonthMovesTheHighlightAndAnotherMonthRebuilds) {

@@ -23,10 +23,10 @@ TEST_F(LogbookScreenshotTest, AMonthOfFlightsOnTheLogbookPage) {
     const char* captains[] = {"", "Capt Reid", "Capt Okafor", ""};
     std::vector<EntryRow> entries;
     for (int day = 1; day <= 28; day += 3) {
-        for (int16_t index = 1; index <= (day % 2 ? 2 : 1); ++index) {
+        for (int index = 1; index <= (day % 2 ? 2 : 1); ++index) {
             EntryRow entry;
             entry.date = Serial(2024, 3, day);
-            entry.index = index;
+            entry.index = static_cast<int16_t>(index);
             entry.aircraft = static_cast<int16_t>((day / 3 + index) % 3 + 1);
             entry.commandDay = 1.0f + 0.1f * static_cast<float>(day % 7);
             entry.commandNight = day % 4 == 0 ? 0.6f : 0.0f;

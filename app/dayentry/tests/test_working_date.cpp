@@ -213,7 +213,7 @@ TEST_F(WorkingDateTest, APilotWhoseDayFilesCannotBeMadeLeavesNoneOfItsFiles) {
 TEST_F(WorkingDateTest, SectorsAreEnteredOnlyUnderThePartFourScheme) {
     writePilot("Fay", {Day(kMar12)});
     openWindow("Fay");
-    for (int16_t scheme : {0, 1, 2, 3}) {
+    for (int16_t scheme : std::initializer_list<int16_t>{0, 1, 2, 3}) {
         program_.CurrentPilotConfig.setCAOSetup(scheme);
         RefreshSectorsFrame(session_);
         EXPECT_EQ(ControlOf<QGroupBox>(form(), "fraSectors")->isEnabled(), scheme == 2) << scheme;

@@ -43,6 +43,12 @@ QStringList BackupFiles(const QString& folder) {
                                   QDir::Files, QDir::Name);
 }
 
+double SecondsSince(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e9; }
+
+double PerIteration(double seconds, const benchmark::State& state) {
+    return seconds / static_cast<double>(state.iterations());
+}
+
 double RunSeconds(const QString& program, const QStringList& arguments, const QString& workingFolder) {
     QProcess process;
     process.setWorkingDirectory(workingFolder);
@@ -50,7 +56,7 @@ double RunSeconds(const QString& program, const QStringList& arguments, const QS
     timer.start();
     process.start(program, arguments);
     process.waitForFinished(-1);
-    return timer.nsecsElapsed() / 1e9;
+    return SecondsSince(timer);
 }
 
 void BM_BackupAgainstZip(benchmark::State& state) {
@@ -63,12 +69,12 @@ void BM_BackupAgainstZip(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         const QString failure = WriteBackupZip(out.filePath("ours.zip"), folder, {});
-        ours += timer.nsecsElapsed() / 1e9;
+        ours += SecondsSince(timer);
         if (!failure.isEmpty()) state.SkipWithError(failure.toLocal8Bit().constData());
         theirs += RunSeconds(QStringLiteral("zip"), QStringList{"-q", "-r", out.filePath("theirs.zip")} + BackupFiles(folder), folder);
     }
-    state.counters["zip_s"] = ours / state.iterations();
-    state.counters["zip_r_s"] = theirs / state.iterations();
+    state.counters["zip_s"] = PerIteration(ours, state);
+    state.counters["zip_r_s"] = PerIteration(theirs, state);
     state.counters["ratio"] = ours / theirs;
 }
 BENCHMARK(BM_BackupAgainstZip)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
@@ -87,14 +93,14 @@ void BM_ArchiveCopyAgainstCp(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         archive.ArchivePilots(0, pilots);
-        ours += timer.nsecsElapsed() / 1e9;
+        ours += SecondsSince(timer);
         const double cp = RunSeconds(QStringLiteral("cp"), files + QStringList{second.path()}, folder);
         copied += cp;
         synced += cp + RunSeconds(QStringLiteral("sync"), {QStringLiteral("-f"), second.path()}, folder);
     }
-    state.counters["copy_s"] = ours / state.iterations();
-    state.counters["cp_s"] = copied / state.iterations();
-    state.counters["cp_sync_s"] = synced / state.iterations();
+    state.counters["copy_s"] = PerIteration(ours, state);
+    state.counters["cp_s"] = PerIteration(copied, state);
+    state.counters["cp_sync_s"] = PerIteration(synced, state);
     state.counters["ratio"] = ours / synced;
 }
 BENCHMARK(BM_ArchiveCopyAgainstCp)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
@@ -113,7 +119,7 @@ void BM_FAIDRoster(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         roster.Export(pilots);
-        exportSeconds += timer.nsecsElapsed() / 1e9;
+        exportSeconds += SecondsSince(timer);
     }
     // The counter alone, over as many records as the roster counted.
     const int64_t records = int64_t(gSample.years) * 365 * pilots.size();
@@ -123,9 +129,9 @@ void BM_FAIDRoster(benchmark::State& state) {
     QElapsedTimer timer;
     timer.start();
     for (int64_t i = 0; i < records; ++i) counter.DoneRecord();
-    const double counterSeconds = timer.nsecsElapsed() / 1e9;
+    const double counterSeconds = SecondsSince(timer);
     state.counters["records"] = static_cast<double>(records);
-    state.counters["counter_share_%"] = 100.0 * counterSeconds / (exportSeconds / state.iterations());
+    state.counters["counter_share_%"] = 100.0 * counterSeconds / PerIteration(exportSeconds, state);
 }
 BENCHMARK(BM_FAIDRoster)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

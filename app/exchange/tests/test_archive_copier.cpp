@@ -134,8 +134,7 @@ protected:
         writeFullPilot(archive_, QStringLiteral("Jones"), {1});
         writeAircraftTable(archive_, {{1, "VH-BBB", "PA28", 1, 0}});
         openStore();
-        const auto before = Contents(folder_);
-        return before;
+        return Contents(folder_);
     }
 };
 
@@ -229,8 +228,8 @@ TEST_F(ArchiveTest, BadSourcesAndTargetsAreRefusedBeforeAFileIsTouched) {
 
 TEST_F(ArchiveTest, AChainOfThreeDisksCarriesTheSetAndComesBackDiskByDisk) {
     writeFullPilot(folder_, QStringLiteral("Smith"));
-    writeFile(folder_ + QStringLiteral("Smith.60L"), QByteArray(314 * 3, 'l'));
-    writeFile(folder_ + QStringLiteral("Smith.60D"), QByteArray(168 * 4, 'd'));
+    writeFile(folder_ + QStringLiteral("Smith.60L"), QByteArray(qsizetype{314} * 3, 'l'));
+    writeFile(folder_ + QStringLiteral("Smith.60D"), QByteArray(qsizetype{168} * 4, 'd'));
     writeAircraftTable(folder_, {{1, "VH-AAA", "C172", 1, 0}});
     openStore();
     const auto original = Contents(folder_);
@@ -306,11 +305,11 @@ TEST_F(ArchiveTest, CancellingTheNextDiskEndsTheRestoreWithWhatCameAndIntegrates
 }
 
 TEST_F(ArchiveTest, AFullRealVolumeStopsTheCopyWithNoHalfFile) {
-    SmallVolume volume(256 * 1024);
+    SmallVolume volume(qint64{256} * 1024);
     if (!volume.mounted()) GTEST_SKIP() << "mounting a tmpfs is refused here";
     SetDriveLayer(nullptr);
     writeFullPilot(folder_, QStringLiteral("Smith"));
-    writeFile(folder_ + QStringLiteral("Smith.60L"), QByteArray(400 * 1024, 'l'));
+    writeFile(folder_ + QStringLiteral("Smith.60L"), QByteArray(qsizetype{400} * 1024, 'l'));
     openStore();
     Archive backup = newArchive();
     backup.ArchivePath = volume.path();
@@ -321,7 +320,7 @@ TEST_F(ArchiveTest, AFullRealVolumeStopsTheCopyWithNoHalfFile) {
 }
 
 TEST_F(ArchiveTest, AChainOnARealVolumeSwappedByMountingAnotherDisk) {
-    SmallVolume volume(24 * 1024);
+    SmallVolume volume(qint64{24} * 1024);
     if (!volume.mounted()) GTEST_SKIP() << "mounting a tmpfs is refused here";
     SetDriveLayer(nullptr);
     SaveSetting(QStringLiteral("Drives"), QStringLiteral("RemovableRoot"), volume.path());
@@ -334,7 +333,7 @@ TEST_F(ArchiveTest, AChainOnARealVolumeSwappedByMountingAnotherDisk) {
     std::vector<std::map<QString, QByteArray>> disks;
     events_.onDriveFull = [&] {
         disks.push_back(Contents(volume.path()));
-        return volume.remount(24 * 1024) ? DiskAnswer::Continue : DiskAnswer::Cancel;
+        return volume.remount(qint64{24} * 1024) ? DiskAnswer::Continue : DiskAnswer::Cancel;
     };
     Archive backup = newArchive();
     backup.ArchivePath = QStringLiteral("A:");

@@ -239,9 +239,9 @@ TEST_F(ArchiveWindowTest, TheCopiersFailuresEachHaveTheirBox) {
 }
 
 TEST_F(ArchiveWindowTest, AFullTargetDriveIsNamedByItsOwnRoot) {
-    SmallVolume volume(64 * 1024);
+    SmallVolume volume(qint64{64} * 1024);
     if (!volume.mounted()) GTEST_SKIP() << "mounting a tmpfs is refused here";
-    writeFile(folder_ + QStringLiteral("Smith.60L"), QByteArray(200 * 1024, 'l'));
+    writeFile(folder_ + QStringLiteral("Smith.60L"), QByteArray(qsizetype{200} * 1024, 'l'));
     SetDriveLayer(nullptr);
     frmArchive window;
     const ArchiveWindowControls ui(window);

@@ -205,13 +205,13 @@ TEST_F(AutomaticBackupTest, TheWindowShowsTheShortenedPathAndEachFileWhileItWork
 }
 
 TEST_F(AutomaticBackupTest, AFullBackupVolumeFailsWithoutAHalfArchive) {
-    SmallVolume volume(64 * 1024);
+    SmallVolume volume(qint64{64} * 1024);
     if (!volume.mounted()) GTEST_SKIP() << "mounting a tmpfs is refused here";
     // Incompressible day files too big for the volume.
     writePilot(QStringLiteral("Smith"));
     QFile days(folder_ + QStringLiteral("Smith.60R"));
     ASSERT_TRUE(days.open(QIODevice::WriteOnly));
-    QByteArray noise(168 * 2000, '\0');
+    QByteArray noise(qsizetype{168} * 2000, '\0');
     quint32 seed = 7;
     for (char& byte : noise) byte = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
     days.write(noise);

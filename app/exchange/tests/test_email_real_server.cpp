@@ -73,7 +73,7 @@ protected:
 
     // A pilot's data package as the e-mail window writes it.
     QString writePackage(const QString& pilot) {
-        const QString path = folder_.filePath(pilot + QStringLiteral(".orvp"));
+        QString path = folder_.filePath(pilot + QStringLiteral(".orvp"));
         QStringList entries{QStringLiteral("Aircraft.dat")};
         for (const char* extension : {".60D", ".60R", ".60C", ".60L", ".60A"})
             entries += pilot + QString::fromLatin1(extension);
@@ -83,7 +83,7 @@ protected:
     }
 
     QString writeFile(const QString& name, const QByteArray& content) {
-        const QString path = folder_.filePath(name);
+        QString path = folder_.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
@@ -150,7 +150,7 @@ TEST_F(RealSmtpServerTest, SeveralAttachmentsWithALargeBinaryArriveIntactWithLog
     RealSmtpServer server;
     ASSERT_TRUE(server.start({QStringLiteral("--user"), QStringLiteral("pilot"), QStringLiteral("--password"),
                               QStringLiteral("s3cr3t")}));
-    QByteArray large(5 * 1024 * 1024, Qt::Uninitialized);
+    QByteArray large(qsizetype{5} * 1024 * 1024, Qt::Uninitialized);
     QRandomGenerator generator(48);
     for (char& byte : large) byte = static_cast<char>(generator.bounded(256));
     const QStringList paths = {writePackage(QStringLiteral("Pilot1")), writeFile(QStringLiteral("large.bin"), large),

@@ -292,7 +292,8 @@ TEST_F(DayExportTest, TheFileReadsBackCellForCellWithTheApproachTitlesAndGpsColu
                               "NightFlightTime", "NightTakeOffs", "NightLandings"};
         header << approachTitles();
         const auto items = OrvDatabase().Pilots().Item(QStringLiteral("Smith")).Settings().SummaryItemSetups();
-        for (int16_t i = 1; i <= gpsUnits; ++i) header << items.ItemFromEnum(dbSummaryItemGPSApproach, i).Title();
+        for (int i = 1; i <= gpsUnits; ++i)
+            header << items.ItemFromEnum(dbSummaryItemGPSApproach, static_cast<int16_t>(i)).Title();
         header << "Remarks";
         EXPECT_EQ(rows[0].toVariant().toStringList(), header);
         QStringList first = {"1/3/24", "730", "1530", "0", "0", "1.5", "0", "0", "0", "0", "True", "", "", ""};

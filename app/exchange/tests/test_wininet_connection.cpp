@@ -26,7 +26,7 @@ NetworkInterfaceState Loopback() {
 // Replaces the machine's interfaces for one test.
 class FixedInterfaces {
 public:
-    explicit FixedInterfaces(QList<NetworkInterfaceState> interfaces, int errorCode = 0) {
+    explicit FixedInterfaces(const QList<NetworkInterfaceState>& interfaces, int errorCode = 0) {
         WinInetConnection::setInterfaceSource([interfaces, errorCode](int& code) {
             code = errorCode;
             return interfaces;

@@ -75,8 +75,10 @@ TEST_F(CommonDialogsTest, OpeningAPilotFromAnotherFolderCopiesItsFilesAndMergesI
     EXPECT_TRUE(OrvDatabase().Aircraft()->Exists(QStringLiteral("VH-OTR")));
     EXPECT_TRUE(OrvDatabase().Pilots().Exists(QStringLiteral("Jones")));
     EXPECT_EQ(opened, QStringList{QStringLiteral("Jones (admin)")});
-    EXPECT_FALSE(QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
-                     .filter(QStringLiteral(".import")).size());
+    EXPECT_TRUE(QDir(folder_)
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .filter(QStringLiteral(".import"))
+                    .isEmpty());
 }
 
 TEST_F(CommonDialogsTest, AnAircraftTableThatCannotTakeTheOtherFoldersAircraftIsReported) {

@@ -203,7 +203,7 @@ protected:
             if (DateOfSerial(F64(logbook, offset)) == date && I16(logbook, offset + 8) == index)
                 for (int i = 0; i < 8; ++i)
                     hours[static_cast<size_t>(i)] = qFromLittleEndian<float>(
-                        reinterpret_cast<const uchar*>(logbook.constData() + offset + 194 + i * 4));
+                        reinterpret_cast<const uchar*>(logbook.constData() + offset + 194 + qsizetype{i} * 4));
         return hours;
     }
 

@@ -14,7 +14,7 @@ namespace {
 
 class DutySheetTest : public ReportFolderTest {
 protected:
-    void writeAnn(std::vector<DayRecord> days, uint8_t gpsUnits = 1) {
+    void writeAnn(const std::vector<DayRecord>& days, uint8_t gpsUnits = 1) {
         writeDays(QStringLiteral("Ann"), days);
         writeRemarks(QStringLiteral("Ann"), {{Serial(2024, 1, 3), QStringLiteral("Check ride with the chief pilot  ")}});
         writeConfig(QStringLiteral("Ann"), [&](PilotConfigRecord& record) {
@@ -36,7 +36,7 @@ protected:
         return recorder.Documents();
     }
     QString writePdf(const LaidOutReport& document, const QString& name) {
-        const QString path = pdfFolder.filePath(name);
+        QString path = pdfFolder.filePath(name);
         WriteReportPdf(document, path);
         return path;
     }

@@ -18,8 +18,8 @@ TEST_F(LogbookPreviewScreenshot, ThePreviewOpensMaximisedWithTheFirstPage) {
     writeAircraft({{1, "VH-ABC", "C206", 0, 0}, {2, "VH-TWN", "B200", 1, 1}});
     std::vector<EntryRow> entries;
     for (int day = 1; day <= 28; ++day)
-        entries.push_back({Serial(2024, 2, day), 1, static_cast<int16_t>(1 + day % 2), 0, 0, 0, 0, 1.0f + day / 10.0f, 0, 0,
-                           0, 0.3f, 0, 0, "Self", "Crew", "Charter"});
+        entries.push_back({Serial(2024, 2, day), 1, static_cast<int16_t>(1 + day % 2), 0, 0, 0, 0,
+                           1.0f + static_cast<float>(day) / 10.0f, 0, 0, 0, 0.3f, 0, 0, "Self", "Crew", "Charter"});
     writePilot(QStringLiteral("Ann Smith"), entries);
     open();
     ScriptedPrompts prompts;

@@ -172,7 +172,7 @@ TEST_F(NamesInOtherLetterCaseTest, TheTwinIsNotOpenedAndSaysWhyWhileTheFirstOpen
 
 TEST_F(NamesInOtherLetterCaseTest, NeitherSpellingCanBeRenamedWhileBothExist) {
     auto window = loadWindow();
-    for (int16_t row : {2, 3}) {
+    for (int16_t row : std::initializer_list<int16_t>{2, 3}) {
         prompts_.messages.clear();
         select(*window, row);
         renameSelectedTo(*window, QStringLiteral("Brown"));
@@ -484,7 +484,7 @@ TEST_F(PilotListTest, ExitEndsAtOnceWhileClosingTheWindowRunsTheShutdown) {
     EXPECT_EQ(closedDays, 1);
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(shutdowns, 0);
-    EXPECT_TRUE(GetAllSettings(QStringLiteral("FormSizePositions\\frmPilotSum")).size() > 0);
+    EXPECT_FALSE(GetAllSettings(QStringLiteral("FormSizePositions\\frmPilotSum")).empty());
 
     window->close();
     EXPECT_EQ(closedDays, 2);

@@ -26,7 +26,7 @@ namespace {
 
 // The window as the screen shows it, saved under the name for a look.
 QImage Shot(QWidget& window, const QString& name) {
-    const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+    QImage shot = window.screen()->grabWindow(window.winId()).toImage();
     const QString folder = qEnvironmentVariable("ORV_SCREENSHOT_DIR", QDir::currentPath());
     EXPECT_TRUE(shot.save(QDir(folder).filePath(name))) << name.toStdString();
     return shot;
