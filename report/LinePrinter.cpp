@@ -98,7 +98,7 @@ void LinePrinter::Print(const QString& text, bool continueLine) {
 
 void LinePrinter::PrintEndingAt(const QString& text, double x) {
     const double width = TextWidthTwips(font_, text);
-    x_ = x - std::lround(width);
+    x_ = x - static_cast<double>(std::lround(width));
     PrintMeasured(text, width, true);
 }
 

@@ -112,7 +112,7 @@ QStringList WrapText(const ReportFont& font, const QString& text, double widthTw
 
 QString FitTextToWidthTwips(const ReportFont& font, const QString& text, double widthTwips) {
     const qsizetype nul = text.indexOf(QChar(u'\0'));
-    const QString shown = nul >= 0 ? text.left(nul) : text;
+    QString shown = nul >= 0 ? text.left(nul) : text;
     if (TextWidthTwips(font, shown) <= widthTwips) return shown;
     const QFontMetricsF& metrics = MetricsOf(font);
     const QString ellipsis = QStringLiteral("...");

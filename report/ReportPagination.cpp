@@ -128,7 +128,7 @@ PlacedSection PlaceSection(const ReportSection& section, const RecordSet& record
             continue;
         }
         texts[i] = WrapText(control.font, text, control.width);
-        const double needed = texts[i].size() * LineHeightTwips(control.font);
+        const double needed = static_cast<double>(texts[i].size()) * LineHeightTwips(control.font);
         if (needed > control.height && needed - control.height > growth) {
             growth = needed - control.height;
             growFrom = control.top + control.height;

@@ -29,7 +29,7 @@ void recordName(FileEvent::Kind kind, const QString& path, const QString& target
     event.kind = kind;
     event.path = path;
     event.target = target;
-    FileEvents::record(std::move(event));
+    FileEvents::record(event);
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ void FileEvents::setRecorder(Recorder recorder) { recorderHolder() = std::move(r
 
 bool FileEvents::recording() { return static_cast<bool>(recorderHolder()); }
 
-void FileEvents::record(FileEvent event) {
+void FileEvents::record(const FileEvent& event) {
     if (const Recorder& recorder = recorderHolder()) recorder(event);
 }
 
@@ -51,14 +51,14 @@ void FileEvents::wrote(int fd, const QString& path, int64_t offset, const char* 
     FileEvent event = fileEvent(FileEvent::Kind::Write, fd, path);
     event.offset = offset;
     event.bytes = QByteArray(data, size);
-    record(std::move(event));
+    record(event);
 }
 
 void FileEvents::truncated(int fd, const QString& path, int64_t length) {
     if (!recording()) return;
     FileEvent event = fileEvent(FileEvent::Kind::Truncate, fd, path);
     event.offset = length;
-    record(std::move(event));
+    record(event);
 }
 
 void FileEvents::synced(int fd, const QString& path) {

@@ -25,7 +25,7 @@ public:
     // An empty recorder stops the recording.
     static void setRecorder(Recorder recorder);
     static bool recording();
-    static void record(FileEvent event);
+    static void record(const FileEvent& event);
 
     // Helpers for the file layer; each does nothing unless recording.
     static void created(int fd, const QString& path);

@@ -212,7 +212,7 @@ FolderLockByte::FolderLockByte(const QString& folder, off_t offset, int waitMs,
         held->device = st.st_dev;
         held->inode = st.st_ino;
         held->offset = offset;
-        table.byKey.insert(key, std::move(held));
+        table.byKey.insert(key, held);
         key_ = key;
         held_ = true;
         return;

@@ -140,7 +140,7 @@ QString GetFileExtension(const QString& path) {
 }
 
 QString GetDriveRoot(const QString& path) {
-    const QString trimmed = path.trimmed();
+    QString trimmed = path.trimmed();
     if (path.startsWith(QStringLiteral("\\\\")) || trimmed.startsWith(u'/')) return trimmed;
     return trimmed.left(3);
 }

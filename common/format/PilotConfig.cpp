@@ -395,7 +395,7 @@ QString configPath(const QString& folder, const QString& pilotName) {
 
 // The data folder of the name-only forms; with none set nothing is read or written.
 QString dataFolderOrRaise() {
-    const QString folder = DataFolder();
+    QString folder = DataFolder();
     if (folder.isEmpty()) RaiseRuntimeError(RuntimeError::PathNotFound);
     return folder;
 }

@@ -106,7 +106,7 @@ PilotConfigRecord SavePilotConfigChangesIn(const QString& folder, const QString&
     PilotConfigRecord now;
     PilotConfigSecondRecord nowSecond;
     LoadPilotConfigIn(folder, pilotName, now, nowSecond);
-    const PilotConfigRecord merged = TakeChangedConfigFields(read, mine, now);
+    PilotConfigRecord merged = TakeChangedConfigFields(read, mine, now);
     SavePilotConfigIn(folder, pilotName, merged);
     return merged;
 }

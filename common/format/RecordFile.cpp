@@ -16,7 +16,7 @@
 
 int32_t FileErrorNumber(int err) {
     switch (err) {
-    case ENOENT: return RuntimeError::PathNotFound;
+    case ENOENT:
     case ENOTDIR: return RuntimeError::PathNotFound;
     case EACCES:
     case EPERM:

@@ -15,11 +15,15 @@ QByteArray& RecordSliceBuffer() {
 
 void PrefaultForWriting(const void* begin, size_t bytes) {
     // Below this, a few page faults cost less than the call.
-    constexpr size_t kWorthIt = 64 * 1024;
+    constexpr size_t kWorthIt = size_t{64} * 1024;
     if (bytes < kWorthIt) return;
     static const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto start = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<uintptr_t>(begin) + bytes) & ~(page - 1);
+    const auto address = reinterpret_cast<uintptr_t>(begin);
+    const auto start = (address + page - 1) & ~(page - 1);
+    const auto end = (address + bytes) & ~(page - 1);
+    if (end <= start) return;
     // Whole pages inside the range only; a kernel without the call leaves them to fault in.
-    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+    // The first whole page is reached from begin, not cast back from the number.
+    char* first = const_cast<char*>(static_cast<const char*>(begin)) + (start - address);
+    ::madvise(first, end - start, MADV_POPULATE_WRITE);
 }

@@ -290,7 +290,7 @@ QString namedDateFormat(double serial, const QString& name) {
 }  // namespace
 
 QString FormatDate(double serial, const QString& pattern) {
-    const QString named = namedDateFormat(serial, pattern);
+    QString named = namedDateFormat(serial, pattern);
     if (!named.isEmpty()) return named;
 
     const QLocale locale;

@@ -185,7 +185,7 @@ TEST_F(DayFileTest, AFileOfMoreRecordsThanTheTableHoldsRaisesOverflow) {
 TEST_F(DayFileTest, AFullTableRefusesANewDateAndWritesNothing) {
     writeCurrentConfig();
     QByteArray bytes;
-    bytes.reserve(32767 * 168);
+    bytes.reserve(qsizetype{32767} * 168);
     for (int i = 0; i < 32767; ++i) bytes += dayRecordBytes(10000 + i);
     writeFile(dayFile(), bytes);
     DayRecordSet set;

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
+
 namespace {
+// Clock readings as the type OrvTime holds, so a list of literals needs no narrowing.
+using Times = std::initializer_list<int16_t>;
+
 OrvTime at(int16_t hhmm, int16_t day = 0) {
     OrvTime t;
     t.setValue(hhmm);
@@ -122,16 +128,16 @@ TEST(OrvTime, ComparisonsTakeDayThenHourThenMinutes) {
 
 TEST(OrvTime, InRangeIncludesBothBoundsAndWrapsOverMidnight) {
     const OrvTime start = at(2200), end = at(600);
-    for (int16_t inside : {2200, 2359, 0, 600, 2330}) EXPECT_TRUE(at(inside).InRange(start, end)) << inside;
-    for (int16_t outside : {2159, 601, 1200}) EXPECT_FALSE(at(outside).InRange(start, end)) << outside;
+    for (int16_t inside : Times{2200, 2359, 0, 600, 2330}) EXPECT_TRUE(at(inside).InRange(start, end)) << inside;
+    for (int16_t outside : Times{2159, 601, 1200}) EXPECT_FALSE(at(outside).InRange(start, end)) << outside;
 
     EXPECT_TRUE(at(1200).InRange(at(1200), at(1200)));
     EXPECT_FALSE(at(1200, 1).InRange(at(1200), at(1200)));
     EXPECT_FALSE(at(1201).InRange(at(1200), at(1200)));
 
     // The evening band of the sign-on table.
-    for (int16_t t : {1500, 2359, 0, 459}) EXPECT_TRUE(at(t).InRange(at(1500), at(459))) << t;
-    for (int16_t t : {500, 1459}) EXPECT_FALSE(at(t).InRange(at(1500), at(459))) << t;
+    for (int16_t t : Times{1500, 2359, 0, 459}) EXPECT_TRUE(at(t).InRange(at(1500), at(459))) << t;
+    for (int16_t t : Times{500, 1459}) EXPECT_FALSE(at(t).InRange(at(1500), at(459))) << t;
     EXPECT_FALSE(at(1300).InRange(at(600), at(1259)));
 }
 

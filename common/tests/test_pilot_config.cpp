@@ -132,7 +132,7 @@ TEST_F(PilotConfigTest, AVersionFiveFileGetsItsOldTotalAndCurrencyRows) {
     writeFile(configFile(), bytes);
 
     const PilotConfigRecord record = load();
-    const QByteArray loaded = record.toBytes();
+    const QByteArray& loaded = record.toBytes();
     EXPECT_DOUBLE_EQ(record.StartingTotalFlightHours(), 1234.5);
     EXPECT_EQ(record.StartingTotalDate(), 39000.0);
     EXPECT_EQ(record.OldCurrencyCheckCount(), 5);

@@ -248,7 +248,7 @@ CellPos Lattix::HitTestCell(int32_t x, int32_t y) const {
 }
 
 void Lattix::EnsureCellVisible(int16_t rowIndex, int16_t column) {
-    const IntRect rect = CellRect(rowIndex, column > 0 ? column : 1, GetColumnWidths());
+    const IntRect rect = CellRect(rowIndex, column > 0 ? column : int16_t{1}, GetColumnWidths());
     const int32_t v = VerticalOffset();
     const int32_t h = HorizontalOffset();
     const int32_t clientHeight = ClientHeight();
@@ -348,7 +348,7 @@ void Lattix::HeaderResizeFinished(int16_t intHeaderIndex) {
 
 void Lattix::DividerDblClick(int16_t intHeaderIndex) {
     EndAllEdits(true, true);
-    const int16_t fit = surface_ ? surface_->ColumnFitWidth(header_.HeaderColumnIndex(intHeaderIndex)) : 0;
+    const int16_t fit = surface_ ? surface_->ColumnFitWidth(header_.HeaderColumnIndex(intHeaderIndex)) : int16_t{0};
     header_.setHeaderWidth(intHeaderIndex, fit + 4);
     UpdateHorizontalScrollBar(false);
     AlignHeaderToScroll();

@@ -227,7 +227,8 @@ void LattixEditors::OpenTextEditor(int16_t row, int16_t column, bool multiLine) 
         box->setFrame(false);
         box->setAlignment(EditorAlignment(cell.Alignment) | Qt::AlignVCenter);
         // A longer text a handler stored earlier is shown whole, as the cell holds it.
-        box->setMaxLength(cell.MaxLength > 0 ? std::max<int>(cell.MaxLength, cell.Text.size()) : 32767);
+        box->setMaxLength(cell.MaxLength > 0 ? std::max<int>(cell.MaxLength, static_cast<int>(cell.Text.size()))
+                                             : 32767);
         box->setValidator(new AnsiTextValidator(box));
         box->setText(cell.Text);
         box->selectAll();
@@ -280,10 +281,11 @@ void LattixEditors::TextChanged() {
     const QString text = multiLine_->toPlainText();
     // The multi-line box has no validator: a paste the stored text cannot hold is taken back.
     if (!IsAnsiText(text)) {
-        const int position = multiLine_->textCursor().position() - (text.size() - multiLineText_.size());
+        const int position =
+            multiLine_->textCursor().position() - static_cast<int>(text.size() - multiLineText_.size());
         multiLine_->setPlainText(multiLineText_);
         QTextCursor cursor = multiLine_->textCursor();
-        cursor.setPosition(std::clamp<int>(position, 0, multiLineText_.size()));
+        cursor.setPosition(std::clamp<int>(position, 0, static_cast<int>(multiLineText_.size())));
         multiLine_->setTextCursor(cursor);
         return;
     }
@@ -537,7 +539,7 @@ void LattixEditors::ComboKeyUp(QKeyEvent* event) {
     if (found < 0) return;
     MarkListItem(found);
     combo_->setEditText(typed);
-    combo_->lineEdit()->setCursorPosition(typed.size());
+    combo_->lineEdit()->setCursorPosition(static_cast<int>(typed.size()));
 }
 
 void LattixEditors::ComboChanged(const QString& text) {

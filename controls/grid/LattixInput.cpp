@@ -148,7 +148,7 @@ CellPos Lattix::NextCell(int16_t keyCode, int16_t shift, CellPos& pos) const {
     }
     // A client area shorter than a row would page outside the rows.
     r = std::clamp<int32_t>(r, 1, count);
-    return CellPos{rowTable_->RowAt(r).RowId, static_cast<int16_t>(c), static_cast<int16_t>(r)};
+    return CellPos{rowTable_->RowAt(static_cast<int16_t>(r)).RowId, static_cast<int16_t>(c), static_cast<int16_t>(r)};
 }
 
 // ---- Keyboard --------------------------------------------------------------------

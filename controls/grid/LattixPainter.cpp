@@ -20,7 +20,8 @@ QColor SystemQColor(int32_t n) { return OleColorToQColor(OleSystemColor(n)); }
 QColor CellColor(int32_t oleColor) {
     const int32_t rgb = TranslateColor(static_cast<uint32_t>(oleColor));
     const uint32_t value = static_cast<uint32_t>(rgb) & 0x00FFFFFFu;
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
 }
 
 QRect ClosedRect(const IntRect& r) { return QRect(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1); }

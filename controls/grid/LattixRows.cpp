@@ -47,7 +47,7 @@ bool StoreChanged(GridCell& cell, T GridCell::*field, const T& value) {
 int16_t LattixRowTable::RowIndexOfId(int32_t rowId) const {
     if (rowId <= 0) return 0;
     const auto found = positionOfId_.find(rowId);
-    return found == positionOfId_.end() ? 0 : static_cast<int16_t>(found->second + 1);
+    return found == positionOfId_.end() ? int16_t{0} : static_cast<int16_t>(found->second + 1);
 }
 
 int16_t LattixRowTable::RowPosition(int32_t rowId) const {
@@ -173,7 +173,7 @@ int16_t LattixRowTable::FindRowByKey(const QString& key) const {
     const auto found = idOfFoldedKey_.constFind(FoldedKey(key));
     if (found == idOfFoldedKey_.constEnd()) return 0;
     const int16_t position = RowIndexOfId(found.value());
-    return position > 0 && rows_[position - 1].Key == key ? position : 0;
+    return position > 0 && rows_[position - 1].Key == key ? position : int16_t{0};
 }
 
 bool LattixRowTable::KeyIsFree(const QString& key) const {

@@ -21,7 +21,7 @@ const QCollator& TextCollator() {
     return *collator;
 }
 
-int16_t Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+int16_t Sign(int v) { return static_cast<int16_t>(v < 0 ? -1 : (v > 0 ? 1 : 0)); }
 
 // A whole text that reads as a number in the user's locale (decimal comma included).
 std::optional<double> LocaleNumber(const QString& text) {

@@ -61,7 +61,7 @@ namespace {
 // The short date, with the time when the serial has one; the time alone on day 0.
 QString DateText(double serial) {
     const bool hasTime = serial != std::floor(serial);
-    const QString time = FormatDate(serial, QStringLiteral("long time"));
+    QString time = FormatDate(serial, QStringLiteral("long time"));
     if (std::floor(serial) == 0.0 && hasTime) return time;
     const QString date = FormatDate(serial, QStringLiteral("short date"));
     return hasTime ? date + QLatin1Char(' ') + time : date;

@@ -61,7 +61,7 @@ QByteArray ZipErrorText(int zipError, int systemError) {
     zip_error_init_with_code(&error, zipError);
     if (systemError != 0 && zip_error_system_type(&error) == ZIP_ET_SYS)
         zip_error_set(&error, zipError, systemError);
-    const QByteArray text(zip_error_strerror(&error));
+    QByteArray text(zip_error_strerror(&error));
     zip_error_fini(&error);
     return text;
 }

@@ -264,7 +264,7 @@ private:
                 repeatedName_ = name;
             return true;
         }
-        itemByName_.insert(name, items_.size());
+        itemByName_.insert(name, static_cast<qsizetype>(items_.size()));
         items_.push_back(FoundItem{path, name, status, false});
         return true;
     }
@@ -278,7 +278,7 @@ private:
             status = fallback;
             status.st_mode = S_IFDIR | 0755;
         }
-        itemByName_.insert(entryName, items_.size());
+        itemByName_.insert(entryName, static_cast<qsizetype>(items_.size()));
         items_.push_back(FoundItem{path, entryName, status, true});
     }
 

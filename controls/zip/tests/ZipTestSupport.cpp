@@ -16,7 +16,7 @@
 ScratchFolder::ScratchFolder() { EXPECT_TRUE(dir_.isValid()); }
 
 QString ScratchFolder::write(const QString& relative, const QByteArray& contents, const QDateTime& modified) const {
-    const QString path = file(relative);
+    QString path = file(relative);
     QDir().mkpath(QFileInfo(path).path());
     QFile out(path);
     EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);

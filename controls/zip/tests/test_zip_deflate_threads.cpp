@@ -86,7 +86,7 @@ TEST_F(ZipDeflateThreads, EveryEntryIsDeflatedToTheBytesOfOneThread) {
     data.write(QStringLiteral("D.60A"), QByteArray(), kStamp);
     data.write(QStringLiteral("E.60C"), noise.left(5), kStamp);
     for (int n = 0; n < 30; ++n)
-        data.write(QStringLiteral("F%1.60D").arg(n), records.mid(n * 1000, 7000 + n * 331), kStamp);
+        data.write(QStringLiteral("F%1.60D").arg(n), records.mid(qsizetype{n} * 1000, 7000 + n * 331), kStamp);
 
     const QString one = out.file(QStringLiteral("one.zip"));
     const QString many = out.file(QStringLiteral("many.zip"));
