@@ -69,7 +69,10 @@ function(orv_add_xvfb_test)
              COMMAND ${CMAKE_COMMAND} -E echo "xvfb-run is not installed (scripts/install-deps.sh installs it)")
     set_tests_properties(${X_NAME} PROPERTIES WILL_FAIL TRUE)
   endif()
+  # One at a time: "xvfb-run -a" picks the first free display, and two started at
+  # once can pick the same one, when the second fails to start.
   set_tests_properties(${X_NAME} PROPERTIES
+    RESOURCE_LOCK xvfb_display
     TIMEOUT ${X_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=${X_PLATFORM};ORV_SCREENSHOT_DIR=${CMAKE_CURRENT_BINARY_DIR};TZ=Australia/Brisbane;LC_ALL=C.UTF-8")
 endfunction()
