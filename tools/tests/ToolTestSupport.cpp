@@ -195,7 +195,7 @@ int16_t RawConfig::pastExperienceTotalling() const { return RawInt16(first, 4356
 
 int16_t RawConfig::currencyWarningDays() const {
     const int16_t days = RawInt16(first, 1754);
-    return days > 0 ? days : 21;
+    return days > 0 ? days : int16_t{21};
 }
 
 QString RawConfig::currencyCell(int row, int column) const {
