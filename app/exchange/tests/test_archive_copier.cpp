@@ -88,6 +88,21 @@ TEST_F(ArchiveTest, ExistingFilesAreAskedAboutAndNoSkipsCancelEnds) {
     EXPECT_FALSE(QFile::exists(archive_ + "Smith.60L"));
 }
 
+TEST_F(ArchiveTest, AFileAnotherProgramWritesIntoTheArchiveDuringTheCopyIsNeverOverwritten) {
+    writeFullPilot(folder_, QStringLiteral("Smith"));
+    openStore();
+    Archive archive = newArchive();
+    // The archive's names are listed once when the run starts: a file another program
+    // adds meanwhile under another letter case is kept beside the copy, not written over.
+    archive.FileCopy = [this](const QString& file, int16_t) {
+        if (file.endsWith(QStringLiteral("SMITH.60L"))) writeFile(archive_ + "smith.60l", "another program's");
+    };
+    archive.ArchivePilots(0, {QStringLiteral("Smith")});
+    EXPECT_TRUE(events_.has("CompletedSuccessfully"));
+    EXPECT_EQ(FileBytes(archive_ + "smith.60l"), QByteArray("another program's"));
+    EXPECT_EQ(FileBytes(archive_ + "Smith.60L"), FileBytes(folder_ + "Smith.60L"));
+}
+
 TEST_F(ArchiveTest, WithoutTheConfigurationNoSetupFileGoesEitherWay) {
     writeFullPilot(folder_, QStringLiteral("Smith"));
     openStore();
