@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 base=${1:-HEAD~1}
 command -v git-clang-format >/dev/null || { echo "git-clang-format is missing (scripts/install-deps.sh installs it)" >&2; exit 2; }
-out=$(git clang-format --diff --extensions cpp,h "$base" --)
+# Newer git-clang-format exits 1 when it finds a difference; 2 and above is a failure of its own.
+out=$(git clang-format --diff --extensions cpp,h "$base" --) || (($? == 1))
 if [[ $out == diff* ]]; then
   printf '%s\n' "$out"
   echo "Changed lines differ from .clang-format: run 'git clang-format $base' and commit the result." >&2

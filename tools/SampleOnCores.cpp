@@ -2,6 +2,7 @@
 
 #include "AircraftTable.h"
 #include "AppErrors.h"
+#include "FileRewrite.h"
 #include "GlobalOptionsRecord.h"
 #include "OrvError.h"
 
@@ -27,18 +28,6 @@ struct PartReport {
     int32_t errorNumber = 0;  // 0: the part finished
 };
 
-bool WriteAll(int fd, const void* data, size_t size) {
-    const auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 QByteArray ReadAll(int fd) {
     QByteArray bytes;
     char buffer[4096];
@@ -53,8 +42,8 @@ QByteArray ReadAll(int fd) {
 void SendText(int fd, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     const auto size = static_cast<uint32_t>(utf8.size());
-    WriteAll(fd, &size, sizeof size);
-    WriteAll(fd, utf8.constData(), utf8.size());
+    WriteFully(fd, reinterpret_cast<const char*>(&size), sizeof size);
+    WriteFully(fd, utf8.constData(), utf8.size());
 }
 
 QString ReceivedText(const QByteArray& bytes, qsizetype& at) {
@@ -85,7 +74,7 @@ QString ReceivedText(const QByteArray& bytes, qsizetype& at) {
         report.errorNumber = -1;
         description = QString::fromLocal8Bit(failure.what());
     }
-    WriteAll(fd, &report, sizeof report);
+    WriteFully(fd, reinterpret_cast<const char*>(&report), sizeof report);
     SendText(fd, description);
     SendText(fd, source);
     ::close(fd);

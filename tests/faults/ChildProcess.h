@@ -5,14 +5,15 @@
 #include "OrvError.h"
 #include "PilotWriteLock.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QByteArray>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <functional>
 #include <thread>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace faults {
 
@@ -119,12 +120,14 @@ inline KilledRun RunAndKill(const std::function<void()>& setup, const std::funct
     run.started = ready.waitByte();
     if (run.started && underWay) {
         int status = 0;
-        while (!underWay())
-            if (::waitpid(pid, &status, WNOHANG) != 0) {
-                run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                run.started = false;
-                return run;
-            }
+        while (!underWay()) {
+            const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+            if (ended == 0 || (ended < 0 && errno == EINTR)) continue;
+            // Ended before its work was under way (or can no longer be waited for).
+            run.status = ended == pid ? (WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)) : -1;
+            run.started = false;
+            return run;
+        }
     }
     const SteadyClock::time_point start = SteadyClock::now();
     if (run.started && delay >= SteadyClock::duration::zero()) {
