@@ -591,7 +591,13 @@ void SaveLogbookEntries(const QString& pilotName, const std::vector<PilotLogbook
 bool DeleteLogbookEntry(const PilotLogbookEntry& entry) {
     PilotTableEntry& pilot = PilotEntry(entry.PilotName());
     const auto& key = entry.storedKey();
-    if (!key || FindLogbookEntryOnDate(pilot, key->date, key->index) == 0) return false;
+    if (!key) return false;
+    if (FindLogbookEntryOnDate(pilot, key->date, key->index) == 0) {
+        // The store may have reread the file since the entry was read, and another
+        // program's delete on the date renumbered it: it is looked for by its bytes.
+        const auto moved = FindStoredAgain(pilot, *key);
+        if (!moved || FindLogbookEntryOnDate(pilot, moved->date, moved->index) == 0) return false;
+    }
     bool refused = false;
     {
         const PilotWriteLock lock(pilot.filePath(pfkDays));

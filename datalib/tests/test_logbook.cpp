@@ -122,6 +122,22 @@ TEST_F(LogbookTest, DeletingAnEntryClosesTheGapOfItsDateAndRewritesTheFile) {
     EXPECT_EQ(storedDay("Anna", kMarch2).field(dayFieldFlightTime), 0);
 }
 
+TEST_F(LogbookTest, AnEntryRenumberedByAnotherProgramsDeleteIsStillDeletedAfterARereading) {
+    writePilot("Anna", {{.date = kMarch1, .index = 1, .commandDay = 1.0f, .details = "one"},
+                        {.date = kMarch1, .index = 2, .commandDay = 2.0f, .details = "two"},
+                        {.date = kMarch1, .index = 3, .commandDay = 8.0f, .details = "three"}});
+    open();
+    const PilotLogbookEntry three = logbook().Item(kMarch1).Item(3);
+    // Another program deletes the first entry, so "three" is the date's second now,
+    // and the store rereads the file before this program's delete.
+    writeBytes("Anna.60L", EntryBytes({.date = kMarch1, .index = 1, .commandDay = 2.0f, .details = "two"}) +
+                               EntryBytes({.date = kMarch1, .index = 2, .commandDay = 8.0f, .details = "three"}));
+    db_.Pilots().Item("Anna").Refresh();
+    ASSERT_TRUE(logbook().Delete(three));
+    EXPECT_EQ(readBytes("Anna.60L"), EntryBytes({.date = kMarch1, .index = 1, .commandDay = 2.0f, .details = "two"}));
+    EXPECT_EQ(detailsOn(kMarch1), (std::vector<QString>{"two"}));
+}
+
 TEST_F(LogbookTest, AnEntryWhoseDateChangedMovesToTheNewDate) {
     writePilot("Anna", {{.date = kMarch1, .index = 1, .commandDay = 1.0f, .details = "stays"},
                         {.date = kMarch1, .index = 2, .commandDay = 2.0f, .details = "moves"},
