@@ -186,14 +186,12 @@ bool Archive::copyList(const QStringList& files, const QString& source, const QS
     const bool removableTarget = IsOnRemovableDrive(target);
     if (removableTarget) QFile::remove(ChainMarkerPath());
     // A disk of a removable chain is changed between files, so its names are listed for each.
-    struct ForgetAtEnd {
-        std::optional<FolderSpellings>& spellings;
-        ~ForgetAtEnd() { spellings.reset(); }
-    } forgetAtEnd{targetSpellings_};
-    if (!removableTarget) targetSpellings_.emplace(target);
+    std::optional<FolderSpellings> spellings;
+    if (!removableTarget) spellings.emplace(target);
     const int count = static_cast<int>(files.size());
     for (int i = 0; i < count; ++i) {
-        if (!copyOneFile(source, target, staging, files[i], i + 1, count)) return false;
+        if (!copyOneFile(source, target, staging, files[i], i + 1, count, spellings ? &*spellings : nullptr))
+            return false;
     }
     if (!Drives().Flush(target)) {
         if (GeneralError) GeneralError(ErrorText(errno));
@@ -203,7 +201,7 @@ bool Archive::copyList(const QStringList& files, const QString& source, const QS
 }
 
 bool Archive::copyOneFile(const QString& source, const QString& target, const QString& staging, const QString& name,
-                          int index, int count) {
+                          int index, int count, FolderSpellings* spellings) {
     const QFileInfo sourceInfo(source + name);
     const double length = static_cast<double>(sourceInfo.size());
     const bool removableTarget = IsOnRemovableDrive(target);
@@ -225,7 +223,7 @@ bool Archive::copyOneFile(const QString& source, const QString& target, const QS
 
     if (FileCopy) FileCopy(QStringLiteral("Copying file: ") + name.toUpper(), CopyPercentage(index, count));
     const bool isTable = restoring_ && name.compare(kAircraftTable, Qt::CaseInsensitive) == 0;
-    const QString spelling = targetSpellings_ ? targetSpellings_->of(name) : FolderSpellings::listedNow(target, name);
+    const QString spelling = spellings ? spellings->of(name) : FolderSpellings(target).of(name);
     const QString targetName = isTable ? kRestoredAircraftTable : spelling;
     const QString targetPath = target + targetName;
     const QFileInfo targetInfo(targetPath);
@@ -247,7 +245,7 @@ bool Archive::copyOneFile(const QString& source, const QString& target, const QS
         if (GeneralError) GeneralError(ErrorText(errno));
         return false;
     }
-    if (targetSpellings_ && staging.isEmpty()) targetSpellings_->written(targetName);
+    if (spellings && staging.isEmpty()) spellings->written(targetName);
     if (!staging.isEmpty()) {
         staged_.removeAll(targetName);
         staged_ << targetName;

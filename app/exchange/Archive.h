@@ -10,18 +10,17 @@
 // it once complete. A restore gathers the files in a hidden staging folder inside
 // the data folder and installs them only when the run has ended sound, so a failed
 // or cancelled restore leaves the data folder as it was.
-#include "FolderSpellings.h"
-
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 // The holder's answer when a file to write already exists.
 enum class OverwriteAnswer { Overwrite, Skip, Cancel };
 // The holder's answer when a disk of a removable chain is to be changed.
 enum class DiskAnswer { Continue, Cancel };
+
+class FolderSpellings;
 
 class Archive {
 public:
@@ -53,8 +52,9 @@ public:
 private:
     bool copySet(const QString& source, const QString& target, const QString& staging);
     bool copyList(const QStringList& files, const QString& source, const QString& target, const QString& staging);
+    // spellings: the target folder's names listed for the run; null to list them for this file.
     bool copyOneFile(const QString& source, const QString& target, const QString& staging, const QString& name,
-                     int index, int count);
+                     int index, int count, FolderSpellings* spellings);
     bool restore(const QString& data, const QString& archive);
     bool installStaged(const QString& staging, const QString& data);
     // The file names of the staged logbooks the archive's aircraft ids must be renumbered in.
@@ -64,7 +64,6 @@ private:
     bool restoring_ = false;
     QStringList staged_;     // names in the staging folder (data-folder spellings)
     QStringList installed_;  // names installed into the data folder
-    std::optional<FolderSpellings> targetSpellings_;  // while a list of files is copied
 };
 
 // Names of the archive set in the source folder: each pilot file kind in turn (the

@@ -15,10 +15,6 @@ public:
     // The run wrote a file into the folder under this name.
     void written(const QString& name);
 
-    // The same answer from a listing made now (for a folder that may change between
-    // files, such as a disk of a removable chain).
-    static QString listedNow(const QString& folder, const QString& name);
-
 private:
     QString folder_;
     QHash<QString, QString> byFoldedName_;

@@ -3,10 +3,22 @@
 #include "FolderSpellings.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
+
+// What a listing made for the one file answers: the exact name, else the first
+// entry equal to it ignoring case, else the name.
+QString ListedNow(const QString& folder, const QString& name) {
+    if (QFileInfo::exists(folder + name)) return name;
+    for (const QString& entry :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
+    return name;
+}
 
 void Touch(const QString& path) {
     QFile file(path);
@@ -23,7 +35,7 @@ TEST(FolderSpellings, AnswersAsAListingForEachFileWould) {
 
     FolderSpellings spellings(folder);
     const char* const asked[] = {"Smith.60R", "smith.60r", "jones.60d", "Jones.60D", "AIRCRAFT.DAT", "Brown.60D"};
-    for (const char* name : asked) EXPECT_EQ(spellings.of(name), FolderSpellings::listedNow(folder, name)) << name;
+    for (const char* name : asked) EXPECT_EQ(spellings.of(name), ListedNow(folder, name)) << name;
     EXPECT_EQ(spellings.of("Smith.60R"), "smith.60r");
     EXPECT_EQ(spellings.of("Brown.60D"), "Brown.60D");
 
@@ -31,5 +43,5 @@ TEST(FolderSpellings, AnswersAsAListingForEachFileWould) {
     Touch(folder + "Brown.60D");
     spellings.written("Brown.60D");
     EXPECT_EQ(spellings.of("BROWN.60D"), "Brown.60D");
-    EXPECT_EQ(spellings.of("BROWN.60D"), FolderSpellings::listedNow(folder, "BROWN.60D"));
+    EXPECT_EQ(spellings.of("BROWN.60D"), ListedNow(folder, "BROWN.60D"));
 }
