@@ -37,20 +37,16 @@ ExportInputFault CheckExportInput(const QString& path, double beginningDate, dou
 
 bool RosterRangeTooLong(double beginningDate, double endingDate) { return endingDate - beginningDate > 32767; }
 
-bool AcceptExportInput(const ExportControls& controls, const QString& title) {
-    const ExportRequest request = ReadExportRequest(controls);
+std::optional<ExportRequest> AcceptExportInput(const ExportControls& controls, const QString& title) {
+    ExportRequest request = ReadExportRequest(controls);
     switch (CheckExportInput(request.path, SerialFromDate(request.beginning), SerialFromDate(request.ending), title)) {
     case ExportInputFault::Folder:
-    case ExportInputFault::FileName:
-        controls.path->setFocus();
-        return false;
-    case ExportInputFault::Dates:
-        controls.beginning->setFocus();
-        return false;
+    case ExportInputFault::FileName: controls.path->setFocus(); return std::nullopt;
+    case ExportInputFault::Dates: controls.beginning->setFocus(); return std::nullopt;
     case ExportInputFault::None:
         break;
     }
-    return true;
+    return request;
 }
 
 QString BrowseExportPath(const QString& currentPath) {

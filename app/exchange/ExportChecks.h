@@ -3,8 +3,10 @@
 // folder, and the opener of an exported file.
 #include <QString>
 #include <functional>
+#include <optional>
 
 struct ExportControls;
+struct ExportRequest;
 
 enum class ExportInputFault { None, Folder, FileName, Dates };
 
@@ -16,8 +18,9 @@ ExportInputFault CheckExportInput(const QString& path, double beginningDate, dou
 // beginning to the ending date.
 bool RosterRangeTooLong(double beginningDate, double endingDate);
 
-// The same on the window's boxes; a refusal puts the focus into its box.
-bool AcceptExportInput(const ExportControls& controls, const QString& title);
+// The same on the window's boxes: what they ask for, or none when refused, with
+// the focus put into the refused box.
+std::optional<ExportRequest> AcceptExportInput(const ExportControls& controls, const QString& title);
 
 // The browse buttons: the chosen folder followed by the file name of the current
 // path; the current path when the browser was cancelled.

@@ -74,8 +74,9 @@ frmDataExport::frmDataExport(QWidget* parent) : QDialog(parent) {
 
 void frmDataExport::ExportCommand() {
     if (running_) return;
-    if (!AcceptExportInput(export_, kCaption)) return;
-    const ExportRequest request = ReadExportRequest(export_);
+    const std::optional<ExportRequest> accepted = AcceptExportInput(export_, kCaption);
+    if (!accepted) return;
+    const ExportRequest& request = *accepted;
     const QString path = request.path;
     const double begin = SerialFromDate(request.beginning);
     const double end = SerialFromDate(request.ending);
