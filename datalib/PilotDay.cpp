@@ -38,7 +38,7 @@ DayRecordSet WindowOfDays(const DayRecordSet& days, double end, int n) {
                                         [&](double value, int32_t position) { return value < dateAt(position); });
     const auto last = std::upper_bound(first, order.end(), end,
                                        [&](double value, int32_t position) { return value < dateAt(position); });
-    std::vector<DayRecord> window;
+    RecordVector<DayRecord> window;
     window.reserve(static_cast<size_t>(last - first));
     for (auto it = first; it != last; ++it) window.push_back(days.Days()[static_cast<size_t>(*it)]);
     return DayRecordSet(std::move(window));
@@ -47,9 +47,9 @@ DayRecordSet WindowOfDays(const DayRecordSet& days, double end, int n) {
 // Every whole record of a file's contents, in file order, all-zero ones left out
 // (more than 32,767 raise error 6).
 template <typename Record>
-std::vector<Record> WholeRecordsOf(const QByteArray& contents, int recordSize) {
+RecordVector<Record> WholeRecordsOf(const QByteArray& contents, int recordSize) {
     const int16_t count = ToInt16(contents.size() / recordSize);
-    std::vector<Record> records;
+    RecordVector<Record> records;
     records.reserve(static_cast<size_t>(count));
     for (int n = 0; n < count; ++n) {
         const qsizetype offset = static_cast<qsizetype>(n) * recordSize;
@@ -162,7 +162,8 @@ int16_t LongestSummaryWindow(const QString& pilotName) {
 
 void LoadDayRemarks(const QString& filePath, PilotFileCache<DayRemarksRecord>& cache, RecordFile::Mode mode) {
     const RecordFile file(filePath, kDayRemarksRecordSize, mode);
-    std::vector<DayRemarksRecord> records = WholeRecordsOf<DayRemarksRecord>(file.readWholeRecords(INT16_MAX), kDayRemarksRecordSize);
+    RecordVector<DayRemarksRecord> records =
+        WholeRecordsOf<DayRemarksRecord>(file.readWholeRecords(INT16_MAX), kDayRemarksRecordSize);
     cache.FilePath = filePath;
     cache.Count = static_cast<int16_t>(records.size());
     cache.Records = std::move(records);

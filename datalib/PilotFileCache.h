@@ -3,16 +3,16 @@
 // (record n of the cache is record n of the file), and the file's stamp when it
 // was read or last written by this program.
 #include "FileStamp.h"
+#include "RecordMemory.h"
 
 #include <QString>
 #include <cstdint>
-#include <vector>
 
 template <typename Record>
 struct PilotFileCache {
     QString FilePath;
     int16_t Count = 0;
-    std::vector<Record> Records;  // Records[n - 1] is record n
+    RecordVector<Record> Records;  // Records[n - 1] is record n
     FileStamp Stamp;
 
     // requires: 1 <= n <= Count.

@@ -78,7 +78,7 @@ DayFigures SumDayFigures(std::vector<const LogbookEntryRecord*> entries) {
     return f;
 }
 
-DayFigures FiguresOnDate(const std::vector<LogbookEntryRecord>& records, double date) {
+DayFigures FiguresOnDate(const RecordVector<LogbookEntryRecord>& records, double date) {
     std::vector<const LogbookEntryRecord*> entries;
     for (const LogbookEntryRecord& record : records)
         if (record.TheDate == date) entries.push_back(&record);
@@ -124,19 +124,19 @@ void FillRecord(LogbookEntryRecord& r, const PilotLogbookEntry& e, double date, 
     r = LogbookEntryRecord::decode(r.encode());
 }
 
-std::vector<LogbookEntryRecord> CachedRecords(const LogbookCache& cache) {
-    return std::vector<LogbookEntryRecord>(cache.Records.begin(), cache.Records.begin() + cache.Count);
+RecordVector<LogbookEntryRecord> CachedRecords(const LogbookCache& cache) {
+    return RecordVector<LogbookEntryRecord>(cache.Records.begin(), cache.Records.begin() + cache.Count);
 }
 
 // Removes the record at position and closes the gap in its date's indexes.
-void RemoveAndRenumber(std::vector<LogbookEntryRecord>& records, int16_t position) {
+void RemoveAndRenumber(RecordVector<LogbookEntryRecord>& records, int16_t position) {
     const LogbookEntryRecord removed = records[static_cast<size_t>(position - 1)];
     records.erase(records.begin() + (position - 1));
     for (LogbookEntryRecord& record : records)
         if (record.TheDate == removed.TheDate && record.EntryIndex > removed.EntryIndex) --record.EntryIndex;
 }
 
-QByteArray EncodeLogbookRecords(const std::vector<LogbookEntryRecord>& records) {
+QByteArray EncodeLogbookRecords(const RecordVector<LogbookEntryRecord>& records) {
     QByteArray contents;
     contents.reserve(static_cast<qsizetype>(records.size()) * kLogbookEntryRecordSize);
     for (const LogbookEntryRecord& record : records) contents.append(record.encode());
@@ -258,7 +258,7 @@ std::optional<PilotLogbookEntry::StoredKey> FindStoredAgain(const PilotTableEntr
                        .arg(pilotName, notDone));
 }
 
-void ReplaceCachedRecords(PilotTableEntry& pilot, std::vector<LogbookEntryRecord>&& records) {
+void ReplaceCachedRecords(PilotTableEntry& pilot, RecordVector<LogbookEntryRecord>&& records) {
     pilot.Logbook.Count = ToInt16(static_cast<long long>(records.size()));
     pilot.Logbook.Records = std::move(records);
     pilot.logbookIndex.reset();
@@ -347,8 +347,8 @@ public:
         return bytes;
     }
     // Every record in file order, as the file will hold them.
-    std::vector<LogbookEntryRecord> records() const {
-        std::vector<LogbookEntryRecord> all;
+    RecordVector<LogbookEntryRecord> records() const {
+        RecordVector<LogbookEntryRecord> all;
         all.reserve(static_cast<size_t>(liveCount_));
         const int end = baseCount_ + static_cast<int>(added_.size());
         for (int p = 1; p <= end; ++p)
@@ -386,7 +386,7 @@ private:
     const int baseCount_;
     int16_t liveCount_;
     std::unordered_map<int, LogbookEntryRecord> replaced_;  // positions 1 .. baseCount_
-    std::vector<LogbookEntryRecord> added_;                 // positions baseCount_ + 1 ...
+    RecordVector<LogbookEntryRecord> added_;                // positions baseCount_ + 1 ...
     std::unordered_set<int> removed_;
     std::unordered_map<double, std::vector<int>> positionsByDate_;  // touched dates only, file order
 };
@@ -610,7 +610,7 @@ bool DeleteLogbookEntry(const PilotLogbookEntry& entry) {
             // The rewrite starts from the file as it is now: entries another program
             // added stay.
             const double date = pilot.Logbook.at(p).TheDate;
-            std::vector<LogbookEntryRecord> records = CachedRecords(pilot.Logbook);
+            RecordVector<LogbookEntryRecord> records = CachedRecords(pilot.Logbook);
             RemoveAndRenumber(records, p);
             WriteLogbookThenDays(pilot, WholeLogbookWrite(EncodeLogbookRecords(records)), {date},
                                  [&] { SaveDayFigures(pilot.Name, date, FiguresOnDate(records, date)); });
@@ -641,7 +641,7 @@ void IntegrateLogbookAircraftIds(const QString& pilotName) {
     if (!map || map->empty()) return;
     const QHash<int16_t, int16_t> newIdOf = NewAircraftIds(*map);
 
-    const auto renumbered = [&](std::vector<LogbookEntryRecord>& records) {
+    const auto renumbered = [&](RecordVector<LogbookEntryRecord>& records) {
         bool changed = false;
         for (LogbookEntryRecord& record : records) {
             const auto found = newIdOf.constFind(record.AircraftID);
@@ -651,7 +651,7 @@ void IntegrateLogbookAircraftIds(const QString& pilotName) {
         }
         return changed;
     };
-    std::vector<LogbookEntryRecord> records = CachedRecords(pilot.Logbook);
+    RecordVector<LogbookEntryRecord> records = CachedRecords(pilot.Logbook);
     if (!renumbered(records)) return;
     const PilotWriteLock lock(pilot.filePath(pfkDays));
     // The rewrite starts from the file as it is now.

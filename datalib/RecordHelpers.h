@@ -41,7 +41,7 @@ void LoadWholeRecordFile(const QString& filePath, int recordSize, PilotFileCache
     // Taken before the read: a write by another program during it shows as a change.
     const FileStamp stamp = StampOfFile(filePath);
     const int count = WholeRecordCount(file.length(), recordSize);
-    std::vector<Record> records;
+    RecordVector<Record> records;
     records.reserve(static_cast<size_t>(count));
     PrefaultForWriting(records.data(), static_cast<size_t>(count) * sizeof(Record));
     ReadRecordSlices(file, INT16_MAX, [&records, recordSize](const QByteArray& slice, int32_t n) {

@@ -52,7 +52,7 @@ std::vector<DayRecord> SignOnDays::recordsFor(int32_t first, int32_t last) const
     records.reserve(static_cast<size_t>(count));
     for (int32_t date = first; date <= last; ++date) records.push_back(DayRecord::blank(date));
     // Records of one date lie in file order, so the last one saved is the one kept.
-    const std::vector<DayRecord>& days = set_.Days();
+    const RecordVector<DayRecord>& days = set_.Days();
     const auto dateOf = [&](size_t position) { return days[position].date(); };
     const auto place = [&](const DayRecord& record) { records[static_cast<size_t>(record.date() - first)] = record; };
     if (set_.isSortedByDate()) {

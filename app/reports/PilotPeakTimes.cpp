@@ -30,7 +30,7 @@ double Peak(const DayRecordSet& list, const std::vector<const DayRecord*>& perio
 
 // The longest run of duty days ending in the period, walked from the last record
 // back; a run reaching back before the start counts whole, a missing date ends it.
-double ConsecutiveDutyDays(const std::vector<DayRecord>& days, double start) {
+double ConsecutiveDutyDays(const RecordVector<DayRecord>& days, double start) {
     int best = 0, run = 0;
     bool continuing = false;
     for (auto at = days.rbegin(); at != days.rend() && (at->date() >= start || continuing); ++at) {

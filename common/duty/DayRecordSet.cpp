@@ -20,7 +20,11 @@
 
 // ---- DayRecordSet
 
-DayRecordSet::DayRecordSet(std::vector<DayRecord> days) { assignDays(std::move(days)); }
+DayRecordSet::DayRecordSet(RecordVector<DayRecord>&& days) { assignDays(std::move(days)); }
+
+DayRecordSet::DayRecordSet(const std::vector<DayRecord>& days) {
+    assignDays(RecordVector<DayRecord>(days.begin(), days.end()));
+}
 
 DayRecordSet::DayRecordSet(const DayRecordSet& other)
     : PilotPath(other.PilotPath), days_(other.days_), sortedByDate_(other.sortedByDate_),
@@ -68,7 +72,7 @@ void DayRecordSet::replaceDay(int n, const DayRecord& record) {
     }
 }
 
-void DayRecordSet::assignDays(std::vector<DayRecord> days) {
+void DayRecordSet::assignDays(RecordVector<DayRecord> days) {
     if (days.size() > static_cast<size_t>(kMaxDayCount)) RaiseRuntimeError(RuntimeError::Overflow);
     days_ = std::move(days);
     refreshSortedFlag();
@@ -145,7 +149,7 @@ void takeInAppendedRecords(DayRecordSet& set) {
 // Reads every whole record of the open day file into the set (more than 32,767
 // raise error 6), all-zero ones left out; returns how many those were.
 int readWholeDayFile(DayRecordSet& set) {
-    std::vector<DayRecord> days;
+    RecordVector<DayRecord> days;
     const size_t count = static_cast<size_t>(std::min<int64_t>(set.DayFile.recordCount(), kMaxDayCount));
     days.reserve(count);
     PrefaultForWriting(days.data(), count * sizeof(DayRecord));

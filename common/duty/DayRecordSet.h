@@ -8,6 +8,7 @@
 #include "DayRecord.h"
 #include "DayRemarksRecord.h"
 #include "RecordFile.h"
+#include "RecordMemory.h"
 
 #include <QString>
 #include <cstdint>
@@ -23,7 +24,8 @@ class DayRecordSet {
 public:
     DayRecordSet() = default;
     // A set of records only (no files, no path), as the window queries return.
-    explicit DayRecordSet(std::vector<DayRecord> days);
+    explicit DayRecordSet(RecordVector<DayRecord>&& days);
+    explicit DayRecordSet(const std::vector<DayRecord>& days);
     // A copy carries the records and the path, never the open files.
     DayRecordSet(const DayRecordSet& other);
     DayRecordSet& operator=(const DayRecordSet& other);
@@ -31,7 +33,7 @@ public:
     DayRecordSet& operator=(DayRecordSet&&) noexcept = default;
 
     // The pilot's records in file order: Days()[n - 1] is record n.
-    const std::vector<DayRecord>& Days() const { return days_; }
+    const RecordVector<DayRecord>& Days() const { return days_; }
     // Record n, 1-based; outside 1..DayCount raises error 9.
     const DayRecord& Day(int n) const;
     int16_t DayCount() const { return static_cast<int16_t>(days_.size()); }
@@ -48,7 +50,7 @@ public:
     // Replaces record n (1-based).
     void replaceDay(int n, const DayRecord& record);
     // Replaces every record.
-    void assignDays(std::vector<DayRecord> days);
+    void assignDays(RecordVector<DayRecord> days);
     // Keeps the first count records.
     void truncateDays(int count);
 
@@ -64,7 +66,7 @@ private:
     void refreshSortedFlag();
     void dropLookups() const;
 
-    std::vector<DayRecord> days_;
+    RecordVector<DayRecord> days_;
     bool sortedByDate_ = true;
     // Built on first use, then kept up to date; also the look-up of a set not in date order.
     mutable bool orderBuilt_ = false;

@@ -34,7 +34,7 @@ public:
     }
 
 private:
-    const std::vector<DayRecord>& days_;
+    const RecordVector<DayRecord>& days_;
     const std::vector<int32_t>* order_;
 };
 
@@ -89,7 +89,7 @@ DayRecord GetDayRecord(const DayRecordSet& set, double date) {
 }
 
 DayRecordSet GetDaysInWindow(const DayRecordSet& set, double endDate, int16_t n, bool bFillBlanks) {
-    std::vector<DayRecord> days;
+    RecordVector<DayRecord> days;
     days.reserve(n > 0 ? static_cast<size_t>(n) : 0);
     forEachInWindow(set, endDate, n, [&days](const DayRecord& record) { days.push_back(record); });
     if (bFillBlanks && n > 0) {
@@ -114,7 +114,7 @@ DayRecordSet GetDaysInWindow(const DayRecordSet& set, double endDate, int16_t n,
 
 void SortDaysByDate(DayRecordSet& set) {
     if (set.isSortedByDate()) return;
-    std::vector<DayRecord> days = set.Days();
+    RecordVector<DayRecord> days = set.Days();
     std::stable_sort(days.begin(), days.end(), [](const DayRecord& a, const DayRecord& b) { return a.date() < b.date(); });
     set.assignDays(std::move(days));
 }

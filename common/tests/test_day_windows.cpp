@@ -23,7 +23,7 @@ DayRecord day(int32_t date, std::initializer_list<std::pair<int, int32_t>> field
     return record;
 }
 
-DayRecordSet setOf(std::vector<DayRecord> days) { return DayRecordSet(std::move(days)); }
+DayRecordSet setOf(const std::vector<DayRecord>& days) { return DayRecordSet(days); }
 
 std::vector<int32_t> datesOf(const DayRecordSet& set) {
     std::vector<int32_t> dates;

@@ -12,9 +12,11 @@ namespace L = LogbookEntryLayout;
 namespace {
 
 // Most records leave their reserved bytes untouched (all NULs): those share one
-// copy instead of allocating for each of a million records.
+// copy instead of allocating for each of a million records. Each thread has its
+// own copy: threads decoding pilots side by side would otherwise all count their
+// references on one shared counter, and wait on each other for it.
 QByteArray SharedBytesAt(const QByteArray& bytes, int at, int length) {
-    static const QByteArray zeros(L::ReservedLength, '\0');
+    [[gnu::tls_model("initial-exec")]] thread_local const QByteArray zeros(L::ReservedLength, '\0');
     if (length == zeros.size() && std::memcmp(bytes.constData() + at, zeros.constData(), static_cast<size_t>(length)) == 0)
         return zeros;
     return getBytesAt(bytes, at, length);

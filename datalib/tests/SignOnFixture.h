@@ -57,7 +57,7 @@ inline DayRecordSet History(std::vector<Duty> duties, int32_t reference = kRefer
                                                             false, true));
         records.push_back(record);
     }
-    return DayRecordSet(std::move(records));
+    return DayRecordSet(records);
 }
 
 // The same duty every day from first to last, counted from the reference date.

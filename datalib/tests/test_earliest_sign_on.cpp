@@ -280,7 +280,10 @@ TEST(EarliestSignOn, UnusableDatesAndDamagedDaysGiveAClearError) {
     DayRecord beyond16Bits = DutyRecord(kReference, {0, 800, 1700});
     beyond16Bits.setField(dayFieldDuty1Off, 70000);
     beyond16Bits.setField(dayFieldDutyTime, 90);
-    EXPECT_EQ(RaisedBy([&] { CalculateEarliestSignOn(DayRecordSet({beyond16Bits}), config, kReference, claims); }).number(),
+    EXPECT_EQ(RaisedBy([&] {
+                  CalculateEarliestSignOn(DayRecordSet(std::vector<DayRecord>{beyond16Bits}), config, kReference,
+                                          claims);
+              }).number(),
               RuntimeError::Overflow);
 }
 

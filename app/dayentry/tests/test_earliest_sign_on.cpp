@@ -41,7 +41,8 @@ protected:
 
     // Fay's duties around Tuesday 12 March, the date she opens on.
     void openFay(const std::vector<Duty>& duties, int16_t scheme = dbCAO48Standard) {
-        writePilot("Fay", History(duties).Days(), [&](PilotConfigRecord& config) {
+        const DayRecordSet history = History(duties);
+        writePilot("Fay", {history.Days().begin(), history.Days().end()}, [&](PilotConfigRecord& config) {
             config.setLateNightDutyEndTime(530);
             config.setCAOSetup(scheme);
         });

@@ -176,7 +176,8 @@ TEST(LateNightsFigures, CountsMarkersAndLimitsOfTheSevenNightsToTheDate) {
 
 TEST_F(LateNightsTest, TheWindowShowsCountsHoursMarkersAndFlags) {
     const double d = kMar12;
-    const DayRecordSet days({LateNight(d - 20), LateNight(d - 6), TwoLateNights(d - 4), DayDuty(d - 1), TwoLateNights(d)});
+    const DayRecordSet days(std::vector<DayRecord>{LateNight(d - 20), LateNight(d - 6), TwoLateNights(d - 4),
+                                                   DayDuty(d - 1), TwoLateNights(d)});
     FillLateNights(session_, days, LateNightConfig(dbCAO48Standard), d);
     frmLateNights& w = window();
     EXPECT_FALSE(w.isVisible());

@@ -61,7 +61,7 @@ protected:
     std::vector<DayRecord> days(const QString& pilot) const {
         DayRecordSet set;
         EXPECT_TRUE(ReadPilotDaysReadOnly(folder_ + pilot, set));
-        return set.Days();
+        return {set.Days().begin(), set.Days().end()};
     }
     QStringList messageTexts() const {
         QStringList texts;

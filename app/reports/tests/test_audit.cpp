@@ -15,8 +15,8 @@ namespace {
 
 double Number(const PeakTimesValue& value) { return std::get<double>(value); }
 
-std::vector<PeakTimesValue> ValuesOf(std::vector<DayRecord> days, double start, double end) {
-    return PilotPeakTimes::PilotValues(QStringLiteral("P"), DayRecordSet(std::move(days)), start, end);
+std::vector<PeakTimesValue> ValuesOf(const std::vector<DayRecord>& days, double start, double end) {
+    return PilotPeakTimes::PilotValues(QStringLiteral("P"), DayRecordSet(days), start, end);
 }
 
 class AuditTest : public ReportFolderTest {
