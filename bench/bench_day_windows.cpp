@@ -4,9 +4,9 @@
 #include "PilotConfig.h"
 #include "PilotFiles.h"
 
+#include <benchmark/benchmark.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>

@@ -10,9 +10,9 @@
 #include "PilotSettings.h"
 #include "SummaryItemSetup.h"
 
+#include <benchmark/benchmark.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -26,14 +26,28 @@ DayRecord RosterDay(double date, int n) {
     DayRecord day = DayRecord::blank(date);
     if (n % 7 == 5 || n % 7 == 6) return day;
     switch (n % 5) {
-    case 0: day.setField(dayFieldDuty1On, 600); day.setField(dayFieldDuty1Off, 1530); break;
-    case 1:
-        day.setField(dayFieldDuty1On, 700); day.setField(dayFieldDuty1Off, 1100);
-        day.setField(dayFieldDuty2On, 1500); day.setField(dayFieldDuty2Off, 2000);
+    case 0:
+        day.setField(dayFieldDuty1On, 600);
+        day.setField(dayFieldDuty1Off, 1530);
         break;
-    case 2: day.setField(dayFieldDuty1On, 1400); day.setField(dayFieldDuty1Off, 2330); break;
-    case 3: day.setField(dayFieldDuty1On, 1800); day.setField(dayFieldDuty1Off, 130); break;
-    default: day.setField(dayFieldDuty1On, 900); day.setField(dayFieldDuty1Off, 1800); break;
+    case 1:
+        day.setField(dayFieldDuty1On, 700);
+        day.setField(dayFieldDuty1Off, 1100);
+        day.setField(dayFieldDuty2On, 1500);
+        day.setField(dayFieldDuty2Off, 2000);
+        break;
+    case 2:
+        day.setField(dayFieldDuty1On, 1400);
+        day.setField(dayFieldDuty1Off, 2330);
+        break;
+    case 3:
+        day.setField(dayFieldDuty1On, 1800);
+        day.setField(dayFieldDuty1Off, 130);
+        break;
+    default:
+        day.setField(dayFieldDuty1On, 900);
+        day.setField(dayFieldDuty1Off, 1800);
+        break;
     }
     day.setField(dayFieldDutyTime, 80 + n % 50);
     day.setField(dayFieldFlightTime, 20 + n % 60);
@@ -77,9 +91,8 @@ void EveryPilotsEarliestSignOn(benchmark::State& state, double date) {
         }
     }
     // Time per read.
-    state.counters["read"] = benchmark::Counter(static_cast<double>(PilotCount()),
-                                                benchmark::Counter::kIsIterationInvariantRate |
-                                                    benchmark::Counter::kInvert);
+    state.counters["read"] = benchmark::Counter(
+        static_cast<double>(PilotCount()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_EarliestSignOnAtTheLastDay(benchmark::State& state) { EveryPilotsEarliestSignOn(state, kLastDate); }
@@ -94,10 +107,10 @@ void BM_EarliestSignOnSummaryValue(benchmark::State& state) {
     db.OpenDatabase(BenchFolder());
     for (auto _ : state)
         for (int16_t p = 1; p <= PilotCount(); ++p)
-            benchmark::DoNotOptimize(PilotDays(PilotNameAt(p)).Item(kLastDate - 3).Summary(dbSummaryItemEarliestSignOn));
-    state.counters["read"] = benchmark::Counter(static_cast<double>(PilotCount()),
-                                                benchmark::Counter::kIsIterationInvariantRate |
-                                                    benchmark::Counter::kInvert);
+            benchmark::DoNotOptimize(
+                PilotDays(PilotNameAt(p)).Item(kLastDate - 3).Summary(dbSummaryItemEarliestSignOn));
+    state.counters["read"] = benchmark::Counter(
+        static_cast<double>(PilotCount()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EarliestSignOnSummaryValue)->Unit(benchmark::kMillisecond);
 

@@ -12,9 +12,9 @@
 #include "PilotExperience.h"
 #include "PilotLogbook.h"
 
+#include <benchmark/benchmark.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -31,7 +31,8 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 
 // Forty aircraft of twelve types, one of them spelled in other letter case.
 QByteArray AircraftTable() {
-    static const char* const types[] = {"C172", "C182", "C206", "C210", "PA28", "PA31", "BE20", "BE58", "B350", "PC12", "GA8", "c172"};
+    static const char* const types[] = {"C172", "C182", "C206", "C210", "PA28", "PA31",
+                                        "BE20", "BE58", "B350", "PC12", "GA8",  "c172"};
     QByteArray bytes;
     for (int i = 1; i <= kAircraft; ++i) {
         AircraftRecord record;

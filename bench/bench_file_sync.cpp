@@ -5,12 +5,12 @@
 // keystrokes that a save must stay well within.
 #include "FileSync.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <fcntl.h>
 #include <unistd.h>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
 
 namespace {
 
@@ -58,7 +58,8 @@ void BM_FolderSyncedAfterARename(benchmark::State& state) {
     bool there = true;
     TimeAgainstKeystroke(state, [&] {
         // The rename is not timed apart: a save that changes a name syncs its folder right after.
-        const bool renamed = there ? ::rename(a.constData(), b.constData()) == 0 : ::rename(b.constData(), a.constData()) == 0;
+        const bool renamed =
+            there ? ::rename(a.constData(), b.constData()) == 0 : ::rename(b.constData(), a.constData()) == 0;
         there = !there;
         return renamed && SyncFolder(dir.path());
     });

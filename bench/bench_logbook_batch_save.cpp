@@ -8,9 +8,9 @@
 #include "PilotConfig.h"
 #include "PilotLogbook.h"
 
+#include <benchmark/benchmark.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <vector>
 
 namespace {
@@ -111,7 +111,8 @@ void BM_SaveOneEditedEntry(benchmark::State& state) {
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        PilotLogbookEntry entry = logbook.Item(EntryDate(kEntries - 1)).Item(static_cast<int16_t>(1 + (kEntries - 1) % 2));
+        PilotLogbookEntry entry =
+            logbook.Item(EntryDate(kEntries - 1)).Item(static_cast<int16_t>(1 + (kEntries - 1) % 2));
         entry.Command().Day = run++ % 2 == 0 ? 1.2f : 0.8f;
         state.ResumeTiming();
         entry.Save();

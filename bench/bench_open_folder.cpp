@@ -12,8 +12,8 @@
 #include "SummaryItemTable.h"
 #include "support/RosterFolder.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <QTemporaryDir>
 
 #include <memory>
 

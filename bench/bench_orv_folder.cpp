@@ -15,11 +15,11 @@
 #include "support/SampleFolder.h"
 #include "support/SideBySide.h"
 
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -166,7 +166,8 @@ void EveryPilotsSummary(benchmark::State& state, const SampleFolder* folder) {
 void EveryPilotsEarliestSignOn(benchmark::State& state, const SampleFolder* folder) {
     const std::vector<Pilot> pilots = OpenPilots(folder);
     for (auto _ : state)
-        for (const Pilot& pilot : pilots) benchmark::DoNotOptimize(pilot.Days().Item(kEndDate).EarliestSignOn()->Value());
+        for (const Pilot& pilot : pilots)
+            benchmark::DoNotOptimize(pilot.Days().Item(kEndDate).EarliestSignOn()->Value());
 }
 
 // The three figures of the summary-of-experience window.

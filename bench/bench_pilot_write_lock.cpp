@@ -3,9 +3,9 @@
 // store inside a date move) only counts, through any of the pilot's files.
 #include "PilotWriteLock.h"
 
+#include <benchmark/benchmark.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "support/SampleFolder.h"
 #include "support/SideBySide.h"
 
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
@@ -34,7 +34,8 @@ bool WriteSmallFiles(const QString& folder) {
         if (!file.open(QIODevice::WriteOnly)) return false;
         QByteArray text;
         for (int line = 0; text.size() < 200 + (n * 37) % 2000; ++line)
-            text += QByteArray("Sector ") + QByteArray::number(n) + " line " + QByteArray::number(line) + " YSSY-YMML 1.5\n";
+            text += QByteArray("Sector ") + QByteArray::number(n) + " line " + QByteArray::number(line) +
+                    " YSSY-YMML 1.5\n";
         file.write(text);
     }
     return true;
@@ -100,7 +101,8 @@ int main(int argc, char** argv) {
 
     static std::vector<Archive> archives = {
         {"5,000 small files", parent + QStringLiteral("/unzip-5000-small-files.zip"), FileCount(small)},
-        {"200-pilot folder backup", parent + QStringLiteral("/200-pilots-15-years.zip"), FileCount(operatorFolder.path)},
+        {"200-pilot folder backup", parent + QStringLiteral("/200-pilots-15-years.zip"),
+         FileCount(operatorFolder.path)},
     };
     if (!ZipFolder(small, archives[0].path) || !ZipFolder(operatorFolder.path, archives[1].path)) return 1;
     for (const Archive& archive : archives)

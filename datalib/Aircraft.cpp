@@ -69,7 +69,8 @@ Aircraft AircraftSet::Item(const OrvVariant& vIndex) const {
 bool AircraftSet::Exists(const QString& strRegistrationNumber) const { return AircraftExists(strRegistrationNumber); }
 
 void AircraftSet::Integrate(const QString& strAircraftFilePath) const {
-    CurrentStore().AircraftIdMap = std::make_shared<const AircraftIdMapList>(IntegrateAircraftFile(strAircraftFilePath));
+    CurrentStore().AircraftIdMap =
+        std::make_shared<const AircraftIdMapList>(IntegrateAircraftFile(strAircraftFilePath));
 }
 
 int16_t AircraftSet::Count() const { return AircraftCount(); }
@@ -132,7 +133,8 @@ void SaveAircraft(const Aircraft& aircraft) {
     AircraftRecord record;
     if (p == 0 && before) RaiseAircraftRemovedElsewhere(before->trimmedRegistration());
     if (p == 0) {
-        if (aircraft.Registration().trimmed().isEmpty()) RaiseAppError(AppError::InvalidName, QStringLiteral("'' (null)"));
+        if (aircraft.Registration().trimmed().isEmpty())
+            RaiseAppError(AppError::InvalidName, QStringLiteral("'' (null)"));
         if (AircraftExists(aircraft.Registration())) RaiseAppError(AppError::AircraftExists, aircraft.Registration());
         p = AddInt16(table.Count(), 1);
         record.AircraftID = NextAircraftID(table);

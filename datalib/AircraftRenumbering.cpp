@@ -6,11 +6,11 @@
 #include "FileRewrite.h"
 #include "PilotWriteLock.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <cerrno>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // The journal's lines, each synced before its step:
 //   "table" NAME            the table brought in (before any logbook), removed when every logbook is done
@@ -46,17 +46,21 @@ Plan readPlan(const std::vector<QStringList>& lines) {
     AircraftIdMapList pairs;
     for (const QStringList& line : lines) {
         const QString& step = line.value(0);
-        if (step == u"table" && line.size() == 2 && bareName(line[1])) plan.table = line[1];
+        if (step == u"table" && line.size() == 2 && bareName(line[1]))
+            plan.table = line[1];
         else if (step == u"logbook" && line.size() == 3 && bareName(line[1])) {
             plan.logbooks << line[1];
             plan.inodes.insert(line[1], line[2]);
-        }
-        else if (step == u"pair" && line.size() == 3)
+        } else if (step == u"pair" && line.size() == 3)
             pairs.push_back({static_cast<int16_t>(line[1].toInt()), static_cast<int16_t>(line[2].toInt())});
-        else if (step == u"planned" && line.size() == 1) plan.planned = true;
-        else if (step == u"mapped" && line.size() == 1) plan.map = pairs;
-        else if (step == u"stage" && line.size() == 3 && bareName(line[1])) plan.staged.insert(line[2], line[1]);
-        else if (step == u"move" && line.size() == 3 && bareName(line[1])) plan.moved.insert(line[2], line[1]);
+        else if (step == u"planned" && line.size() == 1)
+            plan.planned = true;
+        else if (step == u"mapped" && line.size() == 1)
+            plan.map = pairs;
+        else if (step == u"stage" && line.size() == 3 && bareName(line[1]))
+            plan.staged.insert(line[2], line[1]);
+        else if (step == u"move" && line.size() == 3 && bareName(line[1]))
+            plan.moved.insert(line[2], line[1]);
     }
     return plan;
 }
@@ -88,8 +92,8 @@ bool renumbered(QByteArray& logbook, const QHash<int16_t, int16_t>& newIds) {
     return changed;
 }
 
-void renumberLogbook(const QString& folder, const QString& logbook, const QHash<int16_t, int16_t>& newIds,
-                     Plan& plan, ChangeJournal& journal) {
+void renumberLogbook(const QString& folder, const QString& logbook, const QHash<int16_t, int16_t>& newIds, Plan& plan,
+                     ChangeJournal& journal) {
     if (plan.moved.contains(logbook)) {
         // The copy is whole; once it is gone its rename was made.
         const QByteArray staged = pathOf(folder, plan.moved.value(logbook));
@@ -146,8 +150,8 @@ QHash<int16_t, int16_t> NewAircraftIds(const AircraftIdMapList& map) {
     return newIdOf;
 }
 
-LogbookRenumbering::LogbookRenumbering(const QString& folder, const QString& tableName,
-                                       const QStringList& logbookNames, const QString& stagingFolder)
+LogbookRenumbering::LogbookRenumbering(const QString& folder, const QString& tableName, const QStringList& logbookNames,
+                                       const QString& stagingFolder)
     : folder_(folder), plan_(std::make_unique<Plan>()), journal_(std::make_unique<ChangeJournal>(folder, kKind)) {
     if (!journal_->ok()) RaiseFileWriteError(folder, journal_->error());
     plan_->table = tableName;
@@ -177,7 +181,8 @@ QStringList FinishLeftRenumberings() {
         try {
             carryOut(folder, plan, journal);
         } catch (const OrvError& error) {
-            problems << QStringLiteral("The renumbering of restored logbooks that was cut short could not be finished: ") +
+            problems << QStringLiteral(
+                            "The renumbering of restored logbooks that was cut short could not be finished: ") +
                             error.description();
             return false;
         }

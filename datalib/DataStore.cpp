@@ -16,15 +16,15 @@
 #include "SummaryItemTable.h"
 #include "UndecodableFileNames.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <tuple>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <tuple>
 
 namespace {
 
@@ -88,7 +88,6 @@ void MarkUnusable(PilotTableEntry& entry, const QString& problem) {
     entry.Problem = problem;
 }
 
-
 QString ErrorText(const OrvError& error) {
     return error.source().isEmpty() ? error.description() : error.description() + QStringLiteral(": ") + error.source();
 }
@@ -110,8 +109,9 @@ QString LoadProblemText(const PilotTableEntry& entry, int16_t kind, const OrvErr
         case pfkAircraftTypes: cause = QStringLiteral("the pilot's aircraft types are damaged"); break;
         default:
             // The only table of the configuration the load indexes is the currency checks'.
-            cause = error.number() == RuntimeError::SubscriptOutOfRange ? QStringLiteral("the currency table is damaged")
-                                                                        : QStringLiteral("the settings are damaged");
+            cause = error.number() == RuntimeError::SubscriptOutOfRange
+                        ? QStringLiteral("the currency table is damaged")
+                        : QStringLiteral("the settings are damaged");
         }
     }
     return FileNameOf(entry.filePath(kind)) + QStringLiteral(": ") + cause + QStringLiteral(" (") + ErrorText(error) +
@@ -124,11 +124,12 @@ void MoveBroughtForward(const QString& folder, const QString& name, PilotTableEn
     const DataStore& store = CurrentStore();
     const bool inMemory = store.ReadOnly;
     MoveBroughtForwardType(
-        PilotAircraftTypeFiles{entry.AircraftTypes, entry.Logbook, store.Aircraft},
-        [&entry]() { return entry.Config; },
+        PilotAircraftTypeFiles{entry.AircraftTypes, entry.Logbook, store.Aircraft}, [&entry]() { return entry.Config; },
         [&entry, &name, &folder, inMemory](const PilotConfigRecord& record) {
-            if (inMemory) entry.Config = record;
-            else entry.Config = SavePilotConfigChangesIn(folder, name, entry.Config, record);
+            if (inMemory)
+                entry.Config = record;
+            else
+                entry.Config = SavePilotConfigChangesIn(folder, name, entry.Config, record);
             entry.configChanged();
         },
         inMemory);
@@ -188,11 +189,11 @@ void ReportTakenOutRecords(const PilotTableEntry& entry, int16_t kind, const std
     QStringList list;
     for (int32_t n : numbers) list << QString::number(n);
     const bool one = numbers.size() == 1;
-    CurrentStore().LoadProblems << QStringLiteral("Pilot ") + entry.Name + QStringLiteral(": ") +
-                                       FileNameOf(entry.filePath(kind)) + (one ? QStringLiteral(": record ") : QStringLiteral(": records ")) +
-                                       list.join(QStringLiteral(", ")) +
-                                       (one ? QStringLiteral(" held only zeros (a write a power cut did not finish) and was taken out")
-                                            : QStringLiteral(" held only zeros (writes a power cut did not finish) and were taken out"));
+    CurrentStore().LoadProblems
+        << QStringLiteral("Pilot ") + entry.Name + QStringLiteral(": ") + FileNameOf(entry.filePath(kind)) +
+               (one ? QStringLiteral(": record ") : QStringLiteral(": records ")) + list.join(QStringLiteral(", ")) +
+               (one ? QStringLiteral(" held only zeros (a write a power cut did not finish) and was taken out")
+                    : QStringLiteral(" held only zeros (writes a power cut did not finish) and were taken out"));
 }
 
 // A file the reader left all-zero records out of loses them on disk too, so record
@@ -367,7 +368,8 @@ void OpenStore(const QString& folder, bool readOnly) {
         // Day files differing only in the letter case of their extension are one pilot: its name, once.
         for (qsizetype i = names.size() - 1; i > 0; --i) {
             if (names[i] != names[i - 1]) continue;
-            store.LoadProblems << names[i] + QStringLiteral(": a second day file of this name in other letters is passed over");
+            store.LoadProblems << names[i] + QStringLiteral(
+                                                 ": a second day file of this name in other letters is passed over");
             names.removeAt(i);
         }
         ToInt16(names.size());
@@ -391,7 +393,8 @@ void OpenStore(const QString& folder, bool readOnly) {
                 MarkUnusable(entry, twin);
             if (entry.Usable) {
                 const QString cutShort = RepairCutShortLogbookSaveAtOpen(entry);
-                if (!cutShort.isEmpty()) store.LoadProblems << QStringLiteral("Pilot ") + entry.Name + QStringLiteral(": ") + cutShort;
+                if (!cutShort.isEmpty())
+                    store.LoadProblems << QStringLiteral("Pilot ") + entry.Name + QStringLiteral(": ") + cutShort;
             }
             if (!entry.Usable) ReportPilotProblem(entry);
             if (rereading) ReleaseOldCopy(*previous, entry.Name);
@@ -464,8 +467,9 @@ void AddPilotEntry(const QString& name) {
     ToInt16(static_cast<long long>(store.PilotTable.size()) + 1);
     PilotTableEntry entry;
     LoadPilotEntry(name, entry);
-    const auto place = std::upper_bound(store.PilotTable.begin(), store.PilotTable.end(), name,
-                                        [](const QString& n, const PilotTableEntry& e) { return PilotNameLess(n, e.Name); });
+    const auto place =
+        std::upper_bound(store.PilotTable.begin(), store.PilotTable.end(), name,
+                         [](const QString& n, const PilotTableEntry& e) { return PilotNameLess(n, e.Name); });
     store.PilotTable.insert(place, std::move(entry));
     RebuildNameIndex(store);
 }

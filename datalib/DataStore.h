@@ -7,10 +7,10 @@
 // old copy as its new one is in place; one that fails part-way leaves the previous
 // store with the pilots reread so far in their new copy and the rest in their old.
 #include "AircraftTable.h"
-#include "OrvError.h"
 #include "DayRecordSet.h"
 #include "GlobalOptionsRecord.h"
 #include "LogbookEntryRecord.h"
+#include "OrvError.h"
 #include "PilotAircraftTypeRecord.h"
 #include "PilotConfig.h"
 #include "PilotFileCache.h"

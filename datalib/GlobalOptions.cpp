@@ -59,7 +59,8 @@ GlobalOptions OptionsOf(const GlobalOptionsRecord& cached) {
     options.setSMTPServerPort(cached.SMTPServerPort);
     options.setSMTPAuthentication(cached.SMTPAuthentication);
     options.setSMTPAuthenticationUserName(TrimTrailingBlanks(cached.SMTPAuthenticationUserName));
-    options.setSMTPAuthenticationPassword(DecipherOptionsPassword(TrimTrailingBlanks(cached.SMTPAuthenticationPassword)));
+    options.setSMTPAuthenticationPassword(
+        DecipherOptionsPassword(TrimTrailingBlanks(cached.SMTPAuthenticationPassword)));
     options.setAllowCrewToModifySetupOptions(static_cast<int16_t>(~cached.DisallowCrewToModifySetupOptions) != 0);
     return options;
 }
@@ -94,10 +95,12 @@ void StoreGlobalOptions(const GlobalOptions& options, GlobalOptionsRecord& cache
     updated.AutomaticBackupFolder = FieldText(options.AutomaticBackupFolder(), L::AutomaticBackupFolderLength);
     updated.SMTPServer = FieldText(options.SMTPServer(), L::SMTPServerLength);
     updated.SMTPServerPort = options.SMTPServerPort();
-    updated.SMTPAuthenticationUserName = FieldText(options.SMTPAuthenticationUserName(), L::SMTPAuthenticationUserNameLength);
+    updated.SMTPAuthenticationUserName =
+        FieldText(options.SMTPAuthenticationUserName(), L::SMTPAuthenticationUserNameLength);
     updated.SMTPAuthenticationPassword =
         FieldText(EncipherOptionsPassword(options.SMTPAuthenticationPassword()), L::SMTPAuthenticationPasswordLength);
-    updated.DisallowCrewToModifySetupOptions = static_cast<int16_t>(~(options.AllowCrewToModifySetupOptions() ? -1 : 0));
+    updated.DisallowCrewToModifySetupOptions =
+        static_cast<int16_t>(~(options.AllowCrewToModifySetupOptions() ? -1 : 0));
     cached = WriteGlobalOptionsChanges(dataDirectory, cached, updated);
 }
 

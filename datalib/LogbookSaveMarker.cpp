@@ -10,14 +10,14 @@
 #include "PilotWriteLock.h"
 #include "RecordFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <array>
 #include <cerrno>
-#include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -73,7 +73,8 @@ QByteArray Encode(const MarkerContents& m) {
 // Nothing for a marker cut short while it was written: its save never reached the logbook.
 std::optional<MarkerContents> Decode(const QByteArray& text) {
     const QList<QByteArray> lines = text.split('\n');
-    if (lines.size() < 7 || lines.first() != kFirstLine || lines[lines.size() - 2] != kLastLine || !lines.last().isEmpty())
+    if (lines.size() < 7 || lines.first() != kFirstLine || lines[lines.size() - 2] != kLastLine ||
+        !lines.last().isEmpty())
         return std::nullopt;
     MarkerContents m;
     bool ok = true;
@@ -95,7 +96,8 @@ std::optional<MarkerContents> Decode(const QByteArray& text) {
         bool good = false;
         m.dates.push_back(words[1].toDouble(&good));
         std::array<float, 4> figures{};
-        for (size_t k = 0; k < figures.size() && good; ++k) figures[k] = words[static_cast<qsizetype>(k) + 2].toFloat(&good);
+        for (size_t k = 0; k < figures.size() && good; ++k)
+            figures[k] = words[static_cast<qsizetype>(k) + 2].toFloat(&good);
         if (!good) return std::nullopt;
         m.figuresBefore.push_back(figures);
     }
@@ -178,7 +180,9 @@ void RemoveMarkerFile(const QString& path) {
 
 }  // namespace
 
-QString LogbookSaveMarkerPath(const PilotTableEntry& pilot) { return pilot.filePath(pfkLogbook) + QStringLiteral("-saving"); }
+QString LogbookSaveMarkerPath(const PilotTableEntry& pilot) {
+    return pilot.filePath(pfkLogbook) + QStringLiteral("-saving");
+}
 
 LogbookSaveMarker::LogbookSaveMarker(const PilotTableEntry& pilot, const LogbookWrite& write,
                                      const std::vector<double>& dates)
@@ -194,7 +198,8 @@ LogbookSaveMarker::LogbookSaveMarker(const PilotTableEntry& pilot, const Logbook
     if (inPlace) {
         const RecordFile logbook(pilot.filePath(pfkLogbook), kLogbookEntryRecordSize, RecordFile::Mode::ReadOnly);
         m.sizeBefore = logbook.length();
-        if (write.offset < m.sizeBefore) m.bytesBefore = logbook.read(static_cast<int32_t>(write.offset / kLogbookEntryRecordSize) + 1);
+        if (write.offset < m.sizeBefore)
+            m.bytesBefore = logbook.read(static_cast<int32_t>(write.offset / kLogbookEntryRecordSize) + 1);
     }
     WriteSynced(path_, Encode(m));
 }
@@ -242,10 +247,12 @@ QString RepairCutShortLogbookSaveAtOpen(PilotTableEntry& pilot) {
     if (!pilot.Usable) return {};
     const QString path = LogbookSaveMarkerPath(pilot);
     if (!QFileInfo::exists(path)) return {};
-    const QString cutShort = QStringLiteral("a logbook save was cut short (%1 is there), so the day figures of its dates "
-                                            "may not agree with the logbook")
+    const QString cutShort = QStringLiteral(
+                                 "a logbook save was cut short (%1 is there), so the day figures of its dates "
+                                 "may not agree with the logbook")
                                  .arg(QFileInfo(path).fileName());
-    if (!repairEnabled() || CurrentStore().ReadOnly) return cutShort + QStringLiteral(" until the program opens the pilot");
+    if (!repairEnabled() || CurrentStore().ReadOnly)
+        return cutShort + QStringLiteral(" until the program opens the pilot");
     try {
         const PilotWriteLock lock(pilot.filePath(pfkDays), PilotWriteLock::Wait::No);
         // A lock another program holds means the save is still running.

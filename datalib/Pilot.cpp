@@ -70,7 +70,9 @@ std::shared_ptr<PilotCurrencyChecks> Pilot::CurrencyChecks() const {
 
 void Pilot::Refresh() const { ReloadPilot(EntryName()); }
 
-std::shared_ptr<PilotAircraftTypeSet> Pilot::AircraftTypes() const { return std::make_shared<PilotAircraftTypeSet>(EntryName()); }
+std::shared_ptr<PilotAircraftTypeSet> Pilot::AircraftTypes() const {
+    return std::make_shared<PilotAircraftTypeSet>(EntryName());
+}
 
 float Pilot::DutyHoursCompleted(double dtStartDate, double dtEndDate) const {
     return SumHoursBetweenDates(EntryName(), -1, dtStartDate, dtEndDate);

@@ -215,10 +215,10 @@ void SavePilotAircraftType(PilotFileCache<PilotAircraftTypeRecord>& cache, const
     const PilotAircraftTypeRecord onDisk = append ? PilotAircraftTypeRecord::decode(QByteArray()) : cache.at(p);
     // Only the fields this program changed go over the record as it is on disk now.
     const PilotAircraftTypeRecord record =
-        before && !append ? PilotAircraftTypeRecord::decode(TakeChangedFields(
-                                before->encode(), NewRecordFor(*before, values).encode(), onDisk.encode(),
-                                PilotAircraftTypeFields()))
-                          : NewRecordFor(onDisk, values);
+        before && !append
+            ? PilotAircraftTypeRecord::decode(TakeChangedFields(
+                  before->encode(), NewRecordFor(*before, values).encode(), onDisk.encode(), PilotAircraftTypeFields()))
+            : NewRecordFor(onDisk, values);
     // The file first: a failed write leaves the cache as the file is.
     RecordFile file(cache.FilePath, kPilotAircraftTypeRecordSize);
     file.write(p, record.encode());
@@ -286,8 +286,11 @@ void MoveBroughtForwardType(PilotAircraftTypeFiles files, const std::function<Pi
         FlightHoursToRecord(totals, old.PastExperience);
         config.setBroughtForward(totals.encode());
         writeConfig(config);
-        if (inMemory) files.AircraftTypes = WithoutRecord(files.AircraftTypes, FindPilotAircraftType(files.AircraftTypes, broughtForward));
-        else DeletePilotAircraftType(files.AircraftTypes, broughtForward);
+        if (inMemory)
+            files.AircraftTypes =
+                WithoutRecord(files.AircraftTypes, FindPilotAircraftType(files.AircraftTypes, broughtForward));
+        else
+            DeletePilotAircraftType(files.AircraftTypes, broughtForward);
     }
     if (version > 1) return;
     PilotConfigRecord config = readConfig();

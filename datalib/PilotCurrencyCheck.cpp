@@ -48,7 +48,9 @@ PilotCurrencyCheckAlertLevelEnum AlertLevelOf(int16_t daysDue, int16_t warningDa
     return dbPilotCurrencyCheckAlertNone;
 }
 
-bool RowIsNamed(const PilotConfigRecord& config, int row) { return !IsBlankText(config.CurrencyCheck(row, currencyColumnName)); }
+bool RowIsNamed(const PilotConfigRecord& config, int row) {
+    return !IsBlankText(config.CurrencyCheck(row, currencyColumnName));
+}
 
 int16_t NamedRowCount(const PilotConfigRecord& config) {
     int16_t count = 0;
@@ -115,8 +117,9 @@ int16_t PilotCurrencyChecks::DaysWarning() const { return CurrencyWarningDays(pi
 
 PilotCurrencyCheck PilotCurrencyChecks::Add(const QString& strName) const {
     if (!CanAdd())
-        RaiseAppError(AppError::General, QStringLiteral("Cannot add an additional PilotCurrencyCheck the limit of %1 has been reached.")
-                                             .arg(Maximum()));
+        RaiseAppError(AppError::General,
+                      QStringLiteral("Cannot add an additional PilotCurrencyCheck the limit of %1 has been reached.")
+                          .arg(Maximum()));
     PilotCurrencyCheck check;
     check.setPilotName(pilotName_);
     check.setName(strName);
@@ -170,9 +173,10 @@ void SaveCurrencyCheck(PilotCurrencyCheck& check) {
         // the first unnamed row, so a gap left in an older file never lets it overwrite a check.
         row = FirstUnnamedRow(config);
         if (row == 0)
-            RaiseAppError(AppError::General,
-                          QStringLiteral("Cannot add an additional PilotCurrencyCheck the limit of %1 has been reached.")
-                              .arg(kCurrencyRows));
+            RaiseAppError(
+                AppError::General,
+                QStringLiteral("Cannot add an additional PilotCurrencyCheck the limit of %1 has been reached.")
+                    .arg(kCurrencyRows));
     }
     if (row < 1 || row > kCurrencyRows)
         RaiseAppError(AppError::InvalidIndex, QStringLiteral("Currency Check: ") + QString::number(row));
@@ -188,7 +192,8 @@ void SaveCurrencyCheck(PilotCurrencyCheck& check) {
 
 void DeleteCurrencyCheck(const PilotCurrencyCheck& check) {
     if (check.IsRequired())
-        RaiseAppError(AppError::General, QStringLiteral("Currency Check: ") + check.Name() + QStringLiteral(" cannot be deleted."));
+        RaiseAppError(AppError::General,
+                      QStringLiteral("Currency Check: ") + check.Name() + QStringLiteral(" cannot be deleted."));
     // A check never saved has no row to remove.
     if (check.isNew()) return;
     const QString& pilotName = check.PilotName();
@@ -209,8 +214,9 @@ void DeleteCurrencyCheck(const PilotCurrencyCheck& check) {
 void SaveAllCurrencyChecks(const QString& pilotName, const std::vector<PilotCurrencyCheck>& checks,
                            std::optional<double> lastUpdated, const std::optional<QString>& pilotComments) {
     if (checks.size() > static_cast<size_t>(kCurrencyRows))
-        RaiseAppError(AppError::General, QStringLiteral("Cannot add an additional PilotCurrencyCheck the limit of %1 has been reached.")
-                                             .arg(kCurrencyRows));
+        RaiseAppError(AppError::General,
+                      QStringLiteral("Cannot add an additional PilotCurrencyCheck the limit of %1 has been reached.")
+                          .arg(kCurrencyRows));
     for (const PilotCurrencyCheck& check : checks)
         if (IsBlankText(check.Name())) RaiseAppError(AppError::InvalidName, QStringLiteral("'' (null)"));
     PilotConfigRecord config = ReadCachedPilotConfig(pilotName);
@@ -220,8 +226,9 @@ void SaveAllCurrencyChecks(const QString& pilotName, const std::vector<PilotCurr
         ++row;
         config.setCurrencyCheck(row, currencyColumnName, check.Name());
         config.setCurrencyCheck(row, currencyColumnExpiry, check.ExpiryDate());
-        config.setCurrencyCheck(row, currencyColumnRequired,
-                                (check.IsRequired() ? QStringLiteral("1") : QStringLiteral("0")) + check.CompletedDate());
+        config.setCurrencyCheck(
+            row, currencyColumnRequired,
+            (check.IsRequired() ? QStringLiteral("1") : QStringLiteral("0")) + check.CompletedDate());
         second.setCurrencyCheckComments(row, check.Comments());
     }
     if (lastUpdated) config.setCurrencyChecksLastUpdated(*lastUpdated);
@@ -234,7 +241,8 @@ bool CurrencyCheckExists(const QString& pilotName, const QString& name) {
     const QString wanted = TrimChar(name, QStringLiteral(" "));
     for (int row = 1; row <= kCurrencyRows; ++row) {
         if (!RowIsNamed(config, row)) continue;
-        if (TrimChar(config.CurrencyCheck(row, currencyColumnName), QStringLiteral(" ")).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (TrimChar(config.CurrencyCheck(row, currencyColumnName), QStringLiteral(" "))
+                .compare(wanted, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;

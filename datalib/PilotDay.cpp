@@ -33,7 +33,9 @@ OrvVariant DisplayForm(int32_t kind, int32_t value) {
 DayRecordSet WindowOfDays(const DayRecordSet& days, double end, int n) {
     const double start = end - n;
     const std::vector<int32_t>& order = days.dateOrder();
-    const auto dateAt = [&days](int32_t position) { return static_cast<double>(days.Days()[static_cast<size_t>(position)].date()); };
+    const auto dateAt = [&days](int32_t position) {
+        return static_cast<double>(days.Days()[static_cast<size_t>(position)].date());
+    };
     const auto first = std::upper_bound(order.begin(), order.end(), start,
                                         [&](double value, int32_t position) { return value < dateAt(position); });
     const auto last = std::upper_bound(first, order.end(), end,
@@ -53,7 +55,8 @@ RecordVector<Record> WholeRecordsOf(const QByteArray& contents, int recordSize) 
     records.reserve(static_cast<size_t>(count));
     for (int n = 0; n < count; ++n) {
         const qsizetype offset = static_cast<qsizetype>(n) * recordSize;
-        if (!IsAllZeroRecord(contents.constData() + offset, recordSize)) records.push_back(Record::fromBytes(contents, offset));
+        if (!IsAllZeroRecord(contents.constData() + offset, recordSize))
+            records.push_back(Record::fromBytes(contents, offset));
     }
     return records;
 }
@@ -130,8 +133,10 @@ std::shared_ptr<PilotDayEarliestSignOn> PilotDay::EarliestSignOn() {
 
 void PilotDay::Refresh() const {
     // The date's record, or every record while the date has none yet (the program may have appended it).
-    if (FindDayIndex(PilotEntry(pilotName_).Days, theDate_) > 0) RefreshDayRecord(pilotName_, theDate_);
-    else ReloadDayRecords(pilotName_);
+    if (FindDayIndex(PilotEntry(pilotName_).Days, theDate_) > 0)
+        RefreshDayRecord(pilotName_, theDate_);
+    else
+        ReloadDayRecords(pilotName_);
     RefreshDayRemarks(pilotName_, theDate_);
 }
 
@@ -211,9 +216,12 @@ void ReloadDayRecords(const QString& pilotName) {
 
 float SumHoursBetweenDates(const QString& pilotName, int32_t eType, double start, double end) {
     int field = 0;
-    if (eType == dbSummaryItemDutyCompletedTime || eType == dbSummaryItemDutyRemainingTime) field = dayFieldDutyTime;
-    else if (eType == dbSummaryItemFlightCompletedTime || eType == dbSummaryItemFlightRemainingTime) field = dayFieldFlightTime;
-    else RaiseAppError(AppError::Locked);
+    if (eType == dbSummaryItemDutyCompletedTime || eType == dbSummaryItemDutyRemainingTime)
+        field = dayFieldDutyTime;
+    else if (eType == dbSummaryItemFlightCompletedTime || eType == dbSummaryItemFlightRemainingTime)
+        field = dayFieldFlightTime;
+    else
+        RaiseAppError(AppError::Locked);
     float total = 0.0f;
     for (const DayRecord& day : PilotEntry(pilotName).Days.Days()) {
         const double date = day.date();

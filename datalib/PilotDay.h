@@ -5,11 +5,11 @@
 #include "DayRemarksRecord.h"
 #include "OrvVariant.h"
 #include "PilotDayEarliestSignOn.h"
-#include "PilotFileCache.h"
-#include "RecordFile.h"
 #include "PilotDayWarnings.h"
+#include "PilotFileCache.h"
 #include "PilotHours.h"
 #include "PilotSummaryTotals.h"
+#include "RecordFile.h"
 
 #include <QString>
 #include <cstdint>

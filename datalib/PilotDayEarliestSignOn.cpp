@@ -13,9 +13,12 @@ namespace {
 QString signOnText(bool defined, int16_t dayOffset, double theDate, int16_t hhmm) {
     if (!defined) return {};
     QString day;
-    if (dayOffset == 0) day = QStringLiteral("Today,  ");
-    else if (dayOffset == 1) day = QStringLiteral("Tomorrow,  ");
-    else day = FormatDate(theDate, QStringLiteral("dddd")) + QStringLiteral(",  ");
+    if (dayOffset == 0)
+        day = QStringLiteral("Today,  ");
+    else if (dayOffset == 1)
+        day = QStringLiteral("Tomorrow,  ");
+    else
+        day = FormatDate(theDate, QStringLiteral("dddd")) + QStringLiteral(",  ");
     return day + FormatNumber(hhmm, QStringLiteral("0000")) + QStringLiteral("  ");
 }
 
@@ -30,8 +33,8 @@ QString PilotDayEarliestSignOn::Value() {
     return signOnText(defined_, dayOffset_, TheDate(), time_ ? time_->Value() : int16_t{0});
 }
 
-SignOnCandidate CalculateEarliestSignOn(const DayRecordSet& days, const PilotConfigRecord& config,
-                                        double referenceDate, SignOnClaims& claims) {
+SignOnCandidate CalculateEarliestSignOn(const DayRecordSet& days, const PilotConfigRecord& config, double referenceDate,
+                                        SignOnClaims& claims) {
     const int32_t reference = SignOnWholeDay(referenceDate);
     const SignOnDays view(days);
     static const OrvTime lateEvening = OrvTime::fromValue(2200);

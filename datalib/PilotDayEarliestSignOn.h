@@ -72,8 +72,8 @@ struct SignOnClaims {
 
 // The earliest sign-on after the reference date over a pilot's days and
 // configuration: the latest of the rules' candidates, then the 22:00-06:00 claim.
-SignOnCandidate CalculateEarliestSignOn(const DayRecordSet& days, const PilotConfigRecord& config,
-                                        double referenceDate, SignOnClaims& claims);
+SignOnCandidate CalculateEarliestSignOn(const DayRecordSet& days, const PilotConfigRecord& config, double referenceDate,
+                                        SignOnClaims& claims);
 // Fills the object's answer from its pilot's cached days and configuration.
 void CalculateEarliestSignOn(PilotDayEarliestSignOn& earliestSignOn);
 

@@ -11,10 +11,10 @@
 #include "TextHelpers.h"
 
 #include <QHash>
-#include <optional>
 #include <QSet>
 #include <QVarLengthArray>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -28,8 +28,9 @@ struct ExperienceRange {
 
 ExperienceRange TypeRange(const PilotConfigRecord& config, double date1, double date2) {
     if (date2 == -1)
-        return ExperienceRange{config.PastExperienceReferenceDate() + 1, date1,
-                               config.PastExperienceHoursTotalling() == dbPastExperienceAircraftTypeTotalsBroughtForward};
+        return ExperienceRange{
+            config.PastExperienceReferenceDate() + 1, date1,
+            config.PastExperienceHoursTotalling() == dbPastExperienceAircraftTypeTotalsBroughtForward};
     return ExperienceRange{date1, date2, false};
 }
 
@@ -110,7 +111,8 @@ PilotFlightHours CompletedTypeBroughtForward(const PilotTableEntry& pilot, const
 
 // One type's row: its brought-forward hours when they count, then its logbook hours.
 template <typename BroughtForward>
-PilotFlightHours TypeExperience(const ExperienceRange& range, BroughtForward broughtForward, const TypeSums& sums, size_t i) {
+PilotFlightHours TypeExperience(const ExperienceRange& range, BroughtForward broughtForward, const TypeSums& sums,
+                                size_t i) {
     PilotFlightHours r;
     if (range.typeBroughtForward) r.Add(broughtForward());
     const size_t slot = sums.sumOfType[i];
@@ -120,7 +122,9 @@ PilotFlightHours TypeExperience(const ExperienceRange& range, BroughtForward bro
 
 }  // namespace
 
-PilotFlightHours PilotExperience::GrandTotals() const { return CalculateExperienceTotals(pilotName_, endDate_, startDate_); }
+PilotFlightHours PilotExperience::GrandTotals() const {
+    return CalculateExperienceTotals(pilotName_, endDate_, startDate_);
+}
 
 float PilotExperience::TotalAeronauticalExperience() const {
     return static_cast<float>(CalculateTotalAeronauticalExperience(pilotName_, endDate_, startDate_));
@@ -136,11 +140,13 @@ int16_t FindAircraftTypeGroup(const std::vector<AircraftTypeGroup>& groups, cons
     return 0;
 }
 
-PilotFlightHours CalculateAircraftTypeExperience(const QString& pilotName, const QString& type, double date1, double date2) {
+PilotFlightHours CalculateAircraftTypeExperience(const QString& pilotName, const QString& type, double date1,
+                                                 double date2) {
     PilotTableEntry& pilot = PilotEntry(pilotName);
     const ExperienceRange range = TypeRange(pilot.Config, date1, date2);
     const TypeSums sums = SumLogbookByType(pilot, CurrentStore().Aircraft, QStringList{type}, range.start, range.end);
-    return TypeExperience(range, [&] { return TypeBroughtForward(pilot, type); }, sums, 0);
+    return TypeExperience(
+        range, [&] { return TypeBroughtForward(pilot, type); }, sums, 0);
 }
 
 namespace {
@@ -158,8 +164,8 @@ ExperienceSummary SummariseExperience(const QString& pilotName, double endDate, 
     QStringList types;
     types.reserve(n);
     for (int i = 1; i <= n; ++i) types << TrimStoredText(pilot.AircraftTypes.at(i).TheType);
-    const ExperienceRange range = startDate == 0 ? TypeRange(pilot.Config, endDate, -1)
-                                                 : TypeRange(pilot.Config, startDate, endDate);
+    const ExperienceRange range =
+        startDate == 0 ? TypeRange(pilot.Config, endDate, -1) : TypeRange(pilot.Config, startDate, endDate);
     const TypeSums sums = SumLogbookByType(pilot, CurrentStore().Aircraft, types, range.start, range.end);
     summary.Types.reserve(static_cast<size_t>(n));
     for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
@@ -221,7 +227,7 @@ double AircraftTypeLastFlown(const QString& pilotName, const QString& type) {
 
 bool HasFlownAircraftType(const QString& pilotName, const QString& type) {
     const PilotFlightHours broughtForward = TypeBroughtForward(PilotEntry(pilotName), type);
-    const PilotFlightHours logged =
-        CalculateAircraftTypeExperience(pilotName, type, DateSerialFromParts(100, 1, 1), DateSerialFromParts(9999, 12, 31));
+    const PilotFlightHours logged = CalculateAircraftTypeExperience(pilotName, type, DateSerialFromParts(100, 1, 1),
+                                                                    DateSerialFromParts(9999, 12, 31));
     return logged.TotalFlightHours() > 0 || broughtForward.TotalFlightHours() > 0;
 }

@@ -65,7 +65,8 @@ int16_t FindAircraftTypeGroup(const std::vector<AircraftTypeGroup>& groups, cons
 // With date2 = -1: the hours on the type up to date1; otherwise the logbook hours
 // on it from date1 to date2. A type takes the aircraft of every group whose type
 // equals it ignoring letter case.
-PilotFlightHours CalculateAircraftTypeExperience(const QString& pilotName, const QString& type, double date1, double date2);
+PilotFlightHours CalculateAircraftTypeExperience(const QString& pilotName, const QString& type, double date1,
+                                                 double date2);
 // The brought-forward hours of the kind the pilot totals plus every type's hours.
 PilotFlightHours CalculateExperienceTotals(const QString& pilotName, double endDate, double startDate);
 double CalculateTotalAeronauticalExperience(const QString& pilotName, double endDate, double startDate);

@@ -31,12 +31,14 @@ void PilotHours::setDuty(int16_t intIndex, std::shared_ptr<TimeOnOff> period) {
 bool PilotHours::DutyIsSplit() const { return duties_[1]->IsSet(); }
 
 bool PilotHours::InstrumentApproach(int32_t intIndexOrEnum) const {
-    if (intIndexOrEnum < 1 || intIndexOrEnum > 4) RaiseAppError(AppError::IndexOutOfBounds, QString::number(intIndexOrEnum));
+    if (intIndexOrEnum < 1 || intIndexOrEnum > 4)
+        RaiseAppError(AppError::IndexOutOfBounds, QString::number(intIndexOrEnum));
     return instrumentApproaches_[static_cast<size_t>(intIndexOrEnum - 1)];
 }
 
 void PilotHours::setInstrumentApproach(int32_t intIndexOrEnum, bool value) {
-    if (intIndexOrEnum < 1 || intIndexOrEnum > 4) RaiseAppError(AppError::IndexOutOfBounds, QString::number(intIndexOrEnum));
+    if (intIndexOrEnum < 1 || intIndexOrEnum > 4)
+        RaiseAppError(AppError::IndexOutOfBounds, QString::number(intIndexOrEnum));
     instrumentApproaches_[static_cast<size_t>(intIndexOrEnum - 1)] = value;
 }
 

@@ -52,8 +52,12 @@ public:
     void setNightVisionGogglesHours(float v) { fieldExtension_.setNightVisionGogglesHours(v); }
     bool NightVisionGogglesNightWinch() const { return fieldExtension_.NightVisionGogglesNightWinch(); }
     void setNightVisionGogglesNightWinch(bool v) { fieldExtension_.setNightVisionGogglesNightWinch(v); }
-    bool NightVisionGogglesCapabilityCheckFlight() const { return fieldExtension_.NightVisionGogglesCapabilityCheckFlight(); }
-    void setNightVisionGogglesCapabilityCheckFlight(bool v) { fieldExtension_.setNightVisionGogglesCapabilityCheckFlight(v); }
+    bool NightVisionGogglesCapabilityCheckFlight() const {
+        return fieldExtension_.NightVisionGogglesCapabilityCheckFlight();
+    }
+    void setNightVisionGogglesCapabilityCheckFlight(bool v) {
+        fieldExtension_.setNightVisionGogglesCapabilityCheckFlight(v);
+    }
     bool LLZ() const { return fieldExtension_.LLZ(); }
     void setLLZ(bool v) { fieldExtension_.setLLZ(v); }
     bool EPIC() const { return fieldExtension_.EPIC(); }

@@ -46,9 +46,8 @@ const LogbookDateIndex& DateIndexOf(const PilotTableEntry& pilot) {
     for (int n = 1; n <= cache.Count; ++n)
         // A NaN date equals no date, so no lookup could find it.
         if (!std::isnan(cache.at(n).TheDate)) positions.push_back(static_cast<int16_t>(n));
-    if (!std::is_sorted(positions.begin(), positions.end(), [&cache](int16_t a, int16_t b) {
-            return cache.at(a).TheDate < cache.at(b).TheDate;
-        }))
+    if (!std::is_sorted(positions.begin(), positions.end(),
+                        [&cache](int16_t a, int16_t b) { return cache.at(a).TheDate < cache.at(b).TheDate; }))
         std::stable_sort(positions.begin(), positions.end(),
                          [&cache](int16_t a, int16_t b) { return cache.at(a).TheDate < cache.at(b).TheDate; });
     fresh->dates.reserve(positions.size());
@@ -60,8 +59,9 @@ const LogbookDateIndex& DateIndexOf(const PilotTableEntry& pilot) {
 // The entries of one date summed in the order of their indexes, one 32-bit
 // addition at a time; instructor hours do not count.
 DayFigures SumDayFigures(std::vector<const LogbookEntryRecord*> entries) {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const LogbookEntryRecord* a, const LogbookEntryRecord* b) { return a->EntryIndex < b->EntryIndex; });
+    std::stable_sort(entries.begin(), entries.end(), [](const LogbookEntryRecord* a, const LogbookEntryRecord* b) {
+        return a->EntryIndex < b->EntryIndex;
+    });
     DayFigures f;
     for (const LogbookEntryRecord* e : entries) {
         f.day = f.day + e->ICUSDay;
@@ -98,8 +98,7 @@ void SaveDayFigures(const QString& pilotName, double date, const DayFigures& f) 
 }
 
 void RequireLogbookDate(double date) {
-    if (!IsSerialInRange(date))
-        RaiseAppError(AppError::InvalidArgument, QStringLiteral("TheDate ") + CStrNumber(date));
+    if (!IsSerialInRange(date)) RaiseAppError(AppError::InvalidArgument, QStringLiteral("TheDate ") + CStrNumber(date));
 }
 
 void FillRecord(LogbookEntryRecord& r, const PilotLogbookEntry& e, double date, int16_t index) {
@@ -361,7 +360,8 @@ public:
         for (auto& [p, record] : replaced_) cache.at(static_cast<int16_t>(p)) = std::move(record);
         if (added_.empty()) return;
         const std::shared_ptr<LogbookDateIndex> dateIndex = pilot.logbookIndex;
-        const bool indexCurrent = dateIndex && dateIndex->data == cache.Records.data() && dateIndex->count == cache.Count;
+        const bool indexCurrent =
+            dateIndex && dateIndex->data == cache.Records.data() && dateIndex->count == cache.Count;
         cache.Records.resize(static_cast<size_t>(cache.Count));
         for (LogbookEntryRecord& record : added_) {
             cache.Records.push_back(std::move(record));
@@ -487,16 +487,22 @@ PilotLogbookEntry PilotLogbookDay::Add() const {
     return entry;
 }
 
-PilotLogbookEntry PilotLogbookDay::Item(int16_t intIndex) const { return GetLogbookEntry(pilotName_, theDate_, intIndex); }
+PilotLogbookEntry PilotLogbookDay::Item(int16_t intIndex) const {
+    return GetLogbookEntry(pilotName_, theDate_, intIndex);
+}
 
 int16_t PilotLogbookDay::Count() const { return CountLogbookEntriesOnDate(pilotName_, theDate_); }
 
 // The time part stays: a stored entry dated with a fraction is reached by its exact date.
 PilotLogbookDay PilotLogbook::Item(double dtDate) const { return PilotLogbookDay(pilotName_, dtDate); }
 
-bool PilotLogbook::Delete(const PilotLogbookEntry& objLogbookEntry) const { return DeleteLogbookEntry(objLogbookEntry); }
+bool PilotLogbook::Delete(const PilotLogbookEntry& objLogbookEntry) const {
+    return DeleteLogbookEntry(objLogbookEntry);
+}
 
-void PilotLogbook::SaveEntries(const std::vector<PilotLogbookEntry*>& entries) const { SaveLogbookEntries(pilotName_, entries); }
+void PilotLogbook::SaveEntries(const std::vector<PilotLogbookEntry*>& entries) const {
+    SaveLogbookEntries(pilotName_, entries);
+}
 
 std::span<const int16_t> LogbookDateIndex::positionsOn(double date) const {
     const auto [first, last] = std::equal_range(dates.begin(), dates.end(), date);

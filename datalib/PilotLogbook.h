@@ -68,7 +68,7 @@ private:
 struct LogbookDateIndex {
     const LogbookEntryRecord* data = nullptr;
     int16_t count = -1;
-    std::vector<double> dates;       // dates[i] is the date of record positions[i]; no NaN
+    std::vector<double> dates;  // dates[i] is the date of record positions[i]; no NaN
     std::vector<int16_t> positions;
 
     std::span<const int16_t> positionsOn(double date) const;

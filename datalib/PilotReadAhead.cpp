@@ -43,7 +43,9 @@ std::optional<PilotTableEntry> ReadUnchangedPilot(const QString& folder, const Q
     LoadDayRemarks(entry.filePath(pfkDayRemarks), entry.Remarks, kReadOnly);
     LoadPilotAircraftTypesFile(entry.filePath(pfkAircraftTypes), entry.AircraftTypes, kReadOnly);
     // All-zero records left out by the reader are the ordinary load's to take out and report.
-    const auto wholeRecords = [&entry](int16_t kind, int size) { return QFileInfo(entry.filePath(kind)).size() / size; };
+    const auto wholeRecords = [&entry](int16_t kind, int size) {
+        return QFileInfo(entry.filePath(kind)).size() / size;
+    };
     if (days.DayCount() != wholeRecords(pfkDays, kDayRecordSize) ||
         entry.Logbook.Count != wholeRecords(pfkLogbook, kLogbookEntryRecordSize) ||
         entry.Remarks.Count != wholeRecords(pfkDayRemarks, kDayRemarksRecordSize))
@@ -59,8 +61,11 @@ unsigned FolderOpenThreads() {
 }
 
 PilotReadAhead::PilotReadAhead(QString folder, QStringList names, unsigned threads)
-    : folder_(std::move(folder)), names_(std::move(names)), window_(2 * size_t{std::max(threads, 1u)}),
-      read_(static_cast<size_t>(names_.size())), done_(static_cast<size_t>(names_.size()), 0) {
+    : folder_(std::move(folder)),
+      names_(std::move(names)),
+      window_(2 * size_t{std::max(threads, 1u)}),
+      read_(static_cast<size_t>(names_.size())),
+      done_(static_cast<size_t>(names_.size()), 0) {
     const size_t count = std::min<size_t>(threads, static_cast<size_t>(names_.size()));
     workers_.reserve(count);
     for (size_t i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });

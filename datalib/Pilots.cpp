@@ -86,13 +86,15 @@ bool DeletePilot(const QString& name) {
         if (file.remove())
             FileEvents::unlinked(file.fileName());
         else
-            failure = QFileInfo(file.fileName()).fileName() + QStringLiteral(" could not be deleted (") + file.errorString() +
-                      QStringLiteral("); the delete stopped there");
+            failure = QFileInfo(file.fileName()).fileName() + QStringLiteral(" could not be deleted (") +
+                      file.errorString() + QStringLiteral("); the delete stopped there");
     }
     const QString folder = GetDataDirectory();
     const bool synced = SyncFolder(folder);
-    if (failure.isEmpty() && !synced) failure = QStringLiteral("the deletions could not be made to last (the folder could not be synced)");
+    if (failure.isEmpty() && !synced)
+        failure = QStringLiteral("the deletions could not be made to last (the folder could not be synced)");
     LoadDataStore();
-    if (!failure.isEmpty()) CurrentStore().LoadProblems << QStringLiteral("Pilot ") + name + QStringLiteral(": ") + failure;
+    if (!failure.isEmpty())
+        CurrentStore().LoadProblems << QStringLiteral("Pilot ") + name + QStringLiteral(": ") + failure;
     return failure.isEmpty();
 }

@@ -5,8 +5,8 @@
 #include "RecordSlices.h"
 
 #include <QByteArray>
-#include <algorithm>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 

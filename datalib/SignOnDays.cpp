@@ -61,9 +61,11 @@ std::vector<DayRecord> SignOnDays::recordsFor(int32_t first, int32_t last) const
         for (; it != days.end() && it->date() <= last; ++it) place(*it);
     } else {
         const std::vector<int32_t>& order = set_.dateOrder();
-        auto it = std::lower_bound(order.begin(), order.end(), first,
-                                   [&](int32_t position, int32_t d) { return dateOf(static_cast<size_t>(position)) < d; });
-        for (; it != order.end() && dateOf(static_cast<size_t>(*it)) <= last; ++it) place(days[static_cast<size_t>(*it)]);
+        auto it = std::lower_bound(order.begin(), order.end(), first, [&](int32_t position, int32_t d) {
+            return dateOf(static_cast<size_t>(position)) < d;
+        });
+        for (; it != order.end() && dateOf(static_cast<size_t>(*it)) <= last; ++it)
+            place(days[static_cast<size_t>(*it)]);
     }
     return records;
 }

@@ -24,8 +24,10 @@ SignOnCandidate restAfterDispensationDuty(const SignOnDays& days, int32_t date, 
     const int32_t tenths = dutyTenths(day);
     if (tenths == 0) return {};
     int16_t rest;
-    if (tenths <= 100) rest = opt2206 ? 9 : 10;
-    else rest = RoundUp(tenths / 10.0);
+    if (tenths <= 100)
+        rest = opt2206 ? 9 : 10;
+    else
+        rest = RoundUp(tenths / 10.0);
     if (tenths >= 120 && claim36) rest = 12;
     return restAfter(day, days.day(date - 1), rest);
 }
@@ -80,15 +82,16 @@ SignOnCandidate RestAfterDutyBySetup(const SignOnDays& days, const PilotConfigRe
     }
     if (moved) {
         // Counted from the reference date now; a rest over before it is no constraint.
-        if (candidate.DayOffset >= 1) candidate.DayOffset = static_cast<int16_t>(candidate.DayOffset - 1);
-        else candidate.Defined = false;
+        if (candidate.DayOffset >= 1)
+            candidate.DayOffset = static_cast<int16_t>(candidate.DayOffset - 1);
+        else
+            candidate.Defined = false;
     }
     return candidate;
 }
 
 int32_t DutyInHundredths(const DayRecord& day, const DayRecord& previous, const PilotConfigRecord& config) {
-    const int16_t minutes =
-        DutyMinutesForDay(GetDutyTimesArray(day), GetDutyTimesArray(previous), config, true, true);
+    const int16_t minutes = DutyMinutesForDay(GetDutyTimesArray(day), GetDutyTimesArray(previous), config, true, true);
     return RoundHalfUp(minutes / 0.6);
 }
 
@@ -132,9 +135,12 @@ SignOnCandidate RestAfterDutyPart3(const SignOnDays& days, int32_t date, bool op
     const DayRecord& d0 = days.day(date);
     const double hours = static_cast<float>(dutyTenths(d0) / 10.0);
     double rest;
-    if (hours > 12) rest = 12 + 1.5 * (hours - 12);
-    else if (hours > 10) rest = hours;
-    else rest = opt2206 ? 9 : 10;
+    if (hours > 12)
+        rest = 12 + 1.5 * (hours - 12);
+    else if (hours > 10)
+        rest = hours;
+    else
+        rest = opt2206 ? 9 : 10;
     return restAfter(d0, days.day(date - 1), static_cast<float>(rest));
 }
 

@@ -49,9 +49,7 @@ void SummaryItemSetup::setHourLimitUsageMethod(int32_t value) {
 
 void SummaryItemSetup::Save() { SaveSummaryItemDisplay(*this); }
 
-QString SummaryItemSetup::DaysString() const {
-    return daysString_.isEmpty() ? QString::number(days_) : daysString_;
-}
+QString SummaryItemSetup::DaysString() const { return daysString_.isEmpty() ? QString::number(days_) : daysString_; }
 
 int16_t SummaryItemSetup::InstrumentApproachesRequiredInDays() const {
     if (theType_ != dbSummaryItemInstrumentApproach) RaiseAppError(AppError::Locked);

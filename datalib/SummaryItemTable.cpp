@@ -118,8 +118,7 @@ void ApplySummaryItemDefaults(SummaryItemSetup& item, const SummaryItemPilotValu
         break;
     case dbSummaryItemGPSApproach:
         if (index != 1 && index != 2) break;
-        SetWindow(item,
-                  pilot.forPilot ? pilot.gpsName[index - 1] : QStringLiteral("GPS ") + QString::number(index),
+        SetWindow(item, pilot.forPilot ? pilot.gpsName[index - 1] : QStringLiteral("GPS ") + QString::number(index),
                   pilot.gpsUnits == 1 ? 90 : 180, static_cast<int16_t>(11 + index), static_cast<int16_t>(25 + index));
         break;
     case dbSummaryItemDualGPSnpa:
@@ -152,8 +151,22 @@ SummaryItemSetup NewSummaryItem(const QString& pilotName, int32_t kind, int16_t 
 int16_t DataTypeOfKind(int32_t kind) {
     using namespace SummaryItemDataTypeCode;
     switch (kind) {
-    case -1: case -2: case -3: case -4: case -5: case -12: case -19: return Single;
-    case -6: case -7: case -8: case -9: case -10: case -11: case -14: case -15: case -16: return Integer;
+    case -1:
+    case -2:
+    case -3:
+    case -4:
+    case -5:
+    case -12:
+    case -19: return Single;
+    case -6:
+    case -7:
+    case -8:
+    case -9:
+    case -10:
+    case -11:
+    case -14:
+    case -15:
+    case -16: return Integer;
     case -17: return String;
     case -18: return Date;
     default: return Empty;
@@ -215,7 +228,8 @@ int16_t SummaryItemTotalCount() {
     static const int16_t total = [] {
         const EnumMatrix& kinds = SummaryItemTypeDescriptions();
         int16_t sum = 0;
-        for (int16_t i = 1; i <= kinds.Count(); ++i) sum = static_cast<int16_t>(sum + SummaryItemsPerType(kinds.Item(i)));
+        for (int16_t i = 1; i <= kinds.Count(); ++i)
+            sum = static_cast<int16_t>(sum + SummaryItemsPerType(kinds.Item(i)));
         return sum;
     }();
     return total;
@@ -360,8 +374,8 @@ void SaveSummaryItemDisplay(SummaryItemSetup& item, GlobalOptionsRecord& options
     options = WriteGlobalOptionsChanges(dataDirectory, read, options);
 }
 
-void FindSummaryItemByDescription(const QString& text, GlobalOptionsRecord& options, const QString&,
-                                  int32_t& kind, int16_t& index) {
+void FindSummaryItemByDescription(const QString& text, GlobalOptionsRecord& options, const QString&, int32_t& kind,
+                                  int16_t& index) {
     for (int16_t position = 1; position <= SummaryItemTotalCount(); ++position) {
         int32_t positionKind = 0;
         int16_t positionIndex = 0;
@@ -381,7 +395,8 @@ void FindSummaryItemByDescription(const QString& text, GlobalOptionsRecord& opti
 
 SummaryItemSetup GetSummaryItemSetup(const QString& pilotName, int32_t kind, int16_t index) {
     DataStore& store = CurrentStore();
-    if (pilotName.isEmpty()) return GetSummaryItemSetup(pilotName, kind, index, nullptr, store.OptionsRecord, store.DataDirectory);
+    if (pilotName.isEmpty())
+        return GetSummaryItemSetup(pilotName, kind, index, nullptr, store.OptionsRecord, store.DataDirectory);
     const PilotConfigRecord config = ReadCachedPilotConfig(pilotName);
     return GetSummaryItemSetup(pilotName, kind, index, &config, store.OptionsRecord, store.DataDirectory);
 }

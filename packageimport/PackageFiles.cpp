@@ -23,7 +23,8 @@ QString loadFailure(const std::function<QString()>& load) {
     try {
         return load();
     } catch (const OrvError& error) {
-        return error.source().isEmpty() ? error.description() : error.description() + QStringLiteral(": ") + error.source();
+        return error.source().isEmpty() ? error.description()
+                                        : error.description() + QStringLiteral(": ") + error.source();
     }
 }
 

@@ -17,8 +17,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <optional>
 #include <cstring>
+#include <optional>
 
 namespace {
 

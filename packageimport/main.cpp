@@ -1,8 +1,8 @@
 // OrvPackageImport: imports the ORV package named on its command line into the
 // folder this program file lies in.
+#include "NumericLocale.h"
 #include "PromptScript.h"
 #include "RunPackageImport.h"
-#include "NumericLocale.h"
 
 #include <QApplication>
 

@@ -16,8 +16,8 @@ QPrinter& ProgramPrinter();
 bool OnlyPdfDestination();
 
 struct PrintDialogOptions {
-    bool allowSelection = false;   // the "selection" print range
-    bool allowPrintToFile = false; // the print-to-file box (always offered when only PDF exists)
+    bool allowSelection = false;    // the "selection" print range
+    bool allowPrintToFile = false;  // the print-to-file box (always offered when only PDF exists)
 };
 
 // Shows the print dialog over ProgramPrinter; False only when the user cancelled.

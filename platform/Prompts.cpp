@@ -76,9 +76,9 @@ public:
 
     std::optional<QString> input(const InputRequest& request) override {
         bool ok = false;
-        const QString text = QInputDialog::getText(gParent, request.title.isEmpty() ? QApplication::applicationName() : request.title,
-                                                    request.prompt, request.password ? QLineEdit::Password : QLineEdit::Normal,
-                                                    request.defaultText, &ok);
+        const QString text = QInputDialog::getText(
+            gParent, request.title.isEmpty() ? QApplication::applicationName() : request.title, request.prompt,
+            request.password ? QLineEdit::Password : QLineEdit::Normal, request.defaultText, &ok);
         if (!ok) return std::nullopt;
         return text;
     }
@@ -88,8 +88,9 @@ public:
         case FileDialogKind::Open:
             return QFileDialog::getOpenFileName(gParent, request.title, request.startPath, qtFilter(request.filter));
         case FileDialogKind::Save:
-            return QFileDialog::getSaveFileName(gParent, request.title, request.startPath, qtFilter(request.filter), nullptr,
-                                                request.overwritePrompt ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
+            return QFileDialog::getSaveFileName(
+                gParent, request.title, request.startPath, qtFilter(request.filter), nullptr,
+                request.overwritePrompt ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
         case FileDialogKind::Folder:
             return QFileDialog::getExistingDirectory(gParent, request.title, request.startPath);
         }
@@ -112,7 +113,8 @@ int ShowMessage(const QString& text, int style, const QString& title) {
     return responder().message(MessageRequest{text, style, title});
 }
 
-std::optional<QString> AskInput(const QString& prompt, const QString& title, const QString& defaultText, bool password) {
+std::optional<QString> AskInput(const QString& prompt, const QString& title, const QString& defaultText,
+                                bool password) {
     return responder().input(InputRequest{prompt, title, defaultText, password});
 }
 

@@ -82,6 +82,6 @@ void SetPromptParent(QWidget* parent);
 int DefaultMessageAnswer(const MessageRequest& request);
 
 int ShowMessage(const QString& text, int style = mbOKOnly, const QString& title = {});
-std::optional<QString> AskInput(const QString& prompt, const QString& title = {},
-                                const QString& defaultText = {}, bool password = false);
+std::optional<QString> AskInput(const QString& prompt, const QString& title = {}, const QString& defaultText = {},
+                                bool password = false);
 QString AskFile(const FileRequest& request);

@@ -40,9 +40,7 @@ QSettings& store() {
     return settings;
 }
 
-QString fullKey(const QString& section, const QString& key) {
-    return escapeName(section) + u'/' + escapeName(key);
-}
+QString fullKey(const QString& section, const QString& key) { return escapeName(section) + u'/' + escapeName(key); }
 
 }  // namespace
 

@@ -25,8 +25,10 @@ bool SameRow(const BoxText& a, double top, double bottom) { return a.top < botto
 Extent DrawnExtent(const BoxText& box) {
     const double width = std::min(TextWidthTwips(box.font, box.text), box.width);
     double left = box.left;
-    if (box.align == TextAlign::Right) left = box.left + box.width - width;
-    else if (box.align == TextAlign::Center) left = box.left + (box.width - width) / 2;
+    if (box.align == TextAlign::Right)
+        left = box.left + box.width - width;
+    else if (box.align == TextAlign::Center)
+        left = box.left + (box.width - width) / 2;
     return {left, left + width};
 }
 
@@ -40,8 +42,10 @@ Extent OpenRoom(const std::vector<BoxText>& texts, const std::vector<Extent>& dr
     Extent room{0, sectionRight};
     const double gap = WordGap(box.font) + kWholeTwip;
     auto bound = [&](double left, double right) {
-        if (right <= anchor + kSlack) room.left = std::max(room.left, right);
-        else if (left >= anchor - kSlack) room.right = std::min(room.right, left);
+        if (right <= anchor + kSlack)
+            room.left = std::max(room.left, right);
+        else if (left >= anchor - kSlack)
+            room.right = std::min(room.right, left);
     };
     for (const VerticalRule& rule : rules)
         if (rule.top < bottom && top < rule.bottom) bound(rule.x - kRuleClearance, rule.x + kRuleClearance);
@@ -62,13 +66,17 @@ void FitFigure(std::vector<BoxText>& texts, std::vector<Extent>& drawn, size_t s
                const std::vector<VerticalRule>& rules, double sectionRight) {
     BoxText& box = texts[self];
     double anchor = box.left;
-    if (box.align == TextAlign::Right) anchor = box.left + box.width;
-    else if (box.align == TextAlign::Center) anchor = box.left + box.width / 2;
+    if (box.align == TextAlign::Right)
+        anchor = box.left + box.width;
+    else if (box.align == TextAlign::Center)
+        anchor = box.left + box.width / 2;
     const Extent room = OpenRoom(texts, drawn, self, rules, anchor, sectionRight);
     const double natural = TextWidthTwips(box.font, box.text);
     Extent at{box.left, box.left + natural};
-    if (box.align == TextAlign::Right) at = {anchor - natural, anchor};
-    else if (box.align == TextAlign::Center) at = {anchor - natural / 2, anchor + natural / 2};
+    if (box.align == TextAlign::Right)
+        at = {anchor - natural, anchor};
+    else if (box.align == TextAlign::Center)
+        at = {anchor - natural / 2, anchor + natural / 2};
     if (natural <= box.width + kSlack && Within(at, room)) return;
     double left = anchor;
     double width = 0;
@@ -107,8 +115,10 @@ void FitHeading(std::vector<BoxText>& texts, std::vector<Extent>& drawn, size_t 
     if (room.right - room.left <= 0) return;  // its place itself is taken: left for the check to find
     const double width = std::min(natural, room.right - room.left);
     double left = box.left;
-    if (box.align == TextAlign::Right) left = box.left + box.width - width;
-    else if (box.align == TextAlign::Center) left = box.left + (box.width - width) / 2;
+    if (box.align == TextAlign::Right)
+        left = box.left + box.width - width;
+    else if (box.align == TextAlign::Center)
+        left = box.left + (box.width - width) / 2;
     left = std::clamp(left, room.left, room.right - width);
     if (natural > width + kSlack) box.text = FitTextToWidthTwips(box.font, box.text, width);
     box.left = left;
@@ -123,8 +133,10 @@ double WordGap(const ReportFont& font) { return TextWidthTwips(font, QStringLite
 bool IsFigureText(const QString& text) {
     bool digit = false;
     for (const QChar c : text) {
-        if (c.isDigit()) digit = true;
-        else if (!QStringView(u".,:/-+ ").contains(c)) return false;
+        if (c.isDigit())
+            digit = true;
+        else if (!QStringView(u".,:/-+ ").contains(c))
+            return false;
     }
     return digit;
 }
@@ -136,8 +148,10 @@ void FitBoxTexts(std::vector<BoxText>& texts, const std::vector<VerticalRule>& r
     for (size_t i = 0; i < texts.size(); ++i) {
         BoxText& box = texts[i];
         if (box.text.isEmpty()) continue;
-        if (IsFigureText(box.text)) figures.push_back(i);
-        else if (box.heading) headings.push_back(i);
+        if (IsFigureText(box.text))
+            figures.push_back(i);
+        else if (box.heading)
+            headings.push_back(i);
         else if (TextWidthTwips(box.font, box.text) > box.width + kSlack)
             box.text = FitTextToWidthTwips(box.font, box.text, box.width);
     }

@@ -5,8 +5,8 @@
 #include "PrintDialogs.h"
 #include "ReportPageSink.h"
 
-#include <QPainter>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPrinter>
 #include <cmath>
 #include <functional>
@@ -130,7 +130,9 @@ void LinePrinter::Tab(int column) {
     x_ = target;
 }
 
-int LinePrinter::TextWidth(const QString& text) const { return static_cast<int>(std::lround(TextWidthTwips(font_, text))); }
+int LinePrinter::TextWidth(const QString& text) const {
+    return static_cast<int>(std::lround(TextWidthTwips(font_, text)));
+}
 
 void LinePrinter::PaintPicture(const QPicture& picture, double x, double y, double width, double height) {
     StartDocumentIfNeeded();
@@ -175,8 +177,10 @@ void LinePrinter::EndDoc() {
             PaintLaidOutPage(painter, document, page, PrinterUnitsPerTwip(*printer_));
         }
     };
-    if (callerPrintsCopies_) PrintCopy(*printer_, ++documentsSent_, paint);
-    else PrintEachCopy(*printer_, ChosenCopies(), paint);
+    if (callerPrintsCopies_)
+        PrintCopy(*printer_, ++documentsSent_, paint);
+    else
+        PrintEachCopy(*printer_, ChosenCopies(), paint);
 }
 
 int LinePrinter::Width() const {
@@ -199,7 +203,8 @@ void PrintRight(LinePrinter& printer, const QString& text, double x) { printer.P
 namespace {
 // Prints through place in the room of that width: a text that is no figure cut
 // with "..."; a figure never cut, in a smaller size where it needs one.
-void PrintInRoom(LinePrinter& printer, const QString& text, double width, const std::function<void(const QString&)>& place) {
+void PrintInRoom(LinePrinter& printer, const QString& text, double width,
+                 const std::function<void(const QString&)>& place) {
     if (!IsFigureText(text)) {
         place(FitTextToWidthTwips(printer.Font(), text, width));
         return;

@@ -35,11 +35,26 @@ public:
     void setPaperA4();
 
     const ReportFont& Font() const { return font_; }
-    void setFont(const ReportFont& font) { font_ = font; sharedFont_ = nullptr; }
-    void setFontName(const QString& name) { font_.name = name; sharedFont_ = nullptr; }
-    void setFontSize(double size) { font_.size = size; sharedFont_ = nullptr; }
-    void setFontBold(bool bold) { font_.bold = bold; sharedFont_ = nullptr; }
-    void setFontUnderline(bool underline) { font_.underline = underline; sharedFont_ = nullptr; }
+    void setFont(const ReportFont& font) {
+        font_ = font;
+        sharedFont_ = nullptr;
+    }
+    void setFontName(const QString& name) {
+        font_.name = name;
+        sharedFont_ = nullptr;
+    }
+    void setFontSize(double size) {
+        font_.size = size;
+        sharedFont_ = nullptr;
+    }
+    void setFontBold(bool bold) {
+        font_.bold = bold;
+        sharedFont_ = nullptr;
+    }
+    void setFontUnderline(bool underline) {
+        font_.underline = underline;
+        sharedFont_ = nullptr;
+    }
 
     double CurrentX() const { return x_; }
     double CurrentY() const { return y_; }

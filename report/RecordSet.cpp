@@ -12,8 +12,9 @@ constexpr int32_t kNoCurrentRecord = 3021;
 constexpr int32_t kAlreadyInCollection = 3367;
 
 [[noreturn]] void RaiseNoCurrentRecord() {
-    throw OrvError(kNoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                                                    "Requested operation requires a current record."));
+    throw OrvError(kNoCurrentRecord,
+                   QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                  "Requested operation requires a current record."));
 }
 
 // The value as the field's type keeps it.
@@ -28,11 +29,16 @@ FieldValue Coerce(const FieldValue& value, FieldType type) {
     case FieldType::SmallInt:
     case FieldType::Integer: {
         double number = 0;
-        if (const auto* whole = std::get_if<int32_t>(&value)) number = *whole;
-        else if (const auto* real = std::get_if<double>(&value)) number = *real;
-        else RaiseRuntimeError(RuntimeError::TypeMismatch);
-        const double low = type == FieldType::SmallInt ? std::numeric_limits<int16_t>::min() : std::numeric_limits<int32_t>::min();
-        const double high = type == FieldType::SmallInt ? std::numeric_limits<int16_t>::max() : std::numeric_limits<int32_t>::max();
+        if (const auto* whole = std::get_if<int32_t>(&value))
+            number = *whole;
+        else if (const auto* real = std::get_if<double>(&value))
+            number = *real;
+        else
+            RaiseRuntimeError(RuntimeError::TypeMismatch);
+        const double low =
+            type == FieldType::SmallInt ? std::numeric_limits<int16_t>::min() : std::numeric_limits<int32_t>::min();
+        const double high =
+            type == FieldType::SmallInt ? std::numeric_limits<int16_t>::max() : std::numeric_limits<int32_t>::max();
         if (number < low || number > high) RaiseRuntimeError(RuntimeError::Overflow);
         return static_cast<int32_t>(number);
     }
@@ -57,9 +63,9 @@ int CompareValues(const FieldValue& a, const FieldValue& b) {
 }  // namespace
 
 void RaiseItemNotFound(const QString& name) {
-    throw OrvError(kItemNotFound,
-                   QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
-                   name);
+    throw OrvError(
+        kItemNotFound,
+        QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."), name);
 }
 
 void RecordSet::AppendField(const QString& name, FieldType type, int definedSize) {
@@ -95,7 +101,8 @@ void RecordSet::AddNew() {
 void RecordSet::SetValue(const QString& name, const FieldValue& value) {
     if (!adding_) RaiseNoCurrentRecord();
     const int field = RequireField(name);
-    records_[static_cast<size_t>(position_)][static_cast<size_t>(field)] = Coerce(value, fields_[static_cast<size_t>(field)].type);
+    records_[static_cast<size_t>(position_)][static_cast<size_t>(field)] =
+        Coerce(value, fields_[static_cast<size_t>(field)].type);
 }
 
 void RecordSet::Update() { adding_ = false; }
@@ -115,7 +122,8 @@ void RecordSet::Sort(const QString& fieldList) {
     std::vector<Key> keys;
     for (const QString& part : fieldList.split(u',', Qt::SkipEmptyParts)) {
         QStringList words = part.simplified().split(u' ');
-        const bool descending = words.size() > 1 && words.last().compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0;
+        const bool descending =
+            words.size() > 1 && words.last().compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0;
         if (words.size() > 1) words.removeLast();
         keys.push_back(Key{RequireField(words.join(u' ')), descending});
     }

@@ -61,7 +61,8 @@ void ReportColumns::Insert(size_t index, ReportColumn column, int shift) {
         if (later.ruleAt && *later.ruleAt >= from) *later.ruleAt += shift;
     }
     if (rightRule_ && *rightRule_ >= from) *rightRule_ += shift;
-    columns_.insert(columns_.begin() + static_cast<std::ptrdiff_t>(std::min(index, columns_.size())), std::move(column));
+    columns_.insert(columns_.begin() + static_cast<std::ptrdiff_t>(std::min(index, columns_.size())),
+                    std::move(column));
 }
 
 QStringList ReportColumns::Fields() const {
@@ -94,8 +95,10 @@ void ReportColumns::AddRules(ReportSection& section, const RuleNames& names, con
     for (size_t i = 0; i < rules.size(); ++i) {
         const ColumnRule& rule = rules[i];
         int top = tops.edge;
-        if (rule.kind == RuleKind::Inner || rule.kind == RuleKind::Split) top = tops.inner;
-        else if (rule.kind == RuleKind::SubSplit) top = tops.subSplit;
+        if (rule.kind == RuleKind::Inner || rule.kind == RuleKind::Split)
+            top = tops.inner;
+        else if (rule.kind == RuleKind::SubSplit)
+            top = tops.subSplit;
         const bool split = rule.kind == RuleKind::Split || rule.kind == RuleKind::SubSplit;
         section.Add(MakeLine(names(rule, i), rule.x, top, 0, bottom - top, split ? kSplitRuleGrey : QColor(Qt::black)));
     }

@@ -34,8 +34,8 @@ struct ReportColumn {
 
 // A column by its box's left and width, its field a text of that size; a rule at
 // its left, where ruleAt says or else midway to the box before.
-ReportColumn TextColumn(const char* field, int left, int width, TextAlign align, int size, RuleKind rule = RuleKind::None,
-                        std::optional<int> ruleAt = std::nullopt);
+ReportColumn TextColumn(const char* field, int left, int width, TextAlign align, int size,
+                        RuleKind rule = RuleKind::None, std::optional<int> ruleAt = std::nullopt);
 
 // A record-set field of that type and size that no detail box shows: a sort key,
 // or a group's field its own header shows.
@@ -58,7 +58,7 @@ using RuleNames = std::function<QString(const ColumnRule& rule, size_t place)>;
 // Where the page header's rules start, by kind; they all end at the header's foot.
 struct RuleTops {
     int edge = 0;
-    int inner = 0;     // and Split
+    int inner = 0;  // and Split
     int subSplit = 0;
 };
 

@@ -27,7 +27,8 @@ ReportControl& ReportSection::Add(ReportControl control) {
 }
 
 ReportSection& ReportLayout::Section(int position) {
-    if (position < 1 || position > static_cast<int>(sections.size())) RaiseRuntimeError(RuntimeError::SubscriptOutOfRange);
+    if (position < 1 || position > static_cast<int>(sections.size()))
+        RaiseRuntimeError(RuntimeError::SubscriptOutOfRange);
     return sections[static_cast<size_t>(position - 1)];
 }
 

@@ -32,8 +32,8 @@ struct ReportControl {
     QString name;
     int left = 0;
     int top = 0;
-    int width = 0;   // a line's horizontal extent
-    int height = 0;  // a line's vertical extent (0 for a horizontal rule)
+    int width = 0;      // a line's horizontal extent
+    int height = 0;     // a line's vertical extent (0 for a horizontal rule)
     QString caption;    // a label's text ("%p" page, "%P" pages)
     QString dataField;  // a text box's field
     QString numberFormat;

@@ -2,11 +2,11 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPainter>
+#include <QPen>
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <QPainter>
-#include <QPen>
 
 namespace {
 QString MappedFamily(const QString& name) {
@@ -121,8 +121,10 @@ QString FitTextToWidthTwips(const ReportFont& font, const QString& text, double 
     qsizetype high = shown.size() - 1;
     while (low < high) {
         const qsizetype middle = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(shown.left(middle) + ellipsis) <= widthTwips) low = middle;
-        else high = middle - 1;
+        if (metrics.horizontalAdvance(shown.left(middle) + ellipsis) <= widthTwips)
+            low = middle;
+        else
+            high = middle - 1;
     }
     QString cut = shown.left(low) + ellipsis;
     while (!cut.isEmpty() && metrics.horizontalAdvance(cut) > widthTwips) cut.remove(0, 1);
@@ -132,8 +134,10 @@ QString FitTextToWidthTwips(const ReportFont& font, const QString& text, double 
 QRectF DrawnTextRect(const DisplayItem& item) {
     const double width = TextWidthTwips(*item.font, item.text);
     double x = item.rect.left();
-    if (item.align == TextAlign::Right) x = item.rect.right() - width;
-    else if (item.align == TextAlign::Center) x = item.rect.left() + (item.rect.width() - width) / 2.0;
+    if (item.align == TextAlign::Right)
+        x = item.rect.right() - width;
+    else if (item.align == TextAlign::Center)
+        x = item.rect.left() + (item.rect.width() - width) / 2.0;
     return QRectF(x, item.rect.top(), width, TextHeightTwips(*item.font));
 }
 
@@ -148,9 +152,7 @@ void PaintLaidOutPage(QPainter& painter, const LaidOutPage& page, double unitsPe
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (const DisplayItem& item : page.items) {
         switch (item.kind) {
-        case DisplayItem::Kind::Fill:
-            painter.fillRect(item.rect, QColor::fromRgba(item.colour));
-            break;
+        case DisplayItem::Kind::Fill: painter.fillRect(item.rect, QColor::fromRgba(item.colour)); break;
         case DisplayItem::Kind::Line:
             painter.setPen(QPen(QColor::fromRgba(item.colour), 15.0));
             painter.drawLine(item.Line());

@@ -63,7 +63,7 @@ struct DisplayItem {
     // The text's box (its top is the line's top), a box, a fill or a picture; a
     // line's start and its extent (see Line()).
     ItemRect rect;
-    QString text;  // one line of text
+    QString text;                                        // one line of text
     const ReportFont* font = DefaultSharedReportFont();  // never null
     const QPicture* picture = nullptr;                   // held by the page's pictures
 

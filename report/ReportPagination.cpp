@@ -115,8 +115,9 @@ PlacedSection PlaceSection(const ReportSection& section, const RecordSet& record
     double sectionRight = 0;
     for (size_t i = 0; i < section.controls.size(); ++i) {
         const ReportControl& control = section.controls[i];
-        boxes[i] = BoxText{QString(), control.font, control.align, double(control.left), double(control.width),
-                           double(control.top), double(control.height)};
+        boxes[i] = BoxText{
+            QString(),           control.font,          control.align, double(control.left), double(control.width),
+            double(control.top), double(control.height)};
         if (!control.visible) continue;
         sectionRight = std::max<double>(sectionRight, control.left + control.width);
         if (control.kind != ControlKind::Label && control.kind != ControlKind::TextBox) continue;
@@ -140,8 +141,8 @@ PlacedSection PlaceSection(const ReportSection& section, const RecordSet& record
     placed.height += growth;
     // What lies below the growing box moves down, and so does a rule along the section's foot.
     auto shifted = [&](const ReportControl& control) {
-        const bool footRule = control.kind == ControlKind::Line && control.height == 0 &&
-                              control.top >= section.height - kFootTolerance;
+        const bool footRule =
+            control.kind == ControlKind::Line && control.height == 0 && control.top >= section.height - kFootTolerance;
         return control.top >= growFrom || footRule ? control.top + growth : control.top;
     };
 
@@ -154,7 +155,8 @@ PlacedSection PlaceSection(const ReportSection& section, const RecordSet& record
             // A column rule gives way to a text laid out across its column on purpose (a remark across a row).
             if (control.kind == ControlKind::Line && control.width == 0 && TextSpansRule(boxes, control)) continue;
             // A rule that reaches the section's foot stretches with it.
-            if (control.height > 0 && control.top < growFrom && control.top + control.height >= section.height - kFootTolerance)
+            if (control.height > 0 && control.top < growFrom &&
+                control.top + control.height >= section.height - kFootTolerance)
                 height += growth;
             DisplayItem item;
             item.colour = control.foreColor.rgba();
@@ -198,9 +200,11 @@ const ReportSection* VisibleSection(const ReportLayout& layout, SectionKind kind
 QString FieldValueText(const FieldValue& value, FieldType type, const QString& numberFormat) {
     if (const auto* text = std::get_if<QString>(&value)) return *text;
     if (const auto* whole = std::get_if<int32_t>(&value))
-        return numberFormat.isEmpty() ? QString::number(*whole) : FormatNumber(static_cast<long long>(*whole), numberFormat);
+        return numberFormat.isEmpty() ? QString::number(*whole)
+                                      : FormatNumber(static_cast<long long>(*whole), numberFormat);
     if (const auto* number = std::get_if<double>(&value)) {
-        if (type == FieldType::Date) return FormatDate(*number, numberFormat.isEmpty() ? QStringLiteral("short date") : numberFormat);
+        if (type == FieldType::Date)
+            return FormatDate(*number, numberFormat.isEmpty() ? QStringLiteral("short date") : numberFormat);
         return numberFormat.isEmpty() ? CStrNumber(*number) : FormatNumber(*number, numberFormat);
     }
     return QString();
@@ -241,8 +245,9 @@ double FooterTop(const ReportLayout& layout, QSizeF pageSize) {
 // report footer placed on pages. Each page, when full, goes to finish with its
 // 0-based number; with keepItems false nothing is put on the pages (the run only
 // counts them). Returns the number of pages.
-int PlacePages(const ReportLayout& layout, const RecordSet& headerRecords, const FieldTotal& reportTotal, QSizeF pageSize,
-               const PlaceBody& placeBody, bool keepItems, const std::function<void(LaidOutPage&&, int)>& finish) {
+int PlacePages(const ReportLayout& layout, const RecordSet& headerRecords, const FieldTotal& reportTotal,
+               QSizeF pageSize, const PlaceBody& placeBody, bool keepItems,
+               const std::function<void(LaidOutPage&&, int)>& finish) {
     const double left = layout.leftMargin;
     const ReportSection* reportHeader = VisibleSection(layout, SectionKind::ReportHeader);
     const ReportSection* pageHeader = VisibleSection(layout, SectionKind::PageHeader);
@@ -283,12 +288,13 @@ int PlacePages(const ReportLayout& layout, const RecordSet& headerRecords, const
 // Lays the report out in two runs and sends it page by page: the first run counts
 // the pages, the second sends each page as it fills, with its page footer and its
 // "%p" and "%P" filled in, so no page is kept.
-void SendPages(const ReportLayout& layout, const RecordSet& headerRecords, const FieldTotal& reportTotal, QSizeF pageSize,
-               const PlaceBody& placeBody, ReportPageSink& sink) {
+void SendPages(const ReportLayout& layout, const RecordSet& headerRecords, const FieldTotal& reportTotal,
+               QSizeF pageSize, const PlaceBody& placeBody, ReportPageSink& sink) {
     if (layout.reportWidth + layout.leftMargin + layout.rightMargin > std::floor(pageSize.width() + 0.5))
         throw OrvError(kReportTooWideError, QStringLiteral("Report width is larger than the paper width"));
 
-    const int pageCount = PlacePages(layout, headerRecords, reportTotal, pageSize, placeBody, false, [](LaidOutPage&&, int) {});
+    const int pageCount =
+        PlacePages(layout, headerRecords, reportTotal, pageSize, placeBody, false, [](LaidOutPage&&, int) {});
     LaidOutReport document;
     document.caption = layout.caption;
     document.pageSize = pageSize;
@@ -307,7 +313,6 @@ void SendPages(const ReportLayout& layout, const RecordSet& headerRecords, const
         sink.SendPage(std::move(page));
     });
 }
-
 
 void PlaceDetails(const ReportSection* detail, const RecordSet& records, const Place& place) {
     if (!detail) return;
@@ -348,7 +353,8 @@ void PlaceGroups(const GroupSections& groups, const ReportSection* detail, const
 void SendReport(const ReportLayout& layout, const RecordSet& records, QSizeF pageSize, ReportPageSink& sink) {
     const FieldTotal all = [&records](const QString& name) { return SumRecords(records, name); };
     const ReportSection* detail = VisibleSection(layout, SectionKind::Detail);
-    SendPages(layout, records, all, pageSize, [&](const Place& place) { PlaceDetails(detail, records, place); }, sink);
+    SendPages(
+        layout, records, all, pageSize, [&](const Place& place) { PlaceDetails(detail, records, place); }, sink);
 }
 
 void SendReport(const ReportLayout& layout, const ShapedRecordset& shaped, QSizeF pageSize, ReportPageSink& sink) {
@@ -357,8 +363,9 @@ void SendReport(const ReportLayout& layout, const ShapedRecordset& shaped, QSize
     const FieldTotal all = [&shaped](const QString& name) { return SumLeaves(shaped, name); };
     // The report's header and footer read no record of their own: they see no fields.
     static const RecordSet none;
-    SendPages(layout, none, all, pageSize,
-              [&](const Place& place) { PlaceGroups(groups, detail, shaped, 0, QString(), place); }, sink);
+    SendPages(
+        layout, none, all, pageSize,
+        [&](const Place& place) { PlaceGroups(groups, detail, shaped, 0, QString(), place); }, sink);
 }
 
 LaidOutReport LayOutReport(const ReportLayout& layout, const RecordSet& records, QSizeF pageSize) {

@@ -2,8 +2,8 @@
 
 #include "PrintCopies.h"
 #include "PrintDialogs.h"
-#include "ReportPageSink.h"
 #include "Prompts.h"
+#include "ReportPageSink.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -71,7 +71,7 @@ void ReportPreview::PreparePrinter() const {
     QPrinter& printer = ProgramPrinter();
     if (layout_.paperA4) printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(layout_.orientation == PageOrientation::Landscape ? QPageLayout::Landscape
-                                                                                   : QPageLayout::Portrait);
+                                                                                 : QPageLayout::Portrait);
     printer.setFullPage(true);
 }
 
@@ -82,8 +82,10 @@ LaidOutReport ReportPreview::LayOutFor(const QPrinter& printer) const {
 }
 
 void ReportPreview::SendFor(const QPrinter& printer, ReportPageSink& sink) const {
-    if (shaped_) SendReport(layout_, *shaped_, PrinterPageTwips(printer), sink);
-    else SendReport(layout_, records_, PrinterPageTwips(printer), sink);
+    if (shaped_)
+        SendReport(layout_, *shaped_, PrinterPageTwips(printer), sink);
+    else
+        SendReport(layout_, records_, PrinterPageTwips(printer), sink);
 }
 
 bool ReportPreview::Print(QWidget* owner) {

@@ -26,10 +26,14 @@ QStringList AdditionalFields(const AdditionalGroupByFields& additional, qsizetyp
 
 // One value as a grouping key: texts ignoring letter case, numbers by value.
 void AppendKey(QString& key, const FieldValue& value) {
-    if (IsNull(value)) key += u'\x01';
-    else if (const auto* text = std::get_if<QString>(&value)) key += u'\x02' + text->toCaseFolded();
-    else if (const auto* whole = std::get_if<int32_t>(&value)) key += u'\x03' + QString::number(*whole);
-    else key += u'\x03' + QString::number(std::get<double>(value), 'g', 17);
+    if (IsNull(value))
+        key += u'\x01';
+    else if (const auto* text = std::get_if<QString>(&value))
+        key += u'\x02' + text->toCaseFolded();
+    else if (const auto* whole = std::get_if<int32_t>(&value))
+        key += u'\x03' + QString::number(*whole);
+    else
+        key += u'\x03' + QString::number(std::get<double>(value), 'g', 17);
     key += u'\x1f';
 }
 
@@ -148,11 +152,13 @@ QString BuildShapeCommand(const QString& strTable, const QStringList& vRelationN
         QStringList relate;
         for (const QString& field : fields) relate << field + QStringLiteral(" TO ") + field;
         QString extra;
-        for (const QString& field : AdditionalFields(vAdditionalGroupByFields, k)) extra += QStringLiteral(", ") + field;
+        for (const QString& field : AdditionalFields(vAdditionalGroupByFields, k))
+            extra += QStringLiteral(", ") + field;
         const QString g = fields.join(QStringLiteral(", "));
         const QString child = k == vRelationNames.size() - 1
-                                  ? QStringLiteral("{SELECT * FROM ") + strTable + QStringLiteral("} AS ") + vRelationNames[k] +
-                                        QStringLiteral(" RELATE ") + relate.join(QStringLiteral(", "))
+                                  ? QStringLiteral("{SELECT * FROM ") + strTable + QStringLiteral("} AS ") +
+                                        vRelationNames[k] + QStringLiteral(" RELATE ") +
+                                        relate.join(QStringLiteral(", "))
                                   : QStringLiteral("(") + command + QStringLiteral(") AS ") + vRelationNames[k] +
                                         QStringLiteral(" RELATE ") + relate.join(QStringLiteral(", "));
         command = QStringLiteral("SHAPE {SELECT ") + g + extra + QStringLiteral(" FROM ") + strTable +

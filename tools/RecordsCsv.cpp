@@ -12,9 +12,12 @@ bool SplitCsvLine(const QString& line, QStringList& fields) {
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line[i];
         if (quoted) {
-            if (c != u'"') field += c;
-            else if (i + 1 < line.size() && line[i + 1] == u'"') field += line[++i];
-            else quoted = false;
+            if (c != u'"')
+                field += c;
+            else if (i + 1 < line.size() && line[i + 1] == u'"')
+                field += line[++i];
+            else
+                quoted = false;
         } else if (c == u'"') {
             quoted = true;
         } else if (c == u',') {
@@ -56,8 +59,10 @@ std::optional<RecordSet> ReadRecordsCsv(const QString& path, const QStringList& 
             return std::nullopt;
         }
         columns << column;
-        if (textFields.contains(name)) records.AppendField(name, FieldType::VarChar, 255);
-        else records.AppendField(name, FieldType::Double);
+        if (textFields.contains(name))
+            records.AppendField(name, FieldType::VarChar, 255);
+        else
+            records.AppendField(name, FieldType::Double);
     }
     QStringList fields;
     for (qsizetype n = 1; n < lines.size(); ++n) {

@@ -6,6 +6,8 @@
 #include "GlobalOptionsRecord.h"
 #include "OrvError.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +16,6 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {

@@ -38,9 +38,7 @@ uint64_t SplitMix(uint64_t x) {
 class SampleRandom {
 public:
     explicit SampleRandom(uint64_t seed) : engine_(seed) {}
-    int between(int low, int high) {
-        return low + static_cast<int>(engine_() % static_cast<uint64_t>(high - low + 1));
-    }
+    int between(int low, int high) { return low + static_cast<int>(engine_() % static_cast<uint64_t>(high - low + 1)); }
     bool percent(int chance) { return between(1, 100) <= chance; }
     template <typename T>
     const T& pick(const std::vector<T>& items) {
@@ -106,14 +104,10 @@ const std::vector<QString>& CrewNames() {
 
 const std::vector<QString>& DayRemarks() {
     static const std::vector<QString> remarks = {
-        QStringLiteral("Weather diversion to alternate"),
-        QStringLiteral("Standby at base, called out late"),
-        QStringLiteral("Line check with chief pilot"),
-        QStringLiteral("Aircraft unserviceable, crew swap"),
-        QStringLiteral("Positioning flight as passenger"),
-        QStringLiteral("Ground school: dangerous goods"),
-        QStringLiteral("Extended duty: patient transfer"),
-        QStringLiteral("Fog delayed first departure 90 min"),
+        QStringLiteral("Weather diversion to alternate"),  QStringLiteral("Standby at base, called out late"),
+        QStringLiteral("Line check with chief pilot"),     QStringLiteral("Aircraft unserviceable, crew swap"),
+        QStringLiteral("Positioning flight as passenger"), QStringLiteral("Ground school: dangerous goods"),
+        QStringLiteral("Extended duty: patient transfer"), QStringLiteral("Fog delayed first departure 90 min"),
     };
     return remarks;
 }
@@ -178,16 +172,15 @@ PilotProfile MakeProfile(int n, double firstDate, double endDate, SampleRandom& 
         const double span = endDate - firstDate + 1;
         p.logbookStart = firstDate + std::floor(span / 3);
         p.broughtForward = true;
-        p.totalling = n % 2 == 0 ? dbPastExperienceAircraftTypeTotalsBroughtForward
-                                 : dbPastExperienceTotalsBroughtForward;
+        p.totalling =
+            n % 2 == 0 ? dbPastExperienceAircraftTypeTotalsBroughtForward : dbPastExperienceTotalsBroughtForward;
         break;
     }
     case 2:
         // A career before this operator, brought forward on joining.
         p.broughtForward = true;
         break;
-    default:
-        break;
+    default: break;
     }
     return p;
 }
@@ -388,7 +381,8 @@ void RosterWriter::fly(DayPlan& day, const std::vector<std::pair<int, int>>& per
     if (p_.instrumentFlying) {
         day.instrumentTenths = day.flightTenths * random_.between(5, 35) / 100;
         day.approaches = {random_.percent(25), random_.percent(10), random_.percent(5), random_.percent(10)};
-        day.gpsApproaches = {!p_.gpsNames.isEmpty() && random_.percent(15), p_.gpsNames.size() > 1 && random_.percent(10)};
+        day.gpsApproaches = {!p_.gpsNames.isEmpty() && random_.percent(15),
+                             p_.gpsNames.size() > 1 && random_.percent(10)};
         if (day.date >= nextInstrumentCheck_) {
             day.instrumentCheck = true;
             day.remarks = QStringLiteral("Instrument proficiency check");
@@ -430,7 +424,8 @@ void RosterWriter::planLegs(DayPlan& day, int legCount) {
         leg.aircraft = aircraft;
         if (p_.instructor && random_.percent(10)) leg.instructorTenths = leg.dayTenths + leg.nightTenths;
         const int to = (from + random_.between(1, aerodromes - 1)) % aerodromes;
-        leg.details = Aerodromes()[static_cast<size_t>(from)] + QStringLiteral(" - ") + Aerodromes()[static_cast<size_t>(to)];
+        leg.details =
+            Aerodromes()[static_cast<size_t>(from)] + QStringLiteral(" - ") + Aerodromes()[static_cast<size_t>(to)];
         from = to;
         day.legs.push_back(leg);
     }
@@ -482,13 +477,15 @@ void SaveDay(const Pilot& pilot, const PilotProfile& profile, const DayPlan& pla
     for (const Leg& leg : plan.legs) {
         PilotLogbookEntry entry = logbook->Item(plan.date).Add();
         entry.setAircraft(fleet[static_cast<size_t>(leg.aircraft)]);
-        HoursDayNight& role = profile.captain ? entry.Command() : (profile.index % 9 == 8 ? entry.ICUS() : entry.CoPilot());
+        HoursDayNight& role =
+            profile.captain ? entry.Command() : (profile.index % 9 == 8 ? entry.ICUS() : entry.CoPilot());
         role.Day = Hours(leg.dayTenths);
         role.Night = Hours(leg.nightTenths);
         entry.setInstrumentFlight(Hours(leg.instrumentTenths));
         entry.setInstrumentGround(Hours(leg.groundTenths));
         if (leg.instructorTenths > 0) entry.setInstructor(1, Hours(leg.instructorTenths));
-        entry.setPilotInCommand(profile.captain ? QStringLiteral("SELF") : CrewNames()[static_cast<size_t>(profile.index) % CrewNames().size()]);
+        entry.setPilotInCommand(profile.captain ? QStringLiteral("SELF")
+                                                : CrewNames()[static_cast<size_t>(profile.index) % CrewNames().size()]);
         entry.setOtherPilotOrCrew(CrewNames()[static_cast<size_t>(profile.index + 3) % CrewNames().size()]);
         entry.setDetails(leg.details);
         entry.Save();
@@ -535,7 +532,8 @@ void SaveSetup(const Pilot& pilot, const PilotProfile& profile, double endDate) 
 
 // Earlier flying: a training career on light singles, then the day figures kept
 // before the logbook, on the pilot's main type.
-void SaveBroughtForward(const Pilot& pilot, const PilotProfile& profile, const PilotTotals& before, SampleRandom& random) {
+void SaveBroughtForward(const Pilot& pilot, const PilotProfile& profile, const PilotTotals& before,
+                        SampleRandom& random) {
     if (!profile.broughtForward) return;
     PilotFlightHours career;
     career.SingleEngineDual().Day = static_cast<float>(random.between(60, 120));
@@ -543,9 +541,11 @@ void SaveBroughtForward(const Pilot& pilot, const PilotProfile& profile, const P
     career.SingleEngineCommand().Night = static_cast<float>(random.between(5, 40));
     career.InstrumentGround = static_cast<float>(random.between(10, 40));
     PilotFlightHours onMainType;
-    const bool multi = Fleet()[static_cast<size_t>(FleetIndexesOfType(profile.mainType).front())].engines == orvMultiEngine;
-    HoursDayNight& role = multi ? (profile.captain ? onMainType.MultiEngineCommand() : onMainType.MultiEngineCoPilot())
-                                : (profile.captain ? onMainType.SingleEngineCommand() : onMainType.SingleEngineCoPilot());
+    const bool multi =
+        Fleet()[static_cast<size_t>(FleetIndexesOfType(profile.mainType).front())].engines == orvMultiEngine;
+    HoursDayNight& role = multi
+                              ? (profile.captain ? onMainType.MultiEngineCommand() : onMainType.MultiEngineCoPilot())
+                              : (profile.captain ? onMainType.SingleEngineCommand() : onMainType.SingleEngineCoPilot());
     role.Day = Hours(before.flightTenths - before.nightTenths);
     role.Night = Hours(before.nightTenths);
     onMainType.InstrumentFlight = Hours(before.instrumentTenths);
@@ -647,16 +647,16 @@ std::vector<Aircraft> SaveFleet() {
 }  // namespace
 
 QString SamplePilotName(int n) {
-    static const std::array<const char*, 26> given = {
-        "Alice", "Ben",  "Chloe", "Daniel", "Erin",  "Felix",  "Grace", "Hamish", "Isla",
-        "Jack",  "Kate", "Liam",  "Maya",   "Noah",  "Olivia", "Paul",  "Quinn",  "Ruby",
-        "Sam",   "Tara", "Uma",   "Victor", "Willow", "Xavier", "Yasmin", "Zane"};
+    static const std::array<const char*, 26> given = {"Alice",  "Ben",    "Chloe",  "Daniel", "Erin", "Felix", "Grace",
+                                                      "Hamish", "Isla",   "Jack",   "Kate",   "Liam", "Maya",  "Noah",
+                                                      "Olivia", "Paul",   "Quinn",  "Ruby",   "Sam",  "Tara",  "Uma",
+                                                      "Victor", "Willow", "Xavier", "Yasmin", "Zane"};
     static const std::array<const char*, 40> surnames = {
-        "Abbott",   "Bennett", "Carter",  "Dawson",  "Ellis",   "Fletcher", "Gallagher", "Hughes",
-        "Irving",   "Jensen",  "Kowalski", "Lambert", "Morgan",  "Nakamura", "O'Neill",  "Prescott",
-        "Quigley",  "Ramsay",  "Sullivan", "Thornton", "Underwood", "Vaughan", "Whitaker", "Young",
-        "Zimmer",   "Ashford", "Blake",   "Cooper",  "Drummond", "Everett", "Forbes",   "Gibson",
-        "Harper",   "Ingram",  "Jarvis",  "Kendall", "Lowe",    "Mercer",  "Norris",   "Osborne"};
+        "Abbott",  "Bennett", "Carter",   "Dawson",   "Ellis",     "Fletcher", "Gallagher", "Hughes",
+        "Irving",  "Jensen",  "Kowalski", "Lambert",  "Morgan",    "Nakamura", "O'Neill",   "Prescott",
+        "Quigley", "Ramsay",  "Sullivan", "Thornton", "Underwood", "Vaughan",  "Whitaker",  "Young",
+        "Zimmer",  "Ashford", "Blake",    "Cooper",   "Drummond",  "Everett",  "Forbes",    "Gibson",
+        "Harper",  "Ingram",  "Jarvis",   "Kendall",  "Lowe",      "Mercer",   "Norris",    "Osborne"};
     const int first = n % 26;
     const int family = (n / 26 + first * 7) % 40;
     QString name = QString::fromLatin1(given[static_cast<size_t>(first)]) + u' ' +

@@ -8,9 +8,9 @@
 
 namespace ToolExit {
 constexpr int Success = 0;
-constexpr int Failure = 1;    // the data folder could not be opened, read or written
-constexpr int BadRequest = 2; // bad options, or a pilot or date that does not exist
-constexpr int SomePilotsUnreadable = 3; // printed, but some pilots could not be read
+constexpr int Failure = 1;               // the data folder could not be opened, read or written
+constexpr int BadRequest = 2;            // bad options, or a pilot or date that does not exist
+constexpr int SomePilotsUnreadable = 3;  // printed, but some pilots could not be read
 }  // namespace ToolExit
 
 struct ToolOptions {

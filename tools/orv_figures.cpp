@@ -4,6 +4,7 @@
 #include "DateSerial.h"
 #include "JsonWriter.h"
 #include "LogbookSaveMarker.h"
+#include "NumericLocale.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "Pilot.h"
@@ -13,7 +14,6 @@
 #include "PilotReadAhead.h"
 #include "Pilots.h"
 #include "ToolSupport.h"
-#include "NumericLocale.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -304,7 +304,8 @@ int main(int argc, char** argv) {
     if (!date) return NotThere(QStringLiteral("no such date \"%1\" (write it YYYY-MM-DD)").arg(dateText));
 
     if (options->values.contains(QStringLiteral("threads"))) {
-        const std::optional<long long> threads = ParseBoundedNumber(options->values.value(QStringLiteral("threads")), 1, 256);
+        const std::optional<long long> threads =
+            ParseBoundedNumber(options->values.value(QStringLiteral("threads")), 1, 256);
         if (!threads) return RefuseToolOptions(kTool, QStringLiteral("--threads takes a whole number from 1 to 256"));
         SetFolderOpenThreads(static_cast<unsigned>(*threads));
     }

@@ -6,35 +6,35 @@
 #include "BandedReport.h"
 #include "DataStore.h"
 #include "DateSerial.h"
+#include "GraphWidget.h"
 #include "LinePrinter.h"
+#include "NumericLocale.h"
+#include "OrvDatabase.h"
+#include "OrvError.h"
+#include "Pilot.h"
 #include "PilotAircraftTypeTable.h"
 #include "PilotExperience.h"
 #include "PilotFiles.h"
 #include "PilotPeakTimes.h"
+#include "Pilots.h"
 #include "RecordsCsv.h"
 #include "ReportDates.h"
 #include "ReportPageSink.h"
+#include "ReportPreview.h"
 #include "SummaryItemTable.h"
 #include "TarrowinORVAuditReport.h"
+#include "ToolSupport.h"
+#include "frmGraph.h"
+#include "rptCurrencyChecks.h"
 #include "rptNoruDutyAndFlightTotals.h"
 #include "rptNoruMonthTally.h"
+#include "rptPilotExperienceSummary.h"
+#include "rptPilotLogbook.h"
+#include "rptPilotORV.h"
 #include "rptPilotSummary.h"
 #include "rptRamskellHelicoptersPilotsExperienceSummary.h"
 #include "rptWendrelPilotsExperienceSummary.h"
 #include "rptYallorinPilotsExperienceSummary.h"
-#include "OrvDatabase.h"
-#include "OrvError.h"
-#include "Pilot.h"
-#include "Pilots.h"
-#include "ReportPreview.h"
-#include "GraphWidget.h"
-#include "ToolSupport.h"
-#include "frmGraph.h"
-#include "rptCurrencyChecks.h"
-#include "rptPilotExperienceSummary.h"
-#include "rptPilotLogbook.h"
-#include "rptPilotORV.h"
-#include "NumericLocale.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -91,8 +91,10 @@ const char* const kUsage =
     "could not be read (named on standard error).\n";
 
 // The reports over every pilot, and whether each takes --to.
-const QStringList kAllPilotsReports = {QStringLiteral("pilot-list"), QStringLiteral("duty-sheets"),
-                                       QStringLiteral("audit"), QStringLiteral("month-tally"),
+const QStringList kAllPilotsReports = {QStringLiteral("pilot-list"),
+                                       QStringLiteral("duty-sheets"),
+                                       QStringLiteral("audit"),
+                                       QStringLiteral("month-tally"),
                                        QStringLiteral("duty-flight-totals"),
                                        QStringLiteral("experience-summary-wendrel"),
                                        QStringLiteral("experience-summary-yallorin")};
@@ -120,7 +122,8 @@ QStringList WriteAllPilotsReport(const QString& report, double from, std::option
             PilotPeakTimes peaks;
             peaks.Calculate(GetPilotFilePaths(), from, end);
             leftOut = peaks.LeftOut();
-            if (peaks.RecordCount() == 0) throw OrvError(1, QStringLiteral("There are no pilots to print for the ORV Audit Report"));
+            if (peaks.RecordCount() == 0)
+                throw OrvError(1, QStringLiteral("There are no pilots to print for the ORV Audit Report"));
             PrintAudit(printer, peaks, from, end);
         }
         pdf.Finish();
@@ -233,8 +236,9 @@ bool WriteRamskellSummary(const QString& records, std::optional<double> from, st
         return false;
     }
     rptRamskellHelicoptersPilotsExperienceSummary summary;
-    summary.setDataSource(std::make_shared<const ShapedRecordset>(OpenShapedRecordset(
-        *flat, {QStringLiteral("B"), QStringLiteral("ATD")}, {QStringLiteral("PilotName"), QStringLiteral("BaseLocation")})));
+    summary.setDataSource(std::make_shared<const ShapedRecordset>(
+        OpenShapedRecordset(*flat, {QStringLiteral("B"), QStringLiteral("ATD")},
+                            {QStringLiteral("PilotName"), QStringLiteral("BaseLocation")})));
     ReportSection& header = summary.Layout().Section(QStringLiteral("ReportHeader"));
     if (from && to) header.Control(QStringLiteral("txtDate")).caption = LongDateRange(*from, *to);
     header.Control(QStringLiteral("txtDatePrinted")).caption = LongDate(Clock::todaySerial());
@@ -264,9 +268,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     PinNumericLocale();
     int exitCode = ToolExit::Success;
-    const QStringList known = {QStringLiteral("data"),  QStringLiteral("pilot"), QStringLiteral("report"),
-                               QStringLiteral("from"),  QStringLiteral("to"),    QStringLiteral("today"),
-                               QStringLiteral("out"),   QStringLiteral("kind"),  QStringLiteral("item"),
+    const QStringList known = {QStringLiteral("data"),   QStringLiteral("pilot"), QStringLiteral("report"),
+                               QStringLiteral("from"),   QStringLiteral("to"),    QStringLiteral("today"),
+                               QStringLiteral("out"),    QStringLiteral("kind"),  QStringLiteral("item"),
                                QStringLiteral("records")};
     // "--all" and "--remarks" stand alone; every other option takes a value.
     QStringList arguments = app.arguments().mid(1);
@@ -284,7 +288,8 @@ int main(int argc, char** argv) {
             return RefuseToolOptions(kTool, QStringLiteral("option --%1 is required").arg(QString::fromLatin1(name)));
     }
     if (ramskell != options->values.contains(QStringLiteral("records")))
-        return RefuseToolOptions(kTool, QStringLiteral("--records goes with experience-summary-ramskell, which needs it"));
+        return RefuseToolOptions(kTool,
+                                 QStringLiteral("--records goes with experience-summary-ramskell, which needs it"));
     // The duty times of every pilot and the grouped currency checks are laid out over
     // every pilot on one date; the other reports over every pilot are the list's.
     const bool everyPilotOnDate =
@@ -339,7 +344,8 @@ int main(int argc, char** argv) {
 
     if (ramskell) {
         try {
-            return WriteRamskellSummary(value("records"), from, to, value("out")) ? ToolExit::Success : ToolExit::Failure;
+            return WriteRamskellSummary(value("records"), from, to, value("out")) ? ToolExit::Success
+                                                                                  : ToolExit::Failure;
         } catch (const OrvError& failure) {
             PrintToolError(kTool, OrvErrorText(failure));
             return ToolExit::Failure;
@@ -361,7 +367,8 @@ int main(int argc, char** argv) {
     QString pilotName = value("pilot");
     if (pilotName.isEmpty() && !allPilots) {
         if (PilotCount() != 1)
-            return RefuseToolOptions(kTool, QStringLiteral("the folder holds %1 pilots: name one with --pilot").arg(PilotCount()));
+            return RefuseToolOptions(
+                kTool, QStringLiteral("the folder holds %1 pilots: name one with --pilot").arg(PilotCount()));
         pilotName = PilotNameAt(1);
     }
 
@@ -369,8 +376,9 @@ int main(int argc, char** argv) {
         OrvDatabase database;
         if (allPilots) {
             const QStringList leftOut =
-                everyPilotOnDate ? WriteEveryPilotReport(report, *from, value("out"))
-                                 : WriteAllPilotsReport(report, *from, range ? to : std::nullopt, remarks, kind, value("out"));
+                everyPilotOnDate
+                    ? WriteEveryPilotReport(report, *from, value("out"))
+                    : WriteAllPilotsReport(report, *from, range ? to : std::nullopt, remarks, kind, value("out"));
             for (const QString& name : leftOut)
                 PrintToolError(kTool, QStringLiteral("left out pilot %1: %2").arg(name, LeftOutReason(name)));
             return leftOut.isEmpty() ? ToolExit::Success : ToolExit::SomePilotsUnreadable;

@@ -2,10 +2,10 @@
 // for tests, benchmarks and anyone trying the program.
 #include "DateSerial.h"
 #include "FileSync.h"
+#include "NumericLocale.h"
 #include "OrvError.h"
 #include "SampleOnCores.h"
 #include "ToolSupport.h"
-#include "NumericLocale.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,12 +56,11 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     PinNumericLocale();
     int exitCode = ToolExit::Success;
-    const std::optional<ToolOptions> options =
-        ReadToolOptions(kTool, kUsage, app.arguments().mid(1),
-                        {QStringLiteral("data"), QStringLiteral("pilots"), QStringLiteral("years"), QStringLiteral("end"),
-                         QStringLiteral("seed"), QStringLiteral("jobs")},
-                        {QStringLiteral("data"), QStringLiteral("pilots"), QStringLiteral("years"), QStringLiteral("end")},
-                        exitCode);
+    const std::optional<ToolOptions> options = ReadToolOptions(
+        kTool, kUsage, app.arguments().mid(1),
+        {QStringLiteral("data"), QStringLiteral("pilots"), QStringLiteral("years"), QStringLiteral("end"),
+         QStringLiteral("seed"), QStringLiteral("jobs")},
+        {QStringLiteral("data"), QStringLiteral("pilots"), QStringLiteral("years"), QStringLiteral("end")}, exitCode);
     if (!options) return exitCode;
 
     SampleRequest request;
@@ -79,8 +78,9 @@ int main(int argc, char** argv) {
                                          9223372036854775807LL);
     if (!seed) return BadRequest(QStringLiteral("--seed must be a whole number from 0 to 9223372036854775807"));
     const auto jobs = ParseBoundedNumber(
-        options->values.value(QStringLiteral("jobs"), QString::number(std::clamp(std::thread::hardware_concurrency(), 1u, 256u))), 1,
-        256);
+        options->values.value(QStringLiteral("jobs"),
+                              QString::number(std::clamp(std::thread::hardware_concurrency(), 1u, 256u))),
+        1, 256);
     if (!jobs) return BadRequest(QStringLiteral("--jobs must be a whole number from 1 to 256"));
     request.pilots = static_cast<int>(*pilots);
     request.years = static_cast<int>(*years);
@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
         return ToolExit::Failure;
     }
     if (HoldsPilotFiles(request.folder)) {
-        PrintToolError(kTool, QStringLiteral("%1 already holds pilot files; give an empty or new folder")
-                                  .arg(request.folder));
+        PrintToolError(kTool,
+                       QStringLiteral("%1 already holds pilot files; give an empty or new folder").arg(request.folder));
         return ToolExit::Failure;
     }
 
@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
             return ToolExit::Failure;
         }
         std::printf("%d pilots, %lld day records, %lld logbook entries written to %s\n", summary.pilots,
-                    summary.dayRecords, summary.logbookEntries, QDir(request.folder).absolutePath().toLocal8Bit().constData());
+                    summary.dayRecords, summary.logbookEntries,
+                    QDir(request.folder).absolutePath().toLocal8Bit().constData());
     } catch (const OrvError& failure) {
         PrintToolError(kTool, OrvErrorText(failure));
         return ToolExit::Failure;

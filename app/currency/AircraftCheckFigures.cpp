@@ -28,6 +28,7 @@ AircraftCheckFigures WorkOutAircraftCheck(const DayRecordSet& days, const PilotC
         figures.Days35[static_cast<size_t>(i - 1)] = WindowHours(last70, field, workDate, 35);
         figures.Days70[static_cast<size_t>(i - 1)] = WindowHours(last70, field, workDate, 70);
     }
-    figures.DateLine = QStringLiteral("Calculations are based on: ") + FormatDate(workDate, QStringLiteral("medium date"));
+    figures.DateLine =
+        QStringLiteral("Calculations are based on: ") + FormatDate(workDate, QStringLiteral("medium date"));
     return figures;
 }

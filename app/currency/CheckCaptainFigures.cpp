@@ -36,7 +36,8 @@ int16_t CheckCaptainCountProperty(const QString& text) {
 std::optional<QString> CheckCaptainRefusal(CheckCaptainBox box, const QString& text) {
     if (box == checkFlightTime) {
         const double hours = LeadingNumber([&] { return HoursValue(text); });
-        if (hours < 0 || hours > kMostHours) return QStringLiteral("The FlightTime can not be negative or exceed 24 Hours.");
+        if (hours < 0 || hours > kMostHours)
+            return QStringLiteral("The FlightTime can not be negative or exceed 24 Hours.");
         return std::nullopt;
     }
     const QString name = box == checkTakeOffs ? QStringLiteral("TakeOffs") : QStringLiteral("Landings");

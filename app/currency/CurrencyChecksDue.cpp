@@ -1,6 +1,7 @@
 #include "CurrencyChecksDue.h"
 
 #include "CommonDialogs.h"
+#include "DateSerial.h"
 #include "DaysDueText.h"
 #include "LinePrinter.h"
 #include "OrvDatabase.h"
@@ -10,7 +11,6 @@
 #include "Prompts.h"
 #include "SettingsStore.h"
 #include "VbFormat.h"
-#include "DateSerial.h"
 #include "frmCurrencyChk.h"
 
 #include <QPointer>
@@ -117,7 +117,9 @@ int StoredCurrencyGrouping() {
 
 void StoreCurrencyGrouping(int grouping) { SaveSetting(kOptions, kGroupingKey, QString::number(grouping)); }
 
-bool StoredDisplayExpanded() { return GetSetting(kOptions, kExpandedKey, QStringLiteral("False")) == QStringLiteral("True"); }
+bool StoredDisplayExpanded() {
+    return GetSetting(kOptions, kExpandedKey, QStringLiteral("False")) == QStringLiteral("True");
+}
 
 void StoreDisplayExpanded(bool expanded) {
     SaveSetting(kOptions, kExpandedKey, expanded ? QStringLiteral("True") : QStringLiteral("False"));
@@ -173,7 +175,8 @@ void ShowCurrencyChecksDue(bool bShowMessage, double dtWorkDate) {
     const DueCurrencyChecks due = CollectDueCurrencyChecks(dtWorkDate);
     ReportPilotsLeftOut(due.LeftOut);
     if (due.Entries.empty()) {
-        if (bShowMessage) ShowMessage(QStringLiteral("All pilots are up to date."), mbInformation, QStringLiteral("Currency"));
+        if (bShowMessage)
+            ShowMessage(QStringLiteral("All pilots are up to date."), mbInformation, QStringLiteral("Currency"));
         return;
     }
     frmCurrencyChk& window = LoadedWindow(dtWorkDate);

@@ -10,7 +10,8 @@ CurrencyTotalHours TotalHoursOfPilot(const DayRecordSet& days, const PilotConfig
     const FlownHours flown = SumFlownHours(days, config, 0);
     CurrencyTotalHours figures;
     for (int i = 1; i <= 3; ++i) {
-        figures.Hours[static_cast<size_t>(i - 1)] = CStrNumber(flown.Aircraft[static_cast<size_t>(i - 1)]) + QStringLiteral("    ");
+        figures.Hours[static_cast<size_t>(i - 1)] =
+            CStrNumber(flown.Aircraft[static_cast<size_t>(i - 1)]) + QStringLiteral("    ");
         const QString type = TrimTrailingBlanks(config.AircraftTypeName(i)).trimmed();
         figures.AircraftCaptions[static_cast<size_t>(i - 1)] =
             type.isEmpty() ? QStringLiteral("Aircraft %1:").arg(i) : type;

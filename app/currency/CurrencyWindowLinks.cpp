@@ -26,7 +26,9 @@ void InstallCurrencyWindowLinks(DayEntrySession& session) {
     links.UnloadCurrencyChecksWindow = [] { UnloadCurrencyChecksDue(); };
     // The check captains window, one per session, held by its two routines.
     auto checkCaptains = std::make_shared<CheckCaptainsSlot>();
-    links.ToggleCheckCaptains = [&session, checkCaptains](frmMain&) { ToggleCheckCaptainsWindow(*checkCaptains, session); };
+    links.ToggleCheckCaptains = [&session, checkCaptains](frmMain&) {
+        ToggleCheckCaptainsWindow(*checkCaptains, session);
+    };
     links.UnloadCheckCaptains = [checkCaptains] { UnloadCheckCaptainsWindow(*checkCaptains); };
     program.Pilots.ShowCurrencyChecksDue = [](double workDate) { ShowCurrencyChecksDue(true, workDate); };
 }

@@ -18,10 +18,12 @@ FlownHours SumFlownHours(const DayRecordSet& days, const PilotConfigRecord& conf
     FlownHours hours;
     for (int b = 1; b <= 3; ++b)
         hours.Aircraft[static_cast<size_t>(b - 1)] =
-            HoursBetween(days, static_cast<int16_t>(dayFieldAircraft1Time + b - 1), config.StartingHoursDate(b), dtEndDate) +
+            HoursBetween(days, static_cast<int16_t>(dayFieldAircraft1Time + b - 1), config.StartingHoursDate(b),
+                         dtEndDate) +
             config.StartingHours(b);
     hours.Other = HoursBetween(days, dayFieldOtherAircraftTime, 0, dtEndDate);
-    hours.Total = HoursBetween(days, dayFieldFlightTime, config.StartingTotalDate(), dtEndDate) + config.StartingTotalFlightHours();
+    hours.Total = HoursBetween(days, dayFieldFlightTime, config.StartingTotalDate(), dtEndDate) +
+                  config.StartingTotalFlightHours();
     return hours;
 }
 
@@ -38,8 +40,9 @@ PilotAircraftHours ReadPilotAircraftHours(const QString& folder, const QString& 
     for (int b = 1; b <= 3; ++b) {
         // The name as stored, its trailing blanks included.
         namespace L = PilotConfigLayout;
-        const QString name = getRawTextAt(config.toBytes(), L::AircraftSetups + b * L::AircraftSetupSize + L::AircraftTypeName,
-                                          L::AircraftTypeNameLength);
+        const QString name =
+            getRawTextAt(config.toBytes(), L::AircraftSetups + b * L::AircraftSetupSize + L::AircraftTypeName,
+                         L::AircraftTypeNameLength);
         hours.Names[static_cast<size_t>(b - 1)] = IsBlankText(name) ? QStringLiteral("Aircraft %1").arg(b) : name;
         hours.Aircraft[static_cast<size_t>(b - 1)] = static_cast<float>(flown.Aircraft[static_cast<size_t>(b - 1)]);
     }

@@ -55,7 +55,9 @@ frmAircraftChk::frmAircraftChk(QWidget* owner) : QDialog(owner) {
     fraSignOn->setFont(ToolWindowFont(QStringLiteral("Tahoma"), true));
     fraSignOn->setGeometry(TwipsRect(120, 120, 4035, 2235));
     // The frame's children are placed in the window's twips, less the frame's corner.
-    auto inFrame = [](int left, int top, int width, int height) { return TwipsRect(left - 120, top - 120, width, height); };
+    auto inFrame = [](int left, int top, int width, int height) {
+        return TwipsRect(left - 120, top - 120, width, height);
+    };
     NewColumnCaption(fraSignOn, QStringLiteral("lblAircraft(0)"), QStringLiteral("35 Day"),
                      inFrame(2160, 300, 735, 255));
     NewColumnCaption(fraSignOn, QStringLiteral("lblAircraft(7)"), QStringLiteral("70 Day"),

@@ -21,7 +21,6 @@
 
 namespace {
 
-
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, int left, int top, bool underline = false) {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -128,9 +127,12 @@ bool frmCheckCaptains::eventFilter(QObject* watched, QEvent* event) {
         // The whole text is selected once the click that brought the focus is over.
         if (auto* box = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, box, [box] { box->selectAll(); });
     } else if (event->type() == QEvent::FocusOut && checking_ && !validating_) {
-        if (watched == txtTakeOffs) ValidateCheckCaptainEntry(checkTakeOffs);
-        else if (watched == txtLandings) ValidateCheckCaptainEntry(checkLandings);
-        else if (watched == txtFlightTime) ValidateCheckCaptainEntry(checkFlightTime);
+        if (watched == txtTakeOffs)
+            ValidateCheckCaptainEntry(checkTakeOffs);
+        else if (watched == txtLandings)
+            ValidateCheckCaptainEntry(checkLandings);
+        else if (watched == txtFlightTime)
+            ValidateCheckCaptainEntry(checkFlightTime);
     }
     return QWidget::eventFilter(watched, event);
 }

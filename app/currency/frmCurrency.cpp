@@ -112,8 +112,8 @@ frmCurrency::frmCurrency(DayEntrySession& session, QWidget* owner) : QDialog(own
     auto* fraDetails4 = new QGroupBox(QStringLiteral("Total Hours"), hoursPage);
     fraDetails4->setObjectName(QStringLiteral("fraDetails4"));
     fraDetails4->setGeometry(TwipsRect(60, 60, 5565, 2400));
-    const QStringList captions{QStringLiteral("Aircraft 1:"), QStringLiteral("Aircraft 2:"), QStringLiteral("Aircraft 3:"),
-                               QStringLiteral("Other:")};
+    const QStringList captions{QStringLiteral("Aircraft 1:"), QStringLiteral("Aircraft 2:"),
+                               QStringLiteral("Aircraft 3:"), QStringLiteral("Other:")};
     for (int i = 0; i < 5; ++i) {
         const int top = 420 + i * 360;
         if (i < 4)
@@ -135,8 +135,8 @@ frmCurrency::frmCurrency(DayEntrySession& session, QWidget* owner) : QDialog(own
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setGeometry(TwipsRect(4710, 5910, 1095, 375));
-    for (QPushButton* button : {cmdCurrencyMoveUp, cmdCurrencyMoveDown, cmdAddCheck, cmdDeleteCheck, cmdPrint, cmdSave,
-                                cmdCancel})
+    for (QPushButton* button :
+         {cmdCurrencyMoveUp, cmdCurrencyMoveDown, cmdAddCheck, cmdDeleteCheck, cmdPrint, cmdSave, cmdCancel})
         button->setAutoDefault(false);
 
     LoadGridDesign(*grdCurrency, GridDesign{tahoma, lxHighlightRow, QStringLiteral("dd/MM/yy")});
@@ -179,8 +179,9 @@ frmCurrency::frmCurrency(DayEntrySession& session, QWidget* owner) : QDialog(own
     tabCurrency->setTabVisible(kTotalHoursTab, false);
     setWindowTitle(kCaption);
     tabCurrency->setCurrentIndex(0);
-    lblCalculationInfo->setText(QStringLiteral("Calculations are based on the work date: _date")
-                                    .replace(QStringLiteral("_date"), FormatDate(session_.CurrentWorkDate, QStringLiteral("short date"))));
+    lblCalculationInfo->setText(
+        QStringLiteral("Calculations are based on the work date: _date")
+            .replace(QStringLiteral("_date"), FormatDate(session_.CurrentWorkDate, QStringLiteral("short date"))));
     chkCopyChecksToAllPilots->setVisible(session_.Program.AdministratorPasswordUsed);
 }
 
@@ -210,7 +211,8 @@ void frmCurrency::Load(const ::Pilot& objPilot, double dtWorkDate) {
     FillTotalHours();
     const double lastUpdated = checks->LastUpdated();
     if (lastUpdated > 0)
-        setWindowTitle(kCaption + QStringLiteral(" - Last Updated ") + FormatDate(lastUpdated, QStringLiteral("short date")));
+        setWindowTitle(kCaption + QStringLiteral(" - Last Updated ") +
+                       FormatDate(lastUpdated, QStringLiteral("short date")));
     restore_ = new FormRestore;
     restore_->setParent(this);
     restore_->Initialize(this, QStringLiteral("Orv"), false, pilot_.Name(), true);
@@ -301,7 +303,8 @@ void frmCurrency::DeleteCheck() {
     const std::shared_ptr<PilotCurrencyChecks> checks = pilot_.CurrencyChecks();
     const PilotCurrencyCheck stored = checks->Item(slot);
     if (stored.IsRequired()) {
-        ShowMessage(u'\'' + row->Cell(kNameColumn).Text() + QStringLiteral("' is a required currency check and cannot be deleted."),
+        ShowMessage(u'\'' + row->Cell(kNameColumn).Text() +
+                        QStringLiteral("' is a required currency check and cannot be deleted."),
                     mbInformation, kTitle);
         return;
     }
@@ -359,14 +362,16 @@ bool frmCurrency::SaveEverything() {
     }
     ReloadOpenPilotConfig(session_.Program);
     if (!leftOut.isEmpty())
-        ShowMessage(QStringLiteral("The currency checks could not be copied to these pilots:") + u'\r' + leftOut.join(u'\r'),
-                    mbInformation, kTitle);
+        ShowMessage(
+            QStringLiteral("The currency checks could not be copied to these pilots:") + u'\r' + leftOut.join(u'\r'),
+            mbInformation, kTitle);
     return true;
 }
 
 void frmCurrency::Print() {
     if (!SaveEverything()) return;
-    if (const auto& show = session_.Program.Links.Reports.ShowCurrencyChecksReport) show(pilot_, session_.CurrentWorkDate);
+    if (const auto& show = session_.Program.Links.Reports.ShowCurrencyChecksReport)
+        show(pilot_, session_.CurrentWorkDate);
 }
 
 void frmCurrency::HeaderResizeFinished(const Header& header) {

@@ -65,8 +65,10 @@ frmCurrencyChk::frmCurrencyChk(double dtWorkDate, QWidget* owner) : QDialog(owne
 
     connect(cmdOK, &QPushButton::clicked, this, [] { HideCurrencyChecksDue(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { RunCommand([this] { cmdPrint_Click(); }); });
-    connect(chkDisplayExpanded, &QCheckBox::clicked, this, [this] { RunCommand([this] { chkDisplayExpanded_Click(); }); });
-    connect(cmbSortType, &QComboBox::currentIndexChanged, this, [this] { RunCommand([this] { cmbSortType_Click(); }); });
+    connect(chkDisplayExpanded, &QCheckBox::clicked, this,
+            [this] { RunCommand([this] { chkDisplayExpanded_Click(); }); });
+    connect(cmbSortType, &QComboBox::currentIndexChanged, this,
+            [this] { RunCommand([this] { cmbSortType_Click(); }); });
 
     // The window's load, in its order.
     anchor_ = new ControlAnchor;

@@ -74,14 +74,15 @@ frmPilotExperienceSummary::frmPilotExperienceSummary(const ReportLinks& reports,
     cmdPrint->setAutoDefault(false);
     connect(cmdPrint, &QPushButton::clicked, this, [this] { RunCommand([this] { PrintSummary(); }); });
 
-    lblTotalAeronauticalExperienceLabel =
-        NewLabel(this, "lblTotalAeronauticalExperienceLabel",
-                 QStringLiteral("Total Aeronautical Experience (50% Co-Pilot Time):"), TwipsRect(1560, 5820, 5580, 255));
-    lblTotalAeronauticalExperience = NewFigureLabel(this, "lblTotalAeronauticalExperience", TwipsRect(7260, 5760, 1275, 315));
+    lblTotalAeronauticalExperienceLabel = NewLabel(this, "lblTotalAeronauticalExperienceLabel",
+                                                   QStringLiteral("Total Aeronautical Experience (50% Co-Pilot Time):"),
+                                                   TwipsRect(1560, 5820, 5580, 255));
+    lblTotalAeronauticalExperience =
+        NewFigureLabel(this, "lblTotalAeronauticalExperience", TwipsRect(7260, 5760, 1275, 315));
     lblHours[1] = NewLabel(this, "lblHours(1)", QStringLiteral("Hours"), TwipsRect(8640, 5820, 600, 255));
-    lblGrandTotalFlyingHoursLabel = NewLabel(this, "lblGrandTotalFlyingHoursLabel",
-                                             QStringLiteral("Grand Total Flying Hours (Bold Totals):"),
-                                             TwipsRect(1560, 6240, 5580, 255));
+    lblGrandTotalFlyingHoursLabel =
+        NewLabel(this, "lblGrandTotalFlyingHoursLabel", QStringLiteral("Grand Total Flying Hours (Bold Totals):"),
+                 TwipsRect(1560, 6240, 5580, 255));
     lblGrandTotalFlyingHours = NewFigureLabel(this, "lblGrandTotalFlyingHours", TwipsRect(7260, 6180, 1275, 315));
     lblHours[0] = NewLabel(this, "lblHours(0)", QStringLiteral("Hours"), TwipsRect(8640, 6240, 600, 255));
     for (QLabel* label : {lblTotalAeronauticalExperienceLabel, lblGrandTotalFlyingHoursLabel})
@@ -100,9 +101,9 @@ void frmPilotExperienceSummary::Load(const Pilot& objPilot, double dtDate) {
     anchor_->setParent(this);
     anchor_->Initialize(this);
     anchor_->AddControl(grdTotals, 15);
-    for (QWidget* label : {static_cast<QWidget*>(lblGrandTotalFlyingHours), static_cast<QWidget*>(lblGrandTotalFlyingHoursLabel),
-                           static_cast<QWidget*>(lblHours[0]), static_cast<QWidget*>(lblHours[1]),
-                           static_cast<QWidget*>(lblTotalAeronauticalExperience),
+    for (QWidget* label : {static_cast<QWidget*>(lblGrandTotalFlyingHours),
+                           static_cast<QWidget*>(lblGrandTotalFlyingHoursLabel), static_cast<QWidget*>(lblHours[0]),
+                           static_cast<QWidget*>(lblHours[1]), static_cast<QWidget*>(lblTotalAeronauticalExperience),
                            static_cast<QWidget*>(lblTotalAeronauticalExperienceLabel)})
         anchor_->AddControl(label, 12);
     anchor_->AddControl(cmdPrint, 8);
@@ -184,8 +185,8 @@ void frmPilotExperienceSummary::AddExperienceRow(const QString& name, double las
     for (int i = 0; i < kHoursColumnCount; ++i) {
         Cell cell = row.Cell(static_cast<int16_t>(kFirstHoursColumn + i));
         // The instructor columns take the format of their number.
-        const QString format = i < ::Constants().MaxInstructor() ? HoursColumnFormat(static_cast<int16_t>(i + 1))
-                                                                  : QStringLiteral("0.0");
+        const QString format =
+            i < ::Constants().MaxInstructor() ? HoursColumnFormat(static_cast<int16_t>(i + 1)) : QStringLiteral("0.0");
         const float value = values[static_cast<size_t>(i)];
         // Most cells are empty roles: their text is made once.
         cell.setText(value == 0.0f && format == QStringLiteral("0.0") ? zeroText_ : HoursText(value, format));

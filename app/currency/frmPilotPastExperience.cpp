@@ -71,14 +71,15 @@ frmPilotPastExperience::frmPilotPastExperience(ProgramState& program, QWidget* o
     ShowTypableDates(dtpReferenceDate);
     dtpReferenceDate->setGeometry(TwipsRect(1680, 120, 1695, 315));
     FitDateEditToFormat(dtpReferenceDate);
-    lblStartingHours = new QLabel(QStringLiteral("Starting Hours: (The hours completed at the end of _reference_date)"),
-                                  pastPage);
+    lblStartingHours =
+        new QLabel(QStringLiteral("Starting Hours: (The hours completed at the end of _reference_date)"), pastPage);
     lblStartingHours->setObjectName(QStringLiteral("lblStartingHours"));
     lblStartingHours->setGeometry(TwipsRect(240, 600, 8295, 255));
     optTotalHours = new QRadioButton(QStringLiteral("Total Hours - Brought Forward"), pastPage);
     optTotalHours->setObjectName(QStringLiteral("optTotalHours"));
     optTotalHours->setGeometry(TwipsRect(240, 960, 3735, 255));
-    optAircraftTypeTotalHours = new QRadioButton(QStringLiteral("Aircraft Type Total Hours - Brought Forward"), pastPage);
+    optAircraftTypeTotalHours =
+        new QRadioButton(QStringLiteral("Aircraft Type Total Hours - Brought Forward"), pastPage);
     optAircraftTypeTotalHours->setObjectName(QStringLiteral("optAircraftTypeTotalHours"));
     optAircraftTypeTotalHours->setGeometry(TwipsRect(4080, 960, 4455, 255));
 
@@ -117,7 +118,8 @@ frmPilotPastExperience::frmPilotPastExperience(ProgramState& program, QWidget* o
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setGeometry(TwipsRect(7860, 6525, 1095, 375));
-    for (QPushButton* button : {cmdAddAircraftType, cmdDeleteAircraftType, cmdOK, cmdCancel}) button->setAutoDefault(false);
+    for (QPushButton* button : {cmdAddAircraftType, cmdDeleteAircraftType, cmdOK, cmdCancel})
+        button->setAutoDefault(false);
 
     mnuPopup = new QMenu(this);
     mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
@@ -147,8 +149,10 @@ frmPilotPastExperience::frmPilotPastExperience(ProgramState& program, QWidget* o
             [this] { RunCommand([this] { ChooseMode(dbPastExperienceAircraftTypeTotalsBroughtForward); }); });
     connect(cmdAddAircraftType, &QPushButton::clicked, this, [this] { RunCommand([this] { AddAircraftTypeRow(); }); });
     connect(mnuAddAircraftType, &QAction::triggered, this, [this] { RunCommand([this] { AddAircraftTypeRow(); }); });
-    connect(cmdDeleteAircraftType, &QPushButton::clicked, this, [this] { RunCommand([this] { DeleteAircraftTypeRow(); }); });
-    connect(mnuDeleteAircraftType, &QAction::triggered, this, [this] { RunCommand([this] { DeleteAircraftTypeRow(); }); });
+    connect(cmdDeleteAircraftType, &QPushButton::clicked, this,
+            [this] { RunCommand([this] { DeleteAircraftTypeRow(); }); });
+    connect(mnuDeleteAircraftType, &QAction::triggered, this,
+            [this] { RunCommand([this] { DeleteAircraftTypeRow(); }); });
     connect(dtpReferenceDate, &QDateEdit::dateChanged, this, [this] {
         if (!filling_) dateChanged_ = true;
         dtpReferenceDate_Change();
@@ -249,13 +253,15 @@ void frmPilotPastExperience::AddStartingHoursRow(const QString& text, const Pilo
     FilledRow& kept = filled_[row.RowIdOf()];
     for (int i = 0; i < kHoursColumnCount; ++i) {
         const int16_t column = static_cast<int16_t>(kFirstHoursColumn + i);
-        kept[static_cast<size_t>(i)] = FilledHours{values[static_cast<size_t>(i)], HoursText(values[static_cast<size_t>(i)])};
+        kept[static_cast<size_t>(i)] =
+            FilledHours{values[static_cast<size_t>(i)], HoursText(values[static_cast<size_t>(i)])};
         Cell cell = row.Cell(column);
         cell.setText(kept[static_cast<size_t>(i)].Text);
         cell.setEditType(lxEdit);
         cell.setAlignment(lxAlignRight);
         // A stored value too long for the cell still opens whole in its editor.
-        cell.setMaxLength(static_cast<int16_t>(std::max<qsizetype>(HoursCellLength(column), kept[static_cast<size_t>(i)].Text.size())));
+        cell.setMaxLength(static_cast<int16_t>(
+            std::max<qsizetype>(HoursCellLength(column), kept[static_cast<size_t>(i)].Text.size())));
     }
     grid.setReDraw(true);
     grid.Refresh();
@@ -272,7 +278,9 @@ HoursInColumns frmPilotPastExperience::RowHours(int16_t index) const {
     return values;
 }
 
-PilotFlightHours frmPilotPastExperience::RowFlightHours(int16_t row) const { return HoursFromColumnOrder(RowHours(row)); }
+PilotFlightHours frmPilotPastExperience::RowFlightHours(int16_t row) const {
+    return HoursFromColumnOrder(RowHours(row));
+}
 
 void frmPilotPastExperience::UpdateStartingHoursTotals() {
     Lattix& grid = *grdStartingHours->grid();

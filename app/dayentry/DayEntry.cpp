@@ -7,27 +7,27 @@
 #include "DayWindows.h"
 #include "FlightSplit.h"
 #include "LateNights.h"
-#include "NewFileRollback.h"
-#include "PostSaveChecks.h"
-#include "SignOn.h"
-#include "ToolWindows.h"
-#include "LogbookGrid.h"
 #include "LattixHandles.h"
 #include "LattixWidget.h"
+#include "LogbookGrid.h"
+#include "NewFileRollback.h"
 #include "OrvDatabase.h"
 #include "PilotDay.h"
 #include "PilotFileWarnings.h"
 #include "PilotFiles.h"
 #include "PilotSummaryTotals.h"
 #include "PilotWriteLock.h"
+#include "PostSaveChecks.h"
 #include "ProgramState.h"
 #include "Prompts.h"
-#include "frmSecurity.h"  // Security.h needs the whole dialog class
 #include "Security.h"
+#include "SignOn.h"
 #include "TextHelpers.h"
+#include "ToolWindows.h"
 #include "VbFormat.h"
 #include "WindowHelpers.h"
 #include "frmMain.h"
+#include "frmSecurity.h"  // Security.h needs the whole dialog class
 #include "frmSignOn.h"
 
 #include <QCheckBox>
@@ -43,7 +43,8 @@ namespace {
 QString PilotPath(const QString& pilotName) { return DataFolder() + pilotName; }
 
 void ShowOpeningError(const QString& path) {
-    ShowMessage(QStringLiteral("Error Opening File: ") + path.toUpper(), mbOKOnly | mbCritical, QStringLiteral("Error"));
+    ShowMessage(QStringLiteral("Error Opening File: ") + path.toUpper(), mbOKOnly | mbCritical,
+                QStringLiteral("Error"));
 }
 
 // The open pilot's day files again after another pilot's failed to open, so the
@@ -133,7 +134,8 @@ bool CreatePilot(DayEntrySession& session, QString& pilotName, const QString& cr
     } hourglass;
     // A pilot whose files cannot all be made leaves none of them.
     QStringList files;
-    for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) files << ResolvePilotFilePath(PilotPath(pilotName), kind);
+    for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind)
+        files << ResolvePilotFilePath(PilotPath(pilotName), kind);
     NewFileRollback made(files);
 
     SetPilotLastEntryDate(pilotName, startDate);
@@ -188,8 +190,9 @@ void RefreshMainWindowForPilot(DayEntrySession& session) {
 void RefreshSectorsFrame(DayEntrySession& session) {
     frmMain& form = session.RequireWindow();
     const bool partFour = session.Program.CurrentPilotConfig.CAOSetup() == dbCAO48DispensationPart4;
-    form.ShowSectorsFrame(CurrentPilot(session.Program).Settings().SummaryItemSetups().ItemFromEnum(dbSummaryItemSectors, 1).Title(),
-                          partFour);
+    form.ShowSectorsFrame(
+        CurrentPilot(session.Program).Settings().SummaryItemSetups().ItemFromEnum(dbSummaryItemSectors, 1).Title(),
+        partFour);
 }
 
 std::optional<DayRefusal> ShownDayRefusal(DayEntrySession& session) {
@@ -272,29 +275,19 @@ bool GoToDate(DayEntrySession& session, double newDate, bool bStore) {
     return true;
 }
 
-bool RedisplayWorkDate(DayEntrySession& session) {
-    return GoToDate(session, session.CurrentWorkDate, false);
-}
+bool RedisplayWorkDate(DayEntrySession& session) { return GoToDate(session, session.CurrentWorkDate, false); }
 
-bool SaveCurrentDay(DayEntrySession& session) {
-    return GoToDate(session, session.CurrentWorkDate, true);
-}
+bool SaveCurrentDay(DayEntrySession& session) { return GoToDate(session, session.CurrentWorkDate, true); }
 
-bool GoToNextDay(DayEntrySession& session) {
-    return GoToDate(session, session.CurrentWorkDate + 1, true);
-}
+bool GoToNextDay(DayEntrySession& session) { return GoToDate(session, session.CurrentWorkDate + 1, true); }
 
-bool GoToPreviousDay(DayEntrySession& session) {
-    return GoToDate(session, session.CurrentWorkDate - 1, true);
-}
+bool GoToPreviousDay(DayEntrySession& session) { return GoToDate(session, session.CurrentWorkDate - 1, true); }
 
 bool GoToLastEntry(DayEntrySession& session) {
     return GoToDate(session, GetPilotLastEntryDate(session.Program.CurrentPilotName), true);
 }
 
-bool GoToToday(DayEntrySession& session) {
-    return GoToDate(session, Clock::todaySerial(), true);
-}
+bool GoToToday(DayEntrySession& session) { return GoToDate(session, Clock::todaySerial(), true); }
 
 void HideMainWindow(DayEntrySession& session) {
     UnloadDayEntryToolWindows(session);

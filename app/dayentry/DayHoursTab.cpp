@@ -3,17 +3,17 @@
 #include "CheckedInt.h"
 #include "CommandGuard.h"
 #include "Constants.h"
-#include "DayWindows.h"
-#include "OptionLists.h"
-#include "SummaryItemSetup.h"
-#include "WindowHelpers.h"
 #include "DayEntry.h"
 #include "DaySave.h"
+#include "DayWindows.h"
 #include "HoursBoxes.h"
 #include "HoursText.h"
-#include "TextHelpers.h"
+#include "OptionLists.h"
 #include "Prompts.h"
+#include "SummaryItemSetup.h"
+#include "TextHelpers.h"
 #include "VbFormat.h"
+#include "WindowHelpers.h"
 #include "frmMain.h"
 
 #include <QCheckBox>
@@ -87,8 +87,9 @@ QCheckBox* NewTick(QWidget* parent, const QString& name, const QString& caption)
     return box;
 }
 
-QString Indexed(const char* name, int index) { return QString::fromLatin1(name) + u'(' + QString::number(index) + u')'; }
-
+QString Indexed(const char* name, int index) {
+    return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
+}
 
 QString SummaryPositionText(int k, double value) {
     if (k <= 14) return FormatOneDecimal(value / 10);
@@ -109,7 +110,8 @@ QWidget* frmMain::buildDayHoursPage() {
     fraDuty->setObjectName(QStringLiteral("fraDuty"));
     {
         auto* grid = new QGridLayout(fraDuty);
-        for (int i = 0; i < 5; ++i) mskEntry[static_cast<size_t>(i)] = NewMaskBox(fraDuty, Indexed("mskEntry", i), Mask::FourDigits);
+        for (int i = 0; i < 5; ++i)
+            mskEntry[static_cast<size_t>(i)] = NewMaskBox(fraDuty, Indexed("mskEntry", i), Mask::FourDigits);
         lblName[18] = new QLabel(QStringLiteral("_d Time 1:"), fraDuty);
         lblName[19] = new QLabel(QStringLiteral("_d Time 2:"), fraDuty);
         lblName[4] = NewTitle(fraDuty, QStringLiteral("7 Day"));
@@ -210,7 +212,8 @@ QWidget* frmMain::buildDayHoursPage() {
             grid->addWidget(lblTotal[15 + static_cast<size_t>(i)], 1, 5 + i);
             grid->addWidget(lblTotal[18 + static_cast<size_t>(i)], 2, 5 + i);
         }
-        QCheckBox* proficiency = NewTick(fraNightFlight, QStringLiteral("chkNightProficiency"), QStringLiteral("Night Proficiency"));
+        QCheckBox* proficiency =
+            NewTick(fraNightFlight, QStringLiteral("chkNightProficiency"), QStringLiteral("Night Proficiency"));
         grid->addWidget(proficiency, 2, 1, 1, 2);
         proficiency->setVisible(false);
     }
@@ -234,7 +237,8 @@ QWidget* frmMain::buildDayHoursPage() {
     {
         auto* grid = new QGridLayout(fraInstrumentSimulator);
         mskEntry[6] = NewMaskBox(fraInstrumentSimulator, Indexed("mskEntry", 6), Mask::FourCharacters);
-        mskInstrumentGround = NewMaskBox(fraInstrumentSimulator, QStringLiteral("mskInstrumentGround"), Mask::FourCharacters);
+        mskInstrumentGround =
+            NewMaskBox(fraInstrumentSimulator, QStringLiteral("mskInstrumentGround"), Mask::FourCharacters);
         lblInstrumentTime = NewCaption(fraInstrumentSimulator, QStringLiteral("0.0"));
         lblInstrumentTime->setObjectName(QStringLiteral("lblInstrumentTime"));
         lblInstrumentFlightOrSimTotalLabel = NewTitle(fraInstrumentSimulator, QStringLiteral("90 Day"));
@@ -270,7 +274,7 @@ QWidget* frmMain::buildDayHoursPage() {
     fraInstrumentChecks->setObjectName(QStringLiteral("fraInstrumentChecks"));
     {
         auto* grid = new QGridLayout(fraInstrumentChecks);
-        const QStringList captions = {QStringLiteral("ILS"), QStringLiteral("VOR"), QStringLiteral("NDB"),
+        const QStringList captions = {QStringLiteral("ILS"), QStringLiteral("VOR"),  QStringLiteral("NDB"),
                                       QStringLiteral("DGA"), QStringLiteral("GPS1"), QStringLiteral("GPS2")};
         constexpr std::array<int, 6> kDueTotals = {21, 22, 23, 24, 26, 27};
         grid->addWidget(new QLabel(QStringLiteral("Approach:"), fraInstrumentChecks), 0, 0);
@@ -291,9 +295,17 @@ QWidget* frmMain::buildDayHoursPage() {
     fraVkMandatoryRecencyRequirements = new QGroupBox(QStringLiteral("Mandatory Recency Requirements"), page);
     {
         auto* grid = new QGridLayout(fraVkMandatoryRecencyRequirements);
-        const std::array<std::pair<QCheckBox**, const char*>, 11> ticks = {{{&chkILS, "ILS"}, {&chkLLZ, "LLZ"},
-            {&chkVOR, "VOR"}, {&chkNDB, "NDB"}, {&chkDGA, "DGA"}, {&chkRNAV, "RNAV"}, {&chkEPIC, "EPIC"},
-            {&chkTNL, "TNL"}, {&chkUNS, "UNS"}, {&chkSPIFR, "SPIFR"}, {&chkAutoHover, "AutoHover"}}};
+        const std::array<std::pair<QCheckBox**, const char*>, 11> ticks = {{{&chkILS, "ILS"},
+                                                                            {&chkLLZ, "LLZ"},
+                                                                            {&chkVOR, "VOR"},
+                                                                            {&chkNDB, "NDB"},
+                                                                            {&chkDGA, "DGA"},
+                                                                            {&chkRNAV, "RNAV"},
+                                                                            {&chkEPIC, "EPIC"},
+                                                                            {&chkTNL, "TNL"},
+                                                                            {&chkUNS, "UNS"},
+                                                                            {&chkSPIFR, "SPIFR"},
+                                                                            {&chkAutoHover, "AutoHover"}}};
         grid->addWidget(new QLabel(QStringLiteral("Approach:"), fraVkMandatoryRecencyRequirements), 0, 0);
         grid->addWidget(new QLabel(QStringLiteral("Due (days):"), fraVkMandatoryRecencyRequirements), 1, 0);
         for (size_t i = 0; i < ticks.size(); ++i) {
@@ -306,9 +318,11 @@ QWidget* frmMain::buildDayHoursPage() {
     fraVkPreferableRecencyRequirements = new QGroupBox(QStringLiteral("Preferable Recency Requirements"), page);
     {
         auto* grid = new QGridLayout(fraVkPreferableRecencyRequirements);
-        const std::array<std::tuple<QCheckBox**, const char*, const char*>, 4> ticks = {{
-            {&chkNightApp, "chkNightApp", "Night App"}, {&chkLandWinch, "chkLandWinch", "Lnd Winch"},
-            {&chkWaterWinch, "chkWaterWinch", "Wtr Winch"}, {&chkBAMBI, "chkBAMBI", "BAMBI"}}};
+        const std::array<std::tuple<QCheckBox**, const char*, const char*>, 4> ticks = {
+            {{&chkNightApp, "chkNightApp", "Night App"},
+             {&chkLandWinch, "chkLandWinch", "Lnd Winch"},
+             {&chkWaterWinch, "chkWaterWinch", "Wtr Winch"},
+             {&chkBAMBI, "chkBAMBI", "BAMBI"}}};
         for (size_t i = 0; i < ticks.size(); ++i) {
             const auto& [box, name, caption] = ticks[i];
             *box = NewTick(fraVkPreferableRecencyRequirements, QString::fromLatin1(name), QString::fromLatin1(caption));
@@ -320,10 +334,14 @@ QWidget* frmMain::buildDayHoursPage() {
     {
         QGroupBox* frame = fraVkNightVisionGoggles;
         auto* grid = new QGridLayout(frame);
-        mskNightVisionGogglesHours = NewMaskBox(frame, QStringLiteral("mskNightVisionGogglesHours"), Mask::FourCharacters);
-        mskNightVisionGogglesTakeoffs = NewMaskBox(frame, QStringLiteral("mskNightVisionGogglesTakeoffs"), Mask::TwoDigits);
-        mskNightVisionGogglesLandings = NewMaskBox(frame, QStringLiteral("mskNightVisionGogglesLandings"), Mask::TwoDigits);
-        chkNightVisionGogglesNightWinch = NewTick(frame, QStringLiteral("chkNightVisionGogglesNightWinch"), QStringLiteral("Night Winch"));
+        mskNightVisionGogglesHours =
+            NewMaskBox(frame, QStringLiteral("mskNightVisionGogglesHours"), Mask::FourCharacters);
+        mskNightVisionGogglesTakeoffs =
+            NewMaskBox(frame, QStringLiteral("mskNightVisionGogglesTakeoffs"), Mask::TwoDigits);
+        mskNightVisionGogglesLandings =
+            NewMaskBox(frame, QStringLiteral("mskNightVisionGogglesLandings"), Mask::TwoDigits);
+        chkNightVisionGogglesNightWinch =
+            NewTick(frame, QStringLiteral("chkNightVisionGogglesNightWinch"), QStringLiteral("Night Winch"));
         chkNightVisionGogglesCapabilityCheckFlight =
             NewTick(frame, QStringLiteral("chkNightVisionGogglesCapabilityCheckFlight"), QStringLiteral("CCF"));
         chkNightVisionGogglesCapabilityCheckFlight->setToolTip(
@@ -337,7 +355,8 @@ QWidget* frmMain::buildDayHoursPage() {
         grid->addWidget(new QLabel(QStringLiteral("Landings:"), frame), 2, 0);
         grid->addWidget(mskNightVisionGogglesLandings, 2, 1);
     }
-    for (QGroupBox* frame : {fraVkMandatoryRecencyRequirements, fraVkPreferableRecencyRequirements, fraVkNightVisionGoggles})
+    for (QGroupBox* frame :
+         {fraVkMandatoryRecencyRequirements, fraVkPreferableRecencyRequirements, fraVkNightVisionGoggles})
         frame->setVisible(false);
 
     lblRemarks = new QLabel(QStringLiteral("&Remarks:"), page);
@@ -371,20 +390,21 @@ void frmMain::connectDayHoursHandlers() {
     for (QCheckBox* box : {chkAutoHover, chkBAMBI, chkDGA, chkLandWinch, chkNDB, chkNightApp,
                            chkNightVisionGogglesNightWinch, chkRNAV, chkSPIFR, chkVOR, chkWaterWinch})
         onTick(box, [this] { dayFlagChanged(); });
-    for (QLineEdit* box : {mskNightVisionGogglesHours, mskNightVisionGogglesTakeoffs, mskNightVisionGogglesLandings,
-                           mskSectorsDay})
+    for (QLineEdit* box :
+         {mskNightVisionGogglesHours, mskNightVisionGogglesTakeoffs, mskNightVisionGogglesLandings, mskSectorsDay})
         connect(box, &QLineEdit::textChanged, this, [this] { RunCommand([this] { dayFlagChanged(); }); });
     onTick(chkILS, [this] { approachTicked(chkILS, {chkLLZ, chkVOR}); });
     onTick(chkLLZ, [this] { approachTicked(chkLLZ, {chkILS, chkVOR}); });
-    for (QCheckBox* box : {chkEPIC, chkTNL, chkUNS})
-        onTick(box, [this, box] { approachTicked(box, {chkRNAV}); });
+    for (QCheckBox* box : {chkEPIC, chkTNL, chkUNS}) onTick(box, [this, box] { approachTicked(box, {chkRNAV}); });
     onTick(chkNightVisionGogglesCapabilityCheckFlight, [this] { chkNightVisionGogglesCapabilityCheckFlight_Click(); });
     for (int i = 0; i < 6; ++i) onTick(chkInstr[static_cast<size_t>(i)], [this, i] { chkInstr_Click(i); });
     for (int i = 0; i < 10; ++i)
         connect(mskEntry[static_cast<size_t>(i)], &QLineEdit::textChanged, this,
                 [this, i] { RunCommand([this, i] { mskEntry_Change(i); }); });
-    connect(mskInstrumentGround, &QLineEdit::textChanged, this, [this] { RunCommand([this] { ShowInstrumentTime(); }); });
-    connect(cmbAircraft, &QComboBox::currentIndexChanged, this, [this] { RunCommand([this] { cmbAircraft_Click(); }); });
+    connect(mskInstrumentGround, &QLineEdit::textChanged, this,
+            [this] { RunCommand([this] { ShowInstrumentTime(); }); });
+    connect(cmbAircraft, &QComboBox::currentIndexChanged, this,
+            [this] { RunCommand([this] { cmbAircraft_Click(); }); });
     connect(cmbDuty, &QComboBox::activated, this, [this] {
         RunCommand([this] {
             ShowDutyLabels();
@@ -498,7 +518,9 @@ void frmMain::showDayHours(const DayHoursFigures& figures, double dutyHours) {
     setSelectedDuty(1);
 
     const QString hoursPattern = QStringLiteral("00.0");
-    auto count = [](double value) { return FormatNumber(static_cast<long long>(std::llround(value)), QStringLiteral("00")); };
+    auto count = [](double value) {
+        return FormatNumber(static_cast<long long>(std::llround(value)), QStringLiteral("00"));
+    };
     FillHoursBox(entryBox(EntryBox::Flight), figures.FlightHours, hoursPattern);
     FillHoursBox(entryBox(EntryBox::InstrumentFlight), figures.InstrumentFlightHours, hoursPattern);
     FillHoursBox(mskInstrumentGround, figures.InstrumentGroundHours, hoursPattern);
@@ -543,8 +565,8 @@ void frmMain::showRefusal(const DayRefusal& refusal) {
     case RefusalFocus::InstrumentGround: focusBox(mskInstrumentGround); break;
     case RefusalFocus::NightTakeOffs:
     case RefusalFocus::NightLandings: {
-        QLineEdit* box = entryBox(refusal.Focus == RefusalFocus::NightTakeOffs ? EntryBox::NightTakeOffs
-                                                                               : EntryBox::NightLandings);
+        QLineEdit* box =
+            entryBox(refusal.Focus == RefusalFocus::NightTakeOffs ? EntryBox::NightTakeOffs : EntryBox::NightLandings);
         focusBox(box);
         box->selectAll();
         break;
@@ -578,7 +600,6 @@ void frmMain::ShowConsecutiveDays(double date, const PilotConfigRecord& config) 
     lblConsecDay[0]->setText(u'#' + QString::number(ConsecutiveDayNumber(date, 7, uses, start)));
     lblConsecDay[1]->setText(u'#' + QString::number(ConsecutiveDayNumber(date, 14, uses, start)));
 }
-
 
 void frmMain::ShowGpsCaptions(const PilotConfigRecord& config) {
     chkInstr[4]->setText(TrimTrailingBlanks(config.GPSName(1)));

@@ -1,15 +1,15 @@
 #include "DaySave.h"
 
 #include "CheckedInt.h"
-#include "DayHoursRecord.h"
 #include "Constants.h"
 #include "DayEntrySession.h"
+#include "DayHoursRecord.h"
 #include "DayWindows.h"
 #include "OptionLists.h"
 #include "OrvDatabase.h"
 #include "Pilot.h"
-#include "PilotDays.h"
 #include "PilotDay.h"
+#include "PilotDays.h"
 #include "PilotHours.h"
 #include "ProgramState.h"
 #include "TextHelpers.h"
@@ -60,10 +60,3 @@ void StoreLastEntryDate(ProgramState& program, double date) {
     // The library and the program's copy of the configuration take the new date too.
     RefreshCopiesOfPilotConfig(program, pilotName);
 }
-
-
-
-
-
-
-

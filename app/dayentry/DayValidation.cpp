@@ -35,7 +35,11 @@ DayRefusal Refusal(const QString& text, RefusalPage page, RefusalFocus focus = R
 }
 
 DayRefusal DutyRefusal(const QString& text, const QString& title, int period, int side) {
-    return DayRefusal{text, title, RefusalPage::None, RefusalFocus::DutyBox, static_cast<int16_t>(period),
+    return DayRefusal{text,
+                      title,
+                      RefusalPage::None,
+                      RefusalFocus::DutyBox,
+                      static_cast<int16_t>(period),
                       static_cast<int16_t>(side)};
 }
 
@@ -74,7 +78,8 @@ std::optional<DayRefusal> ValidateDayFigures(const DayHoursFigures& figures, con
     if (std::optional<DayRefusal> duty = TimePeriodsFault(figures.Duties, QStringLiteral("Duty"))) return duty;
 
     if (OutsideDay(flightMinutes))
-        return Refusal(QStringLiteral("The Flight Time can not be less than 0 or exceed 24 hours."), RefusalPage::Logbook);
+        return Refusal(QStringLiteral("The Flight Time can not be less than 0 or exceed 24 hours."),
+                       RefusalPage::Logbook);
     if (OutsideDay(nightMinutes))
         return Refusal(QStringLiteral("The Night Flight Time can not be less than 0 or exceed 24 hours."),
                        RefusalPage::Logbook);
@@ -108,8 +113,9 @@ std::optional<DayRefusal> ValidateDayFigures(const DayHoursFigures& figures, con
                        RefusalPage::Logbook);
     }
     if (sectors < 0)
-        return Refusal(QStringLiteral("The number of sectors entered is invalid. Please check the value and try again."),
-                       RefusalPage::None, RefusalFocus::Sectors);
+        return Refusal(
+            QStringLiteral("The number of sectors entered is invalid. Please check the value and try again."),
+            RefusalPage::None, RefusalFocus::Sectors);
     return std::nullopt;
 }
 
@@ -161,12 +167,13 @@ std::optional<DayRefusal> TimePeriodsFault(const DutyTimes& times, const QString
             const OrvTime& offF = off[static_cast<size_t>(f - 1)];
             const OrvTime& onH = on[static_cast<size_t>(h - 1)];
             const OrvTime& offH = off[static_cast<size_t>(h - 1)];
-            const bool clash = onF.InRange(onH, offH) || offF.InRange(onH, offH) ||
-                               (onF.LessThan(onH) && offF.GreaterThan(offH));
+            const bool clash =
+                onF.InRange(onH, offH) || offF.InRange(onH, offH) || (onF.LessThan(onH) && offF.GreaterThan(offH));
             if (!clash) continue;
             const int period = std::max(f, h);
-            return DutyRefusal(label + QStringLiteral(" Time ") + QString::number(period) + QStringLiteral(" is invalid"),
-                               kInvalidEntry, period, 1);
+            return DutyRefusal(
+                label + QStringLiteral(" Time ") + QString::number(period) + QStringLiteral(" is invalid"),
+                kInvalidEntry, period, 1);
         }
     }
     return std::nullopt;

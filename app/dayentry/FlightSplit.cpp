@@ -41,14 +41,17 @@ long long HundredthsApart(double a, double b) { return std::llround(std::fabs(a 
 
 // Selecting by code runs the combo's click handling as a click does, also for the entry already selected.
 void SelectComboEntry(QComboBox* combo, int index) {
-    if (combo->currentIndex() != index) combo->setCurrentIndex(index);
-    else emit combo->currentIndexChanged(index);
+    if (combo->currentIndex() != index)
+        combo->setCurrentIndex(index);
+    else
+        emit combo->currentIndexChanged(index);
 }
 
 // A disabled box keeps the greyed text of any disabled box.
 void SetTextColour(QLineEdit* box, const QColor& colour) {
     QPalette palette = box->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) palette.setColor(group, QPalette::Text, colour);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Text, colour);
     box->setPalette(palette);
 }
 

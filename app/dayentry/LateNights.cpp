@@ -10,7 +10,6 @@
 #include "VbFormat.h"
 #include "frmLateNights.h"
 
-
 namespace {
 
 // A duty period counts as a late night when it holds more than this many minutes of the window.

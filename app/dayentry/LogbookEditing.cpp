@@ -173,8 +173,10 @@ void LogbookGrid::LogbookUndoDelete() {
         row.Cell(column).setText(texts[i]);
         // Hours come back with the values they were filled from, as if never deleted.
         const auto filled = undoFilledHours_.find(column);
-        if (filled != undoFilledHours_.end()) filledHours_[{id, column}] = filled->second;
-        else filledHours_.erase({id, column});
+        if (filled != undoFilledHours_.end())
+            filledHours_[{id, column}] = filled->second;
+        else
+            filledHours_.erase({id, column});
     }
     if (const std::optional<int32_t> engines = RowEngines(last)) LogbookSetEngineCells(row, *engines);
     LogbookShowDayTotals(undoDate_);
@@ -234,7 +236,8 @@ void LogbookGrid::AfterEdit(const Cell& cell, QString& NewString, bool& Cancel) 
         auto next = static_cast<int16_t>(c + 1);
         if (c == LogbookColumn::LastInstructor || c == LogbookSingleEngineCells().back()) {
             const std::optional<int32_t> engines = RowEngines(r);
-            if (c == LogbookColumn::LastInstructor && engines == orvMultiEngine) next = LogbookMultiEngineCells().front();
+            if (c == LogbookColumn::LastInstructor && engines == orvMultiEngine)
+                next = LogbookMultiEngineCells().front();
             if (c == LogbookSingleEngineCells().back() && engines == orvSingleEngine)
                 next = LogbookColumn::InstrumentFlight;
         }
@@ -280,8 +283,8 @@ bool LogbookGrid::CheckRegistration(int16_t row, QString& newString) {
     if (table->Exists(newString)) {
         chosen = table->Item(OrvVariant::fromString(newString));
     } else {
-        const QString question =
-            QStringLiteral("The aircraft '") + newString + QStringLiteral("' does not exist, would you like to create it?");
+        const QString question = QStringLiteral("The aircraft '") + newString +
+                                 QStringLiteral("' does not exist, would you like to create it?");
         if (ShowMessage(question, mbYesNo | mbQuestion, kEditionName) != answerYes) return false;
         form_.pfrmAircraftQuickEntry_NewAircraft(nullptr);
         if (const std::optional<::Aircraft> saved = QuickEntryAircraft(&form_, newString))
@@ -324,8 +327,10 @@ void LogbookGrid::LogbookMoveEngineHours(int16_t rowIndex, int32_t engines) {
         row.Cell(to[p]).setText(row.Cell(from[p]).Text());
         // The hours keep the value they were filled from in their new column.
         const auto filled = filledHours_.extract({id, from[p]});
-        if (filled) filledHours_[{id, to[p]}] = filled.mapped();
-        else filledHours_.erase({id, to[p]});
+        if (filled)
+            filledHours_[{id, to[p]}] = filled.mapped();
+        else
+            filledHours_.erase({id, to[p]});
     }
     for (int16_t column : from) row.Cell(column).setText(QString());
 }
@@ -357,8 +362,8 @@ void LogbookGrid::CellGotFocus(const Cell& cell) {
                 const RowKey key = RowKeyAt(i);
                 if (key.date == date && key.index == 0) ++newRowsAbove;
             }
-            savedTag = LogbookRowTag(date, static_cast<int16_t>(form_.Pilot().Logbook()->Item(date).Count() +
-                                                                newRowsAbove + 1));
+            savedTag = LogbookRowTag(
+                date, static_cast<int16_t>(form_.Pilot().Logbook()->Item(date).Count() + newRowsAbove + 1));
         }
         if (LogbookGoToRowDate(date)) {
             // A store may have rebuilt the grid: the row is found again by its tag.

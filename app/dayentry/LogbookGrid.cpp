@@ -46,7 +46,8 @@ int16_t FitWidth(const QFont& font, const QStringList& texts, int16_t designed) 
 // Every date text the Date column can show: each weekday, month and day of a leap year.
 QStringList DateTexts() {
     QStringList texts;
-    for (int day = 0; day < 366; ++day) texts << FormatDate(DateSerialFromParts(2024, 1, 1) + day, QStringLiteral("short date"));
+    for (int day = 0; day < 366; ++day)
+        texts << FormatDate(DateSerialFromParts(2024, 1, 1) + day, QStringLiteral("short date"));
     return texts;
 }
 
@@ -188,7 +189,8 @@ void LogbookGrid::FillChoiceLists() {
     registrations_ = std::make_shared<CollectionEx>();
     const std::shared_ptr<AircraftSet> aircraft = OrvDatabase().Aircraft();
     const int16_t count = aircraft->Count();
-    for (int16_t i = 1; i <= count; ++i) registrations_->Add(VariantValue(aircraft->Item(OrvVariant(i)).Registration()));
+    for (int16_t i = 1; i <= count; ++i)
+        registrations_->Add(VariantValue(aircraft->Item(OrvVariant(i)).Registration()));
     pilotsInCommand_ = ListOf(form_.PilotInCommandList.get());
     otherCrew_ = ListOf(form_.OtherPilotOrCrewList.get());
     details_ = ListOf(form_.DetailsList.get());
@@ -205,7 +207,8 @@ void LogbookGrid::LogbookBuildHeaders(const Pilot& pilot) {
     for (int16_t i = 1; i <= table->Count(); ++i) registrations << table->Item(OrvVariant(i)).Registration();
     root.Add(0, {}, QStringLiteral("Date"), FitWidth(font, DateTexts(), 60), lxAlignCenter);
     const int16_t registrationWidth = FitWidth(font, registrations, 50);
-    Header aircraft = root.Add(0, {}, QStringLiteral("Aircraft"), static_cast<int16_t>(50 + registrationWidth), lxAlignCenter);
+    Header aircraft =
+        root.Add(0, {}, QStringLiteral("Aircraft"), static_cast<int16_t>(50 + registrationWidth), lxAlignCenter);
     aircraft.Children().Add(0, {}, QStringLiteral("Type"), 50, lxAlignCenter);
     aircraft.Children().Add(0, {}, QStringLiteral("Reg."), registrationWidth, lxAlignCenter);
     root.Add(0, {}, QStringLiteral("Pilot In Command"), 60, lxAlignCenter);
@@ -262,8 +265,8 @@ void LogbookGrid::LogbookAddRow(PilotLogbookEntry& entry, bool bNewRow, bool rep
         hoursCell(column, entry.Instructor(kind), HoursColumnFormat(kind));
     }
 
-    const std::array<float, 8> engineHours = {entry.ICUS().Day,    entry.ICUS().Night,    entry.Dual().Day,
-                                              entry.Dual().Night,  entry.Command().Day,   entry.Command().Night,
+    const std::array<float, 8> engineHours = {entry.ICUS().Day,    entry.ICUS().Night,   entry.Dual().Day,
+                                              entry.Dual().Night,  entry.Command().Day,  entry.Command().Night,
                                               entry.CoPilot().Day, entry.CoPilot().Night};
     const auto& columns = aircraft.Engines() != 0 ? LogbookMultiEngineCells() : LogbookSingleEngineCells();
     for (size_t p = 0; p < columns.size(); ++p) FillHoursCell(row.Cell(columns[p]), engineHours[p]);
@@ -348,8 +351,10 @@ void LogbookGrid::LogbookRestoreSelection(int16_t row, int16_t column, double da
         grid().setSelectedCell(std::nullopt);
         return;
     }
-    if (RowKeyAt(row).date == std::floor(date)) LogbookSelectCell(row, column);
-    else LogbookSelectDateCell(date);
+    if (RowKeyAt(row).date == std::floor(date))
+        LogbookSelectCell(row, column);
+    else
+        LogbookSelectDateCell(date);
 }
 
 void LogbookGrid::LogbookRememberMonth(double date) {

@@ -36,7 +36,8 @@ void PostSaveChecks(const LogbookDayTotals& totals, const ::Pilot& pilot, double
     if (HoursToTenths(flightHours) < HoursToTenths(totals.SpecialistHours)) {
         ShowWarning(QStringLiteral("The Total SPECIALIST/INSTRUCTOR of ") +
                     FormatNumber(totals.SpecialistHours, QStringLiteral("0.0")) + QStringLiteral(" hours for ") +
-                    FormatDate(date, QStringLiteral("medium date")) + QStringLiteral(" exceeds the Total Flight hours"));
+                    FormatDate(date, QStringLiteral("medium date")) +
+                    QStringLiteral(" exceeds the Total Flight hours"));
     }
     for (const QString& description : DayWarningDescriptions(pilot, date))
         ShowWarning(description + QStringLiteral("\r\n\r\n") +

@@ -39,8 +39,8 @@ EarliestSignOnShown EarliestSignOnToShow(const ::Pilot& pilot, double date, int1
     EarliestSignOnShown shown;
     shown.Value = earliest->Value();
     shown.Free2200To0600Allowed = earliest->RestSubsequent2200To0600Valid();
-    shown.Free36HoursAllowed = scheme == dbCAO48DispensationPart4 ||
-                               (scheme == dbCAO48DispensationPart5 && !day.Hours().DutyIsSplit());
+    shown.Free36HoursAllowed =
+        scheme == dbCAO48DispensationPart4 || (scheme == dbCAO48DispensationPart5 && !day.Hours().DutyIsSplit());
     return shown;
 }
 

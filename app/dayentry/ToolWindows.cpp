@@ -1,7 +1,7 @@
 #include "ToolWindows.h"
 
-#include "ProgramState.h"
 #include "LateNights.h"
+#include "ProgramState.h"
 #include "SignOn.h"
 
 #include <QLabel>

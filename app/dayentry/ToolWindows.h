@@ -17,4 +17,3 @@ QFont ToolWindowFont(const QString& family = QStringLiteral("Tahoma"), bool bold
 void UnloadDayEntryToolWindows(DayEntrySession& session);
 // A figure the window shows: white, single border, aligned as given.
 void StyleAsValueLabel(QLabel* label, Qt::Alignment alignment);
-

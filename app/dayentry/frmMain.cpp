@@ -6,33 +6,33 @@
 #include "DateEditFit.h"
 #include "DateSerial.h"
 #include "DayEntry.h"
-#include "DayWindows.h"
 #include "DaySave.h"
+#include "DayWindows.h"
 #include "FlightSplit.h"
-#include "LateNights.h"
-#include "PostSaveChecks.h"
-#include "ProgramEnd.h"
-#include "SignOn.h"
-#include "ToolWindows.h"
 #include "GridHelpers.h"
+#include "LateNights.h"
 #include "LattixWidget.h"
 #include "LogbookGrid.h"
 #include "OptionLists.h"
 #include "OrvDatabase.h"
 #include "PilotConfig.h"
 #include "PilotFiles.h"
+#include "PostSaveChecks.h"
+#include "ProgramEnd.h"
 #include "ProgramState.h"
 #include "Prompts.h"
 #include "RegistryList.h"
-#include "frmSecurity.h"  // Security.h needs the whole dialog class
 #include "Security.h"
+#include "SignOn.h"
 #include "TextHelpers.h"
+#include "ToolWindows.h"
 #include "VbFormat.h"
 #include "WindowHelpers.h"
 #include "WindowPlacement.h"
 #include "frmAbout.h"
 #include "frmAircraft.h"
 #include "frmNewPilot.h"
+#include "frmSecurity.h"  // Security.h needs the whole dialog class
 #include "frmSetup.h"
 
 #include <QApplication>
@@ -73,8 +73,7 @@ public:
 
 protected:
     bool event(QEvent* event) override {
-        if (event->type() == QEvent::Shortcut && isEnabled() &&
-            !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+        if (event->type() == QEvent::Shortcut && isEnabled() && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
             setFocus(Qt::ShortcutFocusReason);
             click();
             return true;
@@ -169,8 +168,8 @@ void frmMain::Form_Load() {
     for (QAction* item : {mnuGraph, mnuPilotCurrency, mnuAircraftChk, mnuSignOn}) item->setVisible(false);
     tabMain->setCurrentIndex(kLogbookTab);
     mnuAboutorv->setText(QStringLiteral("About ") + kEditionName);
-    for (const char* key : {"Graph", "EarliestSignOn", "LateNight", "PilotCurrency", "AircraftCheck", "Remarks",
-                            "RefreshDivider"})
+    for (const char* key :
+         {"Graph", "EarliestSignOn", "LateNight", "PilotCurrency", "AircraftCheck", "Remarks", "RefreshDivider"})
         ToolbarButton(Key(key))->setVisible(false);
     formRestore_ = new FormRestore;
     formRestore_->setParent(this);
@@ -183,12 +182,17 @@ void frmMain::Form_Load() {
 // Tests and the placement store find each control by its name on the window.
 void frmMain::nameUnnamedControls() {
     const std::pair<QObject*, const char*> controls[] = {
-        {lblWorkingDate, "lblWorkingDate"}, {cmdLogbookAdd, "cmdLogbookAdd"}, {cmdLogbookDelete, "cmdLogbookDelete"},
+        {lblWorkingDate, "lblWorkingDate"},
+        {cmdLogbookAdd, "cmdLogbookAdd"},
+        {cmdLogbookDelete, "cmdLogbookDelete"},
         {fraVkMandatoryRecencyRequirements, "fraVkMandatoryRecencyRequirements"},
         {fraVkPreferableRecencyRequirements, "fraVkPreferableRecencyRequirements"},
-        {fraVkNightVisionGoggles, "fraVkNightVisionGoggles"}, {lblInstrumentFlightOrSimTotalLabel, "lblInstrumentFlightOrSimTotalLabel"},
-        {lblInstrumentTimeTotalTitle, "lblInstrumentTimeTotalTitle"}, {lblShiftType, "lblShiftType"},
-        {lblDutyNumber, "lblDutyNumber"}, {lblRemarks, "lblRemarks"}};
+        {fraVkNightVisionGoggles, "fraVkNightVisionGoggles"},
+        {lblInstrumentFlightOrSimTotalLabel, "lblInstrumentFlightOrSimTotalLabel"},
+        {lblInstrumentTimeTotalTitle, "lblInstrumentTimeTotalTitle"},
+        {lblShiftType, "lblShiftType"},
+        {lblDutyNumber, "lblDutyNumber"},
+        {lblRemarks, "lblRemarks"}};
     for (const auto& [control, name] : controls)
         if (control && control->objectName().isEmpty()) control->setObjectName(Key(name));
 }
@@ -201,7 +205,9 @@ QAction* frmMain::addMenuItem(QMenu* menu, const QString& name, const QString& c
     item->setObjectName(name);
     if (!shortcut.isEmpty()) item->setShortcut(shortcut);
     menu->addAction(item);
-    if (handler) connect(item, &QAction::triggered, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
+    if (handler)
+        connect(item, &QAction::triggered, this,
+                [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
     return item;
 }
 
@@ -223,15 +229,18 @@ void frmMain::buildMenus() {
     onTrigger(mnuNew, saved([this] {
                   if (AdminLogIn()) ShowNewPilot(session_.Program, this);
               }));
-    mnuOpen = addMenuItem(mnuFile, Key("mnuOpen"), QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O), nullptr);
+    mnuOpen =
+        addMenuItem(mnuFile, Key("mnuOpen"), QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O), nullptr);
     onTrigger(mnuOpen, saved([this] { OpenPilotFile(session_.Program, this); }));
-    mnuSave = addMenuItem(mnuFile, Key("mnuSave"), QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
+    mnuSave =
+        addMenuItem(mnuFile, Key("mnuSave"), QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
     onTrigger(mnuSave, plain([this] { EndEditAndSaveDay(); }));
     mnuSave_As = addMenuItem(mnuFile, Key("mnuSave_As"), QStringLiteral("Save &As"), {}, nullptr);
     onTrigger(mnuSave_As, saved([this] { SavePilotAs(session_.Program); }));
     mnuFile->addSeparator();
     mnuChangePassword = addMenuItem(mnuFile, Key("mnuChangePassword"), QStringLiteral("Change Password"), {}, nullptr);
-    onTrigger(mnuChangePassword, plain([this] { ChangePassword(session_.Program, session_.Program.CurrentPilotName); }));
+    onTrigger(mnuChangePassword,
+              plain([this] { ChangePassword(session_.Program, session_.Program.CurrentPilotName); }));
     mnuFileDataExportSep = mnuFile->addSeparator();
     mnuFileDataExport = addMenuItem(mnuFile, Key("mnuFileDataExport"), QStringLiteral("Export Data"), {}, nullptr);
     onTrigger(mnuFileDataExport, plain([this] { ShowDataExport(session_.Program.Links.Features, *this, Pilot()); }));
@@ -242,13 +251,15 @@ void frmMain::buildMenus() {
     mnuReports->setObjectName(Key("mnuReports"));
     mnuReports->menuAction()->setObjectName(Key("mnuReports"));
     mnuReport = {addMenuItem(mnuReports, Key("mnuReport"), QStringLiteral("Report"), {}, nullptr)};
-    mnuFilePrinterSetup = addMenuItem(mnuFile, Key("mnuFilePrinterSetup"), QStringLiteral("Printer Setup"), {}, nullptr);
+    mnuFilePrinterSetup =
+        addMenuItem(mnuFile, Key("mnuFilePrinterSetup"), QStringLiteral("Printer Setup"), {}, nullptr);
     onTrigger(mnuFilePrinterSetup, plain([this] { ShowPrinterDialog(this); }));
     mnuSep4 = mnuFile->addSeparator();
     mnuArchive = addMenuItem(mnuFile, Key("mnuArchive"), QStringLiteral("Archive / Transfer Data"), {},
                              &frmMain::mnuArchive_Click);
     mnuFileEmailTimes = addMenuItem(mnuFile, Key("mnuFileEmailTimes"), QStringLiteral("Email Times"), {}, nullptr);
-    onTrigger(mnuFileEmailTimes, plain([this] { ShowEmailPackage(session_.Program.Links.Features, *this, Pilot(), DataFolder()); }));
+    onTrigger(mnuFileEmailTimes,
+              plain([this] { ShowEmailPackage(session_.Program.Links.Features, *this, Pilot(), DataFolder()); }));
     mnuFileEmailTimes->setVisible(false);
     mnuFile->addSeparator();
     mnuExit = addMenuItem(mnuFile, Key("mnuExit"), QStringLiteral("E&xit"), {}, nullptr);
@@ -267,11 +278,13 @@ void frmMain::buildMenus() {
                              &frmMain::mnuLogbook_Click);
     mnuLogbook->setVisible(false);
     mnuEdit->addSeparator();
-    mnuLogbookClearRegistryLists = addMenuItem(mnuEdit, Key("mnuLogbookClearRegistryLists"),
-                                               QStringLiteral("Clear Details/Route List"), {},
-                                               &frmMain::mnuLogbookClearRegistryLists_Click);
+    mnuLogbookClearRegistryLists =
+        addMenuItem(mnuEdit, Key("mnuLogbookClearRegistryLists"), QStringLiteral("Clear Details/Route List"), {},
+                    &frmMain::mnuLogbookClearRegistryLists_Click);
     mnuPastExperience = addMenuItem(mnuEdit, Key("mnuPastExperience"), QStringLiteral("Past Experience"), {}, nullptr);
-    onTrigger(mnuPastExperience, saved([this] { ShowPastExperience(session_.Program.Links.Features, *this, Pilot(), session_.CurrentWorkDate); }));
+    onTrigger(mnuPastExperience, saved([this] {
+                  ShowPastExperience(session_.Program.Links.Features, *this, Pilot(), session_.CurrentWorkDate);
+              }));
     mnuAircraft = addMenuItem(mnuEdit, Key("mnuAircraft"), QStringLiteral("Aircraft"), {}, &frmMain::mnuAircraft_Click);
     mnuSetup = addMenuItem(mnuEdit, Key("mnuSetup"), QStringLiteral("&Setup"), {}, nullptr);
     onTrigger(mnuSetup, saved([this] {
@@ -290,8 +303,10 @@ void frmMain::buildMenus() {
         addMenuItem(mnuView, Key("mnuSummaryOfExperience"), QStringLiteral("Summary of Experience"), {}, nullptr);
     onTrigger(mnuSummaryOfExperience, saved([this] { ShowSummaryOfExperience(); }));
     mnuList = addMenuItem(mnuView, Key("mnuList"), QStringLiteral("Pilot &Summary"), {}, &frmMain::ShowPilotList);
-    mnuGraph = addMenuItem(mnuView, Key("mnuGraph"), QStringLiteral("&Graph"), QKeySequence(Qt::CTRL | Qt::Key_G), nullptr);
-    onTrigger(mnuGraph, saved([this] { ShowGraph(session_.Program.Links.Features, Pilot(), session_.CurrentWorkDate); }));
+    mnuGraph =
+        addMenuItem(mnuView, Key("mnuGraph"), QStringLiteral("&Graph"), QKeySequence(Qt::CTRL | Qt::Key_G), nullptr);
+    onTrigger(mnuGraph,
+              saved([this] { ShowGraph(session_.Program.Links.Features, Pilot(), session_.CurrentWorkDate); }));
     mnuCheckCaptains = addMenuItem(mnuView, Key("mnuCheckCaptains"), QStringLiteral("Check Captains"),
                                    QKeySequence(Qt::CTRL | Qt::Key_H), nullptr);
     onTrigger(mnuCheckCaptains, plain([this] { ToggleCheckCaptains(session_.Program.Links.Features, *this); }));
@@ -316,9 +331,11 @@ void frmMain::buildMenus() {
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(Key("mnuHelp"));
-    mnuContents = addMenuItem(mnuHelp, Key("mnuContents"), QStringLiteral("Contents"), QKeySequence(Qt::Key_F1), nullptr);
+    mnuContents =
+        addMenuItem(mnuHelp, Key("mnuContents"), QStringLiteral("Contents"), QKeySequence(Qt::Key_F1), nullptr);
     onTrigger(mnuContents, plain([this] { ShowHelp(this, false); }));
-    mnuSearchforHelp = addMenuItem(mnuHelp, Key("mnuSearchforHelp"), QStringLiteral("Search For Help On..."), {}, nullptr);
+    mnuSearchforHelp =
+        addMenuItem(mnuHelp, Key("mnuSearchforHelp"), QStringLiteral("Search For Help On..."), {}, nullptr);
     onTrigger(mnuSearchforHelp, plain([this] { ShowHelp(this, true); }));
     mnuHelp->addSeparator();
     mnuAboutorv = addMenuItem(mnuHelp, Key("mnuAboutorv"), QStringLiteral("About Stratavane"), {}, nullptr);
@@ -326,28 +343,37 @@ void frmMain::buildMenus() {
 
     mnuLogbookPopup = new QMenu(QStringLiteral("mnuLogbookPopup"), this);
     mnuLogbookPopup->setObjectName(Key("mnuLogbookPopup"));
-    mnuLogbookPopupAddEntry = addMenuItem(mnuLogbookPopup, Key("mnuLogbookPopupAddEntry"), QStringLiteral("Add Entry"), {}, nullptr);
+    mnuLogbookPopupAddEntry =
+        addMenuItem(mnuLogbookPopup, Key("mnuLogbookPopupAddEntry"), QStringLiteral("Add Entry"), {}, nullptr);
     onTrigger(mnuLogbookPopupAddEntry, plain([this] { LogbookAddEntry(*this); }));
     mnuLogbookPopupDeleteEntry =
         addMenuItem(mnuLogbookPopup, Key("mnuLogbookPopupDeleteEntry"), QStringLiteral("Delete Entry"), {}, nullptr);
     onTrigger(mnuLogbookPopupDeleteEntry, plain([this] { LogbookDeleteEntry(*this); }));
     mnuLogbookPopup->addSeparator();
-    mnuLogbookPopupPrint = addMenuItem(mnuLogbookPopup, Key("mnuLogbookPopupPrint"), QStringLiteral("Print"), {}, nullptr);
+    mnuLogbookPopupPrint =
+        addMenuItem(mnuLogbookPopup, Key("mnuLogbookPopupPrint"), QStringLiteral("Print"), {}, nullptr);
     onTrigger(mnuLogbookPopupPrint, saved([this] { PrintCurrentTabReport(); }));
     mnuLogbookPopup->addSeparator();
-    mnuLogbookPopupRefresh = addMenuItem(mnuLogbookPopup, Key("mnuLogbookPopupRefresh"), QStringLiteral("Refresh"), {}, nullptr);
+    mnuLogbookPopupRefresh =
+        addMenuItem(mnuLogbookPopup, Key("mnuLogbookPopupRefresh"), QStringLiteral("Refresh"), {}, nullptr);
     onTrigger(mnuLogbookPopupRefresh, plain([this] { EndEditAndSaveDay(); }));
 }
 
 QAction* frmMain::addToolbarButton(const QString& key, const QString& toolTip, const QString& image) {
-    static const QMap<QString, QStyle::StandardPixmap> kImages = {
-        {Key("New"), QStyle::SP_FileIcon},          {Key("Open"), QStyle::SP_DialogOpenButton},
-        {Key("Save"), QStyle::SP_DialogSaveButton}, {Key("Print"), QStyle::SP_FileDialogDetailedView},
-        {Key("Book"), QStyle::SP_FileDialogListView}, {Key("Graph"), QStyle::SP_FileDialogInfoView},
-        {Key("Sun"), QStyle::SP_DialogYesButton},   {Key("Moon"), QStyle::SP_DialogNoButton},
-        {Key("Tick"), QStyle::SP_DialogApplyButton}, {Key("Timer"), QStyle::SP_BrowserReload},
-        {Key("Remarks"), QStyle::SP_FileDialogContentsView}, {Key("Refresh"), QStyle::SP_BrowserReload},
-        {Key("Left"), QStyle::SP_ArrowLeft},         {Key("Right"), QStyle::SP_ArrowRight}};
+    static const QMap<QString, QStyle::StandardPixmap> kImages = {{Key("New"), QStyle::SP_FileIcon},
+                                                                  {Key("Open"), QStyle::SP_DialogOpenButton},
+                                                                  {Key("Save"), QStyle::SP_DialogSaveButton},
+                                                                  {Key("Print"), QStyle::SP_FileDialogDetailedView},
+                                                                  {Key("Book"), QStyle::SP_FileDialogListView},
+                                                                  {Key("Graph"), QStyle::SP_FileDialogInfoView},
+                                                                  {Key("Sun"), QStyle::SP_DialogYesButton},
+                                                                  {Key("Moon"), QStyle::SP_DialogNoButton},
+                                                                  {Key("Tick"), QStyle::SP_DialogApplyButton},
+                                                                  {Key("Timer"), QStyle::SP_BrowserReload},
+                                                                  {Key("Remarks"), QStyle::SP_FileDialogContentsView},
+                                                                  {Key("Refresh"), QStyle::SP_BrowserReload},
+                                                                  {Key("Left"), QStyle::SP_ArrowLeft},
+                                                                  {Key("Right"), QStyle::SP_ArrowRight}};
     auto* button = new QAction(style()->standardIcon(kImages.value(image, QStyle::SP_FileIcon)), toolTip, this);
     button->setObjectName(QStringLiteral("Toolbar_") + key);
     button->setToolTip(toolTip);
@@ -430,7 +456,8 @@ QWidget* frmMain::buildLogbookPage() {
     cmdLogbookAdd = new AccessKeyButton(QStringLiteral("&Add"), page);
     cmdLogbookDelete = new AccessKeyButton(QStringLiteral("&Delete"), page);
     connect(cmdLogbookAdd, &QPushButton::clicked, this, [this] { RunCommand([this] { LogbookAddEntry(*this); }); });
-    connect(cmdLogbookDelete, &QPushButton::clicked, this, [this] { RunCommand([this] { LogbookDeleteEntry(*this); }); });
+    connect(cmdLogbookDelete, &QPushButton::clicked, this,
+            [this] { RunCommand([this] { LogbookDeleteEntry(*this); }); });
     buttons->addWidget(cmdLogbookAdd);
     buttons->addWidget(cmdLogbookDelete);
     buttons->addStretch(1);
@@ -463,11 +490,15 @@ void frmMain::ShowDuties() {
         mskEntry[static_cast<size_t>(box)]->setText(PadLeft(Duties(box / 2 + 1, box % 2 + 1), 4, QStringLiteral("0")));
 }
 
-void frmMain::cmbAircraft_Click() { ShowFlightSplit(entryBox(EntryBox::Flight), cmbAircraft, session_.Program.CurrentPilotConfig); }
+void frmMain::cmbAircraft_Click() {
+    ShowFlightSplit(entryBox(EntryBox::Flight), cmbAircraft, session_.Program.CurrentPilotConfig);
+}
 
 void frmMain::FillAircraftCombo(const PilotConfigRecord& config) { ::FillAircraftCombo(cmbAircraft, config); }
 
-void frmMain::StoreFlightSplit() { ::StoreFlightSplit(entryBox(EntryBox::Flight), cmbAircraft, session_.Program.CurrentPilotConfig); }
+void frmMain::StoreFlightSplit() {
+    ::StoreFlightSplit(entryBox(EntryBox::Flight), cmbAircraft, session_.Program.CurrentPilotConfig);
+}
 
 void frmMain::EndGridEdit() { grdLogbook->grid()->EndEdit(); }
 
@@ -545,15 +576,19 @@ void frmMain::ShowSummaryOfExperience() {
 bool frmMain::SummaryDateCheck(double dtDate) {
     if (dtDate >= Pilot().Settings().PastExperienceReferenceDate()) return true;
     const QString text =
-        QStringLiteral("Viewing the Summary of Experience before the completed hours reference date (in the Past "
-                       "Experience window) will produce incorrect results.") +
-        QStringLiteral("To view the Summary of Experience for another date change the Work Date in the 'Stratavane' "
-                       "window and then reload the Summary Of Experience window.") +
+        QStringLiteral(
+            "Viewing the Summary of Experience before the completed hours reference date (in the Past "
+            "Experience window) will produce incorrect results.") +
+        QStringLiteral(
+            "To view the Summary of Experience for another date change the Work Date in the 'Stratavane' "
+            "window and then reload the Summary Of Experience window.") +
         u'\r' + u'\r' + QStringLiteral("Do you still want to view the Summary of Experience window?");
     return ShowMessage(text, mbYesNo | mbCritical, kEditionName) == answerYes;
 }
 
-void frmMain::ShowPilotCurrency() { ShowPilotCurrencyWindow(session_.Program.Links.Features, *this, Pilot(), session_.CurrentWorkDate); }
+void frmMain::ShowPilotCurrency() {
+    ShowPilotCurrencyWindow(session_.Program.Links.Features, *this, Pilot(), session_.CurrentWorkDate);
+}
 
 void frmMain::ShowPilotList() {
     if (!EndEditAndSaveDay()) return;
@@ -566,7 +601,8 @@ void frmMain::ShowPilotList() {
 }
 
 void frmMain::PrintReport(int16_t report) {
-    if (const auto& print = session_.Program.Links.Reports.DoPrintPilotReport) print(Pilot(), report, session_.CurrentWorkDate);
+    if (const auto& print = session_.Program.Links.Reports.DoPrintPilotReport)
+        print(Pilot(), report, session_.CurrentWorkDate);
     Toolbar->update();
 }
 
@@ -583,13 +619,15 @@ void frmMain::Toolbar_ButtonClick(const QString& key) {
         } else if (key == u"PilotList") {
             ShowPilotList();  // stores the shown day first itself
         } else if (key == u"Left" || key == u"Right") {
-            if (key == u"Left") GoToPreviousDay(session_);
-            else GoToNextDay(session_);
+            if (key == u"Left")
+                GoToPreviousDay(session_);
+            else
+                GoToNextDay(session_);
             LogbookSelectDateCell(*this, session_.CurrentWorkDate);
         } else {
-            static const QStringList kSavedFirst = {Key("New"), Key("Open"), Key("Print"), Key("Graph"),
-                                                    Key("EarliestSignOn"), Key("LateNight"), Key("PilotCurrency"),
-                                                    Key("AircraftCheck")};
+            static const QStringList kSavedFirst = {Key("New"),           Key("Open"),           Key("Print"),
+                                                    Key("Graph"),         Key("EarliestSignOn"), Key("LateNight"),
+                                                    Key("PilotCurrency"), Key("AircraftCheck")};
             if (!kSavedFirst.contains(key) || !EndEditAndSaveDay()) return;
             if (key == u"New") {
                 if (AdminLogIn()) ShowNewPilot(session_.Program, this);
@@ -634,8 +672,10 @@ void frmMain::mnuLogbook_Click() {
 }
 
 void frmMain::mnuUndo_Click() {
-    if (tabMain->currentIndex() == kLogbookTab) LogbookUndoDelete(*this);
-    else ShowStoredDay(GetDayRecord(session_.CurrentDays, session_.CurrentWorkDate), readDayHours().Remarks);
+    if (tabMain->currentIndex() == kLogbookTab)
+        LogbookUndoDelete(*this);
+    else
+        ShowStoredDay(GetDayRecord(session_.CurrentDays, session_.CurrentWorkDate), readDayHours().Remarks);
 }
 
 void frmMain::mnuLogbookClearRegistryLists_Click() {
@@ -693,9 +733,13 @@ void frmMain::pnlPilotName_DblClick() {
     });
 }
 
-void frmMain::pnlLastEntry_DblClick() { RunCommand([this] { GoToLastEntry(session_); }); }
+void frmMain::pnlLastEntry_DblClick() {
+    RunCommand([this] { GoToLastEntry(session_); });
+}
 
-void frmMain::pnlDateToday_DblClick() { RunCommand([this] { GoToToday(session_); }); }
+void frmMain::pnlDateToday_DblClick() {
+    RunCommand([this] { GoToToday(session_); });
+}
 
 void frmMain::dtpWorkingDate_Change() {
     bool moved = false;
@@ -728,12 +772,14 @@ void frmMain::closeEvent(QCloseEvent* event) {
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress:
-        return handlePreviewKey(watched, static_cast<QKeyEvent*>(event));
+    case QEvent::KeyPress: return handlePreviewKey(watched, static_cast<QKeyEvent*>(event));
     case QEvent::MouseButtonDblClick:
-        if (watched == pnlPilotName) pnlPilotName_DblClick();
-        else if (watched == pnlLastEntry) pnlLastEntry_DblClick();
-        else if (watched == pnlDateToday) pnlDateToday_DblClick();
+        if (watched == pnlPilotName)
+            pnlPilotName_DblClick();
+        else if (watched == pnlLastEntry)
+            pnlLastEntry_DblClick();
+        else if (watched == pnlDateToday)
+            pnlDateToday_DblClick();
         break;
     case QEvent::FocusIn:
         if (auto* box = qobject_cast<QLineEdit*>(watched); box && box->window() == this) {
@@ -742,7 +788,9 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
                                  box == mskNightVisionGogglesHours || box == mskNightVisionGogglesTakeoffs ||
                                  box == mskNightVisionGogglesLandings || box == txtRemarks;
             // After the click that gave the focus, which would place the cursor.
-            if (maskBox) QMetaObject::invokeMethod(box, [box] { SelectAllText(box); }, Qt::QueuedConnection);
+            if (maskBox)
+                QMetaObject::invokeMethod(
+                    box, [box] { SelectAllText(box); }, Qt::QueuedConnection);
         }
         break;
     case QEvent::FocusOut:
@@ -751,11 +799,13 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         if (watched == mskNightVisionGogglesHours) {
             bool valid = true;
             RunCommand([&] { valid = ValidateNightVisionGogglesHours(); });
-            if (!valid) QMetaObject::invokeMethod(mskNightVisionGogglesHours, [this] { mskNightVisionGogglesHours->setFocus(); }, Qt::QueuedConnection);
+            if (!valid)
+                QMetaObject::invokeMethod(
+                    mskNightVisionGogglesHours, [this] { mskNightVisionGogglesHours->setFocus(); },
+                    Qt::QueuedConnection);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -829,17 +879,17 @@ void frmMain::ApplyEditionLayout() {
     ExpandDutyPlaceholders(&form);
     form.setWindowTitle(kEditionName);
     FillReportsMenu();
-    for (QLineEdit* box : {form.entryBox(EntryBox::Flight), form.entryBox(EntryBox::NightFlight), form.entryBox(EntryBox::InstrumentFlight), form.mskInstrumentGround})
+    for (QLineEdit* box : {form.entryBox(EntryBox::Flight), form.entryBox(EntryBox::NightFlight),
+                           form.entryBox(EntryBox::InstrumentFlight), form.mskInstrumentGround})
         GreyEntryBox(box);
     form.cmbAircraft->setVisible(false);
     form.ToolbarButton(Key("AircraftCheck"))->setToolTip(QStringLiteral("Summary of Experience"));
     form.mnuSummaryOfExperience->setVisible(true);
     form.mnuPastExperience->setVisible(true);
     form.mnuAircraftChk->setVisible(false);
-    for (QAction* item : {form.mnuLogbookSep1, form.mnuDayHours, form.mnuLogbook, form.mnuAircraft,
-                          form.mnuLogbookClearRegistryLists})
+    for (QAction* item :
+         {form.mnuLogbookSep1, form.mnuDayHours, form.mnuLogbook, form.mnuAircraft, form.mnuLogbookClearRegistryLists})
         item->setVisible(true);
     form.setWindowFlags(form.windowFlags() | Qt::WindowMaximizeButtonHint);
     for (QAction* item : {form.mnuDayHours, form.mnuLogbook, form.mnuLogbookSep1}) item->setVisible(false);
 }
-

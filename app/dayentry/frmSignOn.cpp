@@ -60,18 +60,20 @@ frmSignOn::frmSignOn(DayEntrySession& session, QWidget* parent)
     setupRow->addWidget(cmdEditSetup);
     layout->addLayout(setupRow);
 
-    chkFreeSubsequent2200To0600 =
-        NewAssumptionBox(this, "chkFreeSubsequent2200To0600",
-                         QStringLiteral("If subsequent time free of _d from the last sign off includes 2200 - 0600 hours:"));
-    chkFreeSubsequent36Hours = NewAssumptionBox(
-        this, "chkFreeSubsequent36Hours", QStringLiteral("If subsequent time free of _d from the last sign off is 36 hours:"));
+    chkFreeSubsequent2200To0600 = NewAssumptionBox(
+        this, "chkFreeSubsequent2200To0600",
+        QStringLiteral("If subsequent time free of _d from the last sign off includes 2200 - 0600 hours:"));
+    chkFreeSubsequent36Hours =
+        NewAssumptionBox(this, "chkFreeSubsequent36Hours",
+                         QStringLiteral("If subsequent time free of _d from the last sign off is 36 hours:"));
     chkSubsequentDutyTourUnder6Hours =
         NewAssumptionBox(this, "chkSubsequentDutyTourUnder6Hours",
                          QStringLiteral("If subsequent tour of _d from the last sign off is under 6 hours:"));
     for (QCheckBox* box : {chkFreeSubsequent2200To0600, chkFreeSubsequent36Hours, chkSubsequentDutyTourUnder6Hours}) {
         layout->addWidget(box, 0, Qt::AlignRight);
         // A tick set or cleared by code counts as a click too.
-        connect(box, &QCheckBox::toggled, this, [this] { RunCommand([this] { RefreshSignOnWindowForWorkingDate(session_); }); });
+        connect(box, &QCheckBox::toggled, this,
+                [this] { RunCommand([this] { RefreshSignOnWindowForWorkingDate(session_); }); });
     }
 
     auto* resultRow = new QHBoxLayout;
@@ -90,7 +92,6 @@ frmSignOn::frmSignOn(DayEntrySession& session, QWidget* parent)
     resultRow->addWidget(lblEarliestSO);
     layout->addLayout(resultRow);
 
-
     mnuSetup = new QMenu(QStringLiteral("mnuSetup"), this);
     mnuSetup->setObjectName(QStringLiteral("mnuSetup"));
     QAction* designedItem = mnuSetup->addAction(QStringLiteral("mnuItem"));
@@ -106,7 +107,8 @@ void frmSignOn::Form_Load() {
     mnuItem = FillMenuFromList(mnuSetup->actions().front(), CaoSetupList());
     for (qsizetype i = 0; i < mnuItem.size(); ++i) {
         const int index = static_cast<int>(i + 1);
-        connect(mnuItem[i], &QAction::triggered, this, [this, index] { RunCommand([this, index] { mnuItem_Click(index); }); });
+        connect(mnuItem[i], &QAction::triggered, this,
+                [this, index] { RunCommand([this, index] { mnuItem_Click(index); }); });
     }
     ExpandDutyPlaceholders(this);
     formRestore_ = new FormRestore;
@@ -135,8 +137,9 @@ void frmSignOn::RefreshSetup() {
     const int16_t scheme = session_.Program.CurrentPilotConfig.CAOSetup();
     const EnumMatrix schemes = CaoSetupList();
     // A scheme value the list does not know (a damaged file) shows no name rather than stopping every move.
-    lblCAOSetup->setText(QStringLiteral("Setup: ") +
-                         (schemes.Exists(QVariant(static_cast<int>(scheme))) ? schemes.Description(scheme) : QString()));
+    lblCAOSetup->setText(QStringLiteral("Setup: ") + (schemes.Exists(QVariant(static_cast<int>(scheme)))
+                                                          ? schemes.Description(scheme)
+                                                          : QString()));
     chkSubsequentDutyTourUnder6Hours->setEnabled(scheme == dbCAO48Standard);
     cmdEditSetup->setEnabled(SetupChangeAllowed(session_.Program));
     RefreshSectorsFrame(session_);

@@ -15,15 +15,15 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <memory>
-#include <optional>
-#include <cmath>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -43,7 +43,8 @@ QStringList RegularFiles(const QString& folder) {
 }
 
 bool SameFolder(const QString& a, const QString& b) {
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     if (::stat(QFile::encodeName(a).constData(), &first) != 0) return false;
     if (::stat(QFile::encodeName(b).constData(), &second) != 0) return false;
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
@@ -70,8 +71,8 @@ bool CopyFileWhole(const QString& source, const QString& target) {
         errno = error;
         return false;
     }
-    QByteArray temporary = QFile::encodeName(GetFolderFromPath(target) + u'.' + GetFileNameFromPath(target)) +
-                           ".orv-copy-XXXXXX";
+    QByteArray temporary =
+        QFile::encodeName(GetFolderFromPath(target) + u'.' + GetFileNameFromPath(target)) + ".orv-copy-XXXXXX";
     const int output = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (output < 0) {
         const int error = errno;
@@ -147,7 +148,8 @@ void Archive::ArchivePilots(int32_t eProcedure, const QStringList& colPilots) {
     if (eProcedure != 0 && eProcedure != 1) return;
     // Copying a folder onto itself would truncate every file it reads.
     if (SameFolder(data, archive)) {
-        if (GeneralError) GeneralError(QStringLiteral("The folder '") + ArchivePath + QStringLiteral("' is the data folder."));
+        if (GeneralError)
+            GeneralError(QStringLiteral("The folder '") + ArchivePath + QStringLiteral("' is the data folder."));
         return;
     }
     restoring_ = eProcedure == 1;
@@ -237,7 +239,8 @@ bool Archive::copyOneFile(const QString& source, const QString& target, const QS
         if (answer == OverwriteAnswer::Skip) return true;
     }
     if (!sourceInfo.isFile()) {
-        if (GeneralError) GeneralError(QStringLiteral("'") + source + name + QStringLiteral("' is not a regular file."));
+        if (GeneralError)
+            GeneralError(QStringLiteral("'") + source + name + QStringLiteral("' is not a regular file."));
         return false;
     }
     const QString writePath = staging.isEmpty() ? targetPath : staging + targetName;

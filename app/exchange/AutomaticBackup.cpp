@@ -26,7 +26,8 @@ void RemoveOldPartialArchives(const QString& backupFolder) {
     folder.setFilter(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : folder.entryInfoList()) {
         const QString name = entry.fileName();
-        if (name.startsWith(u'.') && name.contains(kBackupNameTail + QStringLiteral(".orv-partial"), Qt::CaseInsensitive))
+        if (name.startsWith(u'.') &&
+            name.contains(kBackupNameTail + QStringLiteral(".orv-partial"), Qt::CaseInsensitive))
             QFile::remove(entry.absoluteFilePath());
     }
 }
@@ -80,8 +81,7 @@ QString WriteBackupZip(const QString& archivePath, const QString& dataFolder,
     for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) zip.AddFileSpec(GetPilotFileExtension(kind, true));
     zip.ZipFiles();
 
-    if (errorText.isEmpty() && !QFileInfo(partial).isFile())
-        errorText = QStringLiteral("THE ARCHIVE WAS NOT WRITTEN");
+    if (errorText.isEmpty() && !QFileInfo(partial).isFile()) errorText = QStringLiteral("THE ARCHIVE WAS NOT WRITTEN");
     if (errorText.isEmpty() &&
         std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(archivePath).constData()) != 0)
         errorText = QString::fromLocal8Bit(std::strerror(errno)).toUpper();

@@ -17,13 +17,15 @@ QStringList HeaderCells(const ::Pilot& pilot) {
     QStringList cells = {QuotedCell(QStringLiteral("Date"))};
     for (int i = 1; i <= constants.MaxDuties(); ++i)
         cells << QuotedCell(QStringLiteral("Duty%1On").arg(i)) << QuotedCell(QStringLiteral("Duty%1Off").arg(i));
-    for (const char* title : {"FlightTime", "InstrumentFlightTime", "NightFlightTime", "NightTakeOffs", "NightLandings"})
+    for (const char* title :
+         {"FlightTime", "InstrumentFlightTime", "NightFlightTime", "NightTakeOffs", "NightLandings"})
         cells << QuotedCell(QString::fromLatin1(title));
     const PilotSettings settings = pilot.Settings();
     const SummaryItemSetups items = settings.SummaryItemSetups();
     for (int16_t i = 1; i <= constants.MaxInstrumentApproaches(); ++i)
         cells << QuotedCell(items.ItemFromEnum(dbSummaryItemInstrumentApproach, i).Title());
-    for (int16_t i = 1; i <= settings.GPSUnits(); ++i) cells << QuotedCell(items.ItemFromEnum(dbSummaryItemGPSApproach, i).Title());
+    for (int16_t i = 1; i <= settings.GPSUnits(); ++i)
+        cells << QuotedCell(items.ItemFromEnum(dbSummaryItemGPSApproach, i).Title());
     cells << QuotedCell(QStringLiteral("Remarks"));
     return cells;
 }

@@ -15,11 +15,11 @@
 #include <QSslSocket>
 
 #include <arpa/inet.h>
-#include <cerrno>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace {
 
@@ -420,14 +420,15 @@ int32_t EmailMessage::Send() {
         } else {
             if ((result = step(QStringLiteral("HELO ") + clientName, 250, SmtpResult::NetDown))) return result;
         }
-        if ((result = step(QStringLiteral("MAIL FROM: <%1>").arg(fromAddress), 250, SmtpResult::NetDown))) return result;
+        if ((result = step(QStringLiteral("MAIL FROM: <%1>").arg(fromAddress), 250, SmtpResult::NetDown)))
+            return result;
         if ((result = step(QStringLiteral("RCPT TO: <%1>").arg(sendToEmailAddress_), 250, SmtpResult::NetDown)))
             return result;
         if ((result = step(QStringLiteral("DATA"), 354, SmtpResult::NetDown))) return result;
 
         // The log shows the headers and the size of the rest, not megabytes of base64.
-        session.logText(headerLog + kLineEnd + QStringLiteral("(message body of %1 bytes)").arg(bodyBytes) +
-                        kLineEnd + QStringLiteral(".") + kLineEnd);
+        session.logText(headerLog + kLineEnd + QStringLiteral("(message body of %1 bytes)").arg(bodyBytes) + kLineEnd +
+                        QStringLiteral(".") + kLineEnd);
         if (!session.send(message)) return SmtpResult::Timeout;
         if ((result = expect(250, SmtpResult::NetDown))) return result;
 

@@ -11,11 +11,11 @@
 // The results of EmailMessage::Send.
 namespace SmtpResult {
 constexpr int32_t Sent = 0;
-constexpr int32_t ConnectFailed = -1;          // the connection attempt failed
-constexpr int32_t NetDown = 10050;             // a reply did not carry the expected code
-constexpr int32_t Timeout = 10060;             // the server did not answer in time
-constexpr int32_t HostNotFound = 11001;        // the server name could not be resolved
-constexpr int32_t InvalidSocket = 11002;       // no socket could be created
+constexpr int32_t ConnectFailed = -1;     // the connection attempt failed
+constexpr int32_t NetDown = 10050;        // a reply did not carry the expected code
+constexpr int32_t Timeout = 10060;        // the server did not answer in time
+constexpr int32_t HostNotFound = 11001;   // the server name could not be resolved
+constexpr int32_t InvalidSocket = 11002;  // no socket could be created
 constexpr int32_t AuthenticationFailed = 11003;
 }  // namespace SmtpResult
 

@@ -23,13 +23,9 @@ QString EncodeBase64::EncodeString(const QString& strString) const {
     return QString::fromLatin1(encode(StringToAnsi(strString), kLineLength));
 }
 
-QString EncodeBase64::Encode(const QByteArray& bytData) const {
-    return QString::fromLatin1(EncodeToAscii(bytData));
-}
+QString EncodeBase64::Encode(const QByteArray& bytData) const { return QString::fromLatin1(EncodeToAscii(bytData)); }
 
-QByteArray EncodeBase64::EncodeToAscii(const QByteArray& bytData) const {
-    return encode(bytData, kLineLength + 1);
-}
+QByteArray EncodeBase64::EncodeToAscii(const QByteArray& bytData) const { return encode(bytData, kLineLength + 1); }
 
 // An encoding of at least breakFromLength characters is broken into lines.
 QByteArray EncodeBase64::encode(const QByteArray& data, qsizetype breakFromLength) const {

@@ -25,7 +25,8 @@ std::function<bool(const QString&)>& Opener() {
 ExportInputFault CheckExportInput(const QString& path, double beginningDate, double endingDate, const QString& title) {
     if (!DirectoryExistsOrWarn(GetFolderFromPath(path))) return ExportInputFault::Folder;
     if (!IsValidFileName(GetFileNameFromPath(path), true)) {
-        ShowMessage(QStringLiteral("The export file name is not valid or does not contain an extension."), mbCritical, title);
+        ShowMessage(QStringLiteral("The export file name is not valid or does not contain an extension."), mbCritical,
+                    title);
         return ExportInputFault::FileName;
     }
     if (beginningDate > endingDate) {
@@ -43,22 +44,24 @@ std::optional<ExportRequest> AcceptExportInput(const ExportControls& controls, c
     case ExportInputFault::Folder:
     case ExportInputFault::FileName: controls.path->setFocus(); return std::nullopt;
     case ExportInputFault::Dates: controls.beginning->setFocus(); return std::nullopt;
-    case ExportInputFault::None:
-        break;
+    case ExportInputFault::None: break;
     }
     return request;
 }
 
 QString BrowseExportPath(const QString& currentPath) {
-    const QString folder = BrowseForFolder(nullptr, QStringLiteral("Please select the path for the export file."), false);
+    const QString folder =
+        BrowseForFolder(nullptr, QStringLiteral("Please select the path for the export file."), false);
     if (folder.isEmpty()) return currentPath;
     return AddTrailingBackslash(folder) + GetFileNameFromPath(currentPath);
 }
 
 void OpenExportedFile(const QString& path) {
     SetHourglass(true);
-    if (Opener()) Opener()(path);
-    else QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (Opener())
+        Opener()(path);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     SetHourglass(false);
 }
 

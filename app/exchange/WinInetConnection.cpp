@@ -52,7 +52,8 @@ void WinInetConnection::setInterfaceSource(NetworkInterfaceSource source) { Inte
 OrvError WinInetConnection::ConnectionError(const QString& member, int32_t code) {
     QString description;
     if (code <= kLastSystemCode) {
-        description = QStringLiteral("Win32API Error: %1 %2").arg(code).arg(QString::fromLocal8Bit(std::strerror(code)));
+        description =
+            QStringLiteral("Win32API Error: %1 %2").arg(code).arg(QString::fromLocal8Bit(std::strerror(code)));
     } else {
         // This platform has no message table for the Internet library's own codes.
         description = QStringLiteral("WinInet API Error: %1 ").arg(code);

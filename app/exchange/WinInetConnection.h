@@ -16,10 +16,10 @@ class QWidget;
 // What the connection state needs to know of one network interface.
 struct NetworkInterfaceState {
     QString name;
-    bool up = false;             // switched on
-    bool running = false;        // has a carrier
+    bool up = false;       // switched on
+    bool running = false;  // has a carrier
     bool loopback = false;
-    bool modem = false;          // a point-to-point dial-up (PPP) link
+    bool modem = false;            // a point-to-point dial-up (PPP) link
     bool routableAddress = false;  // an address beyond the link itself
 };
 
@@ -36,8 +36,7 @@ public:
     bool SetGlobalOffline();
     bool GoOnline(const QString& strURL, QWidget* hwndParentWindow);
     bool HangUp();
-    bool Dial(QWidget* hwndParentWindow, const QString& strConnectionName, int32_t lOption,
-              bool bShowOfflineButton);
+    bool Dial(QWidget* hwndParentWindow, const QString& strConnectionName, int32_t lOption, bool bShowOfflineButton);
     void AutodialHangup();
     bool Autodial(QWidget* hwndParentWindow, int32_t lOption, bool bFailIfSecurityCheck);
 

@@ -42,7 +42,9 @@ const QString kConfigCaption = QStringLiteral("Copy Pilot's Setup, Details and C
 // OK goes on with the next disk; Cancel (or the close box) stops.
 DiskAnswer DiskAnswerOf(int answer) { return answer == answerCancel ? DiskAnswer::Cancel : DiskAnswer::Continue; }
 
-void ShowInsertDisk() { ShowMessage(QStringLiteral("Please insert the backup disk."), mbExclamation, QStringLiteral("Error")); }
+void ShowInsertDisk() {
+    ShowMessage(QStringLiteral("Please insert the backup disk."), mbExclamation, QStringLiteral("Error"));
+}
 
 // The pilots of a folder, or nothing when its drive cannot be listed.
 std::optional<QStringList> PilotsOfFolder(const QString& folder) {
@@ -140,15 +142,18 @@ QWidget* frmArchive::buildCopyTab(ArchiveProcedure procedure) {
     selection->setObjectName(QStringLiteral("fra") + prefix + QStringLiteral("PilotSelection"));
     tab(procedure) = {combo, browse, overwrite, config, run, only, list, selection};
 
-    connect(browse, &QToolButton::clicked, this, [this, procedure] { RunCommand([=, this] { BrowsePath(procedure); }); });
+    connect(browse, &QToolButton::clicked, this,
+            [this, procedure] { RunCommand([=, this] { BrowsePath(procedure); }); });
     connect(run, &QPushButton::clicked, this, [this, procedure] { RunCommand([=, this] { Run(procedure); }); });
     connect(only, &QCheckBox::toggled, this,
             [this, procedure] { RunCommand([=, this] { SelectionChanged(procedure); }); });
     if (!backup)
         connect(combo, &QComboBox::activated, this, [this, only] {
             RunCommand([this, only] {
-                if (only->isChecked()) SelectionChanged(archiveRestore);
-                else only->setChecked(true);
+                if (only->isChecked())
+                    SelectionChanged(archiveRestore);
+                else
+                    only->setChecked(true);
             });
         });
     return page;
@@ -160,10 +165,11 @@ QWidget* frmArchive::buildAutomaticBackupTab() {
     auto* frame = new QGroupBox(QStringLiteral("Automatic Backup"), page);
     auto* grid = new QGridLayout(frame);
     auto* about = new QLabel(
-        QStringLiteral("The Automatic Backup facility creates a compressed backup file containing all of the pilot/crew "
-                       "data into the directory specified below. The backup facility will automatically run after "
-                       "closing the program. Please note that to minimise disk space usage only the last 3 months "
-                       "worth of backups are kept. To create a backup now click the 'Backup All' button below."),
+        QStringLiteral(
+            "The Automatic Backup facility creates a compressed backup file containing all of the pilot/crew "
+            "data into the directory specified below. The backup facility will automatically run after "
+            "closing the program. Please note that to minimise disk space usage only the last 3 months "
+            "worth of backups are kept. To create a backup now click the 'Backup All' button below."),
         frame);
     about->setWordWrap(true);
     grid->addWidget(about, 0, 0, 1, 2);
@@ -269,8 +275,10 @@ void frmArchive::SelectionChanged(ArchiveProcedure procedure) {
 
 void frmArchive::BrowsePath(ArchiveProcedure procedure) {
     const bool backup = procedure == archiveBackup;
-    const QString folder = BrowseForFolder(this, backup ? QStringLiteral("Select the path to backup to:")
-                                                        : QStringLiteral("Select the path to restore from:"), true);
+    const QString folder = BrowseForFolder(
+        this,
+        backup ? QStringLiteral("Select the path to backup to:") : QStringLiteral("Select the path to restore from:"),
+        true);
     if (folder.isEmpty()) return;
     tab(procedure).path->setEditText(folder.trimmed());
 }
@@ -347,7 +355,8 @@ void frmArchive::attachEvents(Archive& archive, ArchiveProcedure procedure, cons
         return OverwriteAnswer::Cancel;
     };
     archive.ErrorNoFiles = [] {
-        ShowMessage(QStringLiteral("There is no pilot data stored on disk or the disk is not inserted."), mbCritical, kTitle);
+        ShowMessage(QStringLiteral("There is no pilot data stored on disk or the disk is not inserted."), mbCritical,
+                    kTitle);
     };
     archive.GeneralError = [](const QString& error) {
         ShowMessage(QStringLiteral("An error occured: ") + error, mbCritical, kTitle);
@@ -369,8 +378,9 @@ void frmArchive::attachEvents(Archive& archive, ArchiveProcedure procedure, cons
     // The root of the volume the run writes to: the archive's for a backup, the data folder's for a restore.
     const QString target = procedure == archiveBackup ? ResolveDrivePath(path) : DataFolder();
     archive.LocalDriveFull = [target] {
-        ShowMessage(Drives().VolumeRoot(target) + QStringLiteral(" drive is full. Free some disk space and then try again."),
-                    mbOKCancel, kTitle);
+        ShowMessage(
+            Drives().VolumeRoot(target) + QStringLiteral(" drive is full. Free some disk space and then try again."),
+            mbOKCancel, kTitle);
     };
     archive.CompletedSuccessfully = [] {
         ShowMessage(QStringLiteral("The archiving has been successfully completed."), mbInformation, kTitle);
@@ -426,7 +436,8 @@ void ShowArchive(QWidget* owner) {
     if (IsOnRemovableDrive(DataFolder()) || DataFolder().left(2).toUpper() == kRemovable) {
         ShowMessage(QStringLiteral("The backup procedure requires using A: drive and therefore cannot be used to store "
                                    "pilot source data") +
-                        u'\r' + QStringLiteral("To solve this, copy the pilot data on to a hard disk and run ORV from there."),
+                        u'\r' +
+                        QStringLiteral("To solve this, copy the pilot data on to a hard disk and run ORV from there."),
                     mbCritical, kTitle);
         return;
     }

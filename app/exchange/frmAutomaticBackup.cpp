@@ -79,8 +79,10 @@ void frmAutomaticBackup::showEvent(QShowEvent* event) {
 
 void frmAutomaticBackup::closeEvent(QCloseEvent* event) {
     // The window has no buttons; the user cannot close it while it works.
-    if (running_) event->ignore();
-    else QDialog::closeEvent(event);
+    if (running_)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
 }
 
 void frmAutomaticBackup::Activate() {

@@ -97,14 +97,16 @@ void frmDataExport::ExportCommand() {
     cmdClose->setEnabled(true);
     export_.progress->setVisible(false);
     if (!written) {
-        ShowMessage(QStringLiteral("The export could not be completed. Please check that the file is currently not open "
-                                   "by another program (for example a spreadsheet program) and then try again."),
-                    mbExclamation, kCaption);
+        ShowMessage(
+            QStringLiteral("The export could not be completed. Please check that the file is currently not open "
+                           "by another program (for example a spreadsheet program) and then try again."),
+            mbExclamation, kCaption);
         return;
     }
     SaveSetting(kSection, kPathKey, path);
-    if (ShowMessage(QStringLiteral("The export has been successfully completed. Would you like to open the exported file?"),
-                    mbQuestion | mbYesNo, kCaption) == answerYes)
+    if (ShowMessage(
+            QStringLiteral("The export has been successfully completed. Would you like to open the exported file?"),
+            mbQuestion | mbYesNo, kCaption) == answerYes)
         OpenExportedFile(path);
 }
 

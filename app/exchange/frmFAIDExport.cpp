@@ -53,7 +53,8 @@ frmFAIDExport::frmFAIDExport(QWidget* parent) : QDialog(parent) {
     layout->addWidget(export_.exportButton, 0, Qt::AlignRight);
 
     connect(chkSelectAll, &QCheckBox::toggled, this, [this](bool on) {
-        for (int i = 0; i < lvwPilots->count(); ++i) lvwPilots->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        for (int i = 0; i < lvwPilots->count(); ++i)
+            lvwPilots->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     });
     connect(export_.exportButton, &QPushButton::clicked, this, [this] { RunCommand([this] { ExportCommand(); }); });
 
@@ -67,11 +68,11 @@ void frmFAIDExport::Form_Load() {
     formRestore_ = std::make_unique<FormRestore>();
     formRestore_->Initialize(this, QStringLiteral("Orv"), false);
     const QDate today = DateFromSerial(Clock::todaySerial());
-    ShowExportRequest(export_, {GetSetting(kSection, QStringLiteral("ExportFilePath"), kDefaultPath),
-                                today.addDays(-90), today});
+    ShowExportRequest(
+        export_, {GetSetting(kSection, QStringLiteral("ExportFilePath"), kDefaultPath), today.addDays(-90), today});
     AddCheckableItems(lvwPilots, ListPilotNames(DataFolder()));
-    chkSelectAll->setChecked(GetSetting(QStringLiteral("Options"), QStringLiteral("SelectAll"), QStringLiteral("False")) ==
-                             QStringLiteral("True"));
+    chkSelectAll->setChecked(GetSetting(QStringLiteral("Options"), QStringLiteral("SelectAll"),
+                                        QStringLiteral("False")) == QStringLiteral("True"));
     CentreForm(this);
 }
 

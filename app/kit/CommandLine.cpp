@@ -22,8 +22,10 @@ QString openablePilot(const QString& folder, const QString& name, QString& probl
     QString pilot = QFileInfo(ResolvePilotFilePath(folder, name, pfkDays)).completeBaseName();
     const QString first = FirstPilotSpelling(folder, pilot);
     if (first.isEmpty() || first == pilot) return pilot;
-    problem = QStringLiteral("The pilot ") + pilot + QStringLiteral(" cannot be opened: the name differs only in letter "
-                                                                  "case from that of pilot ") +
+    problem = QStringLiteral("The pilot ") + pilot +
+              QStringLiteral(
+                  " cannot be opened: the name differs only in letter "
+                  "case from that of pilot ") +
               first + u'.';
     return {};
 }

@@ -41,9 +41,7 @@ bool IsAdministratorName(const QString& name) {
     return name.trimmed().compare(QStringLiteral("Admin"), Qt::CaseInsensitive) == 0;
 }
 
-bool IsVersion5File(const QString& fileName) {
-    return fileName.endsWith(QStringLiteral(".50d"), Qt::CaseInsensitive);
-}
+bool IsVersion5File(const QString& fileName) { return fileName.endsWith(QStringLiteral(".50d"), Qt::CaseInsensitive); }
 
 void ShowError(const QString& text) { ShowMessage(text, mbOKOnly | mbCritical, QStringLiteral("Error")); }
 
@@ -131,8 +129,8 @@ void IntegratePilot(const QString& sourceFolder, const QString& pilotName) {
     try {
         OrvDatabase().Pilots().Item(OrvVariant::fromString(pilotName)).Integrate();
     } catch (const OrvError& e) {
-        ShowError(QStringLiteral("The logbook of ") + pilotName + QStringLiteral(" could not be matched to the aircraft: ") +
-                  e.description());
+        ShowError(QStringLiteral("The logbook of ") + pilotName +
+                  QStringLiteral(" could not be matched to the aircraft: ") + e.description());
     }
 }
 

@@ -35,8 +35,10 @@ QString withoutAccessKeyMarks(const QString& caption) {
     QString text;
     text.reserve(caption.size());
     for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
-        else if (caption[i] == u'&') continue;
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        else if (caption[i] == u'&')
+            continue;
         text += caption[i];
     }
     return text;
@@ -67,18 +69,19 @@ const EnumMatrix& DutyCalculationMethodList() {
 }
 
 const EnumMatrix& CurrencyChecksColumnList() {
-    return cached(OptionLists().CurrencyChecksColumnList,
-                  {{0, QStringLiteral("Pilot")}, {1, QStringLiteral("Currency Check")}, {2, QStringLiteral("Due Date")}});
+    return cached(
+        OptionLists().CurrencyChecksColumnList,
+        {{0, QStringLiteral("Pilot")}, {1, QStringLiteral("Currency Check")}, {2, QStringLiteral("Due Date")}});
 }
 
 const QStringList& MonthNames() {
     auto& slot = OptionLists().MonthNames;
     if (!slot)
-        slot = std::make_unique<QStringList>(QStringList{
-            QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"), QStringLiteral("April"),
-            QStringLiteral("May"), QStringLiteral("June"), QStringLiteral("July"), QStringLiteral("August"),
-            QStringLiteral("September"), QStringLiteral("October"), QStringLiteral("November"),
-            QStringLiteral("December")});
+        slot = std::make_unique<QStringList>(
+            QStringList{QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
+                        QStringLiteral("April"), QStringLiteral("May"), QStringLiteral("June"), QStringLiteral("July"),
+                        QStringLiteral("August"), QStringLiteral("September"), QStringLiteral("October"),
+                        QStringLiteral("November"), QStringLiteral("December")});
     return *slot;
 }
 
@@ -91,7 +94,8 @@ const EnumMatrix& PilotReportList() {
 const EnumMatrix& AllPilotsReportList() { return cached(OptionLists().AllPilotsReportList, {}); }
 
 const EnumMatrix& EngineTypeList() {
-    return cached(OptionLists().EngineTypeList, {{0, QStringLiteral("Piston Engine")}, {1, QStringLiteral("Turbine Engine")}});
+    return cached(OptionLists().EngineTypeList,
+                  {{0, QStringLiteral("Piston Engine")}, {1, QStringLiteral("Turbine Engine")}});
 }
 
 const EnumMatrix& EngineConfigurationList() {
@@ -113,8 +117,10 @@ QString FitTextToWidth(const QFont& font, const QString& text, double widthTwips
     if (metrics.horizontalAdvance(ellipsis) > box) high = -1;
     while (low < high) {
         const qsizetype middle = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(shown.left(middle) + ellipsis) <= box) low = middle;
-        else high = middle - 1;
+        if (metrics.horizontalAdvance(shown.left(middle) + ellipsis) <= box)
+            low = middle;
+        else
+            high = middle - 1;
     }
     if (high >= 0) return shown.left(low) + ellipsis;
     // Not even the ellipsis fits: as much of it as does.
@@ -134,7 +140,8 @@ QList<QAction*> FillMenuFromList(QAction* designedElement, const EnumMatrix& lis
     if (!designedElement) RaiseRuntimeError(RuntimeError::ObjectNotSet);
     QList<QAction*> elements{designedElement};
     if (list.Count() == 0) return elements;
-    if (designedElement->property(kMenuArrayLoaded).toBool()) throw OrvError(360, QStringLiteral("Object already loaded"));
+    if (designedElement->property(kMenuArrayLoaded).toBool())
+        throw OrvError(360, QStringLiteral("Object already loaded"));
     designedElement->setProperty(kMenuArrayLoaded, true);
 
     const QList<QObject*> containers = designedElement->associatedObjects();

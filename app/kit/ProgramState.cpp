@@ -7,7 +7,8 @@ void RefreshCopiesOfPilotConfig(ProgramState& program, const QString& pilotName)
     const ::Pilots pilots = OrvDatabase().Pilots();
     if (pilots.Exists(pilotName)) pilots.Item(pilotName).Settings().Refresh();
 
-    if (program.CurrentPilotName.isEmpty() || program.CurrentPilotName.compare(pilotName, Qt::CaseInsensitive) != 0) return;
+    if (program.CurrentPilotName.isEmpty() || program.CurrentPilotName.compare(pilotName, Qt::CaseInsensitive) != 0)
+        return;
     PilotConfigRecord stored;
     PilotConfigSecondRecord second;
     LoadPilotConfigIn(GetDataDirectory(), pilotName, stored, second);

@@ -48,11 +48,14 @@ void RegistryList::requireList() const {
 
 void RegistryList::Add(const QString& strData, int16_t intInsertIndex) {
     requireList();
-    if (intInsertIndex < 0 || intInsertIndex > texts_.size() + 1) RaiseClassError(QStringLiteral("Invalid insert index"));
+    if (intInsertIndex < 0 || intInsertIndex > texts_.size() + 1)
+        RaiseClassError(QStringLiteral("Invalid insert index"));
     const bool keyed = !isBlank(strData);
     if (keyed && foldedKeys_.contains(foldedKey(strData))) RaiseClassError(QStringLiteral("Duplicate key: ") + strData);
-    if (intInsertIndex == 0) texts_.append(strData);
-    else texts_.insert(intInsertIndex - 1, strData);
+    if (intInsertIndex == 0)
+        texts_.append(strData);
+    else
+        texts_.insert(intInsertIndex - 1, strData);
     if (keyed) foldedKeys_.insert(foldedKey(strData));
 }
 
@@ -66,7 +69,8 @@ int RegistryList::positionOfText(const QString& text) const {
 
 QString RegistryList::Item(int vIndex) const {
     requireList();
-    if (vIndex < 1 || vIndex > texts_.size()) RaiseClassError(QStringLiteral("Invalid index: ") + QString::number(vIndex));
+    if (vIndex < 1 || vIndex > texts_.size())
+        RaiseClassError(QStringLiteral("Invalid index: ") + QString::number(vIndex));
     return texts_[vIndex - 1];
 }
 
@@ -79,7 +83,8 @@ QString RegistryList::Item(const QString& vIndex) const {
 
 void RegistryList::Delete(int vIndex) {
     requireList();
-    if (vIndex < 1 || vIndex > texts_.size()) RaiseClassError(QStringLiteral("Invalid Index: ") + QString::number(vIndex));
+    if (vIndex < 1 || vIndex > texts_.size())
+        RaiseClassError(QStringLiteral("Invalid Index: ") + QString::number(vIndex));
     const QString removed = texts_.takeAt(vIndex - 1);
     if (!isBlank(removed)) foldedKeys_.remove(foldedKey(removed));
 }
@@ -131,7 +136,8 @@ QString RankedEntry(int16_t count, const QString& text) {
     return QStringLiteral("%1_").arg(count, 5, 10, QLatin1Char('0')) + text;
 }
 
-void RankedRegistryList::Initialize(const QString& strRegistryAppName, const QString& strSubSection, int16_t intMaxItems) {
+void RankedRegistryList::Initialize(const QString& strRegistryAppName, const QString& strSubSection,
+                                    int16_t intMaxItems) {
     maxItems_ = intMaxItems;
     list_ = std::make_unique<RegistryList>();
     list_->Initialize(strRegistryAppName, QStringLiteral("Lists\\") + strSubSection);

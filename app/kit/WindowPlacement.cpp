@@ -78,10 +78,11 @@ void ControlAnchor::AddControl(QWidget* objControl, int32_t eAnchor) {
 }
 
 void ControlAnchor::RemoveControl(QWidget* cntControl) {
-    const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                    [&](const Entry& entry) { return entry.control == cntControl; });
+    const auto found =
+        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) { return entry.control == cntControl; });
     if (found == entries_.end())
-        RaiseClassError(QStringLiteral("Could not remove control ") + (cntControl ? cntControl->objectName() : QString()));
+        RaiseClassError(QStringLiteral("Could not remove control ") +
+                        (cntControl ? cntControl->objectName() : QString()));
     entries_.erase(found);
 }
 

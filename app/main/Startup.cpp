@@ -9,18 +9,18 @@
 #include "OrvError.h"
 #include "PilotFiles.h"
 #include "PilotReports.h"
-#include "frmGraph.h"
-#include "Prompts.h"
 #include "ProgramEnd.h"
 #include "ProgramState.h"
 #include "ProgramWindows.h"
+#include "Prompts.h"
 #include "SingleInstance.h"
 #include "frmAbout.h"
 #include "frmArchive.h"
-#include "frmDataExport.h"
-#include "frmFAIDExport.h"
 #include "frmAutomaticBackup.h"
+#include "frmDataExport.h"
 #include "frmEmailPackage.h"
+#include "frmFAIDExport.h"
+#include "frmGraph.h"
 #include "frmMain.h"
 #include "frmPilotSum.h"
 
@@ -70,8 +70,9 @@ bool Main(const QStringList& arguments, DayEntrySession& session) {
         delete instance;
         return false;
     }
-    QObject::connect(instance, &SingleInstance::activationRequested,
-                     [] { ActivateWindowsTitled({QStringLiteral("Pilot List"), kEditionName}); });
+    QObject::connect(instance, &SingleInstance::activationRequested, [] {
+        ActivateWindowsTitled({QStringLiteral("Pilot List"), kEditionName});
+    });
 
     // The main window and the currency windows reach the reports through these.
     ProgramLinks& links = session.Program.Links;

@@ -1,8 +1,8 @@
 #include "DayEntrySession.h"
+#include "NumericLocale.h"
 #include "ProgramState.h"
 #include "Startup.h"
 #include "frmAbout.h"
-#include "NumericLocale.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,21 +8,21 @@
 #include "DutySheet.h"
 #include "LinePrinter.h"
 #include "PilotReports.h"
+#include "PilotWindowLinks.h"
 #include "PrintDialogs.h"
+#include "Prompts.h"
 #include "ReportPilots.h"
 #include "SummaryItemTable.h"
-#include "PilotWindowLinks.h"
 #include "TarrowinORVAuditReport.h"
 #include "WindowHelpers.h"
-#include "frmPilotSum.h"
 #include "frmMonthRange.h"
+#include "frmPilotSum.h"
 #include "frmPrint.h"
-#include "rptPilotORV.h"
 #include "rptNoruDutyAndFlightTotals.h"
 #include "rptNoruMonthTally.h"
+#include "rptPilotORV.h"
 #include "rptPilotSummary.h"
 #include "rptWendrelPilotsExperienceSummary.h"
-#include "Prompts.h"
 
 #include <QApplication>
 
@@ -198,8 +198,8 @@ QStringList PrintAllDutySheets(LinePrinter& printer, double dtStartDate, double 
             leftOut << pilot.Name();
             continue;
         }
-        const DutySheet sheet = GatherDutySheet(pilot.EntryName(), days, ReadCachedPilotConfig(pilot.EntryName()), dtStartDate,
-                                                dtEndDate, includeRemarks);
+        const DutySheet sheet = GatherDutySheet(pilot.EntryName(), days, ReadCachedPilotConfig(pilot.EntryName()),
+                                                dtStartDate, dtEndDate, includeRemarks);
         ClosePilotDays(days);
         PrintDutySheet(printer, sheet, dtStartDate, dtEndDate, includeRemarks, copies);
     }

@@ -14,8 +14,9 @@ void BandedReport::Show(QWidget* owner) {
 
 QString CertificationText(const QString& pilotName) {
     return QStringLiteral("I, ") + pilotName +
-           QStringLiteral(", certify that the above entries has been checked and verified as correct. "
-                          "_______________________    ____/____/________");
+           QStringLiteral(
+               ", certify that the above entries has been checked and verified as correct. "
+               "_______________________    ____/____/________");
 }
 
 QSizeF A4PageTwips(PageOrientation orientation) {
@@ -36,6 +37,8 @@ void BandedReport::WriteA4Pdf(const QString& path) const {
 }
 
 void BandedReport::SendOnA4(ReportPageSink& sink) const {
-    if (shaped_) SendReport(layout_, *shaped_, A4PageTwips(layout_.orientation), sink);
-    else SendReport(layout_, records_, A4PageTwips(layout_.orientation), sink);
+    if (shaped_)
+        SendReport(layout_, *shaped_, A4PageTwips(layout_.orientation), sink);
+    else
+        SendReport(layout_, records_, A4PageTwips(layout_.orientation), sink);
 }

@@ -3,9 +3,9 @@
 // Load, then previewed modally. A failure while previewing, printing or exporting
 // closes the preview and shows the one printing message.
 #include "RecordSet.h"
-#include "ReportPreview.h"
 #include "ReportLayout.h"
 #include "ReportPage.h"
+#include "ReportPreview.h"
 #include "ShapedRecordset.h"
 
 #include <QSizeF>

@@ -4,7 +4,6 @@ namespace {
 
 constexpr int kRow = 240;
 
-
 void PortraitPage(ReportLayout& layout, const QString& caption, int width) {
     layout.caption = caption;
     layout.reportWidth = width;
@@ -15,7 +14,8 @@ void PortraitPage(ReportLayout& layout, const QString& caption, int width) {
 
 // "Date as at:" and "Date Printed:" with their values.
 void DateRows(ReportSection& header, int top, int valueLeft) {
-    header.Add(MakeLabel(QStringLiteral("lblDateAsAt"), 0, top, 1300, kRow, QStringLiteral("Date as at:"), TextAlign::Left, BoldReportFont()));
+    header.Add(MakeLabel(QStringLiteral("lblDateAsAt"), 0, top, 1300, kRow, QStringLiteral("Date as at:"),
+                         TextAlign::Left, BoldReportFont()));
     header.Add(MakeLabel(QStringLiteral("txtDate"), valueLeft, top, 4000, kRow, QString()));
     header.Add(MakeLabel(QStringLiteral("lblDatePrinted"), 0, top + 300, 1300, kRow, QStringLiteral("Date Printed:"),
                          TextAlign::Left, BoldReportFont()));
@@ -94,23 +94,26 @@ ReportLayout PilotCurrencyChecksLayout() {
         const bool address = QLatin1String(row.value) == QLatin1String("lblAddress");
         header.Add(MakeLabel(QStringLiteral("lblCaption") + QString::fromLatin1(row.value).mid(3), 0, top, 2300, kRow,
                              QString::fromLatin1(row.caption), TextAlign::Left, BoldReportFont()));
-        ReportControl value = MakeLabel(QString::fromLatin1(row.value), 2443, top, 6287, address ? 2 * kRow : kRow, QString());
+        ReportControl value =
+            MakeLabel(QString::fromLatin1(row.value), 2443, top, 6287, address ? 2 * kRow : kRow, QString());
         value.canGrow = address;
         header.Add(value);
         top += address ? 2 * kRow + 60 : kRow + 60;
     }
     // The aircraft hours block, shown by the report's Load.
     const int hoursTop = top + 200;
-    header.Add(Hidden(MakeLabel(QStringLiteral("lblAircraftHours"), 0, hoursTop, 2300, kRow, QStringLiteral("Aircraft Hours"),
-                                TextAlign::Left, BoldReportFont())));
+    header.Add(Hidden(MakeLabel(QStringLiteral("lblAircraftHours"), 0, hoursTop, 2300, kRow,
+                                QStringLiteral("Aircraft Hours"), TextAlign::Left, BoldReportFont())));
     const struct {
         const char* label;
         const char* value;
         const char* caption;
         int left;
         int width;
-    } columns[] = {{"lblAircraft1", "txtAircraft1", "", 2438, 1300},    {"lblAircraft2", "txtAircraft2", "", 3855, 1350},
-                   {"lblAircraft3", "txtAircraft3", "", 5329, 1350},    {"lblAircraftOther", "txtAircraftOther", "Other", 6803, 760},
+    } columns[] = {{"lblAircraft1", "txtAircraft1", "", 2438, 1300},
+                   {"lblAircraft2", "txtAircraft2", "", 3855, 1350},
+                   {"lblAircraft3", "txtAircraft3", "", 5329, 1350},
+                   {"lblAircraftOther", "txtAircraftOther", "Other", 6803, 760},
                    {"lblAircraftTotal", "txtAircraftTotal", "Total", 7654, 1076}};
     for (const auto& c : columns) {
         header.Add(Hidden(MakeLabel(QString::fromLatin1(c.label), c.left, hoursTop, c.width, kRow,
@@ -120,8 +123,8 @@ ReportLayout PilotCurrencyChecksLayout() {
     }
     header.Add(Hidden(MakeLabel(QStringLiteral("lblNightVisionGoggleHours"), 0, hoursTop + 700, 2300, kRow,
                                 QStringLiteral("Night Vision Goggle Hours"), TextAlign::Left, BoldReportFont())));
-    header.Add(Hidden(MakeLabel(QStringLiteral("txtNightVisionGoggleHours"), 2438, hoursTop + 700, 1300, kRow, QString(),
-                                TextAlign::Right, BoldReportFont())));
+    header.Add(Hidden(MakeLabel(QStringLiteral("txtNightVisionGoggleHours"), 2438, hoursTop + 700, 1300, kRow,
+                                QString(), TextAlign::Right, BoldReportFont())));
 
     ReportSection& page = layout.Add(SectionKind::PageHeader, QStringLiteral("PageHeader"), 465);
     const ReportColumns& checks = PilotCurrencyChecksColumns();
@@ -136,7 +139,8 @@ ReportLayout PilotCurrencyChecksLayout() {
     PageFooter(layout);
     ReportSection& footer = layout.Add(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 737);
     footer.Add(MakeLine(QStringLiteral("linComments"), 0, 60, 8730, 0));
-    footer.Add(MakeLabel(QStringLiteral("lblComments"), 0, 200, 2300, kRow, QStringLiteral("Comments"), TextAlign::Left, BoldReportFont()));
+    footer.Add(MakeLabel(QStringLiteral("lblComments"), 0, 200, 2300, kRow, QStringLiteral("Comments"), TextAlign::Left,
+                         BoldReportFont()));
     ReportControl comments = MakeLabel(QStringLiteral("txtComments"), 2438, 200, 6240, kRow, QString());
     comments.canGrow = true;
     footer.Add(comments);
@@ -147,14 +151,15 @@ ReportLayout WendrelCurrencyChecksLayout() {
     ReportLayout layout;
     PortraitPage(layout, QStringLiteral("Wendrel Australia - Currency Report"), 8788);
     ReportSection& header = layout.Add(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 2145);
-    header.Add(MakeLabel(QStringLiteral("lblTitle1"), 0, 0, 8788, 400, QStringLiteral("WENDREL AUSTRALIA"), TextAlign::Center,
-                         BoldReportFont(14.25)));
-    header.Add(MakeLabel(QStringLiteral("lblTitle2"), 0, 420, 8788, 400, QStringLiteral("CURRENCY REPORT"), TextAlign::Center,
-                         BoldReportFont(14.25)));
+    header.Add(MakeLabel(QStringLiteral("lblTitle1"), 0, 0, 8788, 400, QStringLiteral("WENDREL AUSTRALIA"),
+                         TextAlign::Center, BoldReportFont(14.25)));
+    header.Add(MakeLabel(QStringLiteral("lblTitle2"), 0, 420, 8788, 400, QStringLiteral("CURRENCY REPORT"),
+                         TextAlign::Center, BoldReportFont(14.25)));
     DateRows(header, 1200, 1361);
 
     ReportSection& page = layout.Add(SectionKind::PageHeader, QStringLiteral("PageHeader"), 921);
-    page.Add(MakeLabel(QStringLiteral("lblLocation"), 0, 60, 1500, kRow, QStringLiteral("Location"), TextAlign::Left, BoldReportFont()));
+    page.Add(MakeLabel(QStringLiteral("lblLocation"), 0, 60, 1500, kRow, QStringLiteral("Location"), TextAlign::Left,
+                       BoldReportFont()));
     page.Add(MakeLine(QStringLiteral("linLocation"), 0, 320, 900, 0));
     const ReportColumns& columns = WendrelCurrencyChecksColumns();
     // The name heading starts a little left of the names, over the page header's rule.
@@ -165,8 +170,8 @@ ReportLayout WendrelCurrencyChecksLayout() {
     page.Add(MakeLine(QStringLiteral("linPageHeader"), 454, 880, 8334, 0));
 
     layout.Add(SectionKind::GroupHeader, QStringLiteral("GroupHeader"), 594)
-        .Add(MakeTextBox(QStringLiteral("txtBaseLocation"), 0, 200, 7540, kRow, QStringLiteral("BaseLocation"), TextAlign::Left,
-                         BoldReportFont()));
+        .Add(MakeTextBox(QStringLiteral("txtBaseLocation"), 0, 200, 7540, kRow, QStringLiteral("BaseLocation"),
+                         TextAlign::Left, BoldReportFont()));
     ReportSection& detail = layout.Add(SectionKind::Detail, QStringLiteral("Detail"), 315);
     detail.dataMember = QStringLiteral("Details");
     columns.AddTextBoxes(detail, 30, kRow);

@@ -10,13 +10,15 @@ ReportLayout CustomerSummaryLayout(const QString& caption, int width, PageOrient
 }
 
 void AddCustomerTitles(ReportSection& header, int width, const QString& customer) {
-    header.Add(MakeLabel(QStringLiteral("lblCustomer"), 0, 120, width, 380, customer, TextAlign::Center, BoldReportFont(14.25)));
+    header.Add(MakeLabel(QStringLiteral("lblCustomer"), 0, 120, width, 380, customer, TextAlign::Center,
+                         BoldReportFont(14.25)));
     header.Add(MakeLabel(QStringLiteral("lblTitle"), 0, 520, width, 380, QStringLiteral("PILOTS' EXPERIENCE SUMMARY"),
                          TextAlign::Center, BoldReportFont(14.25)));
 }
 
 void AddCustomerDates(ReportSection& header, int left, int top, const QString& dateCaption) {
-    header.Add(MakeLabel(QStringLiteral("lblDate"), left, top, 1300, 240, dateCaption, TextAlign::Left, BoldReportFont()));
+    header.Add(
+        MakeLabel(QStringLiteral("lblDate"), left, top, 1300, 240, dateCaption, TextAlign::Left, BoldReportFont()));
     header.Add(MakeLabel(QStringLiteral("txtDate"), left + 1380, top, 7000, 240, QString()));
     header.Add(MakeLabel(QStringLiteral("lblDatePrinted"), left, top + 340, 1300, 240, QStringLiteral("Date Printed:"),
                          TextAlign::Left, BoldReportFont()));

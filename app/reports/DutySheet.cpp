@@ -42,7 +42,9 @@ public:
     const QString& Tenths(int32_t tenths) { return Memo(tenths_, tenths, ::Tenths); }
     const QString& Hhmm(int32_t time) { return Memo(hhmm_, time, ::Hhmm); }
     const QString& DaysLeft(int32_t days) { return Memo(daysLeft_, days, ::DaysLeft); }
-    const QString& Number(int32_t value) { return Memo(numbers_, value, [](int32_t v) { return QString::number(v); }); }
+    const QString& Number(int32_t value) {
+        return Memo(numbers_, value, [](int32_t v) { return QString::number(v); });
+    }
     const QString& OrDashes(int32_t value) {
         return Memo(orDashes_, value, [](int32_t v) { return FormatOrDashes(v); });
     }

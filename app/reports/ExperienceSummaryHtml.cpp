@@ -43,7 +43,8 @@ QString Figure(double value) { return FormatNumber(value, QStringLiteral("#,##0.
 }  // namespace
 
 void rptPilotExperienceSummary::ExportHtmlTemplate(const Pilot& objPilot, double dtEndDate, double dtStartDate,
-                                                   const RecordSet& rsExperience, const PilotExperience& objExperience) {
+                                                   const RecordSet& rsExperience,
+                                                   const PilotExperience& objExperience) {
     constexpr int32_t right = 2, centre = 3;
     SummaryTable table;
     int16_t row = table.NewRow();
@@ -63,16 +64,19 @@ void rptPilotExperienceSummary::ExportHtmlTemplate(const Pilot& objPilot, double
 
     row = table.NewRow();
     const char* const spanning[] = {"AIRCRAFT TYPE", "TOTAL TIME ON TYPE", "DATE LAST FLOWN", "REMARKS"};
-    for (int16_t c = 0; c < 4; ++c) table.Put(row, static_cast<int16_t>(c + 1), QString::fromLatin1(spanning[c]), false, centre, 0, 3);
+    for (int16_t c = 0; c < 4; ++c)
+        table.Put(row, static_cast<int16_t>(c + 1), QString::fromLatin1(spanning[c]), false, centre, 0, 3);
     table.Put(row, 5, QStringLiteral("SPECIALIST<BR>INSTRUCTOR"), false, centre, 3).Body->TextIsHTML = true;
     table.Put(row, 8, QStringLiteral("SINGLE-ENGINE"), false, centre, 8);
     table.Put(row, 16, QStringLiteral("MULTI-ENGINE"), false, centre, 8);
     table.Put(row, 24, QStringLiteral("INSTRUMENT"), false, centre, 2);
     row = table.NewRow();
     const PilotSettings settings = objPilot.Settings();
-    for (int16_t i = 1; i <= 3; ++i) table.Put(row, static_cast<int16_t>(4 + i), settings.InstructorTitle(i), false, 0, 0, 2);
+    for (int16_t i = 1; i <= 3; ++i)
+        table.Put(row, static_cast<int16_t>(4 + i), settings.InstructorTitle(i), false, 0, 0, 2);
     const char* const roles[] = {"I.C.U.S.", "DUAL", "COMMAND", "CO-PILOT"};
-    for (int16_t r = 0; r < 8; ++r) table.Put(row, static_cast<int16_t>(8 + 2 * r), QString::fromLatin1(roles[r % 4]), false, centre, 2);
+    for (int16_t r = 0; r < 8; ++r)
+        table.Put(row, static_cast<int16_t>(8 + 2 * r), QString::fromLatin1(roles[r % 4]), false, centre, 2);
     table.Put(row, 24, QStringLiteral("Flight"), false, centre, 0, 2);
     table.Put(row, 25, QStringLiteral("Ground"), false, centre, 0, 2);
     row = table.NewRow();
@@ -85,23 +89,25 @@ void rptPilotExperienceSummary::ExportHtmlTemplate(const Pilot& objPilot, double
         row = table.NewRow();
         for (int field = 0; field < rsExperience.FieldCount() && field < kColumns; ++field)
             table.Put(row, static_cast<int16_t>(field + 1),
-                      FieldValueText(rsExperience.ValueAt(record, field), rsExperience.FieldAt(field).type, QString()), false,
-                      field >= 4 ? right : 0);
+                      FieldValueText(rsExperience.ValueAt(record, field), rsExperience.FieldAt(field).type, QString()),
+                      false, field >= 4 ? right : 0);
     }
 
     const PilotFlightHours totals = objExperience.GrandTotals();
     row = table.NewRow();
     table.Put(row, 1, QStringLiteral("Total Hours:"), true, right, 4);
     std::vector<float> values = {totals.Instructor(1), totals.Instructor(2), totals.Instructor(3)};
-    for (const HoursDayNight& pair : {totals.SingleEngineICUS(), totals.SingleEngineDual(), totals.SingleEngineCommand(),
-                                      totals.SingleEngineCoPilot(), totals.MultiEngineICUS(), totals.MultiEngineDual(),
-                                      totals.MultiEngineCommand(), totals.MultiEngineCoPilot()}) {
+    for (const HoursDayNight& pair :
+         {totals.SingleEngineICUS(), totals.SingleEngineDual(), totals.SingleEngineCommand(),
+          totals.SingleEngineCoPilot(), totals.MultiEngineICUS(), totals.MultiEngineDual(), totals.MultiEngineCommand(),
+          totals.MultiEngineCoPilot()}) {
         values.push_back(pair.Day);
         values.push_back(pair.Night);
     }
     values.push_back(totals.InstrumentFlight);
     values.push_back(totals.InstrumentGround);
-    for (size_t i = 0; i < values.size(); ++i) table.Put(row, static_cast<int16_t>(5 + i), Figure(values[i]), true, right);
+    for (size_t i = 0; i < values.size(); ++i)
+        table.Put(row, static_cast<int16_t>(5 + i), Figure(values[i]), true, right);
 
     const std::pair<const char*, float> summaries[] = {
         {"Total Aeronautical Experience (50% Co-Pilot Time):", objExperience.TotalAeronauticalExperience()},
@@ -112,9 +118,9 @@ void rptPilotExperienceSummary::ExportHtmlTemplate(const Pilot& objPilot, double
         table.Put(row, 24, Figure(value), true, right, 2);
     }
 
-    const QString templateText = table.toString() + QStringLiteral("<input type=hidden value=") +
-                                 QuoteValue(QStringLiteral("<!--MSDBRPT_Template_Title--><!--MSDBRPT_Template_Body-->")) +
-                                 u'>';
+    const QString templateText =
+        table.toString() + QStringLiteral("<input type=hidden value=") +
+        QuoteValue(QStringLiteral("<!--MSDBRPT_Template_Title--><!--MSDBRPT_Template_Body-->")) + u'>';
     exportFormats_.clear();
     exportFormats_.push_back(ExportFormat{QStringLiteral("HTML"), 1, QStringLiteral("HTML Export (*.htm)"),
                                           QStringLiteral("*.htm"), templateText});

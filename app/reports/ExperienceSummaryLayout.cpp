@@ -1,7 +1,5 @@
 #include "ExperienceSummaryLayout.h"
 
-
-
 namespace {
 
 constexpr int kReportWidth = 15036;
@@ -16,18 +14,18 @@ ReportColumns SummaryColumns() {
     constexpr RuleKind Sub = RuleKind::SubSplit;
     // Field, box left and width, alignment, record-set size and the rule at its left (midway to the box before).
     std::vector<ReportColumn> columns = {
-        TextColumn("AircraftType", 113, 851, L, 255, Edge),    TextColumn("TotalTime", 991, 707, R, 255, Edge),
-        TextColumn("DateLastFlown", 1784, 936, R, 255, Edge),  TextColumn("Remarks", 2777, 2392, L, 255, Edge),
-        TextColumn("Instructor1", 5226, 405, R, 10, Edge),     TextColumn("Instructor2", 5708, 405, R, 10, Inner),
-        TextColumn("Instructor3", 6162, 390, R, 10, Inner),    TextColumn("SEICUSDay", 6615, 390, R, 10, Edge),
-        TextColumn("SEICUSNight", 7069, 390, R, 10, Sub),      TextColumn("SEDualDay", 7551, 390, R, 10, Inner),
-        TextColumn("SEDualNight", 8033, 390, R, 10, Sub),      TextColumn("SECommandDay", 8486, 480, R, 10, Inner),
-        TextColumn("SECommandNight", 9025, 390, R, 10, Sub),   TextColumn("SECoPilotDay", 9477, 396, R, 10, Inner),
-        TextColumn("SECoPilotNight", 9921, 390, R, 10, Sub),   TextColumn("MEICUSDay", 10375, 390, R, 10, Edge),
-        TextColumn("MEICUSNight", 10828, 390, R, 10, Sub),     TextColumn("MEDualDay", 11282, 390, R, 10, Inner),
-        TextColumn("MEDualNight", 11735, 390, R, 10, Sub),     TextColumn("MECommandDay", 12217, 480, R, 10, Inner),
-        TextColumn("MECommandNight", 12784, 390, R, 10, Sub),  TextColumn("MECoPilotDay", 13238, 390, R, 10, Inner),
-        TextColumn("MECoPilotNight", 13691, 390, R, 10, Sub),  TextColumn("InstrumentFlight", 14145, 390, R, 10, Edge),
+        TextColumn("AircraftType", 113, 851, L, 255, Edge),     TextColumn("TotalTime", 991, 707, R, 255, Edge),
+        TextColumn("DateLastFlown", 1784, 936, R, 255, Edge),   TextColumn("Remarks", 2777, 2392, L, 255, Edge),
+        TextColumn("Instructor1", 5226, 405, R, 10, Edge),      TextColumn("Instructor2", 5708, 405, R, 10, Inner),
+        TextColumn("Instructor3", 6162, 390, R, 10, Inner),     TextColumn("SEICUSDay", 6615, 390, R, 10, Edge),
+        TextColumn("SEICUSNight", 7069, 390, R, 10, Sub),       TextColumn("SEDualDay", 7551, 390, R, 10, Inner),
+        TextColumn("SEDualNight", 8033, 390, R, 10, Sub),       TextColumn("SECommandDay", 8486, 480, R, 10, Inner),
+        TextColumn("SECommandNight", 9025, 390, R, 10, Sub),    TextColumn("SECoPilotDay", 9477, 396, R, 10, Inner),
+        TextColumn("SECoPilotNight", 9921, 390, R, 10, Sub),    TextColumn("MEICUSDay", 10375, 390, R, 10, Edge),
+        TextColumn("MEICUSNight", 10828, 390, R, 10, Sub),      TextColumn("MEDualDay", 11282, 390, R, 10, Inner),
+        TextColumn("MEDualNight", 11735, 390, R, 10, Sub),      TextColumn("MECommandDay", 12217, 480, R, 10, Inner),
+        TextColumn("MECommandNight", 12784, 390, R, 10, Sub),   TextColumn("MECoPilotDay", 13238, 390, R, 10, Inner),
+        TextColumn("MECoPilotNight", 13691, 390, R, 10, Sub),   TextColumn("InstrumentFlight", 14145, 390, R, 10, Edge),
         TextColumn("InstrumentGround", 14598, 390, R, 10, Sub),
     };
     // The first rule is no midpoint: it stands just inside the page's left edge; the last closes the table.
@@ -104,15 +102,16 @@ ReportLayout ExperienceSummaryLayout(const ReportColumns& columns) {
     for (int k = 1; k <= 3; ++k) {
         const QString field = QStringLiteral("Instructor%1").arg(k);
         // Between the column's rules, clear of their pens: a title of wide words fills its box.
-        page.Add(Heading(QStringLiteral("lblInstructor%1").arg(k), left(field) + 15, 500, right(field) - left(field) - 30, QString()));
+        page.Add(Heading(QStringLiteral("lblInstructor%1").arg(k), left(field) + 15, 500,
+                         right(field) - left(field) - 30, QString()));
     }
     static const char* const kRoles[] = {"ICUS", "Dual", "Command", "CoPilot"};
     static const char* const kRoleHeadings[] = {"I.C.U.S.", "DUAL", "COMMAND", "CO-PILOT"};
     for (const QString& engine : {QStringLiteral("SE"), QStringLiteral("ME")}) {
         const bool single = engine == QStringLiteral("SE");
         const QString first = engine + QStringLiteral("ICUSDay");
-        page.Add(Heading(single ? QStringLiteral("lblSingleEngine") : QStringLiteral("lblMultiEngine"), left(first), 150,
-                         right(engine + QStringLiteral("CoPilotNight")) - left(first),
+        page.Add(Heading(single ? QStringLiteral("lblSingleEngine") : QStringLiteral("lblMultiEngine"), left(first),
+                         150, right(engine + QStringLiteral("CoPilotNight")) - left(first),
                          single ? QStringLiteral("SINGLE-ENGINE") : QStringLiteral("MULTI-ENGINE"), 8.25));
         for (int role = 0; role < 4; ++role) {
             const QString day = engine + QString::fromLatin1(kRoles[role]) + QStringLiteral("Day");
@@ -157,7 +156,8 @@ ReportLayout ExperienceSummaryLayout(const ReportColumns& columns) {
     footer.Add(MakeLabel(QStringLiteral("txtTotalAeronauticalExperience"), 14232, 510, 792, 240, QString(),
                          TextAlign::Right, Font(8.25, true)));
     footer.Add(MakeLabel(QStringLiteral("lblGrandTotalFlyingHours"), 8448, 909, 5670, 240,
-                         QStringLiteral("Grand Total Flying Hours (Bold Totals):"), TextAlign::Right, Font(8.25, true)));
+                         QStringLiteral("Grand Total Flying Hours (Bold Totals):"), TextAlign::Right,
+                         Font(8.25, true)));
     footer.Add(MakeLabel(QStringLiteral("txtGrandTotalFlyingHours"), 14232, 909, 792, 240, QString(), TextAlign::Right,
                          Font(8.25, true)));
     return layout;

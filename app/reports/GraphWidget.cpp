@@ -75,7 +75,8 @@ void GraphWidget::Paint(QPainter& painter, const QRectF& area) const {
     painter.save();
     painter.translate(area.left() + unit * 1.2, area.center().y());
     painter.rotate(-90);
-    painter.drawText(QRectF(-area.height() / 4, -unit, area.height() / 2, unit * 1.5), Qt::AlignCenter, QStringLiteral("Hours"));
+    painter.drawText(QRectF(-area.height() / 4, -unit, area.height() / 2, unit * 1.5), Qt::AlignCenter,
+                     QStringLiteral("Hours"));
     painter.restore();
 
     const QRectF plot(area.left() + unit * 5, titleBox.bottom() + unit, area.width() - unit * 6.5,
@@ -95,8 +96,8 @@ void GraphWidget::Paint(QPainter& painter, const QRectF& area) const {
         painter.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), unit / 12));
         painter.drawLine(QPointF(plot.left(), yOf(v)), QPointF(plot.right(), yOf(v)));
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(area.left() + unit * 2, yOf(v) - unit / 2, unit * 2.7, unit), Qt::AlignRight | Qt::AlignVCenter,
-                         QString::number(v, 'g', 6));
+        painter.drawText(QRectF(area.left() + unit * 2, yOf(v) - unit / 2, unit * 2.7, unit),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(v, 'g', 6));
     }
     painter.setPen(QPen(Qt::black, unit / 8));
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
@@ -115,8 +116,10 @@ void GraphWidget::Paint(QPainter& painter, const QRectF& area) const {
         QPainterPath path;
         for (int i = 0; i < numPoints_; ++i) {
             const QPointF at(xOf(i), yOf(sets_[s][static_cast<size_t>(i)].value));
-            if (i == 0) path.moveTo(at);
-            else path.lineTo(at);
+            if (i == 0)
+                path.moveTo(at);
+            else
+                path.lineTo(at);
             if (s == 0) painter.drawEllipse(at, unit / 5, unit / 5);
         }
         painter.drawPath(path);

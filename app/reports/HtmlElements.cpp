@@ -122,8 +122,8 @@ QString HTMLTable::toString() {
             if (cell.ColumnSpan > 0) html += QStringLiteral(" colspan=") + QuoteValue(cell.ColumnSpan);
             if (cell.RowSpan > 0) html += QStringLiteral(" rowspan=") + QuoteValue(cell.RowSpan);
             const HTMLStyle& style = *cell.Body->Style;
-            html += QStringLiteral(" bgcolor=") + HTMLColorName(style.BackColor) + u' ' + HTMLAlignAttribute(style.Alignment) +
-                    u' ' + HTMLVAlignAttribute(style.VerticalAlignment);
+            html += QStringLiteral(" bgcolor=") + HTMLColorName(style.BackColor) + u' ' +
+                    HTMLAlignAttribute(style.Alignment) + u' ' + HTMLVAlignAttribute(style.VerticalAlignment);
             if (style.NoWrap) html += QStringLiteral(" nowrap");
             html += u'>' + cell.Body->toString() + QStringLiteral("</td>") + kLineEnd;
             if (cell.ColumnSpan > 0) cellsToSkip = cell.ColumnSpan - 1;
@@ -136,7 +136,9 @@ QString HTMLTable::toString() {
 
 // ---- Text
 
-bool HTMLText::HyperLinkInNewWindow() const { return FrameTarget.compare(QStringLiteral("_blank"), Qt::CaseInsensitive) == 0; }
+bool HTMLText::HyperLinkInNewWindow() const {
+    return FrameTarget.compare(QStringLiteral("_blank"), Qt::CaseInsensitive) == 0;
+}
 
 void HTMLText::setHyperLinkInNewWindow(bool bValue) { FrameTarget = bValue ? QStringLiteral("_blank") : QString(); }
 
@@ -159,11 +161,13 @@ std::shared_ptr<HTMLTable> HTMLText::AppendTable() {
 
 void HTMLText::AppendHeading(const QString& strText, HTMLHeadingEnum eHeading, HTMLAlignmentEnum eAlignment) {
     const QString tag = QStringLiteral("H%1").arg(eHeading + 1);
-    children_.emplace_back(u'<' + tag + u' ' + HTMLAlignAttribute(eAlignment) + u'>' + strText + QStringLiteral("</") + tag +
-                           u'>');
+    children_.emplace_back(u'<' + tag + u' ' + HTMLAlignAttribute(eAlignment) + u'>' + strText + QStringLiteral("</") +
+                           tag + u'>');
 }
 
-void HTMLText::AppendHTMLElement(std::shared_ptr<HTMLElement> objHTMLElement) { children_.emplace_back(std::move(objHTMLElement)); }
+void HTMLText::AppendHTMLElement(std::shared_ptr<HTMLElement> objHTMLElement) {
+    children_.emplace_back(std::move(objHTMLElement));
+}
 
 void HTMLText::AppendLineBreak() { children_.emplace_back(QStringLiteral("<BR>")); }
 
@@ -182,7 +186,8 @@ QString HTMLText::ContentHTML() const {
     if (text.isEmpty() && children_.empty()) return QStringLiteral("&nbsp;");
     if (ListType == 0) return text;
     const QString tag = ListType == 1 ? QStringLiteral("ul") : QStringLiteral("ol");
-    return u'<' + tag + QStringLiteral("><li>") + text.replace(kLineEnd, QStringLiteral("</li>") + kLineEnd + QStringLiteral("<li>")) +
+    return u'<' + tag + QStringLiteral("><li>") +
+           text.replace(kLineEnd, QStringLiteral("</li>") + kLineEnd + QStringLiteral("<li>")) +
            QStringLiteral("</li></") + tag + u'>';
 }
 
@@ -205,15 +210,18 @@ QString HTMLText::toString() {
     QString attributes;
     if (Style->FontNameSet()) attributes += QStringLiteral("face=") + QuoteValue(font.Name());
     if (Style->FontSizeSet())
-        attributes += QStringLiteral(" size=") + QuoteValue(HTMLFontSize(static_cast<int>(std::nearbyint(font.Size()))));
+        attributes +=
+            QStringLiteral(" size=") + QuoteValue(HTMLFontSize(static_cast<int>(std::nearbyint(font.Size()))));
     const bool linked = !HyperLink.trimmed().isEmpty();
     if ((linked && Style->HyperLinkColor != 0) || (!linked && Style->ForeColorSet()))
         attributes += QStringLiteral(" color=") + HTMLColorName(Style->ForeColor());
     if (!attributes.isEmpty()) html += QStringLiteral("<font ") + attributes + u'>';
     html += ContentHTML();
     for (const auto& child : children_) {
-        if (const auto* element = std::get_if<std::shared_ptr<HTMLElement>>(&child)) html += kLineEnd + (*element)->toString();
-        else html += std::get<QString>(child);
+        if (const auto* element = std::get_if<std::shared_ptr<HTMLElement>>(&child))
+            html += kLineEnd + (*element)->toString();
+        else
+            html += std::get<QString>(child);
         html += kLineEnd;
     }
     if (!attributes.isEmpty()) html += QStringLiteral("</font>");

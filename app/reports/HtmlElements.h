@@ -90,7 +90,8 @@ public:
     bool HyperLinkInNewWindow() const;
     void setHyperLinkInNewWindow(bool bValue);
     // A child text with this text's font name, size, fore and back colour.
-    std::shared_ptr<HTMLText> AppendText(const QString& strText, bool bIsParagraph = false, HTMLListTypeEnum eListType = 0);
+    std::shared_ptr<HTMLText> AppendText(const QString& strText, bool bIsParagraph = false,
+                                         HTMLListTypeEnum eListType = 0);
     std::shared_ptr<HTMLTable> AppendTable();
     void AppendHeading(const QString& strText, HTMLHeadingEnum eHeading, HTMLAlignmentEnum eAlignment);
     void AppendHTMLElement(std::shared_ptr<HTMLElement> objHTMLElement);

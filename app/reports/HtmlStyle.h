@@ -10,17 +10,35 @@
 class StdFont {
 public:
     QString Name() const { return name_; }
-    void setName(const QString& value) { name_ = value; changed(QStringLiteral("Name")); }
+    void setName(const QString& value) {
+        name_ = value;
+        changed(QStringLiteral("Name"));
+    }
     double Size() const { return size_; }
-    void setSize(double value) { size_ = value; changed(QStringLiteral("Size")); }
+    void setSize(double value) {
+        size_ = value;
+        changed(QStringLiteral("Size"));
+    }
     bool Bold() const { return bold_; }
-    void setBold(bool value) { bold_ = value; changed(QStringLiteral("Bold")); }
+    void setBold(bool value) {
+        bold_ = value;
+        changed(QStringLiteral("Bold"));
+    }
     bool Italic() const { return italic_; }
-    void setItalic(bool value) { italic_ = value; changed(QStringLiteral("Italic")); }
+    void setItalic(bool value) {
+        italic_ = value;
+        changed(QStringLiteral("Italic"));
+    }
     bool Underline() const { return underline_; }
-    void setUnderline(bool value) { underline_ = value; changed(QStringLiteral("Underline")); }
+    void setUnderline(bool value) {
+        underline_ = value;
+        changed(QStringLiteral("Underline"));
+    }
     bool Strikethrough() const { return strikethrough_; }
-    void setStrikethrough(bool value) { strikethrough_ = value; changed(QStringLiteral("Strikethrough")); }
+    void setStrikethrough(bool value) {
+        strikethrough_ = value;
+        changed(QStringLiteral("Strikethrough"));
+    }
 
     std::function<void(const QString& propertyName)> FontChanged;
 

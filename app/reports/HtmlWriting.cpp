@@ -6,6 +6,8 @@
 
 namespace {
 
+// The keyword tables, kept packed as written rather than one name a line.
+// clang-format off
 const std::array<const char*, 139> kColourNames = {
     "AntiqueWhite", "Aqua", "AquaMarine", "Azure", "Beige", "Bisque", "Black", "BlanchedAlmond", "Blue", "BlueViolet",
     "Brown", "BurlyWood", "CadetBlue", "Chartreuse", "Chocolate", "Coral", "CornFlowerBlue", "CornSilk", "Crimson", "Cyan",
@@ -27,6 +29,7 @@ const std::array<const char*, 139> kColourNames = {
 const std::array<const char*, 15> kCursors = {"crosshair", "default", "hand",      "move",      "e-resize",
                                               "ne-resize", "nw-resize", "n-resize", "se-resize", "sw-resize",
                                               "s-resize",  "w-resize",  "text",     "wait",      "help"};
+// clang-format on
 
 // The keyword of a 1-based value, "" outside the table.
 template <size_t N>

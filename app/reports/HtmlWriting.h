@@ -25,7 +25,9 @@ using HTMLHeadingEnum = int32_t;
 // A double quote, the value's text, a double quote; nothing inside is escaped.
 QString QuoteValue(const QString& value);
 template <std::integral T>
-QString QuoteValue(T value) { return QuoteValue(QString::number(value)); }
+QString QuoteValue(T value) {
+    return QuoteValue(QString::number(value));
+}
 
 QString HTMLColorName(HTMLColorEnum eColor);
 QString HTMLAlignAttribute(HTMLAlignmentEnum eAlignment);

@@ -76,7 +76,8 @@ ReportLayout MonthReportLayout(const QString& title) {
     layout.leftMargin = 600;
     layout.rightMargin = 750;
     ReportSection& header = layout.Add(SectionKind::ReportHeader, QStringLiteral("reportheader"), 1530);
-    header.Add(MakeLabel(QStringLiteral("txtTitle"), 113, 170, 14741, 420, title, TextAlign::Center, BoldReportFont(15.75)));
+    header.Add(
+        MakeLabel(QStringLiteral("txtTitle"), 113, 170, 14741, 420, title, TextAlign::Center, BoldReportFont(15.75)));
     header.Add(MakeLabel(QStringLiteral("lblDatePrinted"), 142, 821, 1200, 240, QStringLiteral("Date Printed:"),
                          TextAlign::Left, BoldReportFont()));
     header.Add(MakeLabel(QStringLiteral("txtDatePrinted"), 1389, 821, 2920, 240, QString()));
@@ -125,8 +126,10 @@ int FillMonthColumns(ReportLayout& layout, const ReportColumns& columns, const M
                      const std::function<void(int column, bool visible)>& showColumn) {
     const int count = end.Difference(start) + 1;
     ReportSection& header = layout.Section(QStringLiteral("reportheader"));
-    header.Control(QStringLiteral("txtDatePrinted")).caption = FormatDate(Clock::todaySerial(), QStringLiteral("short date"));
-    header.Control(QStringLiteral("txtMonthRange")).caption = start.toString() + QStringLiteral(" to ") + end.toString();
+    header.Control(QStringLiteral("txtDatePrinted")).caption =
+        FormatDate(Clock::todaySerial(), QStringLiteral("short date"));
+    header.Control(QStringLiteral("txtMonthRange")).caption =
+        start.toString() + QStringLiteral(" to ") + end.toString();
     ReportSection& page = layout.Section(QStringLiteral("pageheader"));
     ReportSection& detail = layout.Section(QStringLiteral("detail"));
     Month month = start;

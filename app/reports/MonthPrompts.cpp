@@ -62,7 +62,8 @@ void AddButtons(QDialog* dialog, QGridLayout* grid, int row, const std::function
 frmMonthRange::frmMonthRange(QWidget* parent)
     : QDialog(parent, kFixedDialog),
       cmbStartMonth_(MonthList(this, QStringLiteral("cmbStartMonth"))),
-      txtStartYear_(new YearBox(QStringLiteral("The year you have entered is not valid, please try again."), QString(), this)),
+      txtStartYear_(
+          new YearBox(QStringLiteral("The year you have entered is not valid, please try again."), QString(), this)),
       cmbEndMonth_(MonthList(this, QStringLiteral("cmbEndMonth"))),
       txtEndYear_(new QLineEdit(this)) {
     setObjectName(QStringLiteral("frmMonthRange"));
@@ -81,7 +82,8 @@ frmMonthRange::frmMonthRange(QWidget* parent)
     grid->addWidget(cmbEndMonth_, 1, 1);
     grid->addWidget(txtEndYear_, 1, 2);
     outer->addWidget(frame, 0, 0, 1, 4);
-    AddButtons(this, outer, 1, [this] { ClickOK(); }, [this] { ClickCancel(); });
+    AddButtons(
+        this, outer, 1, [this] { ClickOK(); }, [this] { ClickCancel(); });
     connect(cmbStartMonth_, &QComboBox::activated, this, [this] { Recalculate(); });
     connect(cmbEndMonth_, &QComboBox::activated, this, [this] { Recalculate(); });
     connect(txtStartYear_, &YearBox::yearChanged, this, [this] { Recalculate(); });
@@ -138,7 +140,8 @@ frmMonthYear::frmMonthYear(QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("Year:"), frame), 1, 0);
     grid->addWidget(txtYear_, 1, 1);
     outer->addWidget(frame, 0, 0, 1, 4);
-    AddButtons(this, outer, 1, [this] { ClickOK(); }, [this] { ClickCancel(); });
+    AddButtons(
+        this, outer, 1, [this] { ClickOK(); }, [this] { ClickCancel(); });
     const QDate today = DateFromSerial(Clock::todaySerial());
     txtYear_->setText(QString::number(today.year()));
     cmbMonth_->setCurrentIndex(today.month() - 1);

@@ -66,14 +66,15 @@ ReportControl HeadingOver(const ReportColumns& columns, const QString& name, con
                           int top, int height, const QString& caption) {
     const int left = columns.RuleLeftOf(first);
     const int right = columns.RuleRightOf(last);
-    ReportControl label = MakeLabel(name, left + 15, top, right - left - 30, height, caption, TextAlign::Center, Heading());
+    ReportControl label =
+        MakeLabel(name, left + 15, top, right - left - 30, height, caption, TextAlign::Center, Heading());
     label.canGrow = true;
     return label;
 }
 
 // A grey rule under the headings of a run of groups, from the left of first to the right of last.
-ReportControl GreyRuleUnder(const ReportColumns& columns, const QString& name, const QString& first, const QString& last,
-                            int top) {
+ReportControl GreyRuleUnder(const ReportColumns& columns, const QString& name, const QString& first,
+                            const QString& last, int top) {
     const int left = columns.RuleLeftOf(first);
     return MakeLine(name, left, top, columns.RuleRightOf(last) - left, 0, kSplitRuleGrey);
 }
@@ -98,7 +99,8 @@ ReportLayout PilotLogbookLayout(const ReportColumns& columns) {
     ReportSection& header = layout.Add(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1185);
     header.Add(MakeLabel(QStringLiteral("lblTitle"), 4706, 60, 4995, 400, QStringLiteral("LOGBOOK"), TextAlign::Center,
                          BoldReportFont(15.75)));
-    header.Add(MakeLabel(QStringLiteral("lblName"), 28, 500, 1100, 240, QStringLiteral("Name:"), TextAlign::Left, BoldReportFont()));
+    header.Add(MakeLabel(QStringLiteral("lblName"), 28, 500, 1100, 240, QStringLiteral("Name:"), TextAlign::Left,
+                         BoldReportFont()));
     header.Add(MakeLabel(QStringLiteral("txtName"), 1150, 500, 5000, 240, QString()));
     header.Add(MakeLabel(QStringLiteral("lblDatePrinted"), 28, 800, 1100, 240, QStringLiteral("Date Printed:"),
                          TextAlign::Left, BoldReportFont()));
@@ -111,9 +113,10 @@ ReportLayout PilotLogbookLayout(const ReportColumns& columns) {
     const std::vector<ColumnRule> rules = columns.Rules();
     const int tableLeft = rules.front().x;
     const int tableWidth = rules.back().x - tableLeft;
-    auto over = [&](const char* name, const char* first, const char* last, int top, int height, const QString& caption) {
-        return HeadingOver(columns, QString::fromLatin1(name), QString::fromLatin1(first), QString::fromLatin1(last), top,
-                           height, caption);
+    auto over = [&](const char* name, const char* first, const char* last, int top, int height,
+                    const QString& caption) {
+        return HeadingOver(columns, QString::fromLatin1(name), QString::fromLatin1(first), QString::fromLatin1(last),
+                           top, height, caption);
     };
 
     ReportSection& page = layout.Add(SectionKind::PageHeader, QStringLiteral("PageHeader"), kHeaderHeight);
@@ -129,35 +132,44 @@ ReportLayout PilotLogbookLayout(const ReportColumns& columns) {
     page.Add(over("lblOtherPilot", "OtherPilotOrCrew", "OtherPilotOrCrew", kGroupRowTop, 330,
                   QStringLiteral("OTHER PILOT or CREW")));
     page.Add(over("lblDetails", "Details", "Details", kGroupRowTop, 330, QStringLiteral("DETAILS")));
-    page.Add(over("lblSpecialist", "Instructor1", "Instructor3", kGroupRowTop, 330, QStringLiteral("SPECIALIST / INSTRUCTOR")));
+    page.Add(over("lblSpecialist", "Instructor1", "Instructor3", kGroupRowTop, 330,
+                  QStringLiteral("SPECIALIST / INSTRUCTOR")));
     for (int i = 1; i <= 3; ++i) {
         const QString field = QStringLiteral("Instructor%1").arg(i);
-        page.Add(HeadingOver(columns, QStringLiteral("lblInstructor%1").arg(i), field, field, kRoleRowTop, 700, QString()));
+        page.Add(
+            HeadingOver(columns, QStringLiteral("lblInstructor%1").arg(i), field, field, kRoleRowTop, 700, QString()));
     }
     static const char* const kRoles[] = {"ICUS", "Dual", "Command", "CoPilot"};
     static const char* const kRoleHeadings[] = {"I.C.U.S.", "DUAL", "COMMAND", "CO-PILOT"};
     for (const QString& engine : {QStringLiteral("SE"), QStringLiteral("ME")}) {
         const bool single = engine == QStringLiteral("SE");
         page.Add(HeadingOver(columns, single ? QStringLiteral("lblSingleEngine") : QStringLiteral("lblMultiEngine"),
-                             engine + QStringLiteral("ICUSDay"), engine + QStringLiteral("CoPilotNight"), kGroupRowTop, 330,
-                             single ? QStringLiteral("SINGLE-ENGINE") : QStringLiteral("MULTI-ENGINE")));
+                             engine + QStringLiteral("ICUSDay"), engine + QStringLiteral("CoPilotNight"), kGroupRowTop,
+                             330, single ? QStringLiteral("SINGLE-ENGINE") : QStringLiteral("MULTI-ENGINE")));
         for (int role = 0; role < 4; ++role) {
             const QString day = engine + QString::fromLatin1(kRoles[role]) + QStringLiteral("Day");
             const QString night = engine + QString::fromLatin1(kRoles[role]) + QStringLiteral("Night");
             const QString prefix = QStringLiteral("lbl") + engine + QString::number(role);
-            page.Add(HeadingOver(columns, prefix, day, night, kRoleRowTop, 330, QString::fromLatin1(kRoleHeadings[role])));
-            page.Add(HeadingOver(columns, prefix + QStringLiteral("Day"), day, day, kSplitRowTop, 330, QStringLiteral("Day")));
+            page.Add(
+                HeadingOver(columns, prefix, day, night, kRoleRowTop, 330, QString::fromLatin1(kRoleHeadings[role])));
+            page.Add(HeadingOver(columns, prefix + QStringLiteral("Day"), day, day, kSplitRowTop, 330,
+                                 QStringLiteral("Day")));
             page.Add(HeadingOver(columns, prefix + QStringLiteral("Night"), night, night, kSplitRowTop, 330,
                                  QStringLiteral("Night")));
         }
     }
-    page.Add(over("lblInstrument", "InstrumentFlight", "InstrumentGround", kGroupRowTop, 330, QStringLiteral("INSTRMNT")));
-    page.Add(over("lblInstrumentFlight", "InstrumentFlight", "InstrumentFlight", kSplitRowTop, 330, QStringLiteral("Flight")));
-    page.Add(over("lblInstrumentGround", "InstrumentGround", "InstrumentGround", kSplitRowTop, 330, QStringLiteral("Gnd")));
-    page.Add(GreyRuleUnder(columns, QStringLiteral("linGroups1"), QStringLiteral("Month"), QStringLiteral("AircraftRego"), 380));
-    page.Add(GreyRuleUnder(columns, QStringLiteral("linGroups2"), QStringLiteral("Instructor1"), QStringLiteral("InstrumentGround"),
-                           380));
-    page.Add(GreyRuleUnder(columns, QStringLiteral("linRoles"), QStringLiteral("SEICUSDay"), QStringLiteral("MECoPilotNight"), 760));
+    page.Add(
+        over("lblInstrument", "InstrumentFlight", "InstrumentGround", kGroupRowTop, 330, QStringLiteral("INSTRMNT")));
+    page.Add(over("lblInstrumentFlight", "InstrumentFlight", "InstrumentFlight", kSplitRowTop, 330,
+                  QStringLiteral("Flight")));
+    page.Add(
+        over("lblInstrumentGround", "InstrumentGround", "InstrumentGround", kSplitRowTop, 330, QStringLiteral("Gnd")));
+    page.Add(GreyRuleUnder(columns, QStringLiteral("linGroups1"), QStringLiteral("Month"),
+                           QStringLiteral("AircraftRego"), 380));
+    page.Add(GreyRuleUnder(columns, QStringLiteral("linGroups2"), QStringLiteral("Instructor1"),
+                           QStringLiteral("InstrumentGround"), 380));
+    page.Add(GreyRuleUnder(columns, QStringLiteral("linRoles"), QStringLiteral("SEICUSDay"),
+                           QStringLiteral("MECoPilotNight"), 760));
 
     ReportSection& detail = layout.Add(SectionKind::Detail, QStringLiteral("Detail"), kDetailHeight);
     columns.AddTextBoxes(detail, 60, 240);

@@ -10,7 +10,6 @@ constexpr int kBoxHeight = 195;
 // Room kept between a heading that reaches on and the heading after it.
 constexpr int kHeadingGap = 10;
 
-
 ReportColumns ORVColumns() {
     constexpr TextAlign L = TextAlign::Left;
     constexpr TextAlign R = TextAlign::Right;
@@ -135,8 +134,8 @@ ReportLayout PilotORVLayout(const ReportColumns& columns) {
     layout.rightMargin = 0;
 
     ReportSection& header = layout.Add(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1982);
-    header.Add(MakeLabel(QStringLiteral("lblTitle"), 0, 170, 15222, 400, QStringLiteral("STRATAVANE"), TextAlign::Center,
-                         BoldReportFont(15.75)));
+    header.Add(MakeLabel(QStringLiteral("lblTitle"), 0, 170, 15222, 400, QStringLiteral("STRATAVANE"),
+                         TextAlign::Center, BoldReportFont(15.75)));
     const struct {
         const char* label;
         const char* caption;
@@ -146,8 +145,8 @@ ReportLayout PilotORVLayout(const ReportColumns& columns) {
                     {"lblDatePrinted", "Date Printed:", "txtDatePrinted", 1041},
                     {"lblDateRange", "Date Range:", "txtDateRange", 1325}};
     for (const auto& c : captions) {
-        header.Add(MakeLabel(QString::fromLatin1(c.label), 57, c.top, 1190, kHeadingHeight, QString::fromLatin1(c.caption),
-                             TextAlign::Left, BoldReportFont()));
+        header.Add(MakeLabel(QString::fromLatin1(c.label), 57, c.top, 1190, kHeadingHeight,
+                             QString::fromLatin1(c.caption), TextAlign::Left, BoldReportFont()));
         header.Add(MakeLabel(QString::fromLatin1(c.value), 1304, c.top, 8447, kHeadingHeight, QString()));
     }
     header.Add(MakeLabel(QStringLiteral("lblNote"), 57, 1672, 11990, kHeadingHeight,
@@ -157,8 +156,8 @@ ReportLayout PilotORVLayout(const ReportColumns& columns) {
 
     ReportSection& page = layout.Add(SectionKind::PageHeader, QStringLiteral("Header"), 935);
     for (const auto& g : kGroups)
-        page.Add(MakeLabel(QString::fromLatin1(g.name), g.left, g.top, g.width, kHeadingHeight, QString::fromLatin1(g.caption),
-                           TextAlign::Left, BoldReportFont()));
+        page.Add(MakeLabel(QString::fromLatin1(g.name), g.left, g.top, g.width, kHeadingHeight,
+                           QString::fromLatin1(g.caption), TextAlign::Left, BoldReportFont()));
     for (size_t i = 0; i < std::size(kHeadings); ++i) {
         const auto& heading = kHeadings[i];
         const ReportColumn& column = columns.Column(QString::fromLatin1(heading.field));
@@ -167,18 +166,21 @@ ReportLayout PilotORVLayout(const ReportColumns& columns) {
         if (heading.leftAligned && i + 1 < std::size(kHeadings))
             width = std::max(width, kHeadings[i + 1].left - heading.left - kHeadingGap);
         page.Add(MakeLabel(QString::fromLatin1(heading.name), heading.left, kColumnTop, width, kHeadingHeight,
-                           QString::fromLatin1(heading.caption), heading.leftAligned ? TextAlign::Left : TextAlign::Right,
+                           QString::fromLatin1(heading.caption),
+                           heading.leftAligned ? TextAlign::Left : TextAlign::Right,
                            heading.small ? BoldReportFont(6.75) : ReportFont{}));
     }
     ReportSection& detail = layout.Add(SectionKind::Detail, QStringLiteral("Details"), 253);
     columns.AddTextBoxes(detail, kBoxTop, kBoxHeight);
-    for (const char* tall : {"txtRemarks", "txtLimitationExceeded"}) detail.Control(QString::fromLatin1(tall)).height = 210;
+    for (const char* tall : {"txtRemarks", "txtLimitationExceeded"})
+        detail.Control(QString::fromLatin1(tall)).height = 210;
     page.Add(MakeLine(QStringLiteral("linHeader"), 28, 935, 15585, 0));
     columns.AddRules(detail, QStringLiteral("linDetail"), RuleTops{}, 253);
 
     layout.Add(SectionKind::PageFooter, QStringLiteral("Section3"), 416)
         .Add(MakeLabel(QStringLiteral("lblPage"), 113, 170, 3000, kHeadingHeight, QStringLiteral("Page: %p of %P")));
-    ReportControl certification = MakeLabel(QStringLiteral("lblCertification"), 85, 421, 15525, kHeadingHeight, QString());
+    ReportControl certification =
+        MakeLabel(QStringLiteral("lblCertification"), 85, 421, 15525, kHeadingHeight, QString());
     certification.canGrow = true;
     layout.Add(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 674).Add(certification);
     return layout;

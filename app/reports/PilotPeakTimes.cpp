@@ -22,7 +22,8 @@ int16_t WindowDays(double days) { return static_cast<int16_t>(std::clamp(days, 0
 double Peak(const DayRecordSet& list, const std::vector<const DayRecord*>& period, int16_t field, int16_t window) {
     int32_t peak = 0;
     for (const DayRecord* day : period) {
-        const int32_t value = window == 1 ? day->field(field) : SumFieldInWindow(list, field, day->date(), window, false, 0);
+        const int32_t value =
+            window == 1 ? day->field(field) : SumFieldInWindow(list, field, day->date(), window, false, 0);
         if (value > peak) peak = value;
     }
     return peak / 10.0;
@@ -49,8 +50,8 @@ double ConsecutiveDutyDays(const RecordVector<DayRecord>& days, double start) {
 
 }  // namespace
 
-std::vector<PeakTimesValue> PilotPeakTimes::PilotValues(const QString& name, const DayRecordSet& days, double dtStartDate,
-                                                        double dtEndDate) {
+std::vector<PeakTimesValue> PilotPeakTimes::PilotValues(const QString& name, const DayRecordSet& days,
+                                                        double dtStartDate, double dtEndDate) {
     const DayRecordSet list =
         GetDaysInWindow(days, dtEndDate, WindowDays(std::max(kDayListDays, dtEndDate - dtStartDate + 1)), false);
     std::vector<const DayRecord*> period;
@@ -68,8 +69,12 @@ std::vector<PeakTimesValue> PilotPeakTimes::PilotValues(const QString& name, con
         lateOff = std::max({lateOff, day->field(dayFieldDuty1Off), day->field(dayFieldDuty2Off)});
     }
     const int16_t m = WindowDays(dtEndDate - dtStartDate + 1);
-    auto sum = [&](int16_t field, int16_t n) { return static_cast<double>(SumFieldInWindow(list, field, dtEndDate, n, false, 0)); };
-    auto recency = [&](int16_t field, int16_t n) { return static_cast<double>(RecencyDaysRemaining(list, field, dtEndDate, n)); };
+    auto sum = [&](int16_t field, int16_t n) {
+        return static_cast<double>(SumFieldInWindow(list, field, dtEndDate, n, false, 0));
+    };
+    auto recency = [&](int16_t field, int16_t n) {
+        return static_cast<double>(RecencyDaysRemaining(list, field, dtEndDate, n));
+    };
 
     std::vector<PeakTimesValue> values(kPeakTimesFieldCount);
     values[ptName] = name;

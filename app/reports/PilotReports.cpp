@@ -16,7 +16,8 @@
 QString PilotReportTitle(int32_t eReport) {
     if (eReport == 0) return QStringLiteral("Stratavane");
     if (eReport == 4) return QStringLiteral("Pilot Details & Currency");
-    if (eReport < 0 || eReport > 32767 || PilotReportList().Ordinal(static_cast<int16_t>(eReport)) == 0) return QString();
+    if (eReport < 0 || eReport > 32767 || PilotReportList().Ordinal(static_cast<int16_t>(eReport)) == 0)
+        return QString();
     return PilotReportList().Description(static_cast<int16_t>(eReport));
 }
 
@@ -36,14 +37,19 @@ void PilotReports::DoPrint(const Pilot& objPilot, int32_t eReport, double dtWork
 }
 
 void PilotReports::pfrmPrint_PrintReportWithDateRange(double dtStartDate, double dtEndDate) {
-    if (report_ == 0) ShowPilotORVReport(pilot_, dtStartDate, dtEndDate, AskIncludeRemarks());
-    else if (report_ == 1) ShowLogbookReport(pilot_, dtStartDate, dtEndDate);
-    else if (report_ == 3) ShowExperienceSummaryReport(pilot_, dtEndDate, dtStartDate);
+    if (report_ == 0)
+        ShowPilotORVReport(pilot_, dtStartDate, dtEndDate, AskIncludeRemarks());
+    else if (report_ == 1)
+        ShowLogbookReport(pilot_, dtStartDate, dtEndDate);
+    else if (report_ == 3)
+        ShowExperienceSummaryReport(pilot_, dtEndDate, dtStartDate);
 }
 
 void PilotReports::pfrmPrint_PrintReportWithDate(double dtDate) {
-    if (report_ == 2) ShowExperienceSummaryReport(pilot_, dtDate, 0);
-    else if (report_ == 4) ShowCurrencyChecksReport(pilot_, dtDate);
+    if (report_ == 2)
+        ShowExperienceSummaryReport(pilot_, dtDate, 0);
+    else if (report_ == 4)
+        ShowCurrencyChecksReport(pilot_, dtDate);
 }
 
 void ShowLogbookReport(const Pilot& objPilot, double dtStartDate, double dtEndDate) {

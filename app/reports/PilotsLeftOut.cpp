@@ -4,7 +4,7 @@
 
 void ShowPilotsLeftOut(const QStringList& names) {
     if (names.isEmpty()) return;
-    ShowMessage(QStringLiteral("These pilots could not be read and are left out of the report:") + u'\r' +
-                    names.join(u'\r'),
-                mbInformation, QStringLiteral("Print"));
+    ShowMessage(
+        QStringLiteral("These pilots could not be read and are left out of the report:") + u'\r' + names.join(u'\r'),
+        mbInformation, QStringLiteral("Print"));
 }

@@ -13,17 +13,11 @@ void ReportPrintError(const OrvError& error) {
 QString FormatReportValue(const OrvVariant& value) {
     switch (value.kind()) {
     case OrvVariant::Kind::Integer:
-    case OrvVariant::Kind::Long:
-        return QString::number(value.toWholeNumber());
-    case OrvVariant::Kind::String:
-        return value.toText();
-    case OrvVariant::Kind::Single:
-        return FormatNumber(static_cast<float>(value.toReal()), QStringLiteral("0.0"));
-    case OrvVariant::Kind::Double:
-        return FormatNumber(value.toReal(), QStringLiteral("0.0"));
-    case OrvVariant::Kind::Date:
-        return FormatDate(value.toReal(), QStringLiteral("short date"));
-    default:
-        return QString();
+    case OrvVariant::Kind::Long: return QString::number(value.toWholeNumber());
+    case OrvVariant::Kind::String: return value.toText();
+    case OrvVariant::Kind::Single: return FormatNumber(static_cast<float>(value.toReal()), QStringLiteral("0.0"));
+    case OrvVariant::Kind::Double: return FormatNumber(value.toReal(), QStringLiteral("0.0"));
+    case OrvVariant::Kind::Date: return FormatDate(value.toReal(), QStringLiteral("short date"));
+    default: return QString();
     }
 }

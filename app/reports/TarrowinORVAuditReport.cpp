@@ -61,8 +61,10 @@ std::pair<double, double> RoomOf(int k, double pageRight) {
 // A column's value kept to its room: a name wider than it is cut, a figure made smaller.
 void Place(LinePrinter& printer, int k, const QString& text) {
     const auto [left, right] = RoomOf(k, printer.Width());
-    if (kColumns[k].right) PrintRightIn(printer, text, left, right);
-    else PrintAtIn(printer, text, left, right);
+    if (kColumns[k].right)
+        PrintRightIn(printer, text, left, right);
+    else
+        PrintAtIn(printer, text, left, right);
 }
 
 // The column headings as one row: each in its column's room, a heading wider than
@@ -71,15 +73,22 @@ void PrintHeadings(LinePrinter& printer) {
     std::vector<BoxText> row;
     for (int k = 0; k < kPeakTimesFieldCount; ++k) {
         const auto [left, right] = RoomOf(k, printer.Width());
-        BoxText box{QString::fromLatin1(kColumns[k].heading), printer.Font(),
-                    kColumns[k].right ? TextAlign::Right : TextAlign::Left, left, right - left, 0, 1};
+        BoxText box{QString::fromLatin1(kColumns[k].heading),
+                    printer.Font(),
+                    kColumns[k].right ? TextAlign::Right : TextAlign::Left,
+                    left,
+                    right - left,
+                    0,
+                    1};
         box.heading = true;
         row.push_back(box);
     }
     FitBoxTexts(row, {}, printer.Width());
     for (const BoxText& box : row) {
-        if (box.align == TextAlign::Right) PrintRight(printer, box.text, box.left + box.width);
-        else PrintAt(printer, box.text, box.left);
+        if (box.align == TextAlign::Right)
+            PrintRight(printer, box.text, box.left + box.width);
+        else
+            PrintAt(printer, box.text, box.left);
     }
 }
 

@@ -20,7 +20,11 @@ bool YearHoldsDates(int year) { return year >= 100 && year <= 9999; }
 int YearOfText(const QString& text) { return static_cast<int>(std::nearbyint(text.trimmed().toDouble())); }
 
 YearBox::YearBox(const QString& refusal, const QString& refusalTitle, QWidget* parent)
-    : QWidget(parent), edit_(new QLineEdit(this)), upDown_(new QSpinBox(this)), refusal_(refusal), refusalTitle_(refusalTitle) {
+    : QWidget(parent),
+      edit_(new QLineEdit(this)),
+      upDown_(new QSpinBox(this)),
+      refusal_(refusal),
+      refusalTitle_(refusalTitle) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

@@ -37,10 +37,8 @@ double HoursOf(const OrvVariant& value) {
     if (value.isWholeNumber()) return static_cast<double>(value.toWholeNumber());
     switch (value.kind()) {
     case OrvVariant::Kind::Single:
-    case OrvVariant::Kind::Double:
-        return value.toReal();
-    default:
-        return 0;
+    case OrvVariant::Kind::Double: return value.toReal();
+    default: return 0;
     }
 }
 
@@ -171,7 +169,8 @@ void DrawMonthGraph(GraphWidget& graph, const Pilot& pilot, int32_t type, int16_
     if (index >= 1) {
         const int32_t remaining =
             type == dbSummaryItemDutyCompletedTime ? dbSummaryItemDutyRemainingTime : dbSummaryItemFlightRemainingTime;
-        const SummaryItemSetup limit = pilot.Settings().SummaryItemSetups().Item(OrvVariant::fromLong(remaining), index);
+        const SummaryItemSetup limit =
+            pilot.Settings().SummaryItemSetups().Item(OrvVariant::fromLong(remaining), index);
         if (limit.HourLimitSpecified()) {
             graph.setNumSets(2);
             graph.setThisSet(2);

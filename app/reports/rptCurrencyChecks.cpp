@@ -45,9 +45,9 @@ void rptPilotCurrencyChecks::Load(const Pilot& objPilot, double dtWorkDate) {
 
     const PilotAircraftHours hours = ReadPilotAircraftHours(GetDataDirectory(), objPilot.EntryName(), 0);
     const QString figure = QStringLiteral("#,##0.0");
-    for (const char* name : {"lblAircraftHours", "lblAircraft1", "lblAircraft2", "lblAircraft3", "lblAircraftOther",
-                             "lblAircraftTotal", "txtAircraft1", "txtAircraft2", "txtAircraft3", "txtAircraftOther",
-                             "txtAircraftTotal"})
+    for (const char* name :
+         {"lblAircraftHours", "lblAircraft1", "lblAircraft2", "lblAircraft3", "lblAircraftOther", "lblAircraftTotal",
+          "txtAircraft1", "txtAircraft2", "txtAircraft3", "txtAircraftOther", "txtAircraftTotal"})
         header.Control(QString::fromLatin1(name)).visible = true;
     for (int i = 0; i < 3; ++i) {
         header.Control(QStringLiteral("lblAircraft%1").arg(i + 1)).caption = hours.Names[static_cast<size_t>(i)];

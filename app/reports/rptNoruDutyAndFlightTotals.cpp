@@ -83,7 +83,8 @@ void rptNoruDutyAndFlightTotals::Load(const Month& objStartMonth, const Month& o
         records_.SetValue(QStringLiteral("PilotName"), pilot.Name());
         // The boxes show the hours in "0.0".
         for (int i = 0; i < count; ++i) {
-            records_.SetValue(QStringLiteral("Duty%1").arg(i + 1), FormatNumber(duty[static_cast<size_t>(i)], QStringLiteral("0.0")));
+            records_.SetValue(QStringLiteral("Duty%1").arg(i + 1),
+                              FormatNumber(duty[static_cast<size_t>(i)], QStringLiteral("0.0")));
             records_.SetValue(QStringLiteral("Flight%1").arg(i + 1),
                               FormatNumber(flight[static_cast<size_t>(i)], QStringLiteral("0.0")));
         }

@@ -20,5 +20,6 @@ public:
                             const PilotExperience& objExperience);
 
 private:
-    void AddExperienceRecord(const QString& name, double lastFlown, const QString& remarks, const PilotFlightHours& hours);
+    void AddExperienceRecord(const QString& name, double lastFlown, const QString& remarks,
+                             const PilotFlightHours& hours);
 };

@@ -93,7 +93,8 @@ void rptPilotLogbook::Load(const Pilot& objPilot, double dtStartDate, double dtE
         records_.SetValue(QStringLiteral("PilotInCommand"), pilotInCommand(entry.PilotInCommand()));
         records_.SetValue(QStringLiteral("OtherPilotOrCrew"), otherPilot(entry.OtherPilotOrCrew()));
         records_.SetValue(QStringLiteral("Details"), entry.Details());
-        for (int16_t i = 1; i <= 3; ++i) records_.SetValue(QStringLiteral("Instructor%1").arg(i), Hours(entry.Instructor(i)));
+        for (int16_t i = 1; i <= 3; ++i)
+            records_.SetValue(QStringLiteral("Instructor%1").arg(i), Hours(entry.Instructor(i)));
         const QString prefix = multiEngine ? QStringLiteral("ME") : QStringLiteral("SE");
         const std::pair<const char*, const HoursDayNight&> roles[] = {
             {"ICUS", entry.ICUS()}, {"Dual", entry.Dual()}, {"Command", entry.Command()}, {"CoPilot", entry.CoPilot()}};

@@ -5,8 +5,8 @@
 #include "OrvDatabase.h"
 #include "Pilot.h"
 #include "PilotDay.h"
-#include "PilotReports.h"
 #include "PilotORVLayout.h"
+#include "PilotReports.h"
 #include "ReportDates.h"
 #include "VbFormat.h"
 
@@ -22,18 +22,12 @@ QString AsReturned(const OrvVariant& value) {
     switch (value.kind()) {
     case OrvVariant::Kind::Byte:
     case OrvVariant::Kind::Integer:
-    case OrvVariant::Kind::Long:
-        return QString::number(value.toWholeNumber());
-    case OrvVariant::Kind::Single:
-        return CStrNumber(static_cast<float>(value.toReal()));
-    case OrvVariant::Kind::Double:
-        return CStrNumber(value.toReal());
-    case OrvVariant::Kind::Date:
-        return FormatDate(value.toReal(), QStringLiteral("short date"));
-    case OrvVariant::Kind::String:
-        return value.toText();
-    case OrvVariant::Kind::Empty:
-        break;
+    case OrvVariant::Kind::Long: return QString::number(value.toWholeNumber());
+    case OrvVariant::Kind::Single: return CStrNumber(static_cast<float>(value.toReal()));
+    case OrvVariant::Kind::Double: return CStrNumber(value.toReal());
+    case OrvVariant::Kind::Date: return FormatDate(value.toReal(), QStringLiteral("short date"));
+    case OrvVariant::Kind::String: return value.toText();
+    case OrvVariant::Kind::Empty: break;
     }
     return QString();
 }
@@ -57,7 +51,8 @@ bool FillFigures(RecordSet& records, PilotDay& day, const PilotHours& hours, boo
     bool exceeded = false;
     Set(records, QStringLiteral("DutyDay"), FormatNonZero(hours.DutyDay(), kHours));
     for (int16_t n = 1; n <= ItemCount(dbSummaryItemDutyCompletedTime, 3); ++n) {
-        Set(records, QStringLiteral("DutyTotal%1").arg(n), FormatNonZero(day.Summary(dbSummaryItemDutyCompletedTime, n), kHours));
+        Set(records, QStringLiteral("DutyTotal%1").arg(n),
+            FormatNonZero(day.Summary(dbSummaryItemDutyCompletedTime, n), kHours));
         if (!allPilots && IsNegativeNumber(day.Summary(dbSummaryItemDutyRemainingTime, n))) exceeded = true;
     }
     Set(records, QStringLiteral("FlightTime"), FormatNonZero(hours.FlightTime(), kHours));
@@ -74,7 +69,8 @@ bool FillFigures(RecordSet& records, PilotDay& day, const PilotHours& hours, boo
     for (int16_t k = 1; k <= ItemCount(dbSummaryItemInstrumentTime); ++k)
         Set(records, QStringLiteral("InstrumentTimeTotal%1").arg(k),
             FormatNonZero(day.Summary(dbSummaryItemInstrumentTime, k), kHours));
-    Set(records, QStringLiteral("InstrumentFlightCheck"), hours.InstrumentFlightCheck ? QStringLiteral("YES") : QString());
+    Set(records, QStringLiteral("InstrumentFlightCheck"),
+        hours.InstrumentFlightCheck ? QStringLiteral("YES") : QString());
     Set(records, QStringLiteral("NightFlightTime"), FormatNonZero(hours.NightFlightTime(), kHours));
     for (int16_t k = 1; k <= ItemCount(dbSummaryItemNightFlightTime); ++k)
         Set(records, QStringLiteral("NightFlightTotal%1").arg(k),
@@ -82,9 +78,11 @@ bool FillFigures(RecordSet& records, PilotDay& day, const PilotHours& hours, boo
     Set(records, QStringLiteral("NightTakeoffs"), QString::number(hours.NightTakeOffs));
     Set(records, QStringLiteral("NightLandings"), QString::number(hours.NightLandings));
     for (int16_t k = 1; k <= ItemCount(dbSummaryItemNightTakeOffs); ++k)
-        Set(records, QStringLiteral("NightTakeoffsTotal%1").arg(k), AsReturned(day.Summary(dbSummaryItemNightTakeOffs, k)));
+        Set(records, QStringLiteral("NightTakeoffsTotal%1").arg(k),
+            AsReturned(day.Summary(dbSummaryItemNightTakeOffs, k)));
     for (int16_t k = 1; k <= ItemCount(dbSummaryItemNightLandings); ++k)
-        Set(records, QStringLiteral("NightLandingsTotal%1").arg(k), AsReturned(day.Summary(dbSummaryItemNightLandings, k)));
+        Set(records, QStringLiteral("NightLandingsTotal%1").arg(k),
+            AsReturned(day.Summary(dbSummaryItemNightLandings, k)));
     for (int16_t k = 1; k <= ItemCount(dbSummaryItemInstrumentApproach); ++k)
         Set(records, QStringLiteral("InstrumentApproach%1").arg(k),
             AsReturned(day.Summary(dbSummaryItemInstrumentApproach, k)));
@@ -105,16 +103,13 @@ QString FormatNonZero(float value, const QString& pattern) {
 
 QString FormatNonZero(const OrvVariant& value, const QString& pattern) {
     switch (value.kind()) {
-    case OrvVariant::Kind::Single:
-        return FormatNonZero(static_cast<float>(value.toReal()), pattern);
-    case OrvVariant::Kind::Double:
-        return value.toReal() == 0 ? QString() : FormatNumber(value.toReal(), pattern);
+    case OrvVariant::Kind::Single: return FormatNonZero(static_cast<float>(value.toReal()), pattern);
+    case OrvVariant::Kind::Double: return value.toReal() == 0 ? QString() : FormatNumber(value.toReal(), pattern);
     case OrvVariant::Kind::Byte:
     case OrvVariant::Kind::Integer:
     case OrvVariant::Kind::Long:
         return value.toWholeNumber() == 0 ? QString() : FormatNumber(value.toWholeNumber(), pattern);
-    default:
-        return AsReturned(value);
+    default: return AsReturned(value);
     }
 }
 
@@ -131,7 +126,8 @@ void rptPilotORV::setColumnCaptions(const SummaryItemSetups& setups) {
     auto item = [&setups](int32_t type, int16_t index) { return setups.Item(OrvVariant::fromLong(type), index); };
     auto caption = [&page](const QString& name, const QString& text) { page.Control(name).caption = text; };
     for (int16_t n = 1; n <= ItemCount(dbSummaryItemDutyCompletedTime, 3); ++n)
-        caption(QStringLiteral("lblDutyTotal%1").arg(n), QString::number(item(dbSummaryItemDutyCompletedTime, n).Days()));
+        caption(QStringLiteral("lblDutyTotal%1").arg(n),
+                QString::number(item(dbSummaryItemDutyCompletedTime, n).Days()));
     for (int16_t n = 1; n <= ItemCount(dbSummaryItemFlightCompletedTime, 5); ++n)
         caption(QStringLiteral("lblFlightTotal%1").arg(n), item(dbSummaryItemFlightCompletedTime, n).DaysString());
     const std::pair<int32_t, const char*> byDays[] = {{dbSummaryItemInstrumentTime, "lblInstrumentTimeTotal%1"},
@@ -189,8 +185,10 @@ void rptPilotORV::addPilotDays(const Pilot& pilot, double start, double end, boo
             const std::shared_ptr<TimeOnOff> times = hours.Duty(period);
             if (period > 1 && !times->IsSet()) continue;
             records_.AddNew();
-            Set(records_, QStringLiteral("DutyOn"), FormatNonZero(static_cast<float>(times->TimeOn), QStringLiteral("0000")));
-            Set(records_, QStringLiteral("DutyOff"), FormatNonZero(static_cast<float>(times->TimeOff), QStringLiteral("0000")));
+            Set(records_, QStringLiteral("DutyOn"),
+                FormatNonZero(static_cast<float>(times->TimeOn), QStringLiteral("0000")));
+            Set(records_, QStringLiteral("DutyOff"),
+                FormatNonZero(static_cast<float>(times->TimeOff), QStringLiteral("0000")));
             if (period == 1) {
                 Set(records_, QStringLiteral("Date"), FormatDate(hours.TheDate(), QStringLiteral("short date")));
                 const bool exceeded = FillFigures(records_, day, hours, false, 0);

@@ -15,10 +15,9 @@
 namespace {
 
 constexpr std::array<int, kPilotSummaryColumns> kColumnLeft = {1984, 3005,  4025,  5046,  6066,  7087, 8107,
-                                                              9128, 10148, 11169, 12189, 13226, 14230};
+                                                               9128, 10148, 11169, 12189, 13226, 14230};
 constexpr int kColumnWidth = 907;
 constexpr QRgb kGroupShade = 0xE0E0E0;
-
 
 // The displayed items in display order, the first 13; `more` tells whether the walk
 // stopped at the limit.
@@ -51,21 +50,22 @@ rptPilotSummary::rptPilotSummary() {
     layout_.rightMargin = 750;
 
     ReportSection& header = layout_.Add(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 1740);
-    header.Add(MakeLabel(QStringLiteral("lblTitle"), 0, 120, 15150, 420, QStringLiteral("PILOT SUMMARY"), TextAlign::Center,
-                         BoldReportFont(15.75)));
+    header.Add(MakeLabel(QStringLiteral("lblTitle"), 0, 120, 15150, 420, QStringLiteral("PILOT SUMMARY"),
+                         TextAlign::Center, BoldReportFont(15.75)));
     header.Add(MakeLabel(QStringLiteral("lblDatePrinted"), 113, 900, 1300, 240, QStringLiteral("Date Printed:"),
                          TextAlign::Left, BoldReportFont()));
     header.Add(MakeLabel(QStringLiteral("txtDatePrinted"), 1450, 900, 4000, 240, QString()));
-    header.Add(MakeLabel(QStringLiteral("lblDateAsAt"), 113, 1240, 1300, 240, QStringLiteral("Date as at:"), TextAlign::Left,
-                         BoldReportFont()));
+    header.Add(MakeLabel(QStringLiteral("lblDateAsAt"), 113, 1240, 1300, 240, QStringLiteral("Date as at:"),
+                         TextAlign::Left, BoldReportFont()));
     header.Add(MakeLabel(QStringLiteral("txtDateAsAt"), 1450, 1240, 4000, 240, QString()));
 
     ReportSection& page = layout_.Add(SectionKind::PageHeader, QStringLiteral("PageHeader"), 679);
-    ReportControl pilotName = MakeLabel(QStringLiteral("lblPilotName"), 113, 340, 1815, 240, QStringLiteral("Pilot Name"),
-                                        TextAlign::Left, BoldReportFont());
+    ReportControl pilotName = MakeLabel(QStringLiteral("lblPilotName"), 113, 340, 1815, 240,
+                                        QStringLiteral("Pilot Name"), TextAlign::Left, BoldReportFont());
     page.Add(pilotName);
     ReportSection& detail = layout_.Add(SectionKind::Detail, QStringLiteral("Detail"), 285);
-    ReportControl nameBox = MakeTextBox(QStringLiteral("txtPilotName"), 113, 30, 1815, 240, QStringLiteral("PilotName"));
+    ReportControl nameBox =
+        MakeTextBox(QStringLiteral("txtPilotName"), 113, 30, 1815, 240, QStringLiteral("PilotName"));
     nameBox.canGrow = true;
     detail.Add(nameBox);
     for (int n = 1; n <= kPilotSummaryColumns; ++n) {
@@ -73,8 +73,8 @@ rptPilotSummary::rptPilotSummary() {
         ReportControl group = MakeLabel(QStringLiteral("lblHeader%1").arg(n), left, 40, kColumnWidth, 240, QString(),
                                         TextAlign::Center, BoldReportFont());
         group.canGrow = true;
-        ReportControl title = MakeLabel(QStringLiteral("lblSubHeader%1").arg(n), left, 340, kColumnWidth, 240, QString(),
-                                        TextAlign::Right, BoldReportFont());
+        ReportControl title = MakeLabel(QStringLiteral("lblSubHeader%1").arg(n), left, 340, kColumnWidth, 240,
+                                        QString(), TextAlign::Right, BoldReportFont());
         title.canGrow = true;
         page.Add(group);
         page.Add(title);
@@ -125,7 +125,8 @@ void rptPilotSummary::Load(double dtWorkDate) {
 
     records_ = RecordSet();
     records_.AppendField(QStringLiteral("PilotName"), FieldType::Char, 255);
-    for (int n = 1; n <= kPilotSummaryColumns; ++n) records_.AppendField(QStringLiteral("Field%1").arg(n), FieldType::Char, 255);
+    for (int n = 1; n <= kPilotSummaryColumns; ++n)
+        records_.AppendField(QStringLiteral("Field%1").arg(n), FieldType::Char, 255);
     const ReportPilots pilots = PilotsForReport();
     leftOut_ = pilots.LeftOut;
     for (const Pilot& pilot : pilots.Usable) {
@@ -134,7 +135,8 @@ void rptPilotSummary::Load(double dtWorkDate) {
         records_.SetValue(QStringLiteral("PilotName"), pilot.Name());
         for (int n = 1; n <= static_cast<int>(items.size()); ++n) {
             const SummaryItemSetup& item = items[static_cast<size_t>(n - 1)];
-            records_.SetValue(QStringLiteral("Field%1").arg(n), FormatReportValue(day.Summary(item.TheType(), item.TypeIndex())));
+            records_.SetValue(QStringLiteral("Field%1").arg(n),
+                              FormatReportValue(day.Summary(item.TheType(), item.TypeIndex())));
         }
         records_.Update();
     }

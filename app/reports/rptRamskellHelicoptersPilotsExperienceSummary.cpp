@@ -18,11 +18,13 @@ const ReportColumns& SummaryColumns() {
     return columns;
 }
 
-void AddFooter(ReportLayout& layout, const QString& name, int height, const QString& dataMember, const QString& caption) {
+void AddFooter(ReportLayout& layout, const QString& name, int height, const QString& dataMember,
+               const QString& caption) {
     ReportSection& footer = layout.Add(SectionKind::GroupFooter, name, height);
     footer.dataMember = dataMember;
     footer.Add(GreyBand(QStringLiteral("shdTotal") + name, 10382, 0, kWidth - 10382, height));
-    footer.Add(MakeLabel(QStringLiteral("lbl") + name, 1361, 60, 2500, 240, caption, TextAlign::Left, BoldReportFont()));
+    footer.Add(
+        MakeLabel(QStringLiteral("lbl") + name, 1361, 60, 2500, 240, caption, TextAlign::Left, BoldReportFont()));
     AddHoursSums(footer, SummaryColumns(), 60);
 }
 
@@ -39,11 +41,12 @@ rptRamskellHelicoptersPilotsExperienceSummary::rptRamskellHelicoptersPilotsExper
     ReportSection& page = layout_.Add(SectionKind::PageHeader, QStringLiteral("PageHeader"), 1020);
     page.Add(GreyBand(QStringLiteral("shdTotal"), 10382, 0, kWidth - 10382, 1020));
     page.Add(MakeLine(QStringLiteral("lnTop"), 0, 20, kWidth, 0));
-    page.Add(MakeLabel(QStringLiteral("lblPilotName"), 57, 80, 1900, 220, QStringLiteral("Pilot Name"), TextAlign::Left, BoldReportFont()));
-    page.Add(MakeLabel(QStringLiteral("lblBaseLocation"), 624, 340, 1900, 220, QStringLiteral("Base Location"), TextAlign::Left,
+    page.Add(MakeLabel(QStringLiteral("lblPilotName"), 57, 80, 1900, 220, QStringLiteral("Pilot Name"), TextAlign::Left,
                        BoldReportFont()));
-    page.Add(MakeLabel(QStringLiteral("lblAircraftType"), 1361, 600, 1900, 220, QStringLiteral("Aircraft Type"), TextAlign::Left,
-                       BoldReportFont()));
+    page.Add(MakeLabel(QStringLiteral("lblBaseLocation"), 624, 340, 1900, 220, QStringLiteral("Base Location"),
+                       TextAlign::Left, BoldReportFont()));
+    page.Add(MakeLabel(QStringLiteral("lblAircraftType"), 1361, 600, 1900, 220, QStringLiteral("Aircraft Type"),
+                       TextAlign::Left, BoldReportFont()));
     const HoursHeading headings[] = {{"TotalDuty", "Total Duty", 3969},
                                      {"TotalDutyIncludingRest", "Non FRMS", 5499},
                                      {"TotalDayFlight", "Total Day Flight", 7030},
@@ -54,8 +57,8 @@ rptRamskellHelicoptersPilotsExperienceSummary::rptRamskellHelicoptersPilotsExper
 
     ReportSection& pilot = layout_.Add(SectionKind::GroupHeader, QStringLiteral("Pilot_Header"), 345);
     pilot.Add(GreyBand(QStringLiteral("bndPilot"), 0, 20, kWidth, 300));
-    pilot.Add(MakeTextBox(QStringLiteral("txtPilotName"), 57, 50, 4000, 240, QStringLiteral("PilotName"), TextAlign::Left,
-                          BoldReportFont()));
+    pilot.Add(MakeTextBox(QStringLiteral("txtPilotName"), 57, 50, 4000, 240, QStringLiteral("PilotName"),
+                          TextAlign::Left, BoldReportFont()));
     pilot.Add(MakeLine(QStringLiteral("lnPilot"), 0, 340, kWidth, 0));
 
     ReportSection& base = layout_.Add(SectionKind::GroupHeader, QStringLiteral("Base_Header"), 255);

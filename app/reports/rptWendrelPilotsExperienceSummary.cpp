@@ -64,29 +64,32 @@ rptWendrelPilotsExperienceSummary::rptWendrelPilotsExperienceSummary() {
 
     ReportSection& page = layout_.Add(SectionKind::PageHeader, QStringLiteral("PageHeader"), 960);
     ShadeTotal(page);
-    page.Add(MakeLabel(QStringLiteral("lblPilotName"), 57, 40, 1900, 220, QStringLiteral("Pilot Name"), TextAlign::Left, BoldReportFont()));
-    page.Add(MakeLabel(QStringLiteral("lblBaseLocation"), 2098, 40, 1800, 220, QStringLiteral("Base Location"), TextAlign::Left,
+    page.Add(MakeLabel(QStringLiteral("lblPilotName"), 57, 40, 1900, 220, QStringLiteral("Pilot Name"), TextAlign::Left,
                        BoldReportFont()));
-    page.Add(MakeLabel(QStringLiteral("lblSeniority"), 4025, 40, 1300, 220, QStringLiteral("Seniority No."), TextAlign::Left,
-                       BoldReportFont()));
-    page.Add(MakeLine(QStringLiteral("lnPilot"), 57, 300, 5300, 0));
-    page.Add(MakeLabel(QStringLiteral("lblConfiguration"), 624, 360, 2400, 220, QStringLiteral("Aircraft Configuration"),
+    page.Add(MakeLabel(QStringLiteral("lblBaseLocation"), 2098, 40, 1800, 220, QStringLiteral("Base Location"),
                        TextAlign::Left, BoldReportFont()));
-    page.Add(MakeLabel(QStringLiteral("lblAircraftType"), 1361, 620, 2000, 220, QStringLiteral("Aircraft Type"), TextAlign::Left,
-                       BoldReportFont()));
+    page.Add(MakeLabel(QStringLiteral("lblSeniority"), 4025, 40, 1300, 220, QStringLiteral("Seniority No."),
+                       TextAlign::Left, BoldReportFont()));
+    page.Add(MakeLine(QStringLiteral("lnPilot"), 57, 300, 5300, 0));
+    page.Add(MakeLabel(QStringLiteral("lblConfiguration"), 624, 360, 2400, 220,
+                       QStringLiteral("Aircraft Configuration"), TextAlign::Left, BoldReportFont()));
+    page.Add(MakeLabel(QStringLiteral("lblAircraftType"), 1361, 620, 2000, 220, QStringLiteral("Aircraft Type"),
+                       TextAlign::Left, BoldReportFont()));
     const ReportColumns& columns = SummaryColumns();
     AddHoursHeadings(page, columns, kHeadings, 380);
     page.Add(MakeLine(QStringLiteral("lnHeader"), 0, 940, kWidth, 0));
 
     ReportSection& pilots = layout_.Add(SectionKind::GroupHeader, QStringLiteral("Pilots_Header"), 397);
     pilots.Add(GreyBand(QStringLiteral("bndPilot"), 0, 40, kWidth, 300));
-    pilots.Add(MakeTextBox(QStringLiteral("txtPilotName"), 57, 70, 1950, 240, QStringLiteral("PilotName"), TextAlign::Left,
-                           BoldReportFont()));
+    pilots.Add(MakeTextBox(QStringLiteral("txtPilotName"), 57, 70, 1950, 240, QStringLiteral("PilotName"),
+                           TextAlign::Left, BoldReportFont()));
     pilots.Add(MakeTextBox(QStringLiteral("txtBaseLocation"), 2098, 70, 1800, 240, QStringLiteral("BaseLocation")));
-    pilots.Add(MakeTextBox(QStringLiteral("txtSeniorityNumber"), 3969, 70, 1300, 240, QStringLiteral("SeniorityNumber")));
+    pilots.Add(
+        MakeTextBox(QStringLiteral("txtSeniorityNumber"), 3969, 70, 1300, 240, QStringLiteral("SeniorityNumber")));
     pilots.Add(MakeLine(QStringLiteral("lnPilotsHeader"), 0, 380, kWidth, 0));
 
-    ReportSection& configuration = layout_.Add(SectionKind::GroupHeader, QStringLiteral("AircraftConfiguration_Header"), 240);
+    ReportSection& configuration =
+        layout_.Add(SectionKind::GroupHeader, QStringLiteral("AircraftConfiguration_Header"), 240);
     configuration.dataMember = QStringLiteral("AC");
     configuration.Add(MakeTextBox(QStringLiteral("txtAircraftConfiguration"), 680, 10, 3200, 220,
                                   QStringLiteral("AircraftConfiguration"), TextAlign::Left, BoldReportFont()));
@@ -120,7 +123,8 @@ rptWendrelPilotsExperienceSummary::rptWendrelPilotsExperienceSummary() {
 bool rptWendrelPilotsExperienceSummary::Load(double dtDate, double dtEndDate) {
     ReportSection& header = layout_.Section(QStringLiteral("ReportHeader"));
     const bool range = dtEndDate != 0;
-    header.Control(QStringLiteral("lblDate")).caption = range ? QStringLiteral("Date range:") : QStringLiteral("Date as at:");
+    header.Control(QStringLiteral("lblDate")).caption =
+        range ? QStringLiteral("Date range:") : QStringLiteral("Date as at:");
     header.Control(QStringLiteral("txtDate")).caption = range ? LongDateRange(dtDate, dtEndDate) : LongDate(dtDate);
     header.Control(QStringLiteral("txtDatePrinted")).caption = LongDate(Clock::todaySerial());
 
@@ -164,9 +168,10 @@ bool rptWendrelPilotsExperienceSummary::Load(double dtDate, double dtEndDate) {
     }
     flat.Sort(QStringLiteral("PilotName, AircraftConfiguration, AircraftType"));
     shaped_ = std::make_shared<const ShapedRecordset>(OpenShapedRecordset(
-        flat, {QStringLiteral("AC"), QStringLiteral("AD")}, {QStringLiteral("PilotName"), QStringLiteral("AircraftConfiguration")},
-        AdditionalGroupByFields{{QStringList{QStringLiteral("BaseLocation"), QStringLiteral("SeniorityNumber")}, QStringList{},
-                                 QStringList{}}}));
+        flat, {QStringLiteral("AC"), QStringLiteral("AD")},
+        {QStringLiteral("PilotName"), QStringLiteral("AircraftConfiguration")},
+        AdditionalGroupByFields{{QStringList{QStringLiteral("BaseLocation"), QStringLiteral("SeniorityNumber")},
+                                 QStringList{}, QStringList{}}}));
     records_ = std::move(flat);
     return records_.RecordCount() > 0;
 }

@@ -16,7 +16,8 @@ const ReportColumns& SummaryColumns() {
 }  // namespace
 
 rptYallorinPilotsExperienceSummary::rptYallorinPilotsExperienceSummary() {
-    layout_ = CustomerSummaryLayout(QStringLiteral("Yallorin - Pilots' Experience Summary"), 8775, PageOrientation::Portrait);
+    layout_ =
+        CustomerSummaryLayout(QStringLiteral("Yallorin - Pilots' Experience Summary"), 8775, PageOrientation::Portrait);
     ReportSection& header = layout_.Add(SectionKind::ReportHeader, QStringLiteral("ReportHeader"), 2220);
     AddCustomerTitles(header, 8775, QStringLiteral("YALLORIN"));
     AddCustomerDates(header, 227, 1260, QStringLiteral("Date range:"));
@@ -49,8 +50,10 @@ bool rptYallorinPilotsExperienceSummary::Load(double dtStartDate, double dtEndDa
     for (const Pilot& pilot : pilots.Usable) {
         records_.AddNew();
         records_.SetValue(QStringLiteral("PilotName"), pilot.Name());
-        records_.SetValue(QStringLiteral("TotalDuty"), static_cast<double>(pilot.DutyHoursCompleted(dtStartDate, dtEndDate)));
-        records_.SetValue(QStringLiteral("TotalFlight"), static_cast<double>(pilot.FlightHoursCompleted(dtStartDate, dtEndDate)));
+        records_.SetValue(QStringLiteral("TotalDuty"),
+                          static_cast<double>(pilot.DutyHoursCompleted(dtStartDate, dtEndDate)));
+        records_.SetValue(QStringLiteral("TotalFlight"),
+                          static_cast<double>(pilot.FlightHoursCompleted(dtStartDate, dtEndDate)));
         records_.Update();
     }
     records_.Sort(QStringLiteral("PilotName"));

@@ -7,8 +7,8 @@ namespace {
 QString CheckKey(const QString& text) { return text.trimmed().toCaseFolded(); }
 }  // namespace
 
-std::optional<AircraftRowFailure> FirstAircraftRowFailure(const std::vector<AircraftListRow>& rows,
-                                                          const std::function<bool(const QString&)>& registrationStored) {
+std::optional<AircraftRowFailure> FirstAircraftRowFailure(
+    const std::vector<AircraftListRow>& rows, const std::function<bool(const QString&)>& registrationStored) {
     // How often each registration occurs, and which types have more than one engine setting.
     QHash<QString, int> registrationUses;
     QHash<QString, QString> firstSettingOfType;
@@ -27,7 +27,9 @@ std::optional<AircraftRowFailure> FirstAircraftRowFailure(const std::vector<Airc
     for (size_t i = 0; i < rows.size(); ++i) {
         const QString type = rows[i].Type.trimmed();
         const QString registration = rows[i].Registration.trimmed();
-        if (type.isEmpty()) return AircraftRowFailure{i, kTypeColumn, QStringLiteral("The aircraft type is invalid, please try again.")};
+        if (type.isEmpty())
+            return AircraftRowFailure{i, kTypeColumn,
+                                      QStringLiteral("The aircraft type is invalid, please try again.")};
         if (registration.isEmpty())
             return AircraftRowFailure{i, kRegistrationColumn,
                                       QStringLiteral("The aircraft registration number is invalid, please try again.")};

@@ -31,5 +31,5 @@ struct AircraftRowFailure {
 // Each row in turn: a type, a registration, a new row's registration not already in
 // the table, no registration twice in the list and one engine setting per type
 // (registrations and types compared trimmed, letter case ignored).
-std::optional<AircraftRowFailure> FirstAircraftRowFailure(const std::vector<AircraftListRow>& rows,
-                                                          const std::function<bool(const QString&)>& registrationStored);
+std::optional<AircraftRowFailure> FirstAircraftRowFailure(
+    const std::vector<AircraftListRow>& rows, const std::function<bool(const QString&)>& registrationStored);

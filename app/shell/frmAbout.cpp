@@ -43,7 +43,9 @@ QPixmap cloudsPicture() {
     sky.setColorAt(1, QColor(0xC8, 0xE2, 0xF8));
     painter.fillRect(picture.rect(), sky);
     painter.setPen(Qt::NoPen);
-    const struct { double x, y, scale; } clouds[] = {{90, 70, 1.0}, {330, 130, 1.4}, {560, 60, 0.9}, {200, 250, 1.2}, {520, 240, 1.1}};
+    const struct {
+        double x, y, scale;
+    } clouds[] = {{90, 70, 1.0}, {330, 130, 1.4}, {560, 60, 0.9}, {200, 250, 1.2}, {520, 240, 1.1}};
     for (const auto& cloud : clouds) {
         QRadialGradient shade(cloud.x, cloud.y, 60 * cloud.scale);
         shade.setColorAt(0, QColor(255, 255, 255, 240));
@@ -116,8 +118,7 @@ QString VersionCaption(int major, int minor, int revision) {
 
 QString GetVersionCaption() { return VersionCaption(ORV_VERSION_MAJOR, ORV_VERSION_MINOR, ORV_VERSION_PATCH); }
 
-frmAbout::frmAbout(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+frmAbout::frmAbout(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(sansFont(8.25, true));

@@ -76,8 +76,7 @@ frmAircraft::frmAircraft(QWidget* owner) : QDialog(owner) {
     connect(cmdAdd, &QPushButton::clicked, this, [this] { RunCommand([this] { AddAircraftRow(); }); });
     connect(mnuAddAircraft, &QAction::triggered, this, [this] { RunCommand([this] { AddAircraftRow(); }); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { RunCommand([this] { DeleteSelectedAircraft(); }); });
-    connect(mnuDeleteAircraft, &QAction::triggered, this,
-            [this] { RunCommand([this] { DeleteSelectedAircraft(); }); });
+    connect(mnuDeleteAircraft, &QAction::triggered, this, [this] { RunCommand([this] { DeleteSelectedAircraft(); }); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { close(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 

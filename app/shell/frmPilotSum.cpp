@@ -449,9 +449,9 @@ void frmPilotSum::OpenSelectedPilot() {
     if (pilots.Exists(name)) {
         const ::Pilot pilot = pilots.Item(OrvVariant::fromString(name));
         if (!pilot.IsUsable()) {
-            ShowMessage(QStringLiteral("The pilot ") + name + QStringLiteral(" cannot be opened.") + u'\r' +
-                            pilot.Problem(),
-                        mbCritical, QStringLiteral("Error"));
+            ShowMessage(
+                QStringLiteral("The pilot ") + name + QStringLiteral(" cannot be opened.") + u'\r' + pilot.Problem(),
+                mbCritical, QStringLiteral("Error"));
             return;
         }
     }

@@ -19,9 +19,7 @@
 #include "VbFormat.h"
 #include "WindowHelpers.h"
 
-#include <algorithm>
 #include <QButtonGroup>
-#include <QTabBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -38,8 +36,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int kTabMaxHours = 1;
@@ -60,9 +60,7 @@ const QStringList& LateNightStarts() {
 
 QString MaskOfWidth(int width) { return QString(width, u'9'); }
 
-QDate DateOrToday(double serial) {
-    return DateFromSerial(serial == 0 ? Clock::todaySerial() : serial);
-}
+QDate DateOrToday(double serial) { return DateFromSerial(serial == 0 ? Clock::todaySerial() : serial); }
 
 ::Pilot OpenPilotOfStore(const ProgramState& program) {
     return OrvDatabase().Pilots().Item(OrvVariant::fromString(program.CurrentPilotName));
@@ -116,10 +114,15 @@ void frmSetup::BuildWindow() {
     auto* crewForm = new QFormLayout(crewFrame);
     auto* detailsFrame = new QGroupBox(QStringLiteral("Personal Details"), personal);
     auto* detailsForm = new QFormLayout(detailsFrame);
-    const QStringList detailLabels{QString(), QStringLiteral("Name:"), QStringLiteral("Seniority:"),
-                                   QStringLiteral("Licence No.:"), QStringLiteral("Comm. Employment:"),
-                                   QStringLiteral("Address:"), QStringLiteral("Parent / Guardian:"),
-                                   QStringLiteral("Phone:"), QStringLiteral("Fax:")};
+    const QStringList detailLabels{QString(),
+                                   QStringLiteral("Name:"),
+                                   QStringLiteral("Seniority:"),
+                                   QStringLiteral("Licence No.:"),
+                                   QStringLiteral("Comm. Employment:"),
+                                   QStringLiteral("Address:"),
+                                   QStringLiteral("Parent / Guardian:"),
+                                   QStringLiteral("Phone:"),
+                                   QStringLiteral("Fax:")};
     for (int i = 1; i <= 8; ++i) {
         if (i == 5) continue;
         txtDetails[i] = NewLine(personal, constants.PilotCurrencyDetailsLength());
@@ -208,7 +211,8 @@ void frmSetup::BuildWindow() {
     optionsForm->addRow(chkDisplayReportCertification);
     pnlFlightRules = new QWidget(optionsFrame);
     auto* rulesLayout = new QHBoxLayout(pnlFlightRules);
-    lblFlightRules = new QLabel(QStringLiteral("DEPRECATED/INVISIBLE: Visual or Instrument Flight Rules."), pnlFlightRules);
+    lblFlightRules =
+        new QLabel(QStringLiteral("DEPRECATED/INVISIBLE: Visual or Instrument Flight Rules."), pnlFlightRules);
     optVFR = new QRadioButton(QStringLiteral("VFR"), pnlFlightRules);
     optIFR = new QRadioButton(QStringLiteral("IFR"), pnlFlightRules);
     rulesLayout->addWidget(lblFlightRules);
@@ -585,8 +589,7 @@ void frmSetup::StoreFields(PilotConfigRecord& record) {
         record.setInstructorTitle(n, grid.Rows().Item(VariantValue(n)).Cell(2).Text());
     const ::CrewGroups groups = OrvDatabase().CrewGroups();
     if (groups.MultipleAreSetup() && cmbCrewGroup->currentIndex() >= 0)
-        record.setPilotCrewGroup(
-            ToByte(groups.Item(OrvVariant::fromString(cmbCrewGroup->currentText())).TheType()));
+        record.setPilotCrewGroup(ToByte(groups.Item(OrvVariant::fromString(cmbCrewGroup->currentText())).TheType()));
 }
 
 bool frmSetup::SavePilotSetup() {
@@ -617,9 +620,10 @@ bool frmSetup::SavePilotSetup() {
     details.setBaseOrLocation(txtBaseOrLocation->text());
     details.Save();
     PilotSettings settings = openPilot.Settings();
-    settings.setDutyCalculationMethod(cmbDutyCalculationMethod->currentIndex() < 0
-                                          ? loadedDutyCalculationMethod_
-                                          : DutyCalculationMethodList().EnumValue(cmbDutyCalculationMethod->currentText()));
+    settings.setDutyCalculationMethod(
+        cmbDutyCalculationMethod->currentIndex() < 0
+            ? loadedDutyCalculationMethod_
+            : DutyCalculationMethodList().EnumValue(cmbDutyCalculationMethod->currentText()));
     settings.setDisplayReportCertification(chkDisplayReportCertification->isChecked());
     settings.Save();
 

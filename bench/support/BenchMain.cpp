@@ -1,7 +1,7 @@
 // The main of the benchmark programs: the library's classes want a Qt application
 // object. A program with a main of its own does not pull this one in.
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <QCoreApplication>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -11,14 +11,14 @@
 #include <QStringList>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <map>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 extern char** environ;
@@ -56,8 +56,12 @@ private:
 
 // A side-by-side benchmark: medians of three iterations, in wall-clock milliseconds.
 template <typename Subject>
-void RegisterSideBySide(const std::string& name, void (*body)(benchmark::State&, const Subject*), const Subject* subject) {
-    benchmark::RegisterBenchmark(name.c_str(), body, subject)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+void RegisterSideBySide(const std::string& name, void (*body)(benchmark::State&, const Subject*),
+                        const Subject* subject) {
+    benchmark::RegisterBenchmark(name.c_str(), body, subject)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->UseRealTime();
 }
 
 // Runs the program with its output sent to /dev/null and waits for it; true when
@@ -86,9 +90,9 @@ inline bool RunProcess(const QString& program, const QStringList& arguments) {
 inline double PeakMemoryMB(const QString& program, const QStringList& arguments) {
     QTemporaryFile report;
     if (!report.open()) return 0;
-    if (!RunProcess(QStringLiteral("/usr/bin/time"),
-                    QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), report.fileName(), program} +
-                        arguments))
+    if (!RunProcess(QStringLiteral("/usr/bin/time"), QStringList{QStringLiteral("-f"), QStringLiteral("%M"),
+                                                                 QStringLiteral("-o"), report.fileName(), program} +
+                                                         arguments))
         return 0;
     return report.readAll().trimmed().toDouble() / 1024.0;
 }

@@ -27,8 +27,11 @@ DayRecordSet::DayRecordSet(const std::vector<DayRecord>& days) {
 }
 
 DayRecordSet::DayRecordSet(const DayRecordSet& other)
-    : PilotPath(other.PilotPath), days_(other.days_), sortedByDate_(other.sortedByDate_),
-      orderBuilt_(other.orderBuilt_), dateOrder_(other.dateOrder_) {}
+    : PilotPath(other.PilotPath),
+      days_(other.days_),
+      sortedByDate_(other.sortedByDate_),
+      orderBuilt_(other.orderBuilt_),
+      dateOrder_(other.dateOrder_) {}
 
 DayRecordSet& DayRecordSet::operator=(const DayRecordSet& other) {
     if (this != &other) {
@@ -106,8 +109,8 @@ int DayRecordSet::findIndex(int32_t day) const {
     }
     // The same through the date order, where a date's records lie in file order.
     const std::vector<int32_t>& order = dateOrder();
-    const auto after = std::upper_bound(order.begin(), order.end(), day,
-                                        [this](int32_t d, int32_t i) { return d < days_[i].date(); });
+    const auto after =
+        std::upper_bound(order.begin(), order.end(), day, [this](int32_t d, int32_t i) { return d < days_[i].date(); });
     if (after == order.begin() || days_[*std::prev(after)].date() != day) return 0;
     return *std::prev(after) + 1;
 }
@@ -279,7 +282,8 @@ bool ReadPilotDaysReadOnly(const QString& path, DayRecordSet& set) {
         return false;
     }
     try {
-        set.RemarksFile.open(ResolvePilotFilePath(path, pfkDayRemarks), kDayRemarksRecordSize, RecordFile::Mode::ReadOnly);
+        set.RemarksFile.open(ResolvePilotFilePath(path, pfkDayRemarks), kDayRemarksRecordSize,
+                             RecordFile::Mode::ReadOnly);
     } catch (const OrvError&) {
         set.RemarksFile.close();
     }

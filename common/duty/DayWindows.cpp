@@ -27,8 +27,10 @@ public:
         int low = 0, high = size();
         while (low < high) {
             const int mid = low + (high - low) / 2;
-            if (dateAt(mid) > value) high = mid;
-            else low = mid + 1;
+            if (dateAt(mid) > value)
+                high = mid;
+            else
+                low = mid + 1;
         }
         return low;
     }
@@ -115,7 +117,8 @@ DayRecordSet GetDaysInWindow(const DayRecordSet& set, double endDate, int16_t n,
 void SortDaysByDate(DayRecordSet& set) {
     if (set.isSortedByDate()) return;
     RecordVector<DayRecord> days = set.Days();
-    std::stable_sort(days.begin(), days.end(), [](const DayRecord& a, const DayRecord& b) { return a.date() < b.date(); });
+    std::stable_sort(days.begin(), days.end(),
+                     [](const DayRecord& a, const DayRecord& b) { return a.date() < b.date(); });
     set.assignDays(std::move(days));
 }
 
@@ -155,8 +158,8 @@ int16_t ThreeInWindowRecency(const DayRecordSet& set, int16_t field, double date
     return current ? *current : ToInt16(3LL - total);
 }
 
-int32_t SumFieldBetweenDates(const DayRecordSet& set, int16_t field, double startDate, double endDate,
-                             bool bExtension, int16_t byteIndex) {
+int32_t SumFieldBetweenDates(const DayRecordSet& set, int16_t field, double startDate, double endDate, bool bExtension,
+                             int16_t byteIndex) {
     const DateOrderedView view(set);
     const int first = view.firstAfter(RoundHalfEven(startDate));
     const int last = endDate == 0.0 ? view.size() : view.firstAfter(RoundHalfEven(endDate));
@@ -238,8 +241,8 @@ int16_t DutyMinutesForDay(const DutyTimes& times, const DutyTimes& previousTimes
     return bMinutes ? minutes : RoundHalfUp(minutes / 6.0);
 }
 
-bool DutyInLateNightWindow(const OrvTime& on, const OrvTime& off, const OrvTime& windowStart,
-                           const OrvTime& windowEnd, int16_t margin) {
+bool DutyInLateNightWindow(const OrvTime& on, const OrvTime& off, const OrvTime& windowStart, const OrvTime& windowEnd,
+                           int16_t margin) {
     OrvTime begin = on.Copy();
     OrvTime end = off.Copy();
     if (end.Value() < begin.Value()) {

@@ -42,8 +42,8 @@ int16_t ThreeInWindowRecency(const DayRecordSet& set, int16_t field, double date
 
 // The sum over records dated after start and up to end (both rounded to whole
 // days; an end of exactly 0 has no upper bound), in any order.
-int32_t SumFieldBetweenDates(const DayRecordSet& set, int16_t field, double startDate, double endDate,
-                             bool bExtension, int16_t byteIndex);
+int32_t SumFieldBetweenDates(const DayRecordSet& set, int16_t field, double startDate, double endDate, bool bExtension,
+                             int16_t byteIndex);
 
 // The duty of one calendar day by the configuration's DutyCalculationMethod: one
 // period counts its length; two count their sum plus half the break ("IFR") or
@@ -64,8 +64,8 @@ int16_t CountLateNights(const DayRecordSet& set, const PilotConfigRecord& config
 // Whether one duty period (clock times of on and off) lasts more than margin
 // minutes and holds more than margin minutes of the window at its start or its
 // end, or covers the window.
-bool DutyInLateNightWindow(const OrvTime& on, const OrvTime& off, const OrvTime& windowStart,
-                           const OrvTime& windowEnd, int16_t margin);
+bool DutyInLateNightWindow(const OrvTime& on, const OrvTime& off, const OrvTime& windowStart, const OrvTime& windowEnd,
+                           int16_t margin);
 
 // The stored duty time of the records in (end - n, end], in hours.
 float SumDutyHoursInWindow(const DayRecordSet& set, double endDate, int16_t n);

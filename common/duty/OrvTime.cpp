@@ -10,8 +10,7 @@ int floorMod(int a, int b) { return a - floorDiv(a, b) * b; }
 }  // namespace
 
 void OrvTime::setHours(int16_t hours) {
-    if (hours < 0 || hours > 23)
-        RaiseClassError(QStringLiteral("Invalid hour: %1 - valid range 0 to 23").arg(hours));
+    if (hours < 0 || hours > 23) RaiseClassError(QStringLiteral("Invalid hour: %1 - valid range 0 to 23").arg(hours));
     hours_ = hours;
 }
 

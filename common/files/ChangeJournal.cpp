@@ -5,14 +5,14 @@
 
 #include "FileRewrite.h"
 
-#include <QDir>
-#include <QFile>
-#include <QRandomGenerator>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <cerrno>
 
 namespace {
 

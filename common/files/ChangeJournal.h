@@ -48,8 +48,9 @@ private:
 // which settle may append as the run would have; the journal's lock is held
 // meanwhile, and the journal is removed when settle answers true. A journal a
 // running program holds is left alone.
-void SettleLeftJournals(const QString& folder, const QString& kind,
-                        const std::function<bool(const std::vector<QStringList>& lines, ChangeJournal& journal)>& settle);
+void SettleLeftJournals(
+    const QString& folder, const QString& kind,
+    const std::function<bool(const std::vector<QStringList>& lines, ChangeJournal& journal)>& settle);
 // Whether folder holds a journal of kind, left or running.
 bool JournalsOfKindIn(const QString& folder, const QString& kind);
 

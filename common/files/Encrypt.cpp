@@ -39,9 +39,7 @@ Encrypt fixedKeyCipher(bool encrypting) {
 }
 }  // namespace
 
-QByteArray EncipherPassword(const QString& password) {
-    return fixedKeyCipher(true).encrypt(StringToAnsi(password));
-}
+QByteArray EncipherPassword(const QString& password) { return fixedKeyCipher(true).encrypt(StringToAnsi(password)); }
 
 QString DecipherPassword(const QByteArray& storedField) {
     qsizetype end = storedField.size();

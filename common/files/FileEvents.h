@@ -12,8 +12,8 @@
 struct FileEvent {
     enum class Kind { Create, Write, Truncate, SyncFile, SyncFolder, Rename, Link, Unlink };
     Kind kind = Kind::Write;
-    QString path;    // the file (the folder for SyncFolder, the source for Rename and Link)
-    QString target;  // Rename and Link: the new name
+    QString path;        // the file (the folder for SyncFolder, the source for Rename and Link)
+    QString target;      // Rename and Link: the new name
     uint64_t inode = 0;  // Create, Write, Truncate, SyncFile
     int64_t offset = 0;  // Write: where; Truncate: the new length
     QByteArray bytes;    // Write

@@ -3,14 +3,14 @@
 #include "FileEvents.h"
 #include "FileSync.h"
 
-#include <QFile>
-#include <QRandomGenerator>
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QFile>
+#include <QRandomGenerator>
+#include <cerrno>
 
 namespace {
 
@@ -52,7 +52,6 @@ bool isTemporaryName(const QByteArray& name) {
     return true;
 }
 
-
 }  // namespace
 
 FileRewrite::FileRewrite(const QString& target) : target_(QFile::encodeName(target)) {
@@ -92,7 +91,8 @@ bool FileRewrite::fail(int err) {
 void FileRewrite::discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!temporary_.isEmpty() && ::unlink(temporary_.constData()) == 0) FileEvents::unlinked(QFile::decodeName(temporary_));
+    if (!temporary_.isEmpty() && ::unlink(temporary_.constData()) == 0)
+        FileEvents::unlinked(QFile::decodeName(temporary_));
     if (lockFd_ >= 0) ::close(lockFd_);
     lockFd_ = -1;
 }

@@ -1,7 +1,7 @@
 #include "FileStamp.h"
 
-#include <QFile>
 #include <sys/stat.h>
+#include <QFile>
 
 namespace {
 

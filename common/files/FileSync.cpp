@@ -3,12 +3,12 @@
 #include "FileEvents.h"
 #include "RecordFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QFile>
 #include <atomic>
 #include <cerrno>
-#include <fcntl.h>
 #include <map>
-#include <unistd.h>
 
 namespace {
 

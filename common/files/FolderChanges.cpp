@@ -156,7 +156,8 @@ bool FolderChanges::commit() {
         return false;
     }
     for (const Kept& k : kept_)
-        if (!k.keptAs.isEmpty() && ::unlink(QFile::encodeName(k.keptAs).constData()) == 0) FileEvents::unlinked(k.keptAs);
+        if (!k.keptAs.isEmpty() && ::unlink(QFile::encodeName(k.keptAs).constData()) == 0)
+            FileEvents::unlinked(k.keptAs);
     kept_.clear();
     if (journal_) journal_->finish();
     journal_.reset();
@@ -165,8 +166,7 @@ bool FolderChanges::commit() {
 }
 
 void FolderChanges::rollback() {
-    for (auto k = kept_.rbegin(); k != kept_.rend(); ++k)
-        putBack(QString(), k->target, k->keptAs);
+    for (auto k = kept_.rbegin(); k != kept_.rend(); ++k) putBack(QString(), k->target, k->keptAs);
     kept_.clear();
     if (journal_ && SyncFolder(folder_)) journal_->finish();
     journal_.reset();
@@ -186,8 +186,7 @@ QStringList FinishLeftFolderChanges(const QString& folder) {
             for (const QStringList& line : lines) {
                 if (line == QStringList{kCommit}) committed = true;
                 if (line.size() == 3 && line[0] == kWrote) wrote.insert(line[1], line[2]);
-                if (line.size() != 3 || line[0] != kKeep || line[1].contains(u'/') || line[2].contains(u'/'))
-                    continue;
+                if (line.size() != 3 || line[0] != kKeep || line[1].contains(u'/') || line[2].contains(u'/')) continue;
                 kept.emplace_back(line[1], line[2]);
                 if (isPilotFile(line[1])) pilotLocks.push_back(std::make_unique<PilotWriteLock>(slashed + line[1]));
             }

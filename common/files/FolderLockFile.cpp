@@ -5,17 +5,17 @@
 #include "PilotFiles.h"
 #include "RecordFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QHash>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <fcntl.h>
 #include <memory>
 #include <mutex>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -158,7 +158,8 @@ off_t PilotLockOffset(const QString& pilotName) {
 
 FolderLockByte::FolderLockByte(const QString& folder, off_t offset, int waitMs,
                                const std::function<QString()>& busyText) {
-    const QString path = (folder.isEmpty() ? QStringLiteral("./") : AddTrailingBackslash(folder)) + FolderLockFileName();
+    const QString path =
+        (folder.isEmpty() ? QStringLiteral("./") : AddTrailingBackslash(folder)) + FolderLockFileName();
     const QString key = path + u'#' + QString::number(offset);
     LockTable& table = locks();
     const std::lock_guard<std::mutex> guard(table.mutex);

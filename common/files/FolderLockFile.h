@@ -9,9 +9,9 @@
 // A byte is held from construction to destruction. Within a process each byte is
 // taken once and counted, so nested holders (a date move that saves a day, whose
 // save writes a record) share it.
+#include <sys/types.h>
 #include <QString>
 #include <functional>
-#include <sys/types.h>
 
 class FolderLockByte {
 public:

@@ -4,8 +4,9 @@ FolderWriteLock::FolderWriteLock(const QString& dataFolder, PilotWriteLock::Wait
     if (dataFolder.isEmpty()) return;  // no folder open: nothing is written
     byte_.emplace(dataFolder, FolderSharedFilesLockOffset(),
                   wait == PilotWriteLock::Wait::No ? -1 : PilotWriteLockWaitMs(), [&dataFolder] {
-                      return QStringLiteral("The aircraft table, options and summary table of folder %1 are being "
-                                            "written by another program.")
+                      return QStringLiteral(
+                                 "The aircraft table, options and summary table of folder %1 are being "
+                                 "written by another program.")
                           .arg(dataFolder);
                   });
 }

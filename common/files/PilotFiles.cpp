@@ -5,14 +5,14 @@
 #include "OrvError.h"
 #include "TextHelpers.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -161,7 +161,9 @@ bool DirectoryExists(const QString& path) {
     if (hasWildcard(GetFileNameFromPath(path))) {
         QString folder, pattern;
         splitFolderAndName(path, folder, pattern);
-        return !QDir(folder).entryList(QStringList{pattern}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty();
+        return !QDir(folder)
+                    .entryList(QStringList{pattern}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty();
     }
     return QFileInfo(path).isDir();
 }
@@ -263,8 +265,9 @@ bool PilotDayFileExists(const QString& folder, const QString& pilotName) {
 
 QStringList ListPilotNames(const QString& folder, QStringList* skipped) {
     QDir dir(folder);
-    const QStringList files = dir.entryList(QStringList{GetPilotFileExtension(pfkDays, true)},
-                                            QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    const QStringList files =
+        dir.entryList(QStringList{GetPilotFileExtension(pfkDays, true)},
+                      QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     QStringList names;
     names.reserve(files.size());
     for (const QString& file : files) {
@@ -338,8 +341,9 @@ QString ValidateNewPilotName(const QString& folder, const QString& name) {
                QString::number(kMaxPilotNameLength) + QStringLiteral(" characters");
     if (TrimChar(name, QStringLiteral(" ")).isEmpty()) return QStringLiteral("This pilot name is invalid");
     if (!IsValidFileName(name, false))
-        return QStringLiteral("Please ensure the file does not contain any of the following special characters:\r"
-                              "\\ / : * ? \" | < > ");
+        return QStringLiteral(
+            "Please ensure the file does not contain any of the following special characters:\r"
+            "\\ / : * ? \" | < > ");
     if (PilotDayFileExists(folder, name)) return QStringLiteral("The pilot already exists");
     if (name.compare(QStringLiteral("Admin"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Admin is a reserved pilot name.");

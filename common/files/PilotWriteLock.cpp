@@ -17,10 +17,9 @@ std::atomic<int>& waitMs() {
 PilotWriteLock::PilotWriteLock(const QString& pilotFilePath, Wait wait) {
     if (pilotFilePath.isEmpty()) return;  // a set with no file open writes nothing
     const QString pilot = GetFileNameFromPath(RemoveExtension(pilotFilePath));
-    byte_.emplace(GetFolderFromPath(pilotFilePath), PilotLockOffset(pilot),
-                  wait == Wait::No ? -1 : waitMs().load(), [&pilot] {
-                      return QStringLiteral("The files of pilot %1 are being written by another program.").arg(pilot);
-                  });
+    byte_.emplace(
+        GetFolderFromPath(pilotFilePath), PilotLockOffset(pilot), wait == Wait::No ? -1 : waitMs().load(),
+        [&pilot] { return QStringLiteral("The files of pilot %1 are being written by another program.").arg(pilot); });
 }
 
 PilotWriteLock::~PilotWriteLock() = default;

@@ -1,14 +1,14 @@
 #include "StagingFolder.h"
 
-#include <QFile>
-#include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
 
 const char kRestoreStagingPrefix[] = ".orv-restore-";
 const char kBackupStagingPrefix[] = ".orv-backup-";
@@ -28,8 +28,10 @@ void removeTree(const QByteArray& path) {
     ::nftw(
         path.constData(),
         [](const char* entry, const struct stat*, int kind, struct FTW*) {
-            if (kind == FTW_DP) ::rmdir(entry);
-            else ::unlink(entry);
+            if (kind == FTW_DP)
+                ::rmdir(entry);
+            else
+                ::unlink(entry);
             return 0;
         },
         16, FTW_DEPTH | FTW_PHYS);
@@ -48,9 +50,9 @@ StagingFolder::StagingFolder(const QString& parent, const char* prefix) {
         // the folder it holds or has removed is not taken. A file system without
         // locks keeps the folder unlocked, and no cleaner can take it there either.
         const bool locked = fd >= 0 && (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK);
-        struct stat opened {}, named {};
-        if (locked && ::fstat(fd, &opened) == 0 &&
-            ::lstat(path.constData(), &named) == 0 && sameFile(opened, named)) {
+        struct stat opened {
+        }, named{};
+        if (locked && ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && sameFile(opened, named)) {
             path_ = path;
             lockFd_ = fd;
             return;

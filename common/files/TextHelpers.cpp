@@ -79,7 +79,9 @@ QString PadText(QString& text, int width, const QString& fill, bool bPadRight) {
 
 QString PadLeft(const QString& value, int width, const QString& fill) { return PadText(value, width, fill); }
 
-QString PadLeft(long long value, int width, const QString& fill) { return PadText(QString::number(value), width, fill); }
+QString PadLeft(long long value, int width, const QString& fill) {
+    return PadText(QString::number(value), width, fill);
+}
 
 QString WithArticle(const QString& word) {
     static const QString vowels = QStringLiteral("aeiou");

@@ -39,7 +39,9 @@ int16_t RoundHalfUp(double x);
 // (a - b) / 2 to a 16-bit integer, halves to even; error 6 outside the range.
 int16_t HalfDifference(double a, double b);
 template <typename T>
-constexpr T MinValue(T a, T b) { return a < b ? a : b; }
+constexpr T MinValue(T a, T b) {
+    return a < b ? a : b;
+}
 // The larger as a 16-bit integer; error 6 outside the range.
 int16_t MaxInteger(double a, double b);
 inline bool ToBoolean(long long i) { return i != 0; }
@@ -60,9 +62,13 @@ QString FormatOrNA(float value);
 QString FormatOrDashes(double value);
 QString FormatOrDashes(float value);
 template <std::integral T>
-QString FormatOrNA(T value) { return value == 0 ? QStringLiteral("NA") : QString::number(value); }
+QString FormatOrNA(T value) {
+    return value == 0 ? QStringLiteral("NA") : QString::number(value);
+}
 template <std::integral T>
-QString FormatOrDashes(T value) { return value == 0 ? QStringLiteral("--") : QString::number(value); }
+QString FormatOrDashes(T value) {
+    return value == 0 ? QStringLiteral("--") : QString::number(value);
+}
 
 // ---- Times of day (hhmm)
 

@@ -1,9 +1,9 @@
 #include "UndecodableFileNames.h"
 
+#include <dirent.h>
 #include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
-#include <dirent.h>
 #include <memory>
 
 namespace {

@@ -35,10 +35,9 @@ QByteArray TakeChangedFields(const QByteArray& read, const QByteArray& mine, con
         for (int i = field.offset; i < field.offset + field.length; ++i) covered[static_cast<size_t>(i)] = true;
         // A text only padded otherwise keeps this program's bytes unless the other
         // program changed the text.
-        const bool takeMine = Changed(base, mine, field) ||
-                              (field.text && TextOf(merged, field) == TextOf(base, field));
-        if (takeMine)
-            std::memcpy(merged.data() + field.offset, mine.constData() + field.offset, field.length);
+        const bool takeMine =
+            Changed(base, mine, field) || (field.text && TextOf(merged, field) == TextOf(base, field));
+        if (takeMine) std::memcpy(merged.data() + field.offset, mine.constData() + field.offset, field.length);
     }
     for (qsizetype i = 0; i < size; ++i)
         if (!covered[static_cast<size_t>(i)] && base[i] != mine[i]) merged[i] = mine[i];

@@ -65,10 +65,6 @@ void VkFieldExtension::setNightVisionGogglesHours(float hours) {
     setLongValue(bytes.LongValue());
 }
 
-void VkFieldExtension2::setNightVisionGogglesTakeoffs(int16_t count) {
-    bytes_.setByteValue(1, ToByte(count));
-}
+void VkFieldExtension2::setNightVisionGogglesTakeoffs(int16_t count) { bytes_.setByteValue(1, ToByte(count)); }
 
-void VkFieldExtension2::setNightVisionGogglesLandings(int16_t count) {
-    bytes_.setByteValue(2, ToByte(count));
-}
+void VkFieldExtension2::setNightVisionGogglesLandings(int16_t count) { bytes_.setByteValue(2, ToByte(count)); }

@@ -29,7 +29,8 @@ DayRecord DayRecord::fromBytes(const QByteArray& bytes, qsizetype offset) {
     }
     const int base = static_cast<int>(offset);
     DayRecord record;
-    for (int k = 0; k < kDayFieldCount; ++k) record.fields_[k] = getInt32At(bytes, base + DayRecordLayout::Fields + 4 * k);
+    for (int k = 0; k < kDayFieldCount; ++k)
+        record.fields_[k] = getInt32At(bytes, base + DayRecordLayout::Fields + 4 * k);
     std::memcpy(record.reservedText10_.data(), bytes.constData() + base + DayRecordLayout::ReservedText10,
                 record.reservedText10_.size());
     for (int k = 0; k < kDayExtensionCount; ++k)

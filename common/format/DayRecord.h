@@ -13,10 +13,10 @@ constexpr int kDayExtensionCount = 4;
 
 // Offsets within the record, in the order they lie.
 namespace DayRecordLayout {
-constexpr int Fields = 0;             // 27 x 4 bytes; Fields(k) at (k - 1) x 4
+constexpr int Fields = 0;  // 27 x 4 bytes; Fields(k) at (k - 1) x 4
 constexpr int ReservedText10 = 108;
 constexpr int ReservedText10Length = 10;
-constexpr int Extension = 118;        // 4 x 4 bytes; Extension(k) at 118 + (k - 1) x 4
+constexpr int Extension = 118;  // 4 x 4 bytes; Extension(k) at 118 + (k - 1) x 4
 constexpr int ReservedText34 = 134;
 constexpr int ReservedText34Length = 34;
 

@@ -115,15 +115,15 @@ double PilotConfigRecord::NonConsecutiveDate() const { return getDoubleAt(bytes_
 void PilotConfigRecord::setNonConsecutiveDate(double date) { putDoubleAt(bytes_, L::NonConsecutiveDate, date); }
 int16_t PilotConfigRecord::FlightTimeDays() const { return getInt16At(bytes_, L::FlightTimeDays); }
 void PilotConfigRecord::setFlightTimeDays(int16_t days) { putInt16At(bytes_, L::FlightTimeDays, days); }
-QString PilotConfigRecord::DutyCalculationMethod() const { return getTextAt(bytes_, L::DutyCalculationMethod, L::DutyCalculationMethodLength); }
+QString PilotConfigRecord::DutyCalculationMethod() const {
+    return getTextAt(bytes_, L::DutyCalculationMethod, L::DutyCalculationMethodLength);
+}
 void PilotConfigRecord::setDutyCalculationMethod(const QString& method) {
     putTextAt(bytes_, L::DutyCalculationMethod, L::DutyCalculationMethodLength, method);
 }
 uint8_t PilotConfigRecord::GPSUnits() const { return getByteAt(bytes_, L::GPSUnits); }
 void PilotConfigRecord::setGPSUnits(uint8_t units) { putByteAt(bytes_, L::GPSUnits, units); }
-QString PilotConfigRecord::GPSName(int i) const {
-    return getTextAt(bytes_, gpsNameOffset(i), L::GPSNameLength);
-}
+QString PilotConfigRecord::GPSName(int i) const { return getTextAt(bytes_, gpsNameOffset(i), L::GPSNameLength); }
 void PilotConfigRecord::setGPSName(int i, const QString& name) {
     putTextAt(bytes_, gpsNameOffset(i), L::GPSNameLength, name);
 }
@@ -158,14 +158,14 @@ void PilotConfigRecord::setOldCurrencyName(int i, const QString& text) {
 QByteArray PilotConfigRecord::oldCurrencyNameBytes(int i) const {
     return getBytesAt(bytes_, oldCurrencyNameOffset(i), L::OldCurrencyNameLength);
 }
-QString PilotConfigRecord::OldText(int i) const {
-    return getTextAt(bytes_, oldTextOffset(i), L::OldTextLength);
-}
+QString PilotConfigRecord::OldText(int i) const { return getTextAt(bytes_, oldTextOffset(i), L::OldTextLength); }
 void PilotConfigRecord::setOldText(int i, const QString& text) {
     putTextAt(bytes_, oldTextOffset(i), L::OldTextLength, text);
 }
 QString PilotConfigRecord::Comments() const { return getTextAt(bytes_, detailsOffset(L::Comments), L::CommentsLength); }
-void PilotConfigRecord::setComments(const QString& text) { putTextAt(bytes_, detailsOffset(L::Comments), L::CommentsLength, text); }
+void PilotConfigRecord::setComments(const QString& text) {
+    putTextAt(bytes_, detailsOffset(L::Comments), L::CommentsLength, text);
+}
 
 int16_t PilotConfigRecord::DefaultAircraft() const { return getInt16At(bytes_, L::DefaultAircraft); }
 void PilotConfigRecord::setDefaultAircraft(int16_t index) { putInt16At(bytes_, L::DefaultAircraft, index); }
@@ -217,7 +217,9 @@ void PilotConfigRecord::setOldCurrencyCheckBytes(int row, int column, const QByt
 }
 int16_t PilotConfigRecord::OldCurrencyCheckCount() const { return getInt16At(bytes_, L::OldCurrencyCheckCount); }
 void PilotConfigRecord::setOldCurrencyCheckCount(int16_t count) { putInt16At(bytes_, L::OldCurrencyCheckCount, count); }
-QByteArray PilotConfigRecord::EncipheredPassword() const { return getBytesAt(bytes_, L::EncipheredPassword, L::EncipheredPasswordLength); }
+QByteArray PilotConfigRecord::EncipheredPassword() const {
+    return getBytesAt(bytes_, L::EncipheredPassword, L::EncipheredPasswordLength);
+}
 void PilotConfigRecord::setEncipheredPassword(const QByteArray& bytes) {
     putBytesAt(bytes_, L::EncipheredPassword, L::EncipheredPasswordLength, bytes);
 }
@@ -231,7 +233,9 @@ int16_t PilotConfigRecord::LateNightDutyStartTime() const { return getInt16At(by
 void PilotConfigRecord::setLateNightDutyStartTime(int16_t hhmm) { putInt16At(bytes_, L::LateNightDutyStartTime, hhmm); }
 int16_t PilotConfigRecord::LateNightDutyEndTime() const { return getInt16At(bytes_, L::LateNightDutyEndTime); }
 void PilotConfigRecord::setLateNightDutyEndTime(int16_t hhmm) { putInt16At(bytes_, L::LateNightDutyEndTime, hhmm); }
-QString PilotConfigRecord::InstructorTitle(int i) const { return getTextAt(bytes_, instructorTitleOffset(i), L::InstructorTitleLength); }
+QString PilotConfigRecord::InstructorTitle(int i) const {
+    return getTextAt(bytes_, instructorTitleOffset(i), L::InstructorTitleLength);
+}
 void PilotConfigRecord::setInstructorTitle(int i, const QString& title) {
     putTextAt(bytes_, instructorTitleOffset(i), L::InstructorTitleLength, title);
 }
@@ -243,8 +247,12 @@ double PilotConfigRecord::PastExperienceReferenceDate() const {
 void PilotConfigRecord::setPastExperienceReferenceDate(double date) {
     putDoubleAt(bytes_, L::PastExperienceReferenceDate, date);
 }
-QString PilotConfigRecord::BaseOrLocation() const { return getTextAt(bytes_, L::BaseOrLocation, L::BaseOrLocationLength); }
-void PilotConfigRecord::setBaseOrLocation(const QString& text) { putTextAt(bytes_, L::BaseOrLocation, L::BaseOrLocationLength, text); }
+QString PilotConfigRecord::BaseOrLocation() const {
+    return getTextAt(bytes_, L::BaseOrLocation, L::BaseOrLocationLength);
+}
+void PilotConfigRecord::setBaseOrLocation(const QString& text) {
+    putTextAt(bytes_, L::BaseOrLocation, L::BaseOrLocationLength, text);
+}
 QByteArray PilotConfigRecord::BroughtForward() const {
     return getBytesAt(bytes_, L::BroughtForward, L::BroughtForwardSize);
 }

@@ -19,18 +19,18 @@ constexpr int kPilotConfigSecondRecordSize = 2502;
 
 // Offsets of record 1, in the order they lie, with the widths of their texts.
 namespace PilotConfigLayout {
-constexpr int MaxFlightHours = 0;               // 4 x int16, (1..4)
-constexpr int MaxDutyHours = 8;                 // 2 x int16, (1..2)
-constexpr int UsesNonConsecutive = 12;          // Boolean
-constexpr int NonConsecutiveDate = 14;          // date
-constexpr int FlightTimeDays = 22;              // int16
-constexpr int DutyCalculationMethod = 24;       // text
+constexpr int MaxFlightHours = 0;          // 4 x int16, (1..4)
+constexpr int MaxDutyHours = 8;            // 2 x int16, (1..2)
+constexpr int UsesNonConsecutive = 12;     // Boolean
+constexpr int NonConsecutiveDate = 14;     // date
+constexpr int FlightTimeDays = 22;         // int16
+constexpr int DutyCalculationMethod = 24;  // text
 constexpr int DutyCalculationMethodLength = 3;
-constexpr int GPSUnits = 27;                    // byte
-constexpr int GPSName = 28;                     // 2 texts
+constexpr int GPSUnits = 27;  // byte
+constexpr int GPSName = 28;   // 2 texts
 constexpr int GPSNameLength = 10;
 constexpr int GPSNameCount = 2;
-constexpr int PilotDetailsBlock = 48;           // offsets below
+constexpr int PilotDetailsBlock = 48;  // offsets below
 constexpr int PilotDetailsSize = 1548;
 constexpr int DefaultAircraft = 1596;           // int16
 constexpr int StartingTotalFlightHours = 1598;  // double
@@ -42,56 +42,56 @@ constexpr int OldCurrencyChecks = 1764;         // 25 x 3 texts of 20, column-ma
 constexpr int OldCurrencyCheckCount = 3264;     // int16, then 4 reserved bytes
 constexpr int EncipheredPassword = 3270;        // bytes
 constexpr int EncipheredPasswordLength = 20;
-constexpr int LastEntryDate = 3290;             // date
-constexpr int ConfigVersion = 3298;             // int16
-constexpr int CAOSetup = 3300;                  // int16
-constexpr int LateNightDutyStartTime = 3302;    // int16 hhmm
-constexpr int LateNightDutyEndTime = 3304;      // int16 hhmm
-constexpr int InstructorTitle1To3 = 3306;       // 3 texts
+constexpr int LastEntryDate = 3290;           // date
+constexpr int ConfigVersion = 3298;           // int16
+constexpr int CAOSetup = 3300;                // int16
+constexpr int LateNightDutyStartTime = 3302;  // int16 hhmm
+constexpr int LateNightDutyEndTime = 3304;    // int16 hhmm
+constexpr int InstructorTitle1To3 = 3306;     // 3 texts
 constexpr int InstructorTitleLength = 50;
-constexpr int CreationDate = 3456;              // date, then 66 reserved bytes
+constexpr int CreationDate = 3456;                 // date, then 66 reserved bytes
 constexpr int PastExperienceReferenceDate = 3530;  // date
-constexpr int BaseOrLocation = 3538;            // text
+constexpr int BaseOrLocation = 3538;               // text
 constexpr int BaseOrLocationLength = 80;
-constexpr int BroughtForward = 3618;            // 736 bytes
-constexpr int PastExperienceVersion = 4354;     // int16
+constexpr int BroughtForward = 3618;                // 736 bytes
+constexpr int PastExperienceVersion = 4354;         // int16
 constexpr int PastExperienceHoursTotalling = 4356;  // int16
-constexpr int CorrowanExemptionX = 4358;        // Boolean
-constexpr int MaxDutyHours3To4 = 4360;          // 2 x int16, (3..4)
-constexpr int MaxFlightHours5 = 4364;           // int16, then 40 reserved bytes
-constexpr int FlightRules = 4406;               // byte
-constexpr int CurrencyChecks = 4407;            // 50 x 3 texts of 20, column-major
-constexpr int CurrencyCheckCount = 7407;        // int16
-constexpr int PilotCrewGroup = 7409;            // byte, then 16 reserved bytes
-constexpr int InstructorTitle4To5 = 7426;       // 2 texts of InstructorTitleLength
-constexpr int CurrencyChecksUpgraded = 7526;    // Boolean
+constexpr int CorrowanExemptionX = 4358;            // Boolean
+constexpr int MaxDutyHours3To4 = 4360;              // 2 x int16, (3..4)
+constexpr int MaxFlightHours5 = 4364;               // int16, then 40 reserved bytes
+constexpr int FlightRules = 4406;                   // byte
+constexpr int CurrencyChecks = 4407;                // 50 x 3 texts of 20, column-major
+constexpr int CurrencyCheckCount = 7407;            // int16
+constexpr int PilotCrewGroup = 7409;                // byte, then 16 reserved bytes
+constexpr int InstructorTitle4To5 = 7426;           // 2 texts of InstructorTitleLength
+constexpr int CurrencyChecksUpgraded = 7526;        // Boolean
 
 // PilotDetailsBlock, relative to its start.
-constexpr int CurrencyChecksLastUpdated = 0;    // date
-constexpr int DetailTexts = 8;                  // 8 texts
+constexpr int CurrencyChecksLastUpdated = 0;  // date
+constexpr int DetailTexts = 8;                // 8 texts
 constexpr int DetailTextLength = 80;
 constexpr int DetailTextCount = 8;
-constexpr int OldCurrencyDates = 648;           // 12 texts
+constexpr int OldCurrencyDates = 648;  // 12 texts
 constexpr int OldCurrencyDateLength = 20;
 constexpr int OldCurrencyDateCount = 12;
-constexpr int OldCurrencyNames = 888;           // 8 texts
+constexpr int OldCurrencyNames = 888;  // 8 texts
 constexpr int OldCurrencyNameLength = 25;
 constexpr int OldCurrencyNameCount = 8;
-constexpr int OldTexts = 1088;                  // 3 texts
+constexpr int OldTexts = 1088;  // 3 texts
 constexpr int OldTextLength = 20;
 constexpr int OldTextCount = 3;
-constexpr int Comments = 1148;                  // text
+constexpr int Comments = 1148;  // text
 constexpr int CommentsLength = 400;
 
 // AircraftSetupRecord, relative to the start of entry j (at AircraftSetups + j x 35).
 constexpr int AircraftSetupSize = 35;
 constexpr int AircraftSetupCount = 4;
-constexpr int AircraftTypeName = 0;             // text
+constexpr int AircraftTypeName = 0;  // text
 constexpr int AircraftTypeNameLength = 15;
-constexpr int Turbine = 15;                     // Boolean
-constexpr int Multi = 17;                       // Boolean
-constexpr int StartingHours = 19;               // double
-constexpr int StartingHoursDate = 27;           // date
+constexpr int Turbine = 15;            // Boolean
+constexpr int Multi = 17;              // Boolean
+constexpr int StartingHours = 19;      // double
+constexpr int StartingHoursDate = 27;  // date
 
 constexpr int BroughtForwardSize = 736;
 constexpr int CurrencyTextLength = 20;
@@ -100,7 +100,7 @@ constexpr int CurrencyRows = 50;
 constexpr int CurrencyColumns = 3;
 
 // Record 2.
-constexpr int CurrencyCheckComments = 0;        // 50 texts, one per currency row
+constexpr int CurrencyCheckComments = 0;  // 50 texts, one per currency row
 constexpr int CurrencyCheckCommentLength = 50;
 constexpr int DisplayReportCertification = 2500;  // Boolean
 
@@ -176,13 +176,13 @@ enum CurrencyCheckColumn : int16_t {
 // text setters blank-pad and cut.
 class PilotConfigRecord {
 public:
-    PilotConfigRecord();  // zero bytes
+    PilotConfigRecord();                                          // zero bytes
     static PilotConfigRecord fromBytes(const QByteArray& bytes);  // short input reads as zeros
     const QByteArray& toBytes() const { return bytes_; }
 
     int16_t MaxFlightHours(int i) const;  // 1..5
     void setMaxFlightHours(int i, int16_t hours);
-    int16_t MaxDutyHours(int i) const;    // 1..4
+    int16_t MaxDutyHours(int i) const;  // 1..4
     void setMaxDutyHours(int i, int16_t hours);
     bool UsesNonConsecutive() const;
     void setUsesNonConsecutive(bool value);
@@ -200,7 +200,8 @@ public:
     // PilotDetailsBlock
     double CurrencyChecksLastUpdated() const;
     void setCurrencyChecksLastUpdated(double date);
-    QString DetailText(int i) const;  // 1..8: FullName, Seniority, LicenseNumber, CommencedEmployment, Address, ParentOrGuardian, Phone, Fax
+    QString DetailText(int i)
+        const;  // 1..8: FullName, Seniority, LicenseNumber, CommencedEmployment, Address, ParentOrGuardian, Phone, Fax
     void setDetailText(int i, const QString& text);
     QString OldCurrencyDate(int i) const;  // 1..12
     void setOldCurrencyDate(int i, const QString& text);
@@ -295,7 +296,7 @@ private:
 
 class PilotConfigSecondRecord {
 public:
-    PilotConfigSecondRecord();  // zero bytes
+    PilotConfigSecondRecord();                                          // zero bytes
     static PilotConfigSecondRecord fromBytes(const QByteArray& bytes);  // the first 2,502 bytes; short reads as zeros
     const QByteArray& toBytes() const { return bytes_; }
 
@@ -354,7 +355,8 @@ PilotConfigRecord SavePilotConfigChangesIn(const QString& folder, const QString&
                                            const PilotConfigRecord& read, const PilotConfigRecord& mine);
 std::pair<PilotConfigRecord, PilotConfigSecondRecord> SavePilotConfigRecordChangesIn(
     const QString& folder, const QString& pilotName, const PilotConfigRecord& read,
-    const PilotConfigSecondRecord& readSecond, const PilotConfigRecord& mine, const PilotConfigSecondRecord& mineSecond);
+    const PilotConfigSecondRecord& readSecond, const PilotConfigRecord& mine,
+    const PilotConfigSecondRecord& mineSecond);
 // The same in the data folder.
 PilotConfigRecord SavePilotConfigChanges(const QString& pilotName, const PilotConfigRecord& read,
                                          const PilotConfigRecord& mine);

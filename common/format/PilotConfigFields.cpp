@@ -113,12 +113,14 @@ PilotConfigRecord SavePilotConfigChangesIn(const QString& folder, const QString&
 
 std::pair<PilotConfigRecord, PilotConfigSecondRecord> SavePilotConfigRecordChangesIn(
     const QString& folder, const QString& pilotName, const PilotConfigRecord& read,
-    const PilotConfigSecondRecord& readSecond, const PilotConfigRecord& mine, const PilotConfigSecondRecord& mineSecond) {
+    const PilotConfigSecondRecord& readSecond, const PilotConfigRecord& mine,
+    const PilotConfigSecondRecord& mineSecond) {
     const PilotWriteLock lock(ResolvePilotFilePath(folder, pilotName, pfkConfig));
     PilotConfigRecord now;
     PilotConfigSecondRecord nowSecond;
     LoadPilotConfigIn(folder, pilotName, now, nowSecond);
-    std::pair merged{TakeChangedConfigFields(read, mine, now), TakeChangedConfigFields(readSecond, mineSecond, nowSecond)};
+    std::pair merged{TakeChangedConfigFields(read, mine, now),
+                     TakeChangedConfigFields(readSecond, mineSecond, nowSecond)};
     SavePilotConfigRecordsIn(folder, pilotName, merged.first, merged.second);
     return merged;
 }

@@ -5,13 +5,13 @@
 #include "FileSync.h"
 #include "OrvError.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 int32_t FileErrorNumber(int err) {
@@ -38,7 +38,8 @@ void RaiseFileWriteError(const QString& path, int err) {
         if (err == EROFS || ::access(QFile::encodeName(folder).constData(), W_OK) != 0)
             throw OrvError(RuntimeError::PermissionDenied,
                            QStringLiteral("The folder ") + folder + QStringLiteral(" cannot be written."));
-        throw OrvError(RuntimeError::PermissionDenied, QStringLiteral("The file ") + path + QStringLiteral(" cannot be written."));
+        throw OrvError(RuntimeError::PermissionDenied,
+                       QStringLiteral("The file ") + path + QStringLiteral(" cannot be written."));
     }
     RaiseFileError(err);
 }
@@ -230,7 +231,8 @@ std::vector<int32_t> AllZeroRecordNumbers(const QByteArray& contents, int record
     std::vector<int32_t> numbers;
     const int64_t count = recordSize > 0 ? contents.size() / recordSize : 0;
     for (int64_t n = 0; n < count; ++n)
-        if (IsAllZeroRecord(contents.constData() + n * recordSize, recordSize)) numbers.push_back(static_cast<int32_t>(n + 1));
+        if (IsAllZeroRecord(contents.constData() + n * recordSize, recordSize))
+            numbers.push_back(static_cast<int32_t>(n + 1));
     return numbers;
 }
 

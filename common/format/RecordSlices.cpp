@@ -1,8 +1,8 @@
 #include "RecordSlices.h"
 
-#include <cstdint>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <cstdint>
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23

@@ -36,8 +36,9 @@ void RaiseAppError(int32_t number, const QString& text) {
 }
 
 QString GetPilotFileExtension(int16_t kind, bool bWildcard) {
-    static const std::array<QString, 5> extensions = {
-        QStringLiteral(".60D"), QStringLiteral(".60R"), QStringLiteral(".60C"), QStringLiteral(".60L"), QStringLiteral(".60A")};
+    static const std::array<QString, 5> extensions = {QStringLiteral(".60D"), QStringLiteral(".60R"),
+                                                      QStringLiteral(".60C"), QStringLiteral(".60L"),
+                                                      QStringLiteral(".60A")};
     if (kind < 1 || kind > 5) RaiseRuntimeError(RuntimeError::SubscriptOutOfRange);
     return bWildcard ? QStringLiteral("*") + extensions[kind - 1] : extensions[kind - 1];
 }

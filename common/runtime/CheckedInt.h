@@ -1,10 +1,10 @@
 #pragma once
 // 16- and 32-bit fields never wrap silently: a value outside the field's range
 // raises the runtime's overflow error (6), as the stored formats expect.
-#include "OrvError.h"
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include "OrvError.h"
 
 template <typename Field>
 inline Field CheckedNarrow(long long value) {

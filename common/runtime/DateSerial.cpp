@@ -9,9 +9,7 @@ QDate DateFromSerial(double serial) {
     return QDate::fromJulianDay(kSerialJulianDayOffset + static_cast<qint64>(std::floor(serial)));
 }
 
-double SerialFromDate(const QDate& date) {
-    return static_cast<double>(date.toJulianDay() - kSerialJulianDayOffset);
-}
+double SerialFromDate(const QDate& date) { return static_cast<double>(date.toJulianDay() - kSerialJulianDayOffset); }
 
 double SerialFromTime(int hours, int minutes, int seconds) {
     return (hours * 3600.0 + minutes * 60.0 + seconds) / 86400.0;
@@ -29,9 +27,7 @@ QTime TimeFromSerial(double serial) {
     return QTime(0, 0).addSecs(seconds);
 }
 
-QDateTime DateTimeFromSerial(double serial) {
-    return QDateTime(DateFromSerial(serial), TimeFromSerial(serial));
-}
+QDateTime DateTimeFromSerial(double serial) { return QDateTime(DateFromSerial(serial), TimeFromSerial(serial)); }
 
 double DateSerialFromParts(int year, int month, int day) {
     const QDate date(year, month, day);

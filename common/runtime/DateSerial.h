@@ -8,13 +8,13 @@
 
 constexpr qint64 kSerialJulianDayOffset = 2415019;  // Julian day of 30 Dec 1899
 
-QDate DateFromSerial(double serial);          // the day part (floor for negative fractions)
-double SerialFromDate(const QDate& date);     // whole days
+QDate DateFromSerial(double serial);       // the day part (floor for negative fractions)
+double SerialFromDate(const QDate& date);  // whole days
 double SerialFromDateTime(const QDateTime& dateTime);
 QDateTime DateTimeFromSerial(double serial);
-QTime TimeFromSerial(double serial);          // the fraction as a time of day, nearest second
+QTime TimeFromSerial(double serial);                             // the fraction as a time of day, nearest second
 double SerialFromTime(int hours, int minutes, int seconds = 0);  // the fraction for a time of day
-double DateSerialFromParts(int year, int month, int day);         // invalid parts raise error 5
+double DateSerialFromParts(int year, int month, int day);        // invalid parts raise error 5
 
 // The runtime's valid date range: 1 Jan 100 .. 31 Dec 9999.
 bool IsSerialInRange(double serial);

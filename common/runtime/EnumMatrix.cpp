@@ -47,12 +47,9 @@ int16_t EnumMatrix::EnumValue(const QString& strDescription) const {
 bool EnumMatrix::Exists(const QVariant& vEnumOrDescription) const {
     switch (vEnumOrDescription.typeId()) {
     case QMetaType::Short:
-    case QMetaType::Int:
-        return findValue(vEnumOrDescription.toInt()) >= 0;
-    case QMetaType::QString:
-        return findDescription(vEnumOrDescription.toString()) >= 0;
-    default:
-        RaiseClassError(QStringLiteral("Invalid data type, must be a string or integer"));
+    case QMetaType::Int: return findValue(vEnumOrDescription.toInt()) >= 0;
+    case QMetaType::QString: return findDescription(vEnumOrDescription.toString()) >= 0;
+    default: RaiseClassError(QStringLiteral("Invalid data type, must be a string or integer"));
     }
 }
 

@@ -34,8 +34,12 @@ public:
         using Base = std::vector<std::pair<int16_t, QString>>::const_iterator;
         explicit const_iterator(Base it) : it_(it) {}
         const QString& operator*() const { return it_->second; }
-        const_iterator& operator++() { ++it_; return *this; }
+        const_iterator& operator++() {
+            ++it_;
+            return *this;
+        }
         bool operator==(const const_iterator& other) const { return it_ == other.it_; }
+
     private:
         Base it_;
     };

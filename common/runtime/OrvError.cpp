@@ -1,8 +1,7 @@
 #include "OrvError.h"
 
 OrvError::OrvError(int32_t number, QString description, QString source)
-    : number_(number), description_(std::move(description)), source_(std::move(source)),
-      utf8_(description_.toUtf8()) {}
+    : number_(number), description_(std::move(description)), source_(std::move(source)), utf8_(description_.toUtf8()) {}
 
 QString RuntimeErrorText(int32_t number) {
     switch (number) {
@@ -27,10 +26,6 @@ QString RuntimeErrorText(int32_t number) {
     }
 }
 
-void RaiseRuntimeError(int32_t number) {
-    throw OrvError(number, RuntimeErrorText(number));
-}
+void RaiseRuntimeError(int32_t number) { throw OrvError(number, RuntimeErrorText(number)); }
 
-void RaiseClassError(const QString& text) {
-    throw OrvError(1, text);
-}
+void RaiseClassError(const QString& text) { throw OrvError(1, text); }

@@ -2,8 +2,8 @@
 // The one exception type of the system. It carries an error number and the exact
 // description the user is shown: application errors (0x80040000 + n), class errors
 // (plain 1) and the runtime's own numbers (5 invalid call, 6 overflow, 9 subscript …).
-#include <QString>
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
 #include <exception>
 

@@ -65,8 +65,9 @@ DecimalDigits roundDecimal(QString digits, int pointPosition, int decimals) {
 // never follows the C library's locale, whose decimal comma would read as a digit.
 void scientificDigits(double value, int significant, QString* digits, int* pointPosition) {
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
-                                   significant - 1).ptr;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, significant - 1)
+            .ptr;
     const QString text = QString::fromLatin1(buffer, end - buffer);
     const qsizetype e = text.indexOf(u'e');
     QString mantissa = text.left(e);
@@ -82,11 +83,11 @@ struct PatternChar {
 };
 
 struct NumberPattern {
-    QString prefix;                      // literal text before the first placeholder
-    std::vector<PatternChar> integer;    // placeholders and literals before the point
+    QString prefix;                    // literal text before the first placeholder
+    std::vector<PatternChar> integer;  // placeholders and literals before the point
     bool hasPoint = false;
-    std::vector<PatternChar> fraction;   // the same after the point
-    QString suffix;                      // literal text after the last placeholder
+    std::vector<PatternChar> fraction;  // the same after the point
+    QString suffix;                     // literal text after the last placeholder
     bool grouping = false;
     int fractionPlaces() const {
         int n = 0;
@@ -234,7 +235,8 @@ QString shortestText(double value, int significant) {
     if (exponent >= significant || exponent < -4) {
         out += digits[0];
         if (digits.size() > 1) out += locale.decimalPoint() + digits.mid(1);
-        out += QStringLiteral("E%1%2").arg(QChar(exponent < 0 ? u'-' : u'+')).arg(std::abs(exponent), 2, 10, QChar(u'0'));
+        out +=
+            QStringLiteral("E%1%2").arg(QChar(exponent < 0 ? u'-' : u'+')).arg(std::abs(exponent), 2, 10, QChar(u'0'));
         return out;
     }
     if (pointPosition <= 0) return out + u'0' + locale.decimalPoint() + QString(-pointPosition, u'0') + digits;
@@ -339,21 +341,32 @@ QString FormatDate(double serial, const QString& pattern) {
             }
             switch (lower.unicode()) {
             case 'd':
-                if (run == 1) out += QString::number(date.day());
-                else if (run == 2) out += two(date.day());
-                else if (run == 3) out += locale.dayName(date.dayOfWeek(), QLocale::ShortFormat);
-                else out += locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
+                if (run == 1)
+                    out += QString::number(date.day());
+                else if (run == 2)
+                    out += two(date.day());
+                else if (run == 3)
+                    out += locale.dayName(date.dayOfWeek(), QLocale::ShortFormat);
+                else
+                    out += locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
                 break;
             case 'm':
-                if (run == 1) out += QString::number(date.month());
-                else if (run == 2) out += two(date.month());
-                else if (run == 3) out += locale.standaloneMonthName(date.month(), QLocale::ShortFormat);
-                else out += locale.monthName(date.month(), QLocale::LongFormat);
+                if (run == 1)
+                    out += QString::number(date.month());
+                else if (run == 2)
+                    out += two(date.month());
+                else if (run == 3)
+                    out += locale.standaloneMonthName(date.month(), QLocale::ShortFormat);
+                else
+                    out += locale.monthName(date.month(), QLocale::LongFormat);
                 break;
             case 'y':
-                if (run == 1) out += QString::number(date.dayOfYear());
-                else if (run < 4) out += two(date.year() % 100);
-                else out += QStringLiteral("%1").arg(date.year(), 4, 10, QChar(u'0'));
+                if (run == 1)
+                    out += QString::number(date.dayOfYear());
+                else if (run < 4)
+                    out += two(date.year() % 100);
+                else
+                    out += QStringLiteral("%1").arg(date.year(), 4, 10, QChar(u'0'));
                 break;
             case 'h': {
                 int hour = time.hour();
@@ -458,7 +471,8 @@ bool readAsciiNumericDate(const QString& text, int* first, int* second, QString*
     auto number = [&](int maxDigits, int* value) {
         const qsizetype start = i;
         int result = 0;
-        while (i < n && i - start < maxDigits && text[i] >= u'0' && text[i] <= u'9') result = result * 10 + (text[i++].unicode() - '0');
+        while (i < n && i - start < maxDigits && text[i] >= u'0' && text[i] <= u'9')
+            result = result * 10 + (text[i++].unicode() - '0');
         *value = result;
         return i > start;
     };

@@ -14,7 +14,9 @@ QString FormatNumber(double value, const QString& pattern);
 QString FormatNumber(float value, const QString& pattern);
 QString FormatNumber(long long value, const QString& pattern);
 template <std::integral T>
-QString FormatNumber(T value, const QString& pattern) { return FormatNumber(static_cast<long long>(value), pattern); }
+QString FormatNumber(T value, const QString& pattern) {
+    return FormatNumber(static_cast<long long>(value), pattern);
+}
 
 // Tokens d dd ddd dddd m mm mmm mmmm (minutes right after an hour) y yy yyyy
 // h hh n nn s ss AM/PM am/pm, any case; text in double quotes and a character after

@@ -21,8 +21,12 @@ namespace fixture {
 inline void putLE(QByteArray& bytes, int offset, uint64_t value, int width) {
     for (int i = 0; i < width; ++i) bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
-inline void put16(QByteArray& bytes, int offset, int16_t value) { putLE(bytes, offset, static_cast<uint16_t>(value), 2); }
-inline void put32(QByteArray& bytes, int offset, int32_t value) { putLE(bytes, offset, static_cast<uint32_t>(value), 4); }
+inline void put16(QByteArray& bytes, int offset, int16_t value) {
+    putLE(bytes, offset, static_cast<uint16_t>(value), 2);
+}
+inline void put32(QByteArray& bytes, int offset, int32_t value) {
+    putLE(bytes, offset, static_cast<uint32_t>(value), 4);
+}
 inline void putDouble(QByteArray& bytes, int offset, double value) {
     uint64_t bits;
     std::memcpy(&bits, &value, 8);

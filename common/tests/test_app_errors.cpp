@@ -10,7 +10,11 @@ OrvError raised(int32_t number, const QString& text) {
 }  // namespace
 
 TEST(AppErrors, DescriptionsJoinTheFixedTextAndTheCallersText) {
-    const struct { int n; QString x; QString description; } cases[] = {
+    const struct {
+        int n;
+        QString x;
+        QString description;
+    } cases[] = {
         {1, "Must call the Aircraft.Integrate() function before integrating pilot data",
          "Must call the Aircraft.Integrate() function before integrating pilot data"},
         {2, "7", "Index: 7 out of bounds"},

@@ -18,7 +18,8 @@ struct Flag {
 
 const std::vector<Flag>& flags() {
     static const std::vector<Flag> table = {
-        {"NightWinch", &VkFieldExtension::NightVisionGogglesNightWinch, &VkFieldExtension::setNightVisionGogglesNightWinch, 2},
+        {"NightWinch", &VkFieldExtension::NightVisionGogglesNightWinch,
+         &VkFieldExtension::setNightVisionGogglesNightWinch, 2},
         {"CapabilityCheckFlight", &VkFieldExtension::NightVisionGogglesCapabilityCheckFlight,
          &VkFieldExtension::setNightVisionGogglesCapabilityCheckFlight, 3},
         {"LLZ", &VkFieldExtension::LLZ, &VkFieldExtension::setLLZ, 4},
@@ -41,7 +42,8 @@ TEST(VkFieldExtension, EachFlagOwnsItsOwnBit) {
         VkFieldExtension ext;
         (ext.*flag.set)(true);
         EXPECT_EQ(ext.LongValue(), int32_t(1) << (flag.bit - 1)) << flag.name;
-        for (const Flag& other : flags()) EXPECT_EQ((ext.*other.get)(), &other == &flag) << flag.name << "/" << other.name;
+        for (const Flag& other : flags())
+            EXPECT_EQ((ext.*other.get)(), &other == &flag) << flag.name << "/" << other.name;
     }
 }
 
@@ -55,13 +57,15 @@ TEST(VkFieldExtension, NegativeWordWithHoursAndTwoFlagsReadsBackExactly) {
     VkFieldExtension loaded;
     loaded.setLongValue(ext.LongValue());
     EXPECT_FLOAT_EQ(loaded.NightVisionGogglesHours(), 13.0f);
-    for (const Flag& flag : flags())
-        EXPECT_EQ((loaded.*flag.get)(), flag.bit == 2 || flag.bit == 4) << flag.name;
+    for (const Flag& flag : flags()) EXPECT_EQ((loaded.*flag.get)(), flag.bit == 2 || flag.bit == 4) << flag.name;
     EXPECT_EQ(loaded.NightVisionGogglesHoursByte(), 4);
 }
 
 TEST(VkFieldExtension, HoursAreStoredInTenthsWithHalvesToEven) {
-    const struct { float hours; int tenths; } cases[] = {
+    const struct {
+        float hours;
+        int tenths;
+    } cases[] = {
         {24.0f, 240}, {0.0f, 0}, {1.25f, 12}, {0.25f, 2}, {0.35f, 4}, {12.7f, 127}, {12.8f, 128},
     };
     for (const auto& c : cases) {
@@ -133,13 +137,13 @@ TEST(LongToBitTransformer, BitsCoverTheWordBelowTheSign) {
 TEST(DayFieldPackers, IndexesOutsideTheWordRaiseInvalidIndex) {
     LongToBitTransformer bits;
     LongToByteArrayTransformer bytes;
-    const struct { std::function<void()> call; const char* text; } cases[] = {
-        {[&] { bits.Bit(32); }, "Invalid index: 32"},
-        {[&] { bits.setBit(32, true); }, "Invalid index: 32"},
-        {[&] { bits.Bit(0); }, "Invalid index: 0"},
-        {[&] { bits.Bit(-1); }, "Invalid index: -1"},
-        {[&] { bytes.ByteValue(5); }, "Invalid index: 5"},
-        {[&] { bytes.setByteValue(5, 1); }, "Invalid index: 5"},
+    const struct {
+        std::function<void()> call;
+        const char* text;
+    } cases[] = {
+        {[&] { bits.Bit(32); }, "Invalid index: 32"},      {[&] { bits.setBit(32, true); }, "Invalid index: 32"},
+        {[&] { bits.Bit(0); }, "Invalid index: 0"},        {[&] { bits.Bit(-1); }, "Invalid index: -1"},
+        {[&] { bytes.ByteValue(5); }, "Invalid index: 5"}, {[&] { bytes.setByteValue(5, 1); }, "Invalid index: 5"},
         {[&] { bytes.ByteValue(0); }, "Invalid index: 0"},
     };
     for (const auto& c : cases) {

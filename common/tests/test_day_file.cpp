@@ -37,8 +37,9 @@ protected:
 };
 
 TEST(DayRecordLayout, FieldsExtensionsAndReservedTextsLieAtTheirOffsets) {
-    QByteArray bytes = dayRecordBytes(45000, {{dayFieldFlightTime, 25}, {dayFieldDutyTime, -7}, {27, 99}},
-                                      {{dayExtInstrumentGround, 12}, {dayExtSectors, 4}, {dayExtVkFieldExtension2, 515}});
+    QByteArray bytes =
+        dayRecordBytes(45000, {{dayFieldFlightTime, 25}, {dayFieldDutyTime, -7}, {27, 99}},
+                       {{dayExtInstrumentGround, 12}, {dayExtSectors, 4}, {dayExtVkFieldExtension2, 515}});
     for (int i = 0; i < 10; ++i) bytes[108 + i] = static_cast<char>(0xA0 + i);
     for (int i = 0; i < 34; ++i) bytes[134 + i] = static_cast<char>(i == 5 ? 0 : 'x');
 
@@ -357,8 +358,8 @@ TEST_F(UpgradeTest, OpeningOldFilesClearsInstrumentGroundTimeOnceAndSavesVersion
     ASSERT_TRUE(OpenPilotDays(pilotPath(), set));
     ClosePilotDays(set);
 
-    EXPECT_EQ(readFile(dayFile()), dayRecordBytes(1000, {{2, 5}}, {{2, -5}, {3, 2}, {4, 515}}) +
-                                       dayRecordBytes(1001) + dayRecordBytes(1002));
+    EXPECT_EQ(readFile(dayFile()), dayRecordBytes(1000, {{2, 5}}, {{2, -5}, {3, 2}, {4, 515}}) + dayRecordBytes(1001) +
+                                       dayRecordBytes(1002));
     EXPECT_EQ(set.Day(1).extension(dayExtInstrumentGround), 0);
     const QByteArray config = readFile(configFile());
     ASSERT_EQ(config.size(), 7528);
@@ -428,7 +429,8 @@ TEST_F(DayFileTest, AReadOnlyLoadReadsDaysAndRemarksAndWritesNothing) {
     QByteArray oldConfig(7528, '\0');
     put16(oldConfig, 3298, 5);
     writeFile(configFile(), oldConfig);
-    const QByteArray days = dayRecordBytes(45000, {}, {{dayExtInstrumentGround, 9}}) + dayRecordBytes(45001) + QByteArray(3, 'z');
+    const QByteArray days =
+        dayRecordBytes(45000, {}, {{dayExtInstrumentGround, 9}}) + dayRecordBytes(45001) + QByteArray(3, 'z');
     writeFile(dayFile(), days);
     writeFile(remarksFile(), remarksRecordBytes(45001, "Checked out"));
 

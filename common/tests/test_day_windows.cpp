@@ -115,9 +115,9 @@ TEST(DayWindow, GetDayRecordGivesACopyOrABlankCarryingTheDate) {
 TEST(WindowSum, AddsFieldsExtensionsOrOneByteOfAnExtension) {
     // Extension word 2 with NVG tenths 130 in its top byte (the word is negative).
     const int32_t nvgWord = static_cast<int32_t>(0x82000006u);
-    const DayRecordSet set = setOf({day(E - 7, {{2, 100}}, {{1, 100}}), day(E - 6, {{2, 10}}, {{1, 3}, {2, nvgWord}}),
-                                    day(E - 1, {{2, 5}}, {{2, nvgWord}}), day(E, {{2, 1}}, {{1, 4}}),
-                                    day(E + 1, {{2, 1000}})});
+    const DayRecordSet set =
+        setOf({day(E - 7, {{2, 100}}, {{1, 100}}), day(E - 6, {{2, 10}}, {{1, 3}, {2, nvgWord}}),
+               day(E - 1, {{2, 5}}, {{2, nvgWord}}), day(E, {{2, 1}}, {{1, 4}}), day(E + 1, {{2, 1000}})});
     struct Case {
         int16_t field;
         bool extension;
@@ -125,8 +125,7 @@ TEST(WindowSum, AddsFieldsExtensionsOrOneByteOfAnExtension) {
         int32_t expected;
     };
     for (const Case& c : {Case{dayFieldFlightTime, false, 0, 16}, Case{dayExtInstrumentGround, true, 0, 7},
-                          Case{dayExtVkFieldExtension, true, 4, 260},
-                          Case{dayExtVkFieldExtension, true, 1, 12}}) {
+                          Case{dayExtVkFieldExtension, true, 4, 260}, Case{dayExtVkFieldExtension, true, 1, 12}}) {
         EXPECT_EQ(SumFieldInWindow(set, c.field, E, 7, c.extension, c.byte), c.expected) << c.field << "/" << c.byte;
     }
     EXPECT_EQ(SumFieldInWindow(setOf({}), 2, E, 7, false, 0), 0);
@@ -139,10 +138,11 @@ TEST(WindowSum, ASumBeyondThirtyTwoBitsOverflows) {
 }
 
 TEST(WindowSum, BetweenDatesExcludesTheStartAndTakesAnyOrder) {
-    const DayRecordSet set = setOf({day(110, {{2, 1}}), day(100, {{2, 10}}), day(105, {{2, 100}}), day(101, {{2, 1000}})});
+    const DayRecordSet set =
+        setOf({day(110, {{2, 1}}), day(100, {{2, 10}}), day(105, {{2, 100}}), day(101, {{2, 1000}})});
     EXPECT_EQ(SumFieldBetweenDates(set, 2, 100, 110, false, 0), 1101);
     EXPECT_EQ(SumFieldBetweenDates(set, 2, 100.4, 109.4, false, 0), 1100);  // both ends round to whole days
-    EXPECT_EQ(SumFieldBetweenDates(set, 2, 100, 0, false, 0), 1101);       // an end of 0 is open
+    EXPECT_EQ(SumFieldBetweenDates(set, 2, 100, 0, false, 0), 1101);        // an end of 0 is open
     EXPECT_EQ(SumFieldBetweenDates(set, 2, 110, 200, false, 0), 0);
 }
 
@@ -151,9 +151,9 @@ TEST(Recency, CountsDaysUntilTheLatestQualifyingRecordLeavesTheWindow) {
     EXPECT_EQ(RecencyDaysRemaining(setOf({day(E, {{field, -1}})}), field, E, 90), 90);
     EXPECT_EQ(RecencyDaysRemaining(setOf({day(E - 89, {{field, -1}})}), field, E, 90), 1);
     EXPECT_EQ(RecencyDaysRemaining(setOf({day(E - 90, {{field, -1}})}), field, E, 90), 0);
-    EXPECT_EQ(RecencyDaysRemaining(setOf({day(E - 50, {{field, -1}}), day(E - 10, {{field, -1}}), day(E - 5)}), field,
-                                   E, 90),
-              80);
+    EXPECT_EQ(
+        RecencyDaysRemaining(setOf({day(E - 50, {{field, -1}}), day(E - 10, {{field, -1}}), day(E - 5)}), field, E, 90),
+        80);
     EXPECT_EQ(RecencyDaysRemaining(setOf({day(E - 5, {{field, -1}}), day(E + 3, {{field, -1}})}), field, E, 90), 85);
     EXPECT_EQ(RecencyDaysRemaining(setOf({}), field, E, 90), 0);
 }
@@ -188,7 +188,8 @@ int16_t daysUntilBelowLimitByRescan(const DayRecordSet& set, int16_t field, doub
 TEST(DaysUntilBelowLimit, CountsDaysUntilTheWindowSumDropsBelowTheLimit) {
     const int16_t field = dayFieldApproachILS;
     // Three approaches (-1 each) 10, 20 and 30 days ago; three required in 90 days.
-    const DayRecordSet set = setOf({day(E - 30, {{field, -1}}), day(E - 20, {{field, -1}}), day(E - 10, {{field, -1}})});
+    const DayRecordSet set =
+        setOf({day(E - 30, {{field, -1}}), day(E - 20, {{field, -1}}), day(E - 10, {{field, -1}})});
     EXPECT_EQ(DaysUntilBelowLimit(set, field, E, 90, 3), 60);
     EXPECT_EQ(DaysUntilBelowLimit(set, field, E, 90, 1), 80);
     EXPECT_EQ(DaysUntilBelowLimit(set, field, E, 90, 4), 0);
@@ -308,11 +309,11 @@ TEST(LateNight, CountsEveryLatePeriodInTheWindow) {
     PilotConfigRecord config = configWithMethod("RST");
     config.setLateNightDutyEndTime(530);
     const DayRecordSet set = setOf({
-        day(E - 7, {{3, 2200}, {4, 200}}),                        // before the window
-        day(E - 6, {{3, 2200}, {4, 2345}}),                       // late
-        day(E - 3, {{3, 600}, {4, 1400}}),                        // not late
-        day(E, {{3, 300}, {4, 700}, {5, 2300}, {6, 100}}),        // both periods late
-        day(E + 1, {{3, 2300}, {4, 400}}),                        // after the window
+        day(E - 7, {{3, 2200}, {4, 200}}),                  // before the window
+        day(E - 6, {{3, 2200}, {4, 2345}}),                 // late
+        day(E - 3, {{3, 600}, {4, 1400}}),                  // not late
+        day(E, {{3, 300}, {4, 700}, {5, 2300}, {6, 100}}),  // both periods late
+        day(E + 1, {{3, 2300}, {4, 400}}),                  // after the window
     });
     EXPECT_EQ(CountLateNights(set, config, E, 7, 30), 3);
     EXPECT_EQ(CountLateNights(set, config, E, 1, 30), 2);
@@ -320,7 +321,8 @@ TEST(LateNight, CountsEveryLatePeriodInTheWindow) {
 }
 
 TEST(DutyHours, SumsStoredDutyTimeOfTheWindowInHours) {
-    const DayRecordSet set = setOf({day(E - 7, {{7, 500}}), day(E - 6, {{7, 480}}), day(E - 1, {{7, 475}}), day(E, {{7, 0}})});
+    const DayRecordSet set =
+        setOf({day(E - 7, {{7, 500}}), day(E - 6, {{7, 480}}), day(E - 1, {{7, 475}}), day(E, {{7, 0}})});
     EXPECT_FLOAT_EQ(SumDutyHoursInWindow(set, E, 7), 95.5f);
     EXPECT_EQ(SumDutyHoursInWindow(setOf({}), E, 7), 0.0f);
 }

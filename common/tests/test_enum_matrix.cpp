@@ -2,8 +2,8 @@
 
 #include "TestSupport.h"
 
-#include <QDate>
 #include <gtest/gtest.h>
+#include <QDate>
 
 namespace {
 EnumMatrix reports() {

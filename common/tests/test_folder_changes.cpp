@@ -6,12 +6,12 @@
 #include "FolderLockFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <map>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -127,8 +127,8 @@ TEST_F(FolderChangesTest, ATableAnotherProgramChangedSinceTheKilledStepWroteItSt
         const pid_t child = ::fork();
         if (child == 0) {
             FolderChanges changes;
-            const bool done = changes.keep(table) && WriteWholeFileAtomically(table, "merged table") &&
-                              changes.noteWritten(table);
+            const bool done =
+                changes.keep(table) && WriteWholeFileAtomically(table, "merged table") && changes.noteWritten(table);
             ::_exit(done ? 0 : 1);  // as a kill: nothing is undone on the way out
         }
         int status = 0;

@@ -1,26 +1,25 @@
 #include "HoursText.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
+#include <QLocale>
 
 namespace {
 struct LocaleScope {
-    explicit LocaleScope(QLocale::Language language, QLocale::Territory territory)
-    {
+    explicit LocaleScope(QLocale::Language language, QLocale::Territory territory) {
         QLocale::setDefault(QLocale(language, territory));
     }
     ~LocaleScope() { QLocale::setDefault(QLocale::c()); }
 };
-} // namespace
+}  // namespace
 
-TEST(HoursText, ShowsAndReadsTheLocalesDecimalPointAndATypedPoint)
-{
+TEST(HoursText, ShowsAndReadsTheLocalesDecimalPointAndATypedPoint) {
     struct Case {
         QLocale::Language language;
         QLocale::Territory territory;
         const char* shown;
     };
-    for (const Case& c : {Case{QLocale::English, QLocale::Australia, "12.5"}, Case{QLocale::German, QLocale::Germany, "12,5"}}) {
+    for (const Case& c :
+         {Case{QLocale::English, QLocale::Australia, "12.5"}, Case{QLocale::German, QLocale::Germany, "12,5"}}) {
         LocaleScope scope(c.language, c.territory);
         EXPECT_EQ(HoursText(12.5f), QString::fromLatin1(c.shown));
         EXPECT_EQ(HoursText(1234.5, QStringLiteral("#,##0.0")).contains(QLocale().groupSeparator()), false);
@@ -30,8 +29,7 @@ TEST(HoursText, ShowsAndReadsTheLocalesDecimalPointAndATypedPoint)
     }
 }
 
-TEST(HoursText, AnUneditedTextKeepsTheValueItWasFilledFrom)
-{
+TEST(HoursText, AnUneditedTextKeepsTheValueItWasFilledFrom) {
     LocaleScope scope(QLocale::German, QLocale::Germany);
     const FilledHours filled{1.25f, HoursText(1.25f)};
     EXPECT_EQ(filled.Text, QStringLiteral("1,3"));

@@ -17,7 +17,10 @@ Month month(int16_t index, int16_t year) {
 }  // namespace
 
 TEST(Month, FebruaryFollowsTheGregorianLeapYears) {
-    const struct { int16_t year; int16_t days; } cases[] = {{1900, 28}, {2000, 29}, {2024, 29}, {2023, 28}};
+    const struct {
+        int16_t year;
+        int16_t days;
+    } cases[] = {{1900, 28}, {2000, 29}, {2024, 29}, {2023, 28}};
     for (const auto& c : cases) EXPECT_EQ(month(2, c.year).Days(), c.days) << c.year;
     EXPECT_EQ(month(4, 2023).Days(), 30);
     EXPECT_EQ(month(2, 2024).LastDate(), DateSerialFromParts(2024, 2, 29));

@@ -47,8 +47,10 @@ TEST(OrvTime, ValueLetChecksHoursThenMinutes) {
     EXPECT_EQ(e.description(), QStringLiteral("Invalid minutes: -30 - valid range 0 to 59"));
     EXPECT_EQ(t.Hours(), 0);
 
-    EXPECT_EQ(RaisedBy([&] { t.setHours(-1); }).description(), QStringLiteral("Invalid hour: -1 - valid range 0 to 23"));
-    EXPECT_EQ(RaisedBy([&] { t.setMinutes(60); }).description(), QStringLiteral("Invalid minutes: 60 - valid range 0 to 59"));
+    EXPECT_EQ(RaisedBy([&] { t.setHours(-1); }).description(),
+              QStringLiteral("Invalid hour: -1 - valid range 0 to 23"));
+    EXPECT_EQ(RaisedBy([&] { t.setMinutes(60); }).description(),
+              QStringLiteral("Invalid minutes: 60 - valid range 0 to 59"));
     EXPECT_EQ(t.Minutes(), 30);
 }
 
@@ -113,8 +115,11 @@ TEST(OrvTime, SixteenBitOverflowRaisesSixAndLeavesTheTime) {
 }
 
 TEST(OrvTime, ComparisonsTakeDayThenHourThenMinutes) {
-    const struct { OrvTime a, b; int order; } cases[] = {
-        {at(900), at(900), 0},     {at(901), at(900), 1},    {at(800, 1), at(2300), 1},
+    const struct {
+        OrvTime a, b;
+        int order;
+    } cases[] = {
+        {at(900), at(900), 0},       {at(901), at(900), 1},  {at(800, 1), at(2300), 1},
         {at(2300, -1), at(100), -1}, {at(1000), at(959), 1}, {at(900, 2), at(900, 2), 0},
     };
     for (const auto& c : cases) {
@@ -160,12 +165,15 @@ TEST(OrvTime, MorningAndAfternoonIncludeTheDayOffset) {
 }
 
 TEST(OrvTime, DayAfterIsDecidedByHalvesOfTheDay) {
-    const struct { int16_t later, earlier; bool nextDay; } cases[] = {
-        {900, 1000, true},    // earlier in the same morning
-        {1000, 900, false},   // later in the same morning
-        {1500, 800, false},   // afternoon after a morning
-        {800, 1500, true},    // morning after an afternoon
-        {1300, 2200, true},   // earlier in the same afternoon
+    const struct {
+        int16_t later, earlier;
+        bool nextDay;
+    } cases[] = {
+        {900, 1000, true},   // earlier in the same morning
+        {1000, 900, false},  // later in the same morning
+        {1500, 800, false},  // afternoon after a morning
+        {800, 1500, true},   // morning after an afternoon
+        {1300, 2200, true},  // earlier in the same afternoon
         {900, 900, false},
     };
     for (const auto& c : cases) {

@@ -36,14 +36,14 @@ protected:
     // A record written by the current version: nothing left for the load to fix.
     static QByteArray currentRecord() {
         QByteArray bytes(7528, '\0');
-        put16(bytes, 1596, 2);                  // DefaultAircraft
-        putDouble(bytes, 3456, 40000);          // CreationDate
-        put16(bytes, 1754, 14);                 // CurrencyAdvanceDays
-        put16(bytes, 3264, 4);                  // OldCurrencyCheckCount
-        put16(bytes, 7407, 4);                  // CurrencyCheckCount
-        put16(bytes, 7526, -1);                 // CurrencyChecksUpgraded
-        put16(bytes, 3298, 6);                  // ConfigVersion
-        putText(bytes, 48 + 1088, 20, "1234.5");  // OldTexts(1), ignored once upgraded
+        put16(bytes, 1596, 2);                                                 // DefaultAircraft
+        putDouble(bytes, 3456, 40000);                                         // CreationDate
+        put16(bytes, 1754, 14);                                                // CurrencyAdvanceDays
+        put16(bytes, 3264, 4);                                                 // OldCurrencyCheckCount
+        put16(bytes, 7407, 4);                                                 // CurrencyCheckCount
+        put16(bytes, 7526, -1);                                                // CurrencyChecksUpgraded
+        put16(bytes, 3298, 6);                                                 // ConfigVersion
+        putText(bytes, 48 + 1088, 20, "1234.5");                               // OldTexts(1), ignored once upgraded
         for (int i = 3266; i < 3270; ++i) bytes[i] = static_cast<char>(0xEE);  // reserved bytes survive
         return bytes;
     }
@@ -95,7 +95,7 @@ TEST_F(PilotConfigTest, AShortFileReadsWhatItHoldsAndZerosPastItsEnd) {
     EXPECT_EQ(record.DefaultAircraft(), 2);
     EXPECT_EQ(record.ConfigVersion(), 6);
     EXPECT_EQ(record.CreationDate(), DataFolderFixture::today());  // its bytes were missing
-    EXPECT_EQ(record.CurrencyCheckCount(), 4);                   // taken over from the old rows
+    EXPECT_EQ(record.CurrencyCheckCount(), 4);                     // taken over from the old rows
     EXPECT_TRUE(record.CurrencyChecksUpgraded());
     EXPECT_EQ(QFileInfo(configFile()).size(), 3300);
 }
@@ -122,10 +122,10 @@ TEST_F(PilotConfigTest, ACurrentFileLoadsAndSavesByteForByte) {
 TEST_F(PilotConfigTest, AVersionFiveFileGetsItsOldTotalAndCurrencyRows) {
     QByteArray bytes(7528, '\0');
     put16(bytes, 3298, 5);
-    putDouble(bytes, 48, 39000);               // CurrencyChecksLastUpdated
+    putDouble(bytes, 48, 39000);                  // CurrencyChecksLastUpdated
     putText(bytes, 48 + 1088, 20, "1234.5 hrs");  // OldTexts(1)
     for (int i = 1; i <= 12; ++i) putText(bytes, 48 + 648 + (i - 1) * 20, 20, i == 5 ? "  01/02/2003  " : "");
-    putText(bytes, 48 + 648, 20, "31/12/2002");  // OldCurrencyDates(1)
+    putText(bytes, 48 + 648, 20, "31/12/2002");      // OldCurrencyDates(1)
     putText(bytes, 48 + 888, 25, "  Winch check ");  // OldCurrencyNames(1)
     putText(bytes, 48 + 888 + 25, 25, "_");
     for (int j = 3; j <= 8; ++j) putText(bytes, 48 + 888 + (j - 1) * 25, 25, "");
@@ -152,7 +152,7 @@ TEST_F(PilotConfigTest, OldRowsFillOnlyEmptyCurrencyRowsOnce) {
     put16(bytes, 7526, 0);  // not merged yet
     put16(bytes, 3264, 3);
     put16(bytes, 7407, 2);
-    putText(bytes, 1764 + (0 * 25 + 0) * 20, 20, "Old one");   // old row 1 (the new row 1 is taken)
+    putText(bytes, 1764 + (0 * 25 + 0) * 20, 20, "Old one");    // old row 1 (the new row 1 is taken)
     putText(bytes, 1764 + (0 * 25 + 2) * 20, 20, "Old three");  // old row 3
     putText(bytes, 1764 + (2 * 25 + 2) * 20, 20, "1");
     putText(bytes, 4407, 20, "New one");
@@ -234,7 +234,8 @@ TEST_F(PilotConfigTest, APasswordIsStoredTrimmedAndEncipheredWithTheFixedKey) {
     const QByteArray clear("secret1");
     QByteArray expected(20, ' ');
     for (int i = 0; i < clear.size(); ++i)
-        expected[i] = static_cast<char>((static_cast<uint8_t>(clear[i]) + static_cast<uint8_t>(key[i % key.size()])) % 256);
+        expected[i] =
+            static_cast<char>((static_cast<uint8_t>(clear[i]) + static_cast<uint8_t>(key[i % key.size()])) % 256);
     EXPECT_EQ(stored, expected);
     EXPECT_EQ(GetPilotPassword(QStringLiteral("Jones")), QStringLiteral("secret1"));
     EXPECT_EQ(GetPilotPassword(QStringLiteral("Nobody")), QString());

@@ -54,7 +54,8 @@ TEST(PathHelpers, SplitAndJoinTexts) {
 }
 
 TEST(PathHelpers, JoinPathPutsExactlyOneSeparatorBetween) {
-    EXPECT_EQ(JoinPath(QStringLiteral("C:\\data\\"), QStringLiteral("\\Smith.60D")), QStringLiteral("C:\\data/Smith.60D"));
+    EXPECT_EQ(JoinPath(QStringLiteral("C:\\data\\"), QStringLiteral("\\Smith.60D")),
+              QStringLiteral("C:\\data/Smith.60D"));
     EXPECT_EQ(JoinPath(QStringLiteral("/data//"), QStringLiteral("/Smith.60D/")), QStringLiteral("/data/Smith.60D"));
     EXPECT_EQ(JoinPath(QStringLiteral("/data"), QStringLiteral("Smith.60D")), QStringLiteral("/data/Smith.60D"));
 }
@@ -85,7 +86,7 @@ TEST_F(PilotFilesTest, DirectoryExistsOnlyForFolders) {
 
 TEST_F(PilotFilesTest, FoldersAndFilesAreMadeAndRemovedWithoutRaising) {
     EXPECT_TRUE(MakeDirectory(data.path(QStringLiteral("Backups"))));
-    EXPECT_FALSE(MakeDirectory(data.path(QStringLiteral("Backups"))));           // already there
+    EXPECT_FALSE(MakeDirectory(data.path(QStringLiteral("Backups"))));  // already there
     EXPECT_FALSE(MakeDirectory(data.path(QStringLiteral("No/Such/Parent"))));
 
     touch(QStringLiteral("export.csv"), "old contents");
@@ -122,7 +123,8 @@ TEST_F(PilotFilesTest, GetNthFileMatchCountsFromOne) {
 TEST_F(PilotFilesTest, ReadTextItemsSplitsOnCommasAndLines) {
     touch(QStringLiteral("items.txt"), "\"Smith, J\",  42 ,x\r\nlast line\nnot read\n");
     EXPECT_EQ(ReadTextItems(data.path(QStringLiteral("items.txt")), 4),
-              (QStringList{QStringLiteral("Smith, J"), QStringLiteral("42"), QStringLiteral("x"), QStringLiteral("last line")}));
+              (QStringList{QStringLiteral("Smith, J"), QStringLiteral("42"), QStringLiteral("x"),
+                           QStringLiteral("last line")}));
     EXPECT_EQ(ReadTextItems(data.path(QStringLiteral("items.txt")), 10).size(), 5);
     try {
         ReadTextItems(data.path(QStringLiteral("missing.txt")), 1);
@@ -150,9 +152,12 @@ TEST_F(PilotFilesTest, ListPilotNamesFindsDayFilesInAnyCaseInTableOrder) {
 
 TEST_F(PilotFilesTest, PilotFilesResolveToTheirRealNames) {
     touch(QStringLiteral("SMITH.60c"));
-    EXPECT_EQ(ResolvePilotFilePath(data.folder(), QStringLiteral("Smith"), pfkConfig), data.path(QStringLiteral("SMITH.60c")));
-    EXPECT_EQ(ResolvePilotFilePath(data.folder(), QStringLiteral("Smith"), pfkLogbook), data.path(QStringLiteral("Smith.60L")));
-    EXPECT_EQ(ResolvePilotFilePath(data.folder() + QStringLiteral("smith"), pfkConfig), data.path(QStringLiteral("SMITH.60c")));
+    EXPECT_EQ(ResolvePilotFilePath(data.folder(), QStringLiteral("Smith"), pfkConfig),
+              data.path(QStringLiteral("SMITH.60c")));
+    EXPECT_EQ(ResolvePilotFilePath(data.folder(), QStringLiteral("Smith"), pfkLogbook),
+              data.path(QStringLiteral("Smith.60L")));
+    EXPECT_EQ(ResolvePilotFilePath(data.folder() + QStringLiteral("smith"), pfkConfig),
+              data.path(QStringLiteral("SMITH.60c")));
     try {
         ResolvePilotFilePath(data.folder(), QStringLiteral("../Smith"), pfkDays);
         FAIL();
@@ -174,7 +179,8 @@ TEST_F(PilotFilesTest, RenameOntoAnotherPilotMovesNothingBack) {
     touch(QStringLiteral("Smith.60C"), "smith config");
     touch(QStringLiteral("brown.60c"), "brown config");
     EXPECT_FALSE(RenamePilotFiles(data.folder(), QStringLiteral("Smith"), QStringLiteral("Brown")));
-    EXPECT_EQ(filesInFolder(), (QStringList{QStringLiteral("Smith.60C"), QStringLiteral("Smith.60D"), QStringLiteral("brown.60c")}));
+    EXPECT_EQ(filesInFolder(),
+              (QStringList{QStringLiteral("Smith.60C"), QStringLiteral("Smith.60D"), QStringLiteral("brown.60c")}));
     EXPECT_EQ(readFile(data.path(QStringLiteral("brown.60c"))), QByteArray("brown config"));
     EXPECT_EQ(readFile(data.path(QStringLiteral("Smith.60D"))), QByteArray("smith days"));
 }

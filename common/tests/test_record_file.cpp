@@ -2,8 +2,8 @@
 #include "OrvError.h"
 #include "RecordFile.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 TEST(RecordFile, TwoHandlesSeeEachOthersWritesAtOnce) {
     QTemporaryDir dir;

@@ -4,11 +4,11 @@
 #include "FixtureFiles.h"
 #include "StagingFolder.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -55,8 +55,9 @@ TEST_F(StagingFolderTest, OnlyFoldersOfKilledRunsAreRemoved) {
     ASSERT_TRUE(running.isValid());
 
     RemoveStaleStagingFolders(dir_.path(), kRestoreStagingPrefix);
-    QStringList kept{".orv-backup-Zz9900", ".orv-restore-File01", ".orv-restore-Link01",
-                     QFileInfo(running.path()).fileName(), ".orv-restore-short", "target"};
+    QStringList kept{".orv-backup-Zz9900",  ".orv-restore-File01",
+                     ".orv-restore-Link01", QFileInfo(running.path()).fileName(),
+                     ".orv-restore-short",  "target"};
     kept.sort();
     QStringList left = entries();
     left.sort();

@@ -4,8 +4,8 @@
 #include "DateSerial.h"
 #include "TestSupport.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
+#include <QLocale>
 
 namespace {
 double day(int y, int m, int d) { return DateSerialFromParts(y, m, d); }
@@ -71,7 +71,10 @@ TEST(TextHelpers, PaddingFillsToTheWidthAndStoresBack) {
 }
 
 TEST(TextHelpers, RoundingToSixteenBits) {
-    const struct { double x; int16_t halfUp; } cases[] = {
+    const struct {
+        double x;
+        int16_t halfUp;
+    } cases[] = {
         {2.5, 3}, {-2.5, -2}, {2.4999, 2}, {-2.6, -3}, {0.5, 1}, {-0.5, 0}, {32767.4, 32767},
     };
     for (const auto& c : cases) EXPECT_EQ(RoundHalfUp(c.x), c.halfUp) << c.x;
@@ -143,7 +146,11 @@ TEST(TextHelpers, ShortDateFormatShowsTheWeekday) {
 }
 
 TEST(TextHelpers, CycleStartIsTheLatestWholePeriodFromTheReference) {
-    const struct { double date, reference; int period; double start; } cases[] = {
+    const struct {
+        double date, reference;
+        int period;
+        double start;
+    } cases[] = {
         {day(2023, 3, 15), day(2023, 3, 1), 14, day(2023, 3, 15)},
         {day(2023, 3, 14), day(2023, 3, 1), 14, day(2023, 3, 1)},
         {day(2023, 2, 28), day(2023, 3, 1), 14, day(2023, 2, 15)},
@@ -153,7 +160,8 @@ TEST(TextHelpers, CycleStartIsTheLatestWholePeriodFromTheReference) {
         {day(2023, 3, 14) + 0.75, day(2023, 3, 1), 14, day(2023, 3, 1) + 0.75},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CycleStartDate(c.date, c.reference, c.period), c.start) << DateFromSerial(c.date).toString().toStdString();
+        EXPECT_EQ(CycleStartDate(c.date, c.reference, c.period), c.start)
+            << DateFromSerial(c.date).toString().toStdString();
     EXPECT_EQ(RaisedBy([] { CycleStartDate(10, 1, 0); }).number(), RuntimeError::DivisionByZero);
     EXPECT_EQ(RaisedBy([] { CycleStartDate(3e9, 0, 14); }).number(), RuntimeError::Overflow);
 }
@@ -171,6 +179,7 @@ TEST(TextHelpers, DayOfYearAlwaysCountsTheTwentyNinthOfFebruary) {
     EXPECT_EQ(DayOfYearToDate(60, 2024), day(2024, 2, 29));
     EXPECT_EQ(DayOfYearToDate(366, 2023), day(2023, 12, 31));
     EXPECT_EQ(DayOfYearToDate(1, 2023), day(2023, 1, 1));
-    for (int bad : {0, 367}) EXPECT_EQ(RaisedBy([&] { DayOfYearToDate(bad, 2024); }).number(), RuntimeError::TypeMismatch);
+    for (int bad : {0, 367})
+        EXPECT_EQ(RaisedBy([&] { DayOfYearToDate(bad, 2024); }).number(), RuntimeError::TypeMismatch);
     EXPECT_EQ(RaisedBy([] { DayOfYearToDate(60, 2023); }).number(), RuntimeError::TypeMismatch);
 }

@@ -3,38 +3,64 @@
 #include "DateSerial.h"
 #include "TestSupport.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
+#include <QLocale>
 
 #include <clocale>
 #include <cmath>
 #include <string>
 
 namespace {
-double at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return DateSerialFromParts(y, mo, d) + SerialFromTime(h, mi, s); }
+double at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+    return DateSerialFromParts(y, mo, d) + SerialFromTime(h, mi, s);
+}
 
 // Switches the default locale for one test and puts the pinned one back.
 class LocaleScope {
 public:
     explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
     ~LocaleScope() { QLocale::setDefault(saved_); }
+
 private:
     QLocale saved_;
 };
 }  // namespace
 
 TEST(FormatNumber, PatternsOfTheWindowsAndReports) {
-    const struct { double value; const char* pattern; const char* text; } cases[] = {
-        {3.0, "0.0", "3.0"},          {0.0, "0.0", "0.0"},         {1.25, "0.0", "1.3"},
-        {0.05, "0.0", "0.1"},         {2.35, "0.0", "2.4"},        {-1.26, "0.0", "-1.3"},
-        {-0.04, "0.0", "0.0"},        {99.96, "0.0", "100.0"},     {0.123, "0.00", "0.12"},
-        {3.0, "00.0", "03.0"},        {12.5, "00.0", "12.5"},      {1.5, "0.0 ", "1.5 "},
-        {5, "00", "05"},              {123, "00", "123"},          {905, "0000", "0905"},
-        {1234567.89, "#,##0.0", "1,234,567.9"}, {0.5, "#,##0.0", "0.5"}, {999.96, "#,##0.0", "1,000.0"},
-        {24, "(00)", "(24)"},         {7, "(00)", "(07)"},         {0.5, "#.0", ".5"},
-        {0, "#", ""},                 {1.5, "0.##", "1.5"},        {2.0, "0.##", "2."},
-        {5, "0 Day", "5 Day"},        {5, "\"#\"0", "#5"},         {1234.5, "00000.0", "01234.5"},
-        {-5, "00", "-05"},            {1e20, "0", "100000000000000000000"},
+    const struct {
+        double value;
+        const char* pattern;
+        const char* text;
+    } cases[] = {
+        {3.0, "0.0", "3.0"},
+        {0.0, "0.0", "0.0"},
+        {1.25, "0.0", "1.3"},
+        {0.05, "0.0", "0.1"},
+        {2.35, "0.0", "2.4"},
+        {-1.26, "0.0", "-1.3"},
+        {-0.04, "0.0", "0.0"},
+        {99.96, "0.0", "100.0"},
+        {0.123, "0.00", "0.12"},
+        {3.0, "00.0", "03.0"},
+        {12.5, "00.0", "12.5"},
+        {1.5, "0.0 ", "1.5 "},
+        {5, "00", "05"},
+        {123, "00", "123"},
+        {905, "0000", "0905"},
+        {1234567.89, "#,##0.0", "1,234,567.9"},
+        {0.5, "#,##0.0", "0.5"},
+        {999.96, "#,##0.0", "1,000.0"},
+        {24, "(00)", "(24)"},
+        {7, "(00)", "(07)"},
+        {0.5, "#.0", ".5"},
+        {0, "#", ""},
+        {1.5, "0.##", "1.5"},
+        {2.0, "0.##", "2."},
+        {5, "0 Day", "5 Day"},
+        {5, "\"#\"0", "#5"},
+        {1234.5, "00000.0", "01234.5"},
+        {-5, "00", "-05"},
+        {1e20, "0", "100000000000000000000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.text))
@@ -65,14 +91,20 @@ TEST(FormatNumber, TheCLibrarysLocaleNeverReachesTheDigits) {
         std::string locale;
         ~Restore() { std::setlocale(LC_NUMERIC, locale.c_str()); }
     } restore{saved};
-    const struct { double value; const char* pattern; const char* text; const char* german; } cases[] = {
-        {845, "0000", "0845", "0845"},       {1500, "0000", "1500", "1500"},     {11, "0", "11", "11"},
-        {715.7, "0.0", "715.7", "715,7"},    {1.06, "0.00", "1.06", "1,06"},     {79, "0", "79", "79"},
-        {1.8, "0.0", "1.8", "1,8"},          {24.0, "00.0", "24.0", "24,0"},     {1234.25, "#,##0.0", "1,234.3", "1.234,3"},
+    const struct {
+        double value;
+        const char* pattern;
+        const char* text;
+        const char* german;
+    } cases[] = {
+        {845, "0000", "0845", "0845"},    {1500, "0000", "1500", "1500"}, {11, "0", "11", "11"},
+        {715.7, "0.0", "715.7", "715,7"}, {1.06, "0.00", "1.06", "1,06"}, {79, "0", "79", "79"},
+        {1.8, "0.0", "1.8", "1,8"},       {24.0, "00.0", "24.0", "24,0"}, {1234.25, "#,##0.0", "1,234.3", "1.234,3"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.text)) << c.text;
-        EXPECT_EQ(FormatNumber(static_cast<float>(c.value), QString::fromLatin1(c.pattern)), QString::fromLatin1(c.text))
+        EXPECT_EQ(FormatNumber(static_cast<float>(c.value), QString::fromLatin1(c.pattern)),
+                  QString::fromLatin1(c.text))
             << c.text;
     }
     EXPECT_EQ(CStrNumber(715.7), QStringLiteral("715.7"));
@@ -85,9 +117,19 @@ TEST(FormatNumber, TheCLibrarysLocaleNeverReachesTheDigits) {
 }
 
 TEST(CStrNumber, ShortestTextAsTheRuntimePrintsIt) {
-    const struct { double value; const char* text; } cases[] = {
-        {2.5, "2.5"}, {-3.0, "-3"}, {0.0, "0"}, {0.1 + 0.2, "0.3"}, {1.0 / 3, "0.333333333333333"},
-        {123456789012345.0, "123456789012345"}, {1e16, "1E+16"}, {0.0001, "0.0001"}, {0.00001, "1E-05"},
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {2.5, "2.5"},
+        {-3.0, "-3"},
+        {0.0, "0"},
+        {0.1 + 0.2, "0.3"},
+        {1.0 / 3, "0.333333333333333"},
+        {123456789012345.0, "123456789012345"},
+        {1e16, "1E+16"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-05"},
         {-1234.5, "-1234.5"},
     };
     for (const auto& c : cases) EXPECT_EQ(CStrNumber(c.value), QString::fromLatin1(c.text)) << c.text;
@@ -96,10 +138,13 @@ TEST(CStrNumber, ShortestTextAsTheRuntimePrintsIt) {
 }
 
 TEST(Val, ReadsTheLeadingNumberOnly) {
-    const struct { const char* text; double value; } cases[] = {
-        {"12.5 hours", 12.5}, {"  -3", -3}, {"1 2 3", 123}, {"abc", 0}, {"", 0}, {"1e3", 1000},
-        {"1.2.3", 1.2}, {".", 0}, {"-.5", -0.5}, {"1e", 1}, {"+7x", 7}, {"3d2", 300}, {"--4", 0},
-        {"0.5\t5", 0.55}, {"2,5", 2},
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"12.5 hours", 12.5}, {"  -3", -3},   {"1 2 3", 123}, {"abc", 0},       {"", 0},
+        {"1e3", 1000},        {"1.2.3", 1.2}, {".", 0},       {"-.5", -0.5},    {"1e", 1},
+        {"+7x", 7},           {"3d2", 300},   {"--4", 0},     {"0.5\t5", 0.55}, {"2,5", 2},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(QString::fromLatin1(c.text)), c.value) << c.text;
     EXPECT_EQ(RaisedBy([] { Val(QStringLiteral("1e999")); }).number(), RuntimeError::Overflow);
@@ -107,7 +152,10 @@ TEST(Val, ReadsTheLeadingNumberOnly) {
 
 TEST(FormatDate, PatternsAndNamedFormats) {
     const double when = at(2024, 3, 5, 14, 3, 27);
-    const struct { const char* pattern; const char* text; } cases[] = {
+    const struct {
+        const char* pattern;
+        const char* text;
+    } cases[] = {
         {"dd mmm yy Hh:Nn:Ss", "05 Mar 24 14:03:27"},
         {"medium date", "05-Mar-24"},
         {"d mmm yyyy", "5 Mar 2024"},
@@ -134,7 +182,10 @@ TEST(FormatDate, PatternsAndNamedFormats) {
 }
 
 TEST(ParseDateText, AcceptsTheUsersDateForms) {
-    const struct { const char* text; int y, m, d; } cases[] = {
+    const struct {
+        const char* text;
+        int y, m, d;
+    } cases[] = {
         {"5/3/2024", 2024, 3, 5},   {"05/03/24", 2024, 3, 5},    {"31/1/2005", 2005, 1, 31},
         {"5-Mar-2024", 2024, 3, 5}, {"05-Mar-24", 2024, 3, 5},   {"5 March 2024", 2024, 3, 5},
         {"5-sep-2024", 2024, 9, 5}, {"5 Sept 2024", 2024, 9, 5}, {"2024-03-05", 2024, 3, 5},

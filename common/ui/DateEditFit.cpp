@@ -19,7 +19,8 @@ void FitDateEditToFormat(QDateEdit* picker) {
     const int hinted = std::max(textWidth(picker->minimumDate()), textWidth(picker->maximumDate()));
     // Every weekday, month and day number of a leap year.
     int widest = 0;
-    for (QDate date(2024, 1, 1); date.year() == 2024; date = date.addDays(1)) widest = std::max(widest, textWidth(date));
+    for (QDate date(2024, 1, 1); date.year() == 2024; date = date.addDays(1))
+        widest = std::max(widest, textWidth(date));
     const int needed = picker->sizeHint().width() + std::max(0, widest - hinted);
     picker->setMinimumWidth(std::max(picker->minimumWidth(), needed));
 }

@@ -45,8 +45,10 @@ void CentreForm(QWidget* form) {
 
 void SetHourglass(bool bOn) {
     if (bOn) {
-        if (QGuiApplication::overrideCursor()) QGuiApplication::changeOverrideCursor(Qt::WaitCursor);
-        else QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        if (QGuiApplication::overrideCursor())
+            QGuiApplication::changeOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         return;
     }
     while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
@@ -74,16 +76,21 @@ void ExpandDutyPlaceholders(QWidget* form) {
     for (QCheckBox* box : form->findChildren<QCheckBox*>()) box->setText(ExpandDutyPlaceholderText(box->text()));
     for (QRadioButton* button : form->findChildren<QRadioButton*>())
         button->setText(ExpandDutyPlaceholderText(button->text()));
-    for (QGroupBox* frame : form->findChildren<QGroupBox*>()) frame->setTitle(ExpandDutyPlaceholderText(frame->title()));
+    for (QGroupBox* frame : form->findChildren<QGroupBox*>())
+        frame->setTitle(ExpandDutyPlaceholderText(frame->title()));
 }
 
 void ColourBySign(QWidget* label) {
     if (!label) return;
     QString text;
-    if (auto* l = qobject_cast<QLabel*>(label)) text = l->text();
-    else if (auto* edit = qobject_cast<QLineEdit*>(label)) text = edit->text();
-    else if (auto* button = qobject_cast<QAbstractButton*>(label)) text = button->text();
-    else return;
+    if (auto* l = qobject_cast<QLabel*>(label))
+        text = l->text();
+    else if (auto* edit = qobject_cast<QLineEdit*>(label))
+        text = edit->text();
+    else if (auto* button = qobject_cast<QAbstractButton*>(label))
+        text = button->text();
+    else
+        return;
 
     double value = 0;
     try {
@@ -95,8 +102,10 @@ void ColourBySign(QWidget* label) {
     const QRgb current = label->palette().color(role).rgb();
     const QRgb black = qRgb(0, 0, 0), red = qRgb(255, 0, 0);
     QRgb wanted = current;
-    if (value < 0 && current == black) wanted = red;
-    else if (value >= 0 && current == red) wanted = black;
+    if (value < 0 && current == black)
+        wanted = red;
+    else if (value >= 0 && current == red)
+        wanted = black;
     if (wanted == current) return;
     QPalette palette = label->palette();
     palette.setColor(role, QColor(wanted));

@@ -101,9 +101,7 @@ void CollectionEx::Delete(const VariantValue& vIndex) {
     entries_.erase(entries_.begin() + (position - 1));
 }
 
-bool CollectionEx::KeyExists(const QString& strKey) const {
-    return !IsBlankKey(strKey) && KeyIndex(strKey) > 0;
-}
+bool CollectionEx::KeyExists(const QString& strKey) const { return !IsBlankKey(strKey) && KeyIndex(strKey) > 0; }
 
 bool CollectionEx::Exists(const VariantValue& vValue) const {
     for (const CollectionExEntry& entry : entries_) {

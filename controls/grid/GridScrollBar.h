@@ -60,7 +60,6 @@ protected:
     void reportChange();
 
 private:
-
     bool visible_ = false;
     bool enabled_ = true;
     int32_t smallChange_ = 1;

@@ -158,10 +158,15 @@ int16_t MouseButtonsOf(Qt::MouseButtons buttons) {
 std::unique_ptr<QKeyEvent> KeyEventForCharacter(int16_t keyAscii) {
     const int code = keyAscii & 0xFF;
     int key = Qt::Key_unknown;
-    if (code == VirtualKey::Backspace) key = Qt::Key_Backspace;
-    else if (code == VirtualKey::Enter) key = Qt::Key_Return;
-    else if (code == VirtualKey::Escape) key = Qt::Key_Escape;
-    else if (code >= 'a' && code <= 'z') key = Qt::Key_A + (code - 'a');
-    else if (code >= 32 && code < 127) key = code;
+    if (code == VirtualKey::Backspace)
+        key = Qt::Key_Backspace;
+    else if (code == VirtualKey::Enter)
+        key = Qt::Key_Return;
+    else if (code == VirtualKey::Escape)
+        key = Qt::Key_Escape;
+    else if (code >= 'a' && code <= 'z')
+        key = Qt::Key_A + (code - 'a');
+    else if (code >= 32 && code < 127)
+        key = code;
     return std::make_unique<QKeyEvent>(QEvent::KeyPress, key, Qt::NoModifier, QString(AnsiChar(code)));
 }

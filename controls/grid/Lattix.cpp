@@ -203,7 +203,9 @@ void Lattix::Resize(int32_t width, int32_t height) {
         bool& flag;
         bool outer = !flag;
         explicit ResizeScope(bool& f) : flag(f) { flag = true; }
-        ~ResizeScope() { if (outer) flag = false; }
+        ~ResizeScope() {
+            if (outer) flag = false;
+        }
     } scope(resizing_);
     controlWidth_ = width;
     controlHeight_ = height;
@@ -254,11 +256,15 @@ void Lattix::EnsureCellVisible(int16_t rowIndex, int16_t column) {
     const int32_t clientHeight = ClientHeight();
     const int32_t clientWidth = ClientWidth();
     if (column > 0) {
-        if (rect.left < h) horizontalBar_->setValue(rect.left);
-        else if (h + clientWidth - 1 < rect.right) horizontalBar_->setValue(rect.right - clientWidth);
+        if (rect.left < h)
+            horizontalBar_->setValue(rect.left);
+        else if (h + clientWidth - 1 < rect.right)
+            horizontalBar_->setValue(rect.right - clientWidth);
     }
-    if (rect.top < v) verticalBar_->setValue(rect.top);
-    else if (v + clientHeight - 1 < rect.bottom) verticalBar_->setValue(rect.bottom + rowsHeight_ - clientHeight);
+    if (rect.top < v)
+        verticalBar_->setValue(rect.top);
+    else if (v + clientHeight - 1 < rect.bottom)
+        verticalBar_->setValue(rect.bottom + rowsHeight_ - clientHeight);
 }
 
 void Lattix::UpdateScrollBar(GridScrollBar& bar, bool& shown, int32_t page, int32_t size, bool reset) {

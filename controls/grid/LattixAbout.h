@@ -14,7 +14,8 @@ QString AboutNameVersion(int major, int minor);
 
 class frmLattixAbout : public QDialog {
 public:
-    explicit frmLattixAbout(QWidget* parent = nullptr, int major = kTessaryMajorVersion, int minor = kTessaryMinorVersion);
+    explicit frmLattixAbout(QWidget* parent = nullptr, int major = kTessaryMajorVersion,
+                            int minor = kTessaryMinorVersion);
 
     QLabel* lblNameVersion() const { return nameVersion_; }
     QPushButton* cmdOK() const { return ok_; }

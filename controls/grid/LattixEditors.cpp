@@ -444,10 +444,14 @@ bool LattixEditors::PopupKey(QKeyEvent* key) {
             const int page = std::max(1, combo_->maxVisibleItems() - 1);
             const int index = current.isValid() ? current.row() : -1;
             int steps = 0;
-            if (code == VirtualKey::Up) steps = current.isValid() ? -1 : 1;
-            else if (code == VirtualKey::Down) steps = 1;
-            else if (code == VirtualKey::PageUp) steps = -page;
-            else steps = page;
+            if (code == VirtualKey::Up)
+                steps = current.isValid() ? -1 : 1;
+            else if (code == VirtualKey::Down)
+                steps = 1;
+            else if (code == VirtualKey::PageUp)
+                steps = -page;
+            else
+                steps = page;
             const int next = ShownItemAfter(index, steps);
             if (next >= 0) MarkListItem(next);
             combo_->lineEdit()->selectAll();
@@ -588,7 +592,7 @@ void LattixEditors::OpenDateEditor(int16_t row, int16_t column) {
     calendar->setFirstDayOfWeek(Qt::Sunday);
     double serial = 0.0;
     calendar->setSelectedDate(ParseDateText(cell.Text, &serial) ? DateFromSerial(serial)
-                                                                 : DateFromSerial(Clock::todaySerial()));
+                                                                : DateFromSerial(Clock::todaySerial()));
     calendar->move(window_.mapToGlobal(QPoint(rect.left, rect.top + grid_.RowsHeight())));
 
     auto* keys = new CalendarKeys(calendar, [this](bool cancel) { EndDateEdit(cancel); });
@@ -625,8 +629,10 @@ void LattixEditors::EndDateEdit(bool cancel) {
 
 void LattixEditors::TypeIntoEditor(int16_t keyAscii) {
     QWidget* target = nullptr;
-    if (text_) target = text_;
-    else if (combo_) target = combo_->lineEdit();
+    if (text_)
+        target = text_;
+    else if (combo_)
+        target = combo_->lineEdit();
     // The calendar takes no typed characters.
     if (!target) return;
     const std::unique_ptr<QKeyEvent> event = KeyEventForCharacter(keyAscii);

@@ -6,8 +6,8 @@
 // Each is made when an edit starts and removed when it ends; the grid raises
 // BeforeEdit, AfterEdit and AfterDateEdit around them. Editors never pass a key on
 // to the grid window behind them.
-#include "Lattix.h"
 #include "EventGuard.h"
+#include "Lattix.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>

@@ -110,8 +110,10 @@ bool Cell::Selected() const {
 }
 
 void Cell::setSelected(bool selected) {
-    if (selected) grid_->setSelectedCell(*this);
-    else grid_->setSelectedCell(std::nullopt);
+    if (selected)
+        grid_->setSelectedCell(*this);
+    else
+        grid_->setSelectedCell(std::nullopt);
 }
 
 void Cell::RequireListType() const {
@@ -174,8 +176,7 @@ std::vector<int16_t> Headers::List() const {
     using Kind = VariantValue::Kind;
     if (vIndex.isText()) {
         const int16_t found = grid_->HeaderControl().getHeaderFromKey(vIndex.text());
-        if (found == 0 || std::find(list.begin(), list.end(), found) == list.end())
-            RaiseGridError(1, vIndex.text());
+        if (found == 0 || std::find(list.begin(), list.end(), found) == list.end()) RaiseGridError(1, vIndex.text());
         return ::Header(grid_, found);
     }
     if (vIndex.kind() == Kind::Integer || vIndex.kind() == Kind::Long) {

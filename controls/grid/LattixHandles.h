@@ -134,8 +134,8 @@ class Headers {
 public:
     // A new header under this collection's parent at child position intIndex
     // (0 or outside the children appends); a used key raises lxErrorDuplicateKey.
-    ::Header Add(int16_t intIndex = 0, const QString& strKey = {}, const QString& strText = {},
-                 int16_t intWidth = 100, int32_t eAlignment = lxAlignLeft);
+    ::Header Add(int16_t intIndex = 0, const QString& strKey = {}, const QString& strText = {}, int16_t intWidth = 100,
+                 int32_t eAlignment = lxAlignLeft);
     // By key (case counts; only headers of this collection) or 1-based position.
     ::Header Item(const VariantValue& vIndex) const;
     // The leaf headers under the parent; nothing when this is already that view.

@@ -127,12 +127,16 @@ CellPos Lattix::NextCell(int16_t keyCode, int16_t shift, CellPos& pos) const {
     const int32_t page = ClientHeight() / rowsHeight_;
     switch (keyCode) {
     case VirtualKey::Home:
-        if (shift == kCtrlMask) r = 1;
-        else c = 1;
+        if (shift == kCtrlMask)
+            r = 1;
+        else
+            c = 1;
         break;
     case VirtualKey::End:
-        if (shift == kCtrlMask) r = count;
-        else c = n;
+        if (shift == kCtrlMask)
+            r = count;
+        else
+            c = n;
         break;
     case VirtualKey::PageUp: r = r - page - 1; break;
     case VirtualKey::PageDown: r = r + page - 1; break;

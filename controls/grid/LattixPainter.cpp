@@ -143,7 +143,8 @@ void LattixPainter::PaintCells(QImage& image, int32_t vpos, int32_t hpos, bool a
         IntRect rect = grid_.CellRect(r, lastColumn, widths);
         MoveRect(rect, -hpos, headerHeight - vpos);
         if (rect.right < client.right)
-            DrawCell(p, colors, empty, IntRect{rect.right + 1, rect.top, client.right, rect.bottom}, -1, -1, cells, false);
+            DrawCell(p, colors, empty, IntRect{rect.right + 1, rect.top, client.right, rect.bottom}, -1, -1, cells,
+                     false);
         bottom = rect.bottom;
     }
     if (bottom < client.bottom)
@@ -167,10 +168,14 @@ void LattixPainter::DrawCell(QPainter& p, const PassColors& colors, const GridCe
     const int32_t style = cell.Highlighted ? grid_.HighlightStyle() : -1;
     const bool disabled = !(grid_.Enabled() && cell.Enabled);
     QColor fill;
-    if (disabled) fill = colors.disabledFace;
-    else if (style == lxHighlightFill) fill = colors.highlight;
-    else if (cell.BackColor == -1) fill = colors.background;
-    else fill = CellColor(cell.BackColor);
+    if (disabled)
+        fill = colors.disabledFace;
+    else if (style == lxHighlightFill)
+        fill = colors.highlight;
+    else if (cell.BackColor == -1)
+        fill = colors.background;
+    else
+        fill = CellColor(cell.BackColor);
 
     if (grid_.GridLines()) {
         FillRectExclusive(p, rect.left, rect.top, rect.right, rect.bottom, fill);
@@ -196,10 +201,13 @@ void LattixPainter::DrawCell(QPainter& p, const PassColors& colors, const GridCe
     }
 
     QColor text = colors.text;
-    if (!cell.Enabled) text = colors.grey;
-    else if (cell.EditType == lxCheckBox || cell.EditType == lxCommandButton) {}
-    else if (style == lxHighlightFill) text = SystemQColor(SystemColor::HighlightText);
-    else if (cell.ForeColor != -1) text = CellColor(cell.ForeColor);
+    if (!cell.Enabled)
+        text = colors.grey;
+    else if (cell.EditType == lxCheckBox || cell.EditType == lxCommandButton) {
+    } else if (style == lxHighlightFill)
+        text = SystemQColor(SystemColor::HighlightText);
+    else if (cell.ForeColor != -1)
+        text = CellColor(cell.ForeColor);
 
     if (cell.Bold) p.setFont(grid_.BoldFont());
 
@@ -248,13 +256,16 @@ void LattixPainter::DrawCellIcon(QPainter& p, int32_t index, int32_t x, int32_t 
     // An image number beyond the list shows nothing.
     if (!icons || index < 0 || index >= icons->Images().size()) return;
     const QPixmap& pixmap = icons->Images().at(index);
-    if (disabled) p.drawImage(QPoint(x, y), DisabledIcon(pixmap, SystemQColor(SystemColor::GrayText)));
-    else if (blended) p.drawImage(QPoint(x, y), BlendedIcon(pixmap, SystemQColor(SystemColor::Highlight)));
-    else p.drawPixmap(QPoint(x, y), pixmap);
+    if (disabled)
+        p.drawImage(QPoint(x, y), DisabledIcon(pixmap, SystemQColor(SystemColor::GrayText)));
+    else if (blended)
+        p.drawImage(QPoint(x, y), BlendedIcon(pixmap, SystemQColor(SystemColor::Highlight)));
+    else
+        p.drawPixmap(QPoint(x, y), pixmap);
 }
 
-std::pair<bool, bool> LattixPainter::DrawHighlightOutline(QPainter& p, const IntRect& r, int16_t row,
-                                                          int16_t column, int16_t columnCount) {
+std::pair<bool, bool> LattixPainter::DrawHighlightOutline(QPainter& p, const IntRect& r, int16_t row, int16_t column,
+                                                          int16_t columnCount) {
     const QColor pen = SystemQColor(SystemColor::Highlight);
     bool top = false;
     bool bottom = false;
@@ -315,7 +326,8 @@ void LattixPainter::DrawCellButton(QPainter& p, const GridCell& cell, const IntR
         DrawLineTo(p, face.right, face.bottom, face.left - 1, face.bottom, dark);
     }
     if (selected) DrawFocusRect(p, face.left + 1, face.top + 1, face.right - 1, face.bottom - 1);
-    const QRect area(face.left + 2, face.top + 2, (face.right - 2) - (face.left + 2), (face.bottom - 2) - (face.top + 2));
+    const QRect area(face.left + 2, face.top + 2, (face.right - 2) - (face.left + 2),
+                     (face.bottom - 2) - (face.top + 2));
     if (cell.Text.isEmpty() || area.width() <= 0 || area.height() <= 0) return;
     p.save();
     p.setClipRect(area, Qt::IntersectClip);

@@ -1,8 +1,8 @@
 // The grid's design-time properties: the defaults of a new control, saving into
 // and loading from a form's property bag, and the about window.
 #include "Lattix.h"
-#include "PropertyBag.h"
 #include "LattixAbout.h"
+#include "PropertyBag.h"
 
 #include "CheckedInt.h"
 #include "OrvError.h"

@@ -18,7 +18,9 @@ void RaiseGridError(int32_t offset, const QString& detail) {
     case 2: description = QStringLiteral("A column must be added before adding a row"); break;
     case 3: description = QStringLiteral("Duplicate key: ") + detail; break;
     case 4: description = QStringLiteral("A string or integer/long is required"); break;
-    case 5: description = QStringLiteral("The cell must be lxComboBox or lxListBox to acess this property/method"); break;
+    case 5:
+        description = QStringLiteral("The cell must be lxComboBox or lxListBox to acess this property/method");
+        break;
     case 6: description = QStringLiteral("Invalid object; object is Nothing"); break;
     case 7: description = QStringLiteral("Index: ") + detail + QStringLiteral(" out of bounds"); break;
     case 8: description = QStringLiteral("Invalid row height: ") + detail; break;

@@ -107,7 +107,7 @@ struct GridCell {
     int32_t Alignment = lxAlignLeft;
     int32_t EditType = lxLabel;
     std::shared_ptr<CollectionEx> List;  // item texts of a combo or list cell, made on first use
-    bool Dirty = false;  // to be drawn by the next repaint of dirty cells
+    bool Dirty = false;                  // to be drawn by the next repaint of dirty cells
     bool Checked = false;
     bool Bold = false;
     bool Enabled = false;

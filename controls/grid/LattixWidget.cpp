@@ -48,9 +48,7 @@ LattixWidget::~LattixWidget() {
     delete headerWidget_;
 }
 
-void LattixWidget::InitProperties() {
-    grid_->InitProperties(parentWidget() ? parentWidget()->font() : font());
-}
+void LattixWidget::InitProperties() { grid_->InitProperties(parentWidget() ? parentWidget()->font() : font()); }
 
 void LattixWidget::ReadProperties(const PropertyBag& bag) { grid_->ReadProperties(bag); }
 
@@ -76,10 +74,14 @@ std::vector<IntRect> LattixWidget::ScrollPixels(int32_t dx, int32_t dy) {
         p.drawImage(body.topLeft() + QPoint(dx, dy), moved);
     }
     std::vector<IntRect> uncovered;
-    if (dx > 0) uncovered.push_back(IntRect{0, top, dx - 1, height - 1});
-    else if (dx < 0) uncovered.push_back(IntRect{width + dx, top, width - 1, height - 1});
-    if (dy > 0) uncovered.push_back(IntRect{0, top, width - 1, top + dy - 1});
-    else if (dy < 0) uncovered.push_back(IntRect{0, height + dy, width - 1, height - 1});
+    if (dx > 0)
+        uncovered.push_back(IntRect{0, top, dx - 1, height - 1});
+    else if (dx < 0)
+        uncovered.push_back(IntRect{width + dx, top, width - 1, height - 1});
+    if (dy > 0)
+        uncovered.push_back(IntRect{0, top, width - 1, top + dy - 1});
+    else if (dy < 0)
+        uncovered.push_back(IntRect{0, height + dy, width - 1, height - 1});
     return uncovered;
 }
 

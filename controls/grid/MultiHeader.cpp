@@ -221,8 +221,10 @@ void MultiHeader::LayoutHeader(int16_t h, int32_t top, int32_t left, int32_t dep
     n.Bounds.right = left + n.Width - 1;
     n.Bounds.top = top;
     int32_t occupied = 1;
-    if (depth == 1) occupied = levels - SubtreeDepth(h) + 1;
-    else if (n.Children.empty()) occupied = levels - depth + 1;
+    if (depth == 1)
+        occupied = levels - SubtreeDepth(h) + 1;
+    else if (n.Children.empty())
+        occupied = levels - depth + 1;
     n.Bounds.bottom = occupied * LevelHeight + top - 1;
     int32_t x = left;
     const int32_t childTop = n.Bounds.bottom + 1;

@@ -16,7 +16,7 @@
 #include <vector>
 
 struct HeaderNode {
-    IntRect Bounds;  // set by the layout; Right < Left for a header of no width
+    IntRect Bounds;     // set by the layout; Right < Left for a header of no width
     int32_t Width = 0;  // a leaf's own width; a group's is the sum of its children's
     QString Text;
     int32_t Alignment = 0;  // 0 left, 1 centred, 2 right

@@ -52,10 +52,10 @@ void DrawHeaderBox(QPainter& painter, const IntRect& b, const QString& text, int
 
     const QFontMetrics metrics(painter.font());
     const Qt::Alignment horizontal = HorizontalAlignment(alignment);
-    const int wrappedHeight =
-        metrics.boundingRect(QRect(area.left(), area.top(), area.width(), 1 << 20),
-                             int(horizontal | Qt::AlignTop | Qt::TextWordWrap), text)
-            .height();
+    const int wrappedHeight = metrics
+                                  .boundingRect(QRect(area.left(), area.top(), area.width(), 1 << 20),
+                                                int(horizontal | Qt::AlignTop | Qt::TextWordWrap), text)
+                                  .height();
     const int spare = area.height() - wrappedHeight;
     painter.save();
     painter.setClipRect(QRect(b.left, b.top, b.right - b.left + 1, b.bottom - b.top + 1));

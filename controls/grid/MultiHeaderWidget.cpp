@@ -53,8 +53,10 @@ void MultiHeaderWidget::invalidate() { update(); }
 void MultiHeaderWidget::paintNow() { repaint(); }
 
 void MultiHeaderWidget::setResizeCursor(bool shown) {
-    if (shown) setCursor(ResizeCursor());
-    else unsetCursor();
+    if (shown)
+        setCursor(ResizeCursor());
+    else
+        unsetCursor();
 }
 
 void MultiHeaderWidget::paintEvent(QPaintEvent*) {

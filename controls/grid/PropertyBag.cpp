@@ -23,14 +23,17 @@ QVariant PropertyBag::ReadProperty(const QString& name, const QVariant& defaultV
 }
 
 void PropertyBag::WriteProperty(const QString& name, const QVariant& value, const QVariant& defaultValue) {
-    const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                    [&](const auto& entry) { return entry.first.compare(name, Qt::CaseInsensitive) == 0; });
+    const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const auto& entry) {
+        return entry.first.compare(name, Qt::CaseInsensitive) == 0;
+    });
     if (defaultValue.isValid() && PropertyValuesEqual(value, defaultValue)) {
         if (found != entries_.end()) entries_.erase(found);
         return;
     }
-    if (found != entries_.end()) found->second = value;
-    else entries_.emplace_back(name, value);
+    if (found != entries_.end())
+        found->second = value;
+    else
+        entries_.emplace_back(name, value);
 }
 
 bool PropertyBag::Contains(const QString& name) const {

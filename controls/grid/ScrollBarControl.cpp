@@ -84,9 +84,7 @@ int32_t ScrollBarControl::WindowProc(QWidget*, int32_t, intptr_t wParam, intptr_
     case ScrollRequest::LineDown: setValue(std::min(Value() + SmallChange(), Max())); break;
     case ScrollRequest::PageUp: setValue(std::max(Value() - LargeChange(), Min())); break;
     case ScrollRequest::PageDown: setValue(std::min(Value() + LargeChange(), Max())); break;
-    case ScrollRequest::ThumbTrack:
-        setValue(scrollBar_ ? scrollBar_->sliderPosition() : Value());
-        break;
+    case ScrollRequest::ThumbTrack: setValue(scrollBar_ ? scrollBar_->sliderPosition() : Value()); break;
     case ScrollRequest::Top: setValue(Min()); break;
     case ScrollRequest::Bottom: setValue(Max()); break;
     case ScrollRequest::EndScroll: break;

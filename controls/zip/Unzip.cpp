@@ -160,9 +160,8 @@ int32_t Unzip::VBUnzip(const QStringList& include, const QStringList& exclude) {
     const CurrentRunScope<Unzip> scope(CurrentUnzip, UnzipPasswordRefused, this);
     try {
         if (!IsZipEngineInstalled(ZipEngineLibrary::Unzip)) RaiseLibraryMissing(kUnzipLibraryFile);
-        const UnzipCallbackRecord callbacks{UnzipCallbacks::message, UnzipCallbacks::replace,
-                                            UnzipCallbacks::password, UnzipCallbacks::fileInformation,
-                                            UnzipCallbacks::service};
+        const UnzipCallbackRecord callbacks{UnzipCallbacks::message, UnzipCallbacks::replace, UnzipCallbacks::password,
+                                            UnzipCallbacks::fileInformation, UnzipCallbacks::service};
         const LibraryNameList includeList(include);
         const LibraryNameList excludeList(exclude);
         const bool listing = getInt32At(options_, UnzipOption::ListOnly) != 0;

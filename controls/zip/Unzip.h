@@ -29,8 +29,8 @@ struct UnzipFileInfo;
 
 // One listed entry.
 struct UnzipEntry {
-    QString EntryName;    // the file name without its folder
-    QString EntryFolder;  // "\" between folder names, no trailing separator
+    QString EntryName;             // the file name without its folder
+    QString EntryFolder;           // "\" between folder names, no trailing separator
     uint64_t EntrySize = 0;        // uncompressed
     uint64_t EntryPackedSize = 0;  // compressed
     int32_t EntryRatio = 0;        // percent saved

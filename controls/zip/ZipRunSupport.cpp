@@ -18,9 +18,7 @@ std::optional<QString> LibraryText(const char* text, uint32_t length, uint32_t l
     return TurnSlashes(QString::fromLocal8Bit(text, size));
 }
 
-QString LibraryName(const char* text) {
-    return TurnSlashes(text ? QFile::decodeName(text) : QString());
-}
+QString LibraryName(const char* text) { return TurnSlashes(text ? QFile::decodeName(text) : QString()); }
 
 int32_t AnswerService(const CancelHandler& handler, const char* text, uint32_t length, uint32_t longest) {
     const auto message = LibraryText(text, length, longest);

@@ -44,7 +44,7 @@ public:
 
 private:
     std::vector<QByteArray> bytes_;
-    ZipNameList list_ {};
+    ZipNameList list_{};
 };
 
 // The runtime's error for a library file that cannot be found.

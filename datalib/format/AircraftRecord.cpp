@@ -5,7 +5,9 @@
 
 namespace L = AircraftRecordLayout;
 
-AircraftRecord AircraftRecord::decode(const QByteArray& input) { return decodeAt(RecordBytes(input, kAircraftRecordSize), 0); }
+AircraftRecord AircraftRecord::decode(const QByteArray& input) {
+    return decodeAt(RecordBytes(input, kAircraftRecordSize), 0);
+}
 
 AircraftRecord AircraftRecord::decodeAt(const QByteArray& bytes, int at) {
     AircraftRecord record;

@@ -3,8 +3,8 @@
 #include "ByteCodec.h"
 #include "ChangedFields.h"
 #include "FolderWriteLock.h"
-#include "RecordHelpers.h"
 #include "RecordFile.h"
+#include "RecordHelpers.h"
 
 #include <QFileInfo>
 

@@ -30,7 +30,7 @@ static_assert(ReservedText100 + ReservedText100Length == kSummaryItemRowSize);
 }  // namespace SummaryItemRowLayout
 
 struct SummaryItemRow {
-    int16_t TheType = 0;       // a SummaryItemTypeEnum value; 0 = empty row
+    int16_t TheType = 0;  // a SummaryItemTypeEnum value; 0 = empty row
     int16_t TypeIndex = 0;
     int16_t Display = 0;       // stored Boolean: non-zero shown
     int16_t DisplayIndex = 0;  // display position; 0 = row not in use
@@ -79,7 +79,8 @@ struct GlobalOptionsRecord {
     int32_t SMTPServerPort = 0;
     int16_t SMTPAuthentication = 0;
     QString SMTPAuthenticationUserName = QString(GlobalOptionsLayout::SMTPAuthenticationUserNameLength, QChar(0));
-    QString SMTPAuthenticationPassword = QString(GlobalOptionsLayout::SMTPAuthenticationPasswordLength, QChar(0));  // enciphered
+    QString SMTPAuthenticationPassword =
+        QString(GlobalOptionsLayout::SMTPAuthenticationPasswordLength, QChar(0));  // enciphered
     int16_t DisallowCrewToModifySetupOptions = 0;
 
     // A shorter input (a short or new file) reads as zeros for the missing bytes.
@@ -93,7 +94,8 @@ QString GlobalOptionsFilePath(const QString& dataDirectory);
 // Reads the record from the start of the file; a missing file is created empty,
 // or read as zeros without creating it when the mode is read-only.
 // File errors raise OrvError with the runtime's file error numbers.
-GlobalOptionsRecord ReadGlobalOptionsFile(const QString& dataDirectory, RecordFile::Mode mode = RecordFile::Mode::ReadWrite);
+GlobalOptionsRecord ReadGlobalOptionsFile(const QString& dataDirectory,
+                                          RecordFile::Mode mode = RecordFile::Mode::ReadWrite);
 // Writes the record over the start of the file, keeping any bytes beyond it; the
 // file is replaced whole through a temporary file, so a failure leaves it as it was.
 void WriteGlobalOptionsFile(const QString& dataDirectory, const GlobalOptionsRecord& record);

@@ -17,7 +17,8 @@ namespace {
 // references on one shared counter, and wait on each other for it.
 QByteArray SharedBytesAt(const QByteArray& bytes, int at, int length) {
     [[gnu::tls_model("initial-exec")]] thread_local const QByteArray zeros(L::ReservedLength, '\0');
-    if (length == zeros.size() && std::memcmp(bytes.constData() + at, zeros.constData(), static_cast<size_t>(length)) == 0)
+    if (length == zeros.size() &&
+        std::memcmp(bytes.constData() + at, zeros.constData(), static_cast<size_t>(length)) == 0)
         return zeros;
     return getBytesAt(bytes, at, length);
 }
@@ -45,7 +46,8 @@ QString SharedTextAt(const QByteArray& bytes, int at, int length, TextField fiel
     QHash<QByteArray, QString>& seen = shared.seen;
     const char* stored = bytes.constData() + at;
     SharedTexts::Last& previous = shared.last[field];
-    if (previous.key.size() == length && std::memcmp(previous.key.constData(), stored, static_cast<size_t>(length)) == 0)
+    if (previous.key.size() == length &&
+        std::memcmp(previous.key.constData(), stored, static_cast<size_t>(length)) == 0)
         return previous.text;
     const QByteArray key = QByteArray::fromRawData(stored, length);
     const auto found = seen.constFind(key);
@@ -64,7 +66,9 @@ QString SharedTextAt(const QByteArray& bytes, int at, int length, TextField fiel
 
 }  // namespace
 
-LogbookEntryRecord LogbookEntryRecord::decode(const QByteArray& input) { return decodeAt(RecordBytes(input, kLogbookEntryRecordSize), 0); }
+LogbookEntryRecord LogbookEntryRecord::decode(const QByteArray& input) {
+    return decodeAt(RecordBytes(input, kLogbookEntryRecordSize), 0);
+}
 
 LogbookEntryRecord LogbookEntryRecord::decodeAt(const QByteArray& bytes, int at) {
     LogbookEntryRecord r{Undecoded{}};

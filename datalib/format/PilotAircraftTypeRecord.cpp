@@ -10,7 +10,9 @@ namespace L = PilotAircraftTypeLayout;
 // The configuration's brought-forward hours are decoded as one of these records.
 static_assert(PilotConfigLayout::BroughtForwardSize == kPilotAircraftTypeRecordSize);
 
-PilotAircraftTypeRecord PilotAircraftTypeRecord::decode(const QByteArray& input) { return decodeAt(RecordBytes(input, kPilotAircraftTypeRecordSize), 0); }
+PilotAircraftTypeRecord PilotAircraftTypeRecord::decode(const QByteArray& input) {
+    return decodeAt(RecordBytes(input, kPilotAircraftTypeRecordSize), 0);
+}
 
 PilotAircraftTypeRecord PilotAircraftTypeRecord::decodeAt(const QByteArray& bytes, int at) {
     PilotAircraftTypeRecord r{Undecoded{}};
@@ -107,7 +109,6 @@ void WritePilotAircraftTypesFile(const PilotFileCache<PilotAircraftTypeRecord>& 
 
 int16_t FindPilotAircraftType(const PilotFileCache<PilotAircraftTypeRecord>& cache, const QString& text) {
     for (int n = 1; n <= cache.Count; ++n)
-        if (TrimStoredText(cache.at(n).TheType).compare(text, Qt::CaseInsensitive) == 0)
-            return static_cast<int16_t>(n);
+        if (TrimStoredText(cache.at(n).TheType).compare(text, Qt::CaseInsensitive) == 0) return static_cast<int16_t>(n);
     return 0;
 }

@@ -3,7 +3,6 @@
 // of a few pilots, then opened through the root object. Day records are written
 // field by field; the configuration through its codec (the tests are not about
 // its bytes). The clock is pinned so "today" is fixed.
-#include "TestSupport.h"
 #include "DataStore.h"
 #include "DateSerial.h"
 #include "DayRecord.h"
@@ -11,13 +10,14 @@
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "PilotConfig.h"
+#include "TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <initializer_list>
 #include <ostream>
 #include <utility>

@@ -16,7 +16,8 @@
 
 class FlightFolderTest : public DataFolderTest {
 protected:
-    void writeAircraft(const std::vector<AircraftRow>& rows, const QString& fileName = QStringLiteral("Aircraft.dat")) const {
+    void writeAircraft(const std::vector<AircraftRow>& rows,
+                       const QString& fileName = QStringLiteral("Aircraft.dat")) const {
         QByteArray bytes;
         for (const AircraftRow& row : rows) bytes += AircraftBytes(row);
         writeBytes(fileName, bytes);

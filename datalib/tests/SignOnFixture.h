@@ -51,10 +51,12 @@ inline DayRecordSet History(std::vector<Duty> duties, int32_t reference = kRefer
     std::vector<DayRecord> records;
     for (const Duty& duty : duties) {
         DayRecord record = DutyRecord(reference + duty.day, duty);
-        const auto previous = std::find_if(duties.begin(), duties.end(), [&](const Duty& d) { return d.day == duty.day - 1; });
-        const DayRecord before = previous != duties.end() ? DutyRecord(reference + previous->day, *previous) : DayRecord();
-        record.setField(dayFieldDutyTime, DutyMinutesForDay(GetDutyTimesArray(record), GetDutyTimesArray(before), config,
-                                                            false, true));
+        const auto previous =
+            std::find_if(duties.begin(), duties.end(), [&](const Duty& d) { return d.day == duty.day - 1; });
+        const DayRecord before =
+            previous != duties.end() ? DutyRecord(reference + previous->day, *previous) : DayRecord();
+        record.setField(dayFieldDutyTime,
+                        DutyMinutesForDay(GetDutyTimesArray(record), GetDutyTimesArray(before), config, false, true));
         records.push_back(record);
     }
     return DayRecordSet(records);

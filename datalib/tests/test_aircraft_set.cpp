@@ -104,10 +104,11 @@ TEST_F(AircraftSetTest, ItemFindsByPositionOrRegistrationAndRefusesTheRest) {
         int32_t number;
         const char* description;
     };
-    for (const Case& c : {Case{int16_t(0), AppError::InvalidIndex, "Invalid index: 0"},
-                          Case{int16_t(3), AppError::InvalidIndex, "Invalid index: 3"},
-                          Case{"VH-NONE", AppError::InvalidIndex, "Invalid index: VH-NONE"},
-                          Case{int32_t(1), AppError::InvalidDataType, "Invalid data type, expected Integer or String"}}) {
+    for (const Case& c :
+         {Case{int16_t(0), AppError::InvalidIndex, "Invalid index: 0"},
+          Case{int16_t(3), AppError::InvalidIndex, "Invalid index: 3"},
+          Case{"VH-NONE", AppError::InvalidIndex, "Invalid index: VH-NONE"},
+          Case{int32_t(1), AppError::InvalidDataType, "Invalid data type, expected Integer or String"}}) {
         const OrvError e = RaisedBy([&] { aircraft()->Item(c.index); });
         EXPECT_EQ(e.number(), c.number);
         EXPECT_EQ(e.description(), c.description);

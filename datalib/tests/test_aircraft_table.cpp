@@ -74,8 +74,9 @@ TEST(AircraftTableTest, AMissingFolderIsAFileError) {
 }
 
 TEST(AircraftTableTest, LookupsByIdAndRegistration) {
-    const AircraftTable table = TableOf({AircraftBytes(1, "ABC", "C172", 0, 0), AircraftBytes(2, "  xyz  ", "PA28", 0, 0),
-                                         AircraftBytes(5, "DEF", "C172", 0, 0), AircraftBytes(2, "GHI", "BE20", 1, 1)});
+    const AircraftTable table =
+        TableOf({AircraftBytes(1, "ABC", "C172", 0, 0), AircraftBytes(2, "  xyz  ", "PA28", 0, 0),
+                 AircraftBytes(5, "DEF", "C172", 0, 0), AircraftBytes(2, "GHI", "BE20", 1, 1)});
     EXPECT_EQ(HighestAircraftID(table), 5);
     EXPECT_EQ(HighestAircraftID(AircraftTable()), 0);
     EXPECT_EQ(FindAircraftIndex(table, 2), 4);  // the last record of a repeated id
@@ -86,9 +87,9 @@ TEST(AircraftTableTest, LookupsByIdAndRegistration) {
 }
 
 TEST(AircraftTableTest, TypesGroupByExactTextInOrderOfFirstAppearance) {
-    const AircraftTable table =
-        TableOf({AircraftBytes(1, "A1", "C172", 0, 0), AircraftBytes(2, "A2", "  C172", 1, 1),
-                 AircraftBytes(3, "A3", "c172", 1, 0), AircraftBytes(4, "A4", "BE20", 1, 1), AircraftBytes(6, "A6", "C172", 0, 0)});
+    const AircraftTable table = TableOf({AircraftBytes(1, "A1", "C172", 0, 0), AircraftBytes(2, "A2", "  C172", 1, 1),
+                                         AircraftBytes(3, "A3", "c172", 1, 0), AircraftBytes(4, "A4", "BE20", 1, 1),
+                                         AircraftBytes(6, "A6", "C172", 0, 0)});
     const std::vector<AircraftTypeGroup> groups = GroupAircraftByType(table);
     ASSERT_EQ(groups.size(), 3u);
     EXPECT_EQ(groups[0].TheType, QStringLiteral("C172"));

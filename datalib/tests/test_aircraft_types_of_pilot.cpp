@@ -19,7 +19,8 @@ protected:
     QStringList storedTypes() const {
         QStringList names;
         const QByteArray file = readBytes("Anna.60A");
-        for (int off = 0; off + 736 <= file.size(); off += 736) names << QString::fromLatin1(file.mid(off, 20)).trimmed();
+        for (int off = 0; off + 736 <= file.size(); off += 736)
+            names << QString::fromLatin1(file.mid(off, 20)).trimmed();
         return names;
     }
     void saveType(const QString& type, float commandDay = 0) const {

@@ -8,8 +8,8 @@
 
 TEST(ConstantsTest, TheSummaryItemCountFollowsTheKind) {
     const Constants c;
-    const std::pair<int32_t, int16_t> cases[] = {{-1, 2}, {-2, 2}, {-15, 2}, {-3, 4}, {-4, 4}, {-14, 4},
-                                                 {-5, 1}, {-18, 1}, {0, 1}, {-30, 1}, {7, 1}};
+    const std::pair<int32_t, int16_t> cases[] = {{-1, 2}, {-2, 2},  {-15, 2}, {-3, 4},  {-4, 4}, {-14, 4},
+                                                 {-5, 1}, {-18, 1}, {0, 1},   {-30, 1}, {7, 1}};
     for (const auto& [kind, count] : cases) EXPECT_EQ(c.MaxSummaryItemIndex(kind), count) << kind;
 }
 

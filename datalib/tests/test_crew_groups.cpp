@@ -36,7 +36,8 @@ TEST(CrewGroupsTest, ItemTakesANameOrAZeroBasedNumberOfAnyIntegerWidth) {
         EXPECT_EQ(groups.Item(zero).Name(), QStringLiteral("Pilots"));
 
     // A group that is not there fails the collection lookup.
-    for (const OrvVariant& missing : {OrvVariant::fromInteger(1), OrvVariant::fromLong(-1), OrvVariant(QStringLiteral("Crew"))}) {
+    for (const OrvVariant& missing :
+         {OrvVariant::fromInteger(1), OrvVariant::fromLong(-1), OrvVariant(QStringLiteral("Crew"))}) {
         try {
             groups.Item(missing);
             FAIL() << "no error";
@@ -66,8 +67,8 @@ TEST(CrewGroupsTest, GroupsAreEqualWhenTheirTypesAre) {
 
 TEST(CrewGroupsTest, SingularOfDropsAPluralEnding) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Pilots", "Pilot"}, {"Duties", "Duty"}, {"DUTIES", "DUTy"}, {"Crew", "Crew"},
-        {"Engineers", "Engineer"}, {"s", ""}, {"", ""}, {"ies", "y"}};
+        {"Pilots", "Pilot"},       {"Duties", "Duty"}, {"DUTIES", "DUTy"}, {"Crew", "Crew"},
+        {"Engineers", "Engineer"}, {"s", ""},          {"", ""},           {"ies", "y"}};
     for (const auto& [plural, singular] : cases)
         EXPECT_EQ(SingularOf(QString::fromLatin1(plural)), QString::fromLatin1(singular)) << plural;
 }

@@ -237,7 +237,8 @@ TEST_F(CurrencyTest, SaveAllWritesTheRowsInTheirOrderWithTheirMarksDateAndCommen
     night.Save();
     const QByteArray before = readBytes("Anna.60C");
     std::vector<PilotCurrencyCheck> rows;
-    for (int16_t slot : {int16_t(5), int16_t(2), int16_t(3), int16_t(4), int16_t(1)}) rows.push_back(checks()->Item(slot));
+    for (int16_t slot : {int16_t(5), int16_t(2), int16_t(3), int16_t(4), int16_t(1)})
+        rows.push_back(checks()->Item(slot));
     rows[0].setExpiryDate("1/7/2024");
     rows[0].setComments("moved up");
     PilotCurrencyCheck fresh = checks()->Add("IFR Renewal");

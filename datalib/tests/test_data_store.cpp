@@ -36,7 +36,8 @@ TEST_F(DataStoreTest, DataDirectoryEndsInOneSeparatorHoweverTheFolderIsGiven) {
 TEST_F(DataStoreTest, APilotWithOnlyItsDayFileGetsItsOtherFilesAndDefaultConfiguration) {
     writeDays("Solo", {Day(Serial(2024, 3, 1))});
     open();
-    for (const char* ext : {".60R", ".60L", ".60A"}) EXPECT_EQ(readBytes(QStringLiteral("Solo") + ext).size(), 0) << ext;
+    for (const char* ext : {".60R", ".60L", ".60A"})
+        EXPECT_EQ(readBytes(QStringLiteral("Solo") + ext).size(), 0) << ext;
     const QByteArray config = readBytes("Solo.60C");
     ASSERT_EQ(config.size(), kPilotConfigRecordSize);
     const PilotConfigRecord record = PilotConfigRecord::fromBytes(config);
@@ -54,7 +55,8 @@ TEST_F(DataStoreTest, DayFilesLoadTheirWholeRecordsAndBadDatesAreStillEntered) {
     EXPECT_EQ(PilotEntry("Short").Days.DayCount(), 2);
     EXPECT_TRUE(PilotEntry("BadDate").Usable);
     EXPECT_EQ(PilotEntry("BadDate").Days.DayCount(), 2);
-    EXPECT_FLOAT_EQ(db_.Pilots().Item(QStringLiteral("BadDate")).Days().Item(Serial(2024, 3, 1)).Hours().FlightTime(), 1.5f);
+    EXPECT_FLOAT_EQ(db_.Pilots().Item(QStringLiteral("BadDate")).Days().Item(Serial(2024, 3, 1)).Hours().FlightTime(),
+                    1.5f);
 }
 
 TEST_F(DataStoreTest, AFailedOpenLeavesThePreviousStoreInPlace) {
@@ -68,8 +70,8 @@ TEST_F(DataStoreTest, AFailedOpenLeavesThePreviousStoreInPlace) {
         QString folder;
         int32_t number;
     };
-    for (const Case& c : {Case{folder_ + "missing", RuntimeError::PathNotFound}, Case{QString(), RuntimeError::PathNotFound},
-                          Case{other.path(), 0}}) {
+    for (const Case& c : {Case{folder_ + "missing", RuntimeError::PathNotFound},
+                          Case{QString(), RuntimeError::PathNotFound}, Case{other.path(), 0}}) {
         const OrvError error = RaisedBy([&] { db_.OpenDatabase(c.folder); });
         EXPECT_NE(error.number(), 0) << c.folder.toStdString();
         if (c.number) {
@@ -132,7 +134,8 @@ TEST_F(DataStoreTest, OfTwoNamesDifferingOnlyInCaseTheSecondIsUnusable) {
     EXPECT_EQ(db_.Pilots().Item(int16_t(2)).Name(), QStringLiteral("bob"));
     // Its exact spelling finds its own entry, which refuses; never the other pilot's days.
     EXPECT_EQ(RaisedBy([&] { (void)db_.Pilots().Item(QStringLiteral("bob")).Days(); }).number(), AppError::General);
-    EXPECT_FLOAT_EQ(db_.Pilots().Item(QStringLiteral("BOB")).Days().Item(Serial(2024, 3, 1)).Hours().FlightTime(), 1.0f);
+    EXPECT_FLOAT_EQ(db_.Pilots().Item(QStringLiteral("BOB")).Days().Item(Serial(2024, 3, 1)).Hours().FlightTime(),
+                    1.0f);
     EXPECT_EQ(db_.LoadProblems().size(), 1);
 }
 

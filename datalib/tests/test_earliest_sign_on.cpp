@@ -27,7 +27,8 @@ TEST(SignOnDayHelpers, ReadTheLastDutyPeriodThatHoldsATime) {
     };
     for (const Case& c : cases) {
         const DayRecord day = DutyRecord(kReference, c.duty);
-        const QString what = QStringLiteral("%1-%2 %3-%4").arg(c.duty.on1).arg(c.duty.off1).arg(c.duty.on2).arg(c.duty.off2);
+        const QString what =
+            QStringLiteral("%1-%2 %3-%4").arg(c.duty.on1).arg(c.duty.off1).arg(c.duty.on2).arg(c.duty.off2);
         EXPECT_EQ(LastDutyPeriod(day), c.lastPeriod) << what.toStdString();
         EXPECT_EQ(LastSignOffTime(day), c.lastSignOff) << what.toStdString();
         EXPECT_EQ(DutyEndsAfterMidnight(day), c.endsAfterMidnight) << what.toStdString();
@@ -61,8 +62,8 @@ TEST(SignOnCandidates, RestIsAddedToTheSignOffRoundedHalfToEven) {
         const char* expected;
     };
     const Case cases[] = {
-        {2230, 10, false, "+1 0830"},   {200, 24, true, "+2 0200"},    {1900, 13.5f, false, "+1 0900"},
-        {1900, 16.5f, false, "+1 1100"}, {300, 10, false, "+0 1300"},  {1700, 0, false, "undefined"},
+        {2230, 10, false, "+1 0830"},    {200, 24, true, "+2 0200"},  {1900, 13.5f, false, "+1 0900"},
+        {1900, 16.5f, false, "+1 1100"}, {300, 10, false, "+0 1300"}, {1700, 0, false, "undefined"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Describe(MakeEarliestSignOn(c.signOff, c.rest, c.endsAfterMidnight)), c.expected) << c.signOff;
@@ -216,7 +217,9 @@ TEST(EarliestSignOn, EveryHistoryUnderEverySchemeAndClaim) {
         {&eightLateDays, standard, own, All(Tomorrow("0900"))},
         {&eightLateDays, part3, own, All(OnDay("Thursday", "1100"))},
 
-        {&earlyMorning, standard, false,
+        {&earlyMorning,
+         standard,
+         false,
          {Today("1700"), Today("1700"), Today("1600"), Today("1600"), Tomorrow("0600"), Tomorrow("0600"),
           Tomorrow("0600"), Tomorrow("0600")}},
         {&earlyMorning, part5, false, ByNightClaim(Today("1700"), Tomorrow("0600"))},
@@ -266,16 +269,20 @@ TEST(EarliestSignOn, UnusableDatesAndDamagedDaysGiveAClearError) {
     SignOnClaims claims;
     const DayRecordSet days = History({{0, 800, 1700}});
     for (double date : {std::nan(""), Serial(10000, 1, 1) + 0.0, -1e9})
-        EXPECT_EQ(RaisedBy([&] { CalculateEarliestSignOn(days, config, date, claims); }).number(), RuntimeError::Overflow);
+        EXPECT_EQ(RaisedBy([&] { CalculateEarliestSignOn(days, config, date, claims); }).number(),
+                  RuntimeError::Overflow);
     // Before the first day and long after the last there is nothing to rest from.
     EXPECT_FALSE(CalculateEarliestSignOn(days, config, kReference - 5000, claims).Defined);
     EXPECT_FALSE(CalculateEarliestSignOn(days, config, Serial(9999, 12, 31), claims).Defined);
 
-    const OrvError badHour = RaisedBy([&] { CalculateEarliestSignOn(History({{0, 800, 2575}}), config, kReference, claims); });
+    const OrvError badHour = RaisedBy([&] {
+        CalculateEarliestSignOn(History({{0, 800, 2575}}), config, kReference, claims);
+    });
     EXPECT_EQ(badHour.number(), 1);
     EXPECT_EQ(badHour.description(), "Invalid hour: 25 - valid range 0 to 23");
-    EXPECT_EQ(RaisedBy([&] { CalculateEarliestSignOn(History({{0, 800, 1775}}), config, kReference, claims); })
-                  .description(),
+    EXPECT_EQ(RaisedBy([&] {
+                  CalculateEarliestSignOn(History({{0, 800, 1775}}), config, kReference, claims);
+              }).description(),
               "Invalid minutes: 75 - valid range 0 to 59");
     DayRecord beyond16Bits = DutyRecord(kReference, {0, 800, 1700});
     beyond16Bits.setField(dayFieldDuty1Off, 70000);
@@ -312,8 +319,11 @@ class EarliestSignOnObject : public DataFolderTest {
 protected:
     void SetUp() override {
         DataFolderTest::SetUp();
-        writeDays("Ann", {Day(kDate, {{dayFieldDuty1On, 800}, {dayFieldDuty1Off, 1700}, {dayFieldDutyTime, 90},
-                                      {dayFieldFlightTime, 60}})});
+        writeDays(
+            "Ann",
+            {Day(
+                kDate,
+                {{dayFieldDuty1On, 800}, {dayFieldDuty1Off, 1700}, {dayFieldDutyTime, 90}, {dayFieldFlightTime, 60}})});
         writeConfig("Ann");
         open();
     }

@@ -92,10 +92,9 @@ TEST(DaysOffRule, RollingCountsAndTheCalendarMonth) {
         std::vector<Duty> duties;
         for (int32_t date = first; date <= reference; ++date) {
             const int index = date - first;
-            const bool off = date < Serial(2024, 2, 26)
-                                 ? index % 3 == 2
-                                 : std::find(marchDaysOff.begin(), marchDaysOff.end(), date - first - 59) !=
-                                       marchDaysOff.end();
+            const bool off = date < Serial(2024, 2, 26) ? index % 3 == 2
+                                                        : std::find(marchDaysOff.begin(), marchDaysOff.end(),
+                                                                    date - first - 59) != marchDaysOff.end();
             if (!off) duties.push_back({date - reference, 800, 1700});
         }
         return duties;

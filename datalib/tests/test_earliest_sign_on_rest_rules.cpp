@@ -43,9 +43,21 @@ TEST(RestAfterDuty, StandardSchemeRestsByTheDaysDutyFlightAndSignOff) {
         {"8.3 hours of flight with the night claim", 0, {{0, 800, 1700, 0, 0, 83}}, kNightClaim, "+1 0400"},
         {"a duty ending after midnight", 0, {{0, 2200, 200}}, {}, "+1 1200"},
         {"a split duty with its break", 0, {{0, 600, 1000, 1400, 1900, 50}}, {}, "+1 1900"},
-        {"two long days, the second from 05:00", 0, {{-1, 600, 1800, 0, 0, 40}, {0, 500, 1500, 0, 0, 50}}, {}, "+1 1500"},
-        {"the same with the night claim", 0, {{-1, 600, 1800, 0, 0, 40}, {0, 500, 1500, 0, 0, 50}}, kNightClaim, "+1 0300"},
-        {"the same with a short next tour", 0, {{-1, 600, 1800, 0, 0, 40}, {0, 500, 1500, 0, 0, 50}}, kShortNextTour, "+1 0300"},
+        {"two long days, the second from 05:00",
+         0,
+         {{-1, 600, 1800, 0, 0, 40}, {0, 500, 1500, 0, 0, 50}},
+         {},
+         "+1 1500"},
+        {"the same with the night claim",
+         0,
+         {{-1, 600, 1800, 0, 0, 40}, {0, 500, 1500, 0, 0, 50}},
+         kNightClaim,
+         "+1 0300"},
+        {"the same with a short next tour",
+         0,
+         {{-1, 600, 1800, 0, 0, 40}, {0, 500, 1500, 0, 0, 50}},
+         kShortNextTour,
+         "+1 0300"},
         {"two long days 11 hours apart", 0, {{-1, 800, 2000}, {0, 700, 1200}}, {}, "+1 1200"},
         {"two long days after a sign-off past 22:00", 0, {{-1, 1400, 2330}, {0, 1000, 1500}}, {}, "+1 1500"},
         {"two long days signing off at 20:00", 0, {{-1, 900, 2300}, {0, 1000, 2000}}, {}, "+1 0800"},
@@ -134,11 +146,8 @@ TEST(FreeNights, TwoFreeNightsRunFromBefore22UntilAfterTheMorningLimit) {
         bool part3;     // free until after 05:00
     };
     const Case cases[] = {
-        {2159, 601, true, true},
-        {2159, 600, false, true},
-        {2159, 501, false, true},
-        {2159, 500, false, false},
-        {2200, 900, false, false},
+        {2159, 601, true, true},   {2159, 600, false, true},  {2159, 501, false, true},
+        {2159, 500, false, false}, {2200, 900, false, false},
     };
     for (const Case& c : cases) {
         std::vector<Duty> duties = EveryDay(-8, -3, {0, 1400, 2300});
@@ -167,8 +176,8 @@ TEST(FreeNights, Free36HourPeriodsNeedTheRestAndDoNotOverlap) {
     };
     // 39 hours over one free day, then two free days counted once.
     EXPECT_EQ(periods(1700, 800), 2);
-    EXPECT_EQ(periods(1700, 400), 1);   // back on duty before 05:00
-    EXPECT_EQ(periods(2130, 800), 1);   // only 34.5 hours
+    EXPECT_EQ(periods(1700, 400), 1);  // back on duty before 05:00
+    EXPECT_EQ(periods(2130, 800), 1);  // only 34.5 hours
 }
 
 TEST(FreeNights, SearchGivesUpAfterTenYearsOfDates) {

@@ -33,7 +33,8 @@ class ExperienceTest : public FlightFolderTest {
 protected:
     void SetUp() override {
         FlightFolderTest::SetUp();
-        writeAircraft({{1, "VH-AAA", "C172"}, {2, "VH-BBB", "BE20", 1, 1}, {3, "VH-CCC", "PA28"}, {4, "VH-DDD", "C172"}});
+        writeAircraft(
+            {{1, "VH-AAA", "C172"}, {2, "VH-BBB", "BE20", 1, 1}, {3, "VH-CCC", "PA28"}, {4, "VH-DDD", "C172"}});
     }
     // The pilot totals brought-forward hours as given, covering the days up to 30 June.
     void configure(int16_t totalling, float overallCommandDay) const {
@@ -104,9 +105,10 @@ TEST_F(ExperienceTest, TotalsEqualHandSumsFloatForFloat) {
     EXPECT_EQ(totals.MultiEngineCoPilot().Day, FloatSum({0.7f, 1.3f}));
     EXPECT_EQ(totals.SingleEngineDual().Day, 1.1f);
     EXPECT_EQ(totals.InstrumentGround, 0.3f);
-    EXPECT_EQ(totals.TotalFlightHours(), static_cast<float>(static_cast<double>(totals.SingleEngineCommand().Day) +
-                                                            totals.SingleEngineCoPilot().Night + totals.MultiEngineCommand().Day +
-                                                            totals.MultiEngineCoPilot().Day + totals.SingleEngineDual().Day));
+    EXPECT_EQ(totals.TotalFlightHours(),
+              static_cast<float>(static_cast<double>(totals.SingleEngineCommand().Day) +
+                                 totals.SingleEngineCoPilot().Night + totals.MultiEngineCommand().Day +
+                                 totals.MultiEngineCoPilot().Day + totals.SingleEngineDual().Day));
     const double coPilot = static_cast<double>(totals.MultiEngineCoPilot().Day) + totals.SingleEngineCoPilot().Night;
     EXPECT_EQ(anna().Experience(kJuly31)->TotalAeronauticalExperience(),
               static_cast<float>(totals.TotalFlightHours() - coPilot + coPilot * 0.5));
@@ -193,9 +195,9 @@ namespace {
 std::vector<float> HoursValues(const PilotFlightHours& h) {
     std::vector<float> values{h.InstrumentFlight, h.InstrumentGround};
     for (int16_t k = 1; k <= 3; ++k) values.push_back(h.Instructor(k));
-    for (const HoursDayNight* pair : {&h.SingleEngineICUS(), &h.SingleEngineDual(), &h.SingleEngineCommand(),
-                                      &h.SingleEngineCoPilot(), &h.MultiEngineICUS(), &h.MultiEngineDual(),
-                                      &h.MultiEngineCommand(), &h.MultiEngineCoPilot()}) {
+    for (const HoursDayNight* pair :
+         {&h.SingleEngineICUS(), &h.SingleEngineDual(), &h.SingleEngineCommand(), &h.SingleEngineCoPilot(),
+          &h.MultiEngineICUS(), &h.MultiEngineDual(), &h.MultiEngineCommand(), &h.MultiEngineCoPilot()}) {
         values.push_back(pair->Day);
         values.push_back(pair->Night);
     }
@@ -212,11 +214,17 @@ TEST_F(ExperienceTest, TheSummaryGivesEveryFigureAsTheMembersOfEachTypeDo) {
     for (int n = 0; n < 300; ++n) {
         const int16_t aircraft = static_cast<int16_t>(n % 3 == 0 ? 2 : (n % 2 == 0 ? 1 : 4));
         // NOLINTNEXTLINE(bugprone-integer-division): two entries a day
-        entries.push_back({.date = kJune30 - 150 + n / 2, .index = static_cast<int16_t>(1 + n % 2), .aircraft = aircraft,
-                           .icusNight = 0.1f * static_cast<float>(n % 7), .dualDay = n % 11 == 0 ? 1.3f : 0.0f,
-                           .commandDay = 0.1f * static_cast<float>(n % 23), .coPilotDay = n % 5 == 0 ? 0.7f : 0.0f,
-                           .coPilotNight = 0.1f * static_cast<float>(n % 3), .instrumentFlight = 0.1f * static_cast<float>(n % 4),
-                           .instrumentGround = n % 9 == 0 ? 0.3f : 0.0f, .instructor1 = n % 17 == 0 ? 0.5f : 0.0f});
+        entries.push_back({.date = kJune30 - 150 + n / 2,
+                           .index = static_cast<int16_t>(1 + n % 2),
+                           .aircraft = aircraft,
+                           .icusNight = 0.1f * static_cast<float>(n % 7),
+                           .dualDay = n % 11 == 0 ? 1.3f : 0.0f,
+                           .commandDay = 0.1f * static_cast<float>(n % 23),
+                           .coPilotDay = n % 5 == 0 ? 0.7f : 0.0f,
+                           .coPilotNight = 0.1f * static_cast<float>(n % 3),
+                           .instrumentFlight = 0.1f * static_cast<float>(n % 4),
+                           .instrumentGround = n % 9 == 0 ? 0.3f : 0.0f,
+                           .instructor1 = n % 17 == 0 ? 0.5f : 0.0f});
     }
     entries.push_back({.date = kJune30 - 200, .index = 1, .aircraft = 3, .commandDay = 4.4f});
 

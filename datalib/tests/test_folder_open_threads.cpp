@@ -9,8 +9,8 @@
 #include "PilotReadAhead.h"
 
 #include <QDirIterator>
-#include <QRegularExpression>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <map>
 #include <memory>
 
@@ -18,7 +18,8 @@ namespace {
 
 // Everything the store holds of a pilot, as bytes (paths by file name, since the copies differ in folder).
 QByteArray EntryBytesOf(const PilotTableEntry& entry) {
-    QByteArray bytes = entry.Name.toUtf8() + '|' + (entry.Usable ? "usable" : "unusable") + '|' + entry.Problem.toUtf8();
+    QByteArray bytes =
+        entry.Name.toUtf8() + '|' + (entry.Usable ? "usable" : "unusable") + '|' + entry.Problem.toUtf8();
     for (const QString& path : entry.FilePaths) bytes += '|' + QFileInfo(path).fileName().toUtf8();
     bytes += "|days:" + QFileInfo(entry.Days.PilotPath).fileName().toUtf8();
     for (const DayRecord& day : entry.Days.Days()) bytes += day.toBytes();
@@ -102,8 +103,8 @@ protected:
         writeDays("Fay", {Day(Serial(2024, 3, 1))});  // its other files are created
         writeDays("Hal", {Day(Serial(2024, 3, 1))});
         writeBytes("Hal.60L", QByteArray(qsizetype{314} * 32768, '\0'));  // too many records: unreadable
-        writeDays("Jo", {Day(-800000)});                       // a date no day can have
-        writeDays("anne", {Day(Serial(2024, 3, 1))});          // Anne's case twin
+        writeDays("Jo", {Day(-800000)});                                  // a date no day can have
+        writeDays("anne", {Day(Serial(2024, 3, 1))});                     // Anne's case twin
         writeBytes("Kim.60L-saving", QByteArray());
     }
 
@@ -179,7 +180,8 @@ TEST_F(FolderOpenThreadsTest, AReadOnlyOpenGivesTheOrdinaryStoreAndWritesNothing
         ASSERT_EQ(CurrentStore().Aircraft.Count(), aircraft.Count());
         EXPECT_EQ(CurrentStore().Aircraft.Records.front().encode(), aircraft.Records.front().encode());
         QStringList problems = db_.LoadProblems();
-        const qsizetype cutShort = problems.indexOf(QRegularExpression(QStringLiteral("Pilot Kim: a logbook save was cut short.*")));
+        const qsizetype cutShort =
+            problems.indexOf(QRegularExpression(QStringLiteral("Pilot Kim: a logbook save was cut short.*")));
         ASSERT_GE(cutShort, 0) << problems.join(u'\n').toStdString();
         problems.removeAt(cutShort);
         EXPECT_EQ(problems, ordinary.problems);

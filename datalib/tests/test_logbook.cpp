@@ -55,10 +55,17 @@ TEST_F(LogbookTest, ASavedEntryIsOne314ByteRecordAndSetsTheDaysFigures) {
     entry.setInstructor(1, 1.5f);
     entry.Save();
 
-    EXPECT_EQ(readBytes("Anna.60L"),
-              EntryBytes({.date = kMarch1, .index = 1, .aircraft = 2, .commandDay = 2.5f, .coPilotNight = 1.0f,
-                          .instrumentFlight = 0.7f, .instrumentGround = 0.5f, .instructor1 = 1.5f,
-                          .pilotInCommand = "Self", .otherPilotOrCrew = "J Smith", .details = "YBBN-YBCG"}));
+    EXPECT_EQ(readBytes("Anna.60L"), EntryBytes({.date = kMarch1,
+                                                 .index = 1,
+                                                 .aircraft = 2,
+                                                 .commandDay = 2.5f,
+                                                 .coPilotNight = 1.0f,
+                                                 .instrumentFlight = 0.7f,
+                                                 .instrumentGround = 0.5f,
+                                                 .instructor1 = 1.5f,
+                                                 .pilotInCommand = "Self",
+                                                 .otherPilotOrCrew = "J Smith",
+                                                 .details = "YBBN-YBCG"}));
     EXPECT_EQ(day.Count(), 1);
     const DayRecord stored = storedDay("Anna", kMarch1);
     EXPECT_EQ(stored.field(dayFieldFlightTime), 35);
@@ -106,7 +113,8 @@ TEST_F(LogbookTest, DeletingAnEntryClosesTheGapOfItsDateAndRewritesTheFile) {
     open();
     const PilotLogbookEntry two = logbook().Item(kMarch1).Item(2);
     ASSERT_TRUE(logbook().Delete(two));
-    EXPECT_EQ(storedEntries("Anna"), (std::vector<std::pair<double, int16_t>>{{kMarch1, 1}, {kMarch2, 1}, {kMarch1, 2}}));
+    EXPECT_EQ(storedEntries("Anna"),
+              (std::vector<std::pair<double, int16_t>>{{kMarch1, 1}, {kMarch2, 1}, {kMarch1, 2}}));
     EXPECT_EQ(readBytes("Anna.60L").mid(qsizetype{2} * 314),
               EntryBytes({.date = kMarch1, .index = 2, .commandDay = 8.0f, .details = "three"}));
     EXPECT_EQ(detailsOn(kMarch1), (std::vector<QString>{"one", "three"}));
@@ -267,8 +275,7 @@ TEST_F(LogbookTest, AStoredEntryDatedWithATimeOfDayCanBeReadChangedAndDeleted) {
     // Saved back in its own record, not moved to the whole day.
     entry.setDetails("changed");
     entry.Save();
-    EXPECT_EQ(storedEntries("Anna"),
-              (std::vector<std::pair<double, int16_t>>{{kMarch1 + 0.5, 1}, {kMarch1, 1}}));
+    EXPECT_EQ(storedEntries("Anna"), (std::vector<std::pair<double, int16_t>>{{kMarch1 + 0.5, 1}, {kMarch1, 1}}));
     EXPECT_EQ(detailsOn(kMarch1 + 0.5), (std::vector<QString>{"changed"}));
     EXPECT_EQ(detailsOn(kMarch1), (std::vector<QString>{"whole day"}));
 
@@ -289,7 +296,8 @@ TEST_F(LogbookTest, APilotWhoseFilesCouldNotBeOpenedIsNeverWritten) {
 }
 
 TEST_F(LogbookTest, AChangeThatCannotBeWrittenChangesNothing) {
-    writePilot("Anna", {{.date = kMarch1, .index = 1, .commandDay = 1.0f}, {.date = kMarch1, .index = 2, .commandDay = 2.0f}});
+    writePilot("Anna",
+               {{.date = kMarch1, .index = 1, .commandDay = 1.0f}, {.date = kMarch1, .index = 2, .commandDay = 2.0f}});
     open();
     const PilotLogbookEntry first = logbook().Item(kMarch1).Item(1);
     PilotLogbookEntry moved = logbook().Item(kMarch1).Item(2);

@@ -103,10 +103,12 @@ protected:
     // A pilot with the starting logbook and days whose figures agree with it.
     void writeLoggedPilot(const QString& pilot) const {
         writePilot(pilot, kStartingLogbook);
-        writeDays(pilot, {Day(Serial(2024, 1, 1)),
-                          Day(kMarch1, {{dayFieldFlightTime, 38}, {dayFieldNightFlightTime, 3}, {dayFieldInstrumentFlightTime, 2}}),
-                          Day(kMarch2, {{dayFieldFlightTime, 15}}),
-                          Day(kMarch3, {{dayFieldFlightTime, 8}}, {{dayExtInstrumentGround, 10}})});
+        writeDays(
+            pilot,
+            {Day(Serial(2024, 1, 1)),
+             Day(kMarch1, {{dayFieldFlightTime, 38}, {dayFieldNightFlightTime, 3}, {dayFieldInstrumentFlightTime, 2}}),
+             Day(kMarch2, {{dayFieldFlightTime, 15}}),
+             Day(kMarch3, {{dayFieldFlightTime, 8}}, {{dayExtInstrumentGround, 10}})});
     }
 
     // The step's entry objects, all fetched and changed before any is saved, and
@@ -177,10 +179,13 @@ TEST_P(BatchMatchesRowByRow, TheFilesAndEntriesEqualThoseOfSavingEachInTurn) {
 INSTANTIATE_TEST_SUITE_P(
     LogbookBatchSave, BatchMatchesRowByRow,
     ::testing::Values(
-        BatchCase{"EditsInPlace",
-                  {{kMarch1, 1, kMarch1, 3.0f, "a2"}, {kMarch2, 1, kMarch2, 0.7f, "d2"}, {kMarch1, 3, kMarch1, 1.1f, "c2"}}},
+        BatchCase{
+            "EditsInPlace",
+            {{kMarch1, 1, kMarch1, 3.0f, "a2"}, {kMarch2, 1, kMarch2, 0.7f, "d2"}, {kMarch1, 3, kMarch1, 1.1f, "c2"}}},
         BatchCase{"NewEntriesTwoOnOneDate",
-                  {{kMarch2, 0, kMarch2, 1.0f, "new d"}, {kMarch4, 0, kMarch4, 2.0f, "new x"}, {kMarch2, 0, kMarch2, 0.4f, "new d2"}}},
+                  {{kMarch2, 0, kMarch2, 1.0f, "new d"},
+                   {kMarch4, 0, kMarch4, 2.0f, "new x"},
+                   {kMarch2, 0, kMarch2, 0.4f, "new d2"}}},
         BatchCase{"NewEditedMovedAndTwoNewOnOneDate",
                   {{kMarch1, 0, kMarch1, 0.9f, "new a"},
                    {kMarch1, 2, kMarch1, 2.2f, "b2"},
@@ -251,7 +256,8 @@ TEST_F(LogbookBatchSaveTest, ABatchWithOneEntryItCannotSaveWritesNothing) {
         std::optional<PilotLogbookEntry> badEntry = b.make();
         std::vector<PilotLogbookEntry*> order = prepared.order;
         order.insert(order.begin() + 2, badEntry ? &*badEntry : nullptr);
-        const std::vector<EntryIdentity> identities = {IdentityOf(prepared.objects[0]), IdentityOf(prepared.objects[2])};
+        const std::vector<EntryIdentity> identities = {IdentityOf(prepared.objects[0]),
+                                                       IdentityOf(prepared.objects[2])};
 
         EXPECT_EQ(RaisedBy([&] { logbook("Bert").SaveEntries(order); }).number(), b.error);
         EXPECT_EQ(readBytes("Bert.60L"), logbookBefore);

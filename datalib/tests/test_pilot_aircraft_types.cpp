@@ -64,7 +64,8 @@ protected:
     QStringList storedTypes() const {
         QStringList names;
         const QByteArray file = readFile(path);
-        for (int off = 0; off + 736 <= file.size(); off += 736) names << QString::fromLatin1(file.mid(off, 20)).trimmed();
+        for (int off = 0; off + 736 <= file.size(); off += 736)
+            names << QString::fromLatin1(file.mid(off, 20)).trimmed();
         return names;
     }
 
@@ -126,8 +127,8 @@ TEST_F(PilotTypes, OnlyFlightOrInstrumentHoursMakeATypeFlown) {
     addAircraft(Aircraft(1, QStringLiteral("C172")));
     addAircraft(Aircraft(2, QStringLiteral("SIM")));
     addAircraft(Aircraft(3, QStringLiteral("BE20"), 1));
-    log(Entry(45000, 1, 0, 2.0f));          // instructor hours alone
-    log(Entry(45001, 2, 0, 0, 1.0f));       // instrument ground hours
+    log(Entry(45000, 1, 0, 2.0f));     // instructor hours alone
+    log(Entry(45001, 2, 0, 0, 1.0f));  // instrument ground hours
     log(Entry(45002, 3, 0.5f));
     AddFlownAircraftTypes(files());
     EXPECT_EQ(storedTypes(), (QStringList{QStringLiteral("SIM"), QStringLiteral("BE20")}));

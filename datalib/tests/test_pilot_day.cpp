@@ -15,11 +15,18 @@ protected:
     void SetUp() override {
         DataFolderTest::SetUp();
         writeDays("Fay", {Day(kDate - 40, {{dayFieldNightTakeOffs, 2}}),
-                          Day(kDate, {{dayFieldDuty1On, 600}, {dayFieldDuty1Off, 1400}, {dayFieldDutyTime, 80},
-                                      {dayFieldFlightTime, 25}, {dayFieldNightFlightTime, 10},
-                                      {dayFieldNightTakeOffs, 1}, {dayFieldNightLandings, 1},
-                                      {dayFieldApproachILS, -1}, {dayFieldGPSApproach1, -1},
-                                      {dayFieldInstrumentFlightTime, 12}, {dayFieldInstrumentFlightCheck, -1}},
+                          Day(kDate,
+                              {{dayFieldDuty1On, 600},
+                               {dayFieldDuty1Off, 1400},
+                               {dayFieldDutyTime, 80},
+                               {dayFieldFlightTime, 25},
+                               {dayFieldNightFlightTime, 10},
+                               {dayFieldNightTakeOffs, 1},
+                               {dayFieldNightLandings, 1},
+                               {dayFieldApproachILS, -1},
+                               {dayFieldGPSApproach1, -1},
+                               {dayFieldInstrumentFlightTime, 12},
+                               {dayFieldInstrumentFlightCheck, -1}},
                               {{dayExtInstrumentGround, 5}, {dayExtSectors, 2}})});
         writeConfig("Fay", [](PilotConfigRecord& r) { r.setLastEntryDate(kDate - 1); });
         writeRemarks("Fay", {{kDate, "  Check ride   "}, {kDate - 40, "Night circuits"}});

@@ -10,18 +10,16 @@ class PilotHoursTest : public DataFolderTest {
 protected:
     void SetUp() override {
         DataFolderTest::SetUp();
-        DayRecord kept = Day(Serial(2024, 3, 10), {{dayFieldDuty1On, 800}, {dayFieldDuty1Off, 1200},
-                                                   {dayFieldAircraft2Time, 7}, {25, 99}},
+        DayRecord kept = Day(Serial(2024, 3, 10),
+                             {{dayFieldDuty1On, 800}, {dayFieldDuty1Off, 1200}, {dayFieldAircraft2Time, 7}, {25, 99}},
                              {{dayExtSectors, 3}});
-        writeDays("Eve", {Day(Serial(2024, 3, 9), {{dayFieldDuty1On, 2200}, {dayFieldDuty1Off, 200},
-                                                   {dayFieldNightTakeOffs, 300}}),
+        writeDays("Eve", {Day(Serial(2024, 3, 9),
+                              {{dayFieldDuty1On, 2200}, {dayFieldDuty1Off, 200}, {dayFieldNightTakeOffs, 300}}),
                           kept});
         writeConfig("Eve");
         open();
     }
-    PilotHours hours(double date) const {
-        return db_.Pilots().Item(QStringLiteral("Eve")).Days().Item(date).Hours();
-    }
+    PilotHours hours(double date) const { return db_.Pilots().Item(QStringLiteral("Eve")).Days().Item(date).Hours(); }
     DayRecord stored(int n) const {
         return DayRecord::fromBytes(readBytes("Eve.60D").mid(qsizetype{n - 1} * kDayRecordSize, kDayRecordSize));
     }
@@ -75,9 +73,10 @@ TEST_F(PilotHoursTest, SaveOfANewDateAppendsARecordOfZerosButItsFigures) {
     day.setSectors(4);
     day.setInstrumentApproach(orvInstrumentApproachNDB, true);
     day.Save();
-    DayRecord expected = Day(Serial(2024, 3, 12), {{dayFieldDuty1On, 600}, {dayFieldDuty1Off, 1400},
-                                                   {dayFieldDutyTime, 80}, {dayFieldApproachNDB, -1}},
-                             {{dayExtSectors, 4}});
+    DayRecord expected =
+        Day(Serial(2024, 3, 12),
+            {{dayFieldDuty1On, 600}, {dayFieldDuty1Off, 1400}, {dayFieldDutyTime, 80}, {dayFieldApproachNDB, -1}},
+            {{dayExtSectors, 4}});
     EXPECT_EQ(stored(3), expected);
     EXPECT_EQ(PilotEntry("Eve").Days.Day(3), expected);
 }
@@ -122,7 +121,8 @@ TEST_F(PilotHoursTest, RefusedArgumentsKeepTheOldValue) {
         {[&] { day.setSectors(-1); }, AppError::InvalidArgument, "Invalid argument -1"},
         {[&] { day.setInstrumentGround(24.1f); }, AppError::InvalidArgument, "Invalid argument Instrument Ground 24.1"},
         {[&] { day.setInstrumentGround(-0.1f); }, AppError::InvalidArgument, "Invalid argument Instrument Ground -0.1"},
-        {[&] { day.setInstrumentTime(1); }, AppError::NotSupported, "Method or property is not supported or deprecated: "},
+        {[&] { day.setInstrumentTime(1); }, AppError::NotSupported,
+         "Method or property is not supported or deprecated: "},
     };
     for (const Case& c : cases) {
         const OrvError error = RaisedBy(c.call);

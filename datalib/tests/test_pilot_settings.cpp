@@ -89,10 +89,8 @@ TEST_F(PilotSettingsTest, BadIndexesAndMissingObjectsGiveTheirErrors) {
 TEST_F(PilotSettingsTest, NonConsecutiveDayCountsWithinTheCycle) {
     PilotSettings settings = dee().Settings();
     settings.setNonConsecutiveDate(Serial(2023, 3, 1));
-    const std::pair<double, int16_t> cases[] = {{Serial(2023, 3, 1), 1},
-                                                 {Serial(2023, 3, 14), 14},
-                                                 {Serial(2023, 3, 15), 1},
-                                                 {Serial(2023, 2, 28), 14}};
+    const std::pair<double, int16_t> cases[] = {
+        {Serial(2023, 3, 1), 1}, {Serial(2023, 3, 14), 14}, {Serial(2023, 3, 15), 1}, {Serial(2023, 2, 28), 14}};
     for (const auto& [date, day] : cases) EXPECT_EQ(settings.NonConsecutiveDay(date, 14), day);
     settings.setUsesNonConsecutive(false);
     EXPECT_EQ(RaisedBy([&] { settings.NonConsecutiveDay(Serial(2023, 3, 1), 14); }).description(),

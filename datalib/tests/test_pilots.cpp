@@ -60,8 +60,7 @@ TEST_F(PilotsTest, AddRefusesLoadedAndInvalidNames) {
     EXPECT_EQ(RaisedBy([&] { pilots.Add("ANNA"); }).description(), "Pilot already exists: ANNA");
     const OrvError tooLong = RaisedBy([&] { pilots.Add(QString(21, 'x')); });
     EXPECT_EQ(tooLong.number(), AppError::InvalidName);
-    EXPECT_EQ(tooLong.description(),
-              "Invalid Name: " + ValidateNewPilotName(folder_, QString(21, 'x')));
+    EXPECT_EQ(tooLong.description(), "Invalid Name: " + ValidateNewPilotName(folder_, QString(21, 'x')));
     EXPECT_TRUE(tooLong.description().startsWith("Invalid Name: This pilot name is too long."));
     EXPECT_EQ(RaisedBy([&] { pilots.Add("admin"); }).description(), "Invalid Name: Admin is a reserved pilot name.");
     for (const char* bad : {"a/b", "a\\b", ".."})
@@ -102,7 +101,8 @@ TEST_F(PilotsTest, SavingALoadedPilotChangesOnlyItsPassword) {
 
 TEST_F(PilotsTest, DeleteRemovesEveryFileAndStopsAtTheFirstFileThatCannotBeDeleted) {
     EXPECT_TRUE(db_.Pilots().Delete(db_.Pilots().Item(QStringLiteral("ben"))));
-    for (const char* ext : {".60D", ".60R", ".60L", ".60A", ".60C"}) EXPECT_FALSE(exists(QStringLiteral("Ben") + ext)) << ext;
+    for (const char* ext : {".60D", ".60R", ".60L", ".60A", ".60C"})
+        EXPECT_FALSE(exists(QStringLiteral("Ben") + ext)) << ext;
     EXPECT_EQ(db_.Pilots().Count(), 1);
     EXPECT_TRUE(db_.LoadProblems().isEmpty());
 
@@ -143,7 +143,7 @@ TEST_F(PilotsTest, IntegrateBeforeTheAircraftTableIntegratesIsRefused) {
 
 TEST_F(PilotsTest, APilotNotLoadedFailsWithTheSubscriptError) {
     Pilot ghost = db_.Pilots().Add("Ghost");
-    for (const auto& call : std::vector<std::function<void()>>{
-             [&] { ghost.Details(); }, [&] { ghost.Refresh(); }, [&] { ghost.DutyHoursCompleted(0, 1); }})
+    for (const auto& call : std::vector<std::function<void()>>{[&] { ghost.Details(); }, [&] { ghost.Refresh(); },
+                                                               [&] { ghost.DutyHoursCompleted(0, 1); }})
         EXPECT_EQ(RaisedBy(call).number(), RuntimeError::SubscriptOutOfRange);
 }

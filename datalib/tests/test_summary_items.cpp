@@ -58,9 +58,9 @@ protected:
 
 TEST_F(SummaryTable, AFreshFolderGetsThirtyRowsWithTheRemainingTimesShown) {
     const std::vector<std::pair<int, int>> expected = {
-        {-2, 1}, {-2, 2}, {-4, 1}, {-4, 2}, {-4, 3}, {-4, 4}, {-1, 1}, {-1, 2}, {-3, 1}, {-3, 2},
-        {-3, 3}, {-3, 4}, {-15, 1}, {-15, 2}, {-16, 1}, {-14, 1}, {-14, 2}, {-14, 3}, {-14, 4}, {-13, 1},
-        {-12, 1}, {-5, 1}, {-9, 1}, {-10, 1}, {-11, 1}, {-6, 1}, {-7, 1}, {-8, 1}, {-17, 1}, {-18, 1}};
+        {-2, 1},  {-2, 2}, {-4, 1},  {-4, 2},  {-4, 3},  {-4, 4},  {-1, 1},  {-1, 2},  {-3, 1},  {-3, 2},
+        {-3, 3},  {-3, 4}, {-15, 1}, {-15, 2}, {-16, 1}, {-14, 1}, {-14, 2}, {-14, 3}, {-14, 4}, {-13, 1},
+        {-12, 1}, {-5, 1}, {-9, 1},  {-10, 1}, {-11, 1}, {-6, 1},  {-7, 1},  {-8, 1},  {-17, 1}, {-18, 1}};
     EXPECT_EQ(RowsInUse(options.SummaryItems), expected);
     for (int n = 0; n < 30; ++n) {
         EXPECT_EQ(options.SummaryItems[n].DisplayIndex, n + 1);
@@ -179,16 +179,16 @@ TEST_F(SummaryTable, EveryItemKnowsTheDayValueItTotalsAndItsPlaceInTheTotals) {
         int16_t days, dataField, fieldIndex;
     };
     const Case cases[] = {
-        {-1, 1, "7 Day", 7, 7, 1},      {-1, 2, "14 Day", 14, 7, 2},     {-2, 1, "7 Day", 7, 7, 3},
-        {-2, 2, "14 Day", 14, 7, 4},    {-3, 1, "7 Day", 7, 2, 5},       {-3, 4, "365 Day", 365, 2, 8},
-        {-4, 2, "14 Day", 14, 2, 10},   {-4, 3, "28/30 Day", 0, 2, 11},  {-5, 1, "90 Day", 90, 15, 14},
-        {-6, 1, "90 Day", 90, 16, 15},  {-7, 1, "Due", 0, 16, 16},       {-8, 1, "Required", 0, 16, 17},
-        {-9, 1, "90 Day", 90, 17, 18},  {-10, 1, "Due", 0, 17, 19},      {-11, 1, "Required", 0, 17, 20},
-        {-12, 1, "90 Day", 90, 14, 13}, {-13, 1, "90 Day", 90, 22, 28},  {-14, 1, "ILS", 35, 8, 21},
-        {-14, 2, "VOR", 90, 10, 22},    {-14, 3, "NDB", 90, 9, 23},      {-14, 4, "DGA", 90, 11, 24},
-        {-15, 1, "GPS 1", 180, 12, 26}, {-16, 1, "RNAV", 90, 0, 25},     {-17, 1, "", 0, 0, 0},
-        {-18, 1, "", 0, 0, 0},          {-19, 1, "90 Day", 90, 0, 0},    {-20, 1, "365 Day", 365, 3, 0},
-        {-21, 1, "90 Day", 90, 1, 40},  {-22, 1, "", 0, 0, 0},           {-3, 0, "", 0, 0, 0},
+        {-1, 1, "7 Day", 7, 7, 1},      {-1, 2, "14 Day", 14, 7, 2},    {-2, 1, "7 Day", 7, 7, 3},
+        {-2, 2, "14 Day", 14, 7, 4},    {-3, 1, "7 Day", 7, 2, 5},      {-3, 4, "365 Day", 365, 2, 8},
+        {-4, 2, "14 Day", 14, 2, 10},   {-4, 3, "28/30 Day", 0, 2, 11}, {-5, 1, "90 Day", 90, 15, 14},
+        {-6, 1, "90 Day", 90, 16, 15},  {-7, 1, "Due", 0, 16, 16},      {-8, 1, "Required", 0, 16, 17},
+        {-9, 1, "90 Day", 90, 17, 18},  {-10, 1, "Due", 0, 17, 19},     {-11, 1, "Required", 0, 17, 20},
+        {-12, 1, "90 Day", 90, 14, 13}, {-13, 1, "90 Day", 90, 22, 28}, {-14, 1, "ILS", 35, 8, 21},
+        {-14, 2, "VOR", 90, 10, 22},    {-14, 3, "NDB", 90, 9, 23},     {-14, 4, "DGA", 90, 11, 24},
+        {-15, 1, "GPS 1", 180, 12, 26}, {-16, 1, "RNAV", 90, 0, 25},    {-17, 1, "", 0, 0, 0},
+        {-18, 1, "", 0, 0, 0},          {-19, 1, "90 Day", 90, 0, 0},   {-20, 1, "365 Day", 365, 3, 0},
+        {-21, 1, "90 Day", 90, 1, 40},  {-22, 1, "", 0, 0, 0},          {-3, 0, "", 0, 0, 0},
     };
     for (const Case& c : cases) {
         const SummaryItemSetup s = item(c.kind, c.index);
@@ -197,8 +197,10 @@ TEST_F(SummaryTable, EveryItemKnowsTheDayValueItTotalsAndItsPlaceInTheTotals) {
         EXPECT_EQ(s.DataField(), c.dataField) << c.kind << "," << c.index;
         EXPECT_EQ(s.FieldIndex(), c.fieldIndex) << c.kind << "," << c.index;
         const bool remaining = c.kind == -2 || c.kind == -4;
-        if (remaining) EXPECT_EQ(s.HourLimitUsageMethod(), dbSummaryItemSetupHourLimitFixed);
-        else EXPECT_EQ(s.HourLimitUsageMethod(), dbSummaryItemSetupHourLimitNone);
+        if (remaining)
+            EXPECT_EQ(s.HourLimitUsageMethod(), dbSummaryItemSetupHourLimitFixed);
+        else
+            EXPECT_EQ(s.HourLimitUsageMethod(), dbSummaryItemSetupHourLimitNone);
     }
 }
 
@@ -261,11 +263,20 @@ TEST(SummaryItemKinds, CountsDataTypesAndDescriptionsFollowTheKindTable) {
         const char* description;  // null: the kind has none
     };
     const Case cases[] = {
-        {-1, 2, 4, "Duty"},          {-2, 2, 4, "Duty Remaining"},   {-3, 4, 4, "Flight"},
-        {-4, 4, 4, "Flight Remaining"}, {-6, 1, 2, "Night Takeoffs"}, {-13, 1, 0, "Instrument Flight Check"},
-        {-14, 4, 2, "Instrument Approach"}, {-15, 2, 2, "GPS Approach"}, {-17, 1, 8, "Earliest Sign on"},
-        {-18, 1, 7, "Last Entry"},   {-19, 1, 4, nullptr},            {-22, 1, 0, nullptr},
-        {0, 1, 0, nullptr},          {-30, 1, 0, nullptr},
+        {-1, 2, 4, "Duty"},
+        {-2, 2, 4, "Duty Remaining"},
+        {-3, 4, 4, "Flight"},
+        {-4, 4, 4, "Flight Remaining"},
+        {-6, 1, 2, "Night Takeoffs"},
+        {-13, 1, 0, "Instrument Flight Check"},
+        {-14, 4, 2, "Instrument Approach"},
+        {-15, 2, 2, "GPS Approach"},
+        {-17, 1, 8, "Earliest Sign on"},
+        {-18, 1, 7, "Last Entry"},
+        {-19, 1, 4, nullptr},
+        {-22, 1, 0, nullptr},
+        {0, 1, 0, nullptr},
+        {-30, 1, 0, nullptr},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SummaryItemsPerType(c.kind), c.perType) << c.kind;

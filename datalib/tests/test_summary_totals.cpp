@@ -11,8 +11,9 @@ const double kDate = DateSerialFromParts(2024, 3, 15);
 
 class SummaryTotalsTest : public DataFolderTest {
 protected:
-    PilotSummaryTotals totalsOf(const std::vector<DayRecord>& days,
-                                const std::function<void(PilotConfigRecord&)>& edit = [](PilotConfigRecord&) {}) {
+    PilotSummaryTotals totalsOf(
+        const std::vector<DayRecord>& days,
+        const std::function<void(PilotConfigRecord&)>& edit = [](PilotConfigRecord&) {}) {
         writeDays("Gus", days);
         writeConfig("Gus", edit);
         open();
@@ -58,8 +59,8 @@ TEST_F(SummaryTotalsTest, RnavFollowsTheMoreRecentGpsUnitOverItsOwnWindow) {
 }
 
 TEST_F(SummaryTotalsTest, SectorsAndInstrumentTimeLieApartFromTheValues) {
-    const PilotSummaryTotals totals =
-        totalsOf({Day(kDate - 1, {{dayFieldInstrumentFlightTime, 7}}, {{dayExtSectors, 4}, {dayExtInstrumentGround, 3}})});
+    const PilotSummaryTotals totals = totalsOf(
+        {Day(kDate - 1, {{dayFieldInstrumentFlightTime, 7}}, {{dayExtSectors, 4}, {dayExtInstrumentGround, 3}})});
     EXPECT_EQ(totals.SectorsTotal, 4);
     EXPECT_FLOAT_EQ(totals.InstrumentTimeHours, 1.0f);
     EXPECT_EQ(totals.Position(61), 4.0);

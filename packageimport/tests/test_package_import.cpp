@@ -9,14 +9,14 @@
 #include "ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
-#include <algorithm>
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <csignal>
 
 using namespace packagefixture;
 
@@ -202,8 +202,9 @@ TEST_F(PackageImportTest, HostilePackagesAreRefusedWithTheFolderUntouched) {
 TEST_F(PackageImportTest, AnEntryInflatingPastItsDeclaredSizeIsRefusedAfterWritingNoMore) {
     auto entries = PackageEntries(sender(), pilot);
     // The largest entry, so the file-size limit below lets every honest entry through.
-    const auto bomb = std::max_element(entries.begin(), entries.end(),
-                                       [](const RawEntry& a, const RawEntry& b) { return a.data.size() < b.data.size(); });
+    const auto bomb = std::max_element(entries.begin(), entries.end(), [](const RawEntry& a, const RawEntry& b) {
+        return a.data.size() < b.data.size();
+    });
     const qsizetype declared = bomb->data.size();
     bomb->declaredSize = declared;
     bomb->deflate = true;
@@ -227,7 +228,8 @@ TEST_F(PackageImportTest, AnEntryInflatingPastItsDeclaredSizeIsRefusedAfterWriti
 
     EXPECT_EQ(code, 1);
     const QString said = prompts.messages.back().text;
-    EXPECT_TRUE(said.contains(QString::fromUtf8(bomb->name) + QStringLiteral(": the data inflates past its declared size of ") +
+    EXPECT_TRUE(said.contains(QString::fromUtf8(bomb->name) +
+                              QStringLiteral(": the data inflates past its declared size of ") +
                               QString::number(declared) + QStringLiteral(" bytes")))
         << said.toStdString();
     EXPECT_EQ(DifferingNames(before, Snapshot(receiver())), QStringList());

@@ -74,7 +74,8 @@ QStringList PageLayoutFaults(const LaidOutPage& page, int pageNumber) {
 
     for (size_t i = 0; i < texts.size(); ++i) {
         const auto& [item, drawn] = texts[i];
-        if (!item->grows && (drawn.left() < item->rect.left() - kTolerance || drawn.right() > item->rect.right() + kTolerance))
+        if (!item->grows &&
+            (drawn.left() < item->rect.left() - kTolerance || drawn.right() > item->rect.right() + kTolerance))
             faults << prefix + Name(*item) + QStringLiteral(" passes the edge of its box at ") + Where(item->rect);
         for (size_t j = i + 1; j < texts.size(); ++j) {
             const QRectF& other = texts[j].second;
@@ -82,19 +83,21 @@ QStringList PageLayoutFaults(const LaidOutPage& page, int pageNumber) {
             const double gap = std::max(WordGap(*item->font), WordGap(*texts[j].first->font));
             if (Overlap(drawn.left() - gap, drawn.right() + gap, other.left(), other.right()) &&
                 Overlap(drawn.top(), drawn.bottom(), other.top(), other.bottom()))
-                faults << prefix + Name(*item) + QStringLiteral(" at ") + Where(drawn) + QStringLiteral(" prints over ") +
-                              Name(*texts[j].first) + QStringLiteral(" at ") + Where(other);
+                faults << prefix + Name(*item) + QStringLiteral(" at ") + Where(drawn) +
+                              QStringLiteral(" prints over ") + Name(*texts[j].first) + QStringLiteral(" at ") +
+                              Where(other);
         }
     }
     for (const Segment& rule : RulesOf(page))
         for (const auto& [item, drawn] : texts)
             if (Crosses(rule.line, drawn))
-                faults << prefix + QStringLiteral("a %1 from (%2, %3) to (%4, %5) crosses ")
-                                       .arg(rule.what)
-                                       .arg(qRound(rule.line.x1()))
-                                       .arg(qRound(rule.line.y1()))
-                                       .arg(qRound(rule.line.x2()))
-                                       .arg(qRound(rule.line.y2())) +
+                faults << prefix +
+                              QStringLiteral("a %1 from (%2, %3) to (%4, %5) crosses ")
+                                  .arg(rule.what)
+                                  .arg(qRound(rule.line.x1()))
+                                  .arg(qRound(rule.line.y1()))
+                                  .arg(qRound(rule.line.x2()))
+                                  .arg(qRound(rule.line.y2())) +
                               Name(*item) + QStringLiteral(" at ") + Where(drawn);
     return faults;
 }

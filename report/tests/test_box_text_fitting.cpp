@@ -56,8 +56,8 @@ TEST(BoxTextFitting, AFigureTakesTheRoomToTheRuleOrASmallerSizeAndATextIsCut) {
         bool smaller;  // the figure's font made smaller
         const char* shownName;
     } cases[] = {
-        {500, "1234.5", "Short", false, "Short"},          // room to the rule at 500
-        {900, "1234.5", "Short", true, "Short"},           // the rule at 900 leaves too little: smaller
+        {500, "1234.5", "Short", false, "Short"},  // room to the rule at 500
+        {900, "1234.5", "Short", true, "Short"},   // the rule at 900 leaves too little: smaller
         {500, "12.5", "A name far wider than its box", false, nullptr},
         {100, "10/01/2024", "Padded   ", false, "Padded"},  // trailing blanks dropped
     };
@@ -95,8 +95,8 @@ TEST(BoxTextFitting, AHeadingTakesTheFreeRoomBesideItAndIsCutOnlyWhereThatRoomEn
         const char* shown;  // nullptr: cut with "..."
         bool keepsItsEdge;  // still ends at its box's right edge
     } cases[] = {
-        {"A", "B", "Cons Days", true},                                  // free room on the left
-        {"Wide head", "B", "Cons Days", false},                         // only on the right: moves there
+        {"A", "B", "Cons Days", true},                                    // free room on the left
+        {"Wide head", "B", "Cons Days", false},                           // only on the right: moves there
         {"Wider heads", "A heading wider than its box", nullptr, false},  // none: cut where the room ends
     };
     auto drawn = [&](const BoxText& box) {
@@ -110,9 +110,11 @@ TEST(BoxTextFitting, AHeadingTakesTheFreeRoomBesideItAndIsCutOnlyWhereThatRoomEn
                                     {QString::fromLatin1(c.after), font, TextAlign::Right, 1700, 1300, 0, 240}};
         for (BoxText& box : row) box.heading = true;
         FitBoxTexts(row, {}, 5000);
-        if (c.shown) EXPECT_EQ(row[1].text, QString::fromLatin1(c.shown));
-        else EXPECT_TRUE(row[1].text.startsWith(QStringLiteral("Con")) && row[1].text.endsWith(QStringLiteral("...")))
-            << row[1].text.toStdString();
+        if (c.shown)
+            EXPECT_EQ(row[1].text, QString::fromLatin1(c.shown));
+        else
+            EXPECT_TRUE(row[1].text.startsWith(QStringLiteral("Con")) && row[1].text.endsWith(QStringLiteral("...")))
+                << row[1].text.toStdString();
         EXPECT_EQ(std::abs(drawn(row[1]).second - 1600) < 0.5, c.keepsItsEdge) << c.before;
         // A blank (less the twip of rounding) from the texts beside it.
         EXPECT_GE(drawn(row[1]).first - drawn(row[0]).second, WordGap(font) - 0.5) << c.before;
@@ -128,7 +130,8 @@ TEST(BoxTextFitting, AHeadingWrapsBetweenWordsAndCutsAWordTooWideForIt) {
     const QStringList cut = WrapText(font, QStringLiteral("Check and trainingtraining"), width);
     ASSERT_EQ(cut.size(), 2);
     EXPECT_EQ(cut[0], QStringLiteral("Check and"));
-    EXPECT_TRUE(cut[1].startsWith(QStringLiteral("trainingt")) && cut[1].endsWith(QStringLiteral("..."))) << cut[1].toStdString();
+    EXPECT_TRUE(cut[1].startsWith(QStringLiteral("trainingt")) && cut[1].endsWith(QStringLiteral("...")))
+        << cut[1].toStdString();
     EXPECT_LE(TextWidthTwips(font, cut[1]), width);
 }
 
@@ -141,7 +144,7 @@ TEST(PageLayoutCheck, FindsTextOverTextTextPastItsBoxAndARuleThroughText) {
     };
     LaidOutPage page;
     page.items.push_back(text(0, 2000, QStringLiteral("First text")));
-    page.items.push_back(text(300, 2000, QStringLiteral("Second")));               // over the first
+    page.items.push_back(text(300, 2000, QStringLiteral("Second")));                  // over the first
     page.items.push_back(text(5000, 100, QStringLiteral("Far wider than its box")));  // past its edge
     DisplayItem rule;
     rule.kind = DisplayItem::Kind::Line;

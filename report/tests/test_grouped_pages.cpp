@@ -63,7 +63,8 @@ ReportLayout GroupedLayout(int levels, const QString& detailMember) {
     ReportSection& outerFooter = layout.Add(SectionKind::GroupFooter, QStringLiteral("GroupFooter1"), 300);
     outerFooter.Add(MakeLabel(QStringLiteral("lblTotal"), 0, 0, 1000, 300, QStringLiteral("Total")));
     outerFooter.Add(Sum(QStringLiteral("txtBaseTotal"), 5000));
-    layout.Add(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 300).Add(Sum(QStringLiteral("txtGrand"), 6000));
+    layout.Add(SectionKind::ReportFooter, QStringLiteral("ReportFooter"), 300)
+        .Add(Sum(QStringLiteral("txtGrand"), 6000));
     return layout;
 }
 
@@ -76,7 +77,8 @@ TEST(GroupedPages, EachGroupPrintsItsHeaderDetailsAndTotal) {
     flat.Sort(QStringLiteral("Base"));
     const ShapedRecordset shaped = OpenShapedRecordset(flat, {QStringLiteral("Details")}, {QStringLiteral("Base")});
     const LaidOutReport report = LayOutReport(GroupedLayout(1, QStringLiteral("Details")), shaped, kPage);
-    EXPECT_EQ(Texts(report), QStringLiteral("HEADING|Coast|Ann|1.5|Bob|2.0|Ann|0.5|Total|4.0|Inland|Cy|4.0|Total|4.0|8.0"));
+    EXPECT_EQ(Texts(report),
+              QStringLiteral("HEADING|Coast|Ann|1.5|Bob|2.0|Ann|0.5|Total|4.0|Inland|Cy|4.0|Total|4.0|8.0"));
 }
 
 TEST(GroupedPages, TwoLevelsTotalEachInnerGroup) {
@@ -90,7 +92,8 @@ TEST(GroupedPages, TwoLevelsTotalEachInnerGroup) {
 }
 
 TEST(GroupedPages, ASectionBoundToAnotherRelationIsRefused) {
-    const ShapedRecordset shaped = OpenShapedRecordset(Flights(), {QStringLiteral("Details")}, {QStringLiteral("Base")});
+    const ShapedRecordset shaped =
+        OpenShapedRecordset(Flights(), {QStringLiteral("Details")}, {QStringLiteral("Base")});
     EXPECT_EQ(RaisedBy([&] { LayOutReport(GroupedLayout(1, QStringLiteral("AD")), shaped, kPage); }).number(), 3265);
 }
 
@@ -100,5 +103,6 @@ TEST(GroupedPages, NoRecordsPrintTheHeadingsAndAZeroTotal) {
     none.AppendField(QStringLiteral("Pilot"), FieldType::VarChar, 50);
     none.AppendField(QStringLiteral("Hours"), FieldType::Double);
     const ShapedRecordset shaped = OpenShapedRecordset(none, {QStringLiteral("Details")}, {QStringLiteral("Base")});
-    EXPECT_EQ(Texts(LayOutReport(GroupedLayout(1, QStringLiteral("Details")), shaped, kPage)), QStringLiteral("HEADING|0.0"));
+    EXPECT_EQ(Texts(LayOutReport(GroupedLayout(1, QStringLiteral("Details")), shaped, kPage)),
+              QStringLiteral("HEADING|0.0"));
 }

@@ -115,7 +115,9 @@ TEST(LinePrinter, HandsEachFinishedPageToItsSinkAndKeepsNone) {
     struct Recorder : ReportPageSink {
         QStringList received;  // "begin" for a document, else the page's first text
         void BeginDocument(const LaidOutReport&) override { received << QStringLiteral("begin"); }
-        void SendPage(LaidOutPage&& page) override { received << (page.items.empty() ? QString() : page.items.front().text); }
+        void SendPage(LaidOutPage&& page) override {
+            received << (page.items.empty() ? QString() : page.items.front().text);
+        }
     } sink;
     LinePrinter printer(sink);
     SetSheetFont(printer);

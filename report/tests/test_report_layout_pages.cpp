@@ -83,8 +83,8 @@ TEST(ReportPagination, GrowingTextWrapsAndStretchesTheRulesOfItsSection) {
     ReportLayout layout = SmallLayout();
     ReportSection& detail = layout.Section(QStringLiteral("Detail"));
     detail.Control(QStringLiteral("txtName")).canGrow = true;
-    detail.Add(MakeLine(QStringLiteral("linLeft"), 50, 0, 0, 300));          // a column rule
-    detail.Add(MakeLine(QStringLiteral("linUnder"), 0, 290, 7000, 0));       // the rule under the line
+    detail.Add(MakeLine(QStringLiteral("linLeft"), 50, 0, 0, 300));     // a column rule
+    detail.Add(MakeLine(QStringLiteral("linUnder"), 0, 290, 7000, 0));  // the rule under the line
     const LaidOutReport report = LayOutReport(
         layout, Rows(1, QStringLiteral("a long name that needs several lines in a narrow box of two thousand twips")),
         kSmallPage);
@@ -94,14 +94,15 @@ TEST(ReportPagination, GrowingTextWrapsAndStretchesTheRulesOfItsSection) {
     for (const DisplayItem& item : report.pages[0].items) {
         if (item.kind == DisplayItem::Kind::Text && item.rect.left() == 600) nameLines.push_back(&item);
         if (item.kind == DisplayItem::Kind::Line && item.Line().x1() == 550) columnRule = &item;
-        if (item.kind == DisplayItem::Kind::Line && item.Line().dy() == 0 && item.Line().dx() == 7000) underRule = &item;
+        if (item.kind == DisplayItem::Kind::Line && item.Line().dy() == 0 && item.Line().dx() == 7000)
+            underRule = &item;
     }
     ASSERT_GE(nameLines.size(), 3u);
     ASSERT_TRUE(columnRule && underRule);
     const double textBottom = nameLines.back()->rect.bottom();
     for (const DisplayItem* line : nameLines) EXPECT_LE(TextWidthTwips(*line->font, line->text), 2000.0);
-    EXPECT_GE(columnRule->Line().y2(), textBottom);           // the column rule reaches the last line
-    EXPECT_NEAR(underRule->Line().y1(), textBottom - 10, 1);  // the rule under it moved down with the text
+    EXPECT_GE(columnRule->Line().y2(), textBottom);                        // the column rule reaches the last line
+    EXPECT_NEAR(underRule->Line().y1(), textBottom - 10, 1);               // the rule under it moved down with the text
     EXPECT_NEAR(columnRule->Line().y2(), underRule->Line().y1() + 10, 1);  // both moved by the same growth
 }
 

@@ -53,23 +53,24 @@ QStringList LeafHours(const ShapedRecordset& shaped) {
     return hours;
 }
 
-const AdditionalGroupByFields kPilotExtras =
-    std::vector<std::optional<QStringList>>{QStringList{QStringLiteral("BaseLocation"), QStringLiteral("SeniorityNumber")},
-                                            QStringList{}, QStringList{}};
+const AdditionalGroupByFields kPilotExtras = std::vector<std::optional<QStringList>>{
+    QStringList{QStringLiteral("BaseLocation"), QStringLiteral("SeniorityNumber")}, QStringList{}, QStringList{}};
 
 }  // namespace
 
 TEST(ShapedRecordset, TheQueryTextsOfTheTwoGroupings) {
-    EXPECT_EQ(BuildShapeCommand(QStringLiteral("tmp1234.csv"), {QStringLiteral("Details")}, {QStringLiteral("BaseLocation")}),
-              QStringLiteral("SHAPE {SELECT BaseLocation FROM tmp1234.csv GROUP BY BaseLocation} APPEND ({SELECT * FROM "
-                             "tmp1234.csv} AS Details RELATE BaseLocation TO BaseLocation)"));
-    EXPECT_EQ(BuildShapeCommand(QStringLiteral("tmp1234.csv"), {QStringLiteral("AC"), QStringLiteral("AD")},
-                                {QStringLiteral("PilotName"), QStringLiteral("AircraftConfiguration")}, kPilotExtras),
-              QStringLiteral("SHAPE {SELECT PilotName, BaseLocation, SeniorityNumber FROM tmp1234.csv GROUP BY PilotName, "
-                             "BaseLocation, SeniorityNumber} APPEND ((SHAPE {SELECT PilotName, AircraftConfiguration FROM "
-                             "tmp1234.csv GROUP BY PilotName, AircraftConfiguration} APPEND ({SELECT * FROM tmp1234.csv} AS "
-                             "AD RELATE PilotName TO PilotName, AircraftConfiguration TO AircraftConfiguration)) AS AC "
-                             "RELATE PilotName TO PilotName)"));
+    EXPECT_EQ(
+        BuildShapeCommand(QStringLiteral("tmp1234.csv"), {QStringLiteral("Details")}, {QStringLiteral("BaseLocation")}),
+        QStringLiteral("SHAPE {SELECT BaseLocation FROM tmp1234.csv GROUP BY BaseLocation} APPEND ({SELECT * FROM "
+                       "tmp1234.csv} AS Details RELATE BaseLocation TO BaseLocation)"));
+    EXPECT_EQ(
+        BuildShapeCommand(QStringLiteral("tmp1234.csv"), {QStringLiteral("AC"), QStringLiteral("AD")},
+                          {QStringLiteral("PilotName"), QStringLiteral("AircraftConfiguration")}, kPilotExtras),
+        QStringLiteral("SHAPE {SELECT PilotName, BaseLocation, SeniorityNumber FROM tmp1234.csv GROUP BY PilotName, "
+                       "BaseLocation, SeniorityNumber} APPEND ((SHAPE {SELECT PilotName, AircraftConfiguration FROM "
+                       "tmp1234.csv GROUP BY PilotName, AircraftConfiguration} APPEND ({SELECT * FROM tmp1234.csv} AS "
+                       "AD RELATE PilotName TO PilotName, AircraftConfiguration TO AircraftConfiguration)) AS AC "
+                       "RELATE PilotName TO PilotName)"));
 }
 
 TEST(ShapedRecordset, TwoLevelsKeepTheFlatOrderAndIgnoreLetterCase) {
@@ -79,9 +80,9 @@ TEST(ShapedRecordset, TwoLevelsKeepTheFlatOrderAndIgnoreLetterCase) {
                            {"ann", "single", "Base B", 7, 3.0},
                            {"Ann", "Single", "Base B", 7, 4.0},
                            {"Zed", "Single", "Base A", 3, 5.0}});
-    const ShapedRecordset shaped = OpenShapedRecordset(flat, {QStringLiteral("AC"), QStringLiteral("AD")},
-                                                       {QStringLiteral("PilotName"), QStringLiteral("AircraftConfiguration")},
-                                                       kPilotExtras);
+    const ShapedRecordset shaped =
+        OpenShapedRecordset(flat, {QStringLiteral("AC"), QStringLiteral("AD")},
+                            {QStringLiteral("PilotName"), QStringLiteral("AircraftConfiguration")}, kPilotExtras);
     EXPECT_EQ(shaped.ChildName, QStringLiteral("AC"));
     ASSERT_EQ(shaped.Records.RecordCount(), 2);
     ASSERT_EQ(shaped.Records.FieldCount(), 3);  // the pilot with base and seniority
@@ -101,14 +102,17 @@ TEST(ShapedRecordset, TwoLevelsKeepTheFlatOrderAndIgnoreLetterCase) {
 }
 
 TEST(ShapedRecordset, OneLevelByBaseAndAnEmptySet) {
-    RecordSet flat = Flat({{"Bob", "Single", "Inland", 1, 1.0}, {"Cy", "Single", "Coast", 2, 2.0}, {"Di", "Multi", "INLAND", 3, 3.0}});
-    const ShapedRecordset byBase = OpenShapedRecordset(flat, {QStringLiteral("Details")}, {QStringLiteral("BaseLocation")});
+    RecordSet flat = Flat(
+        {{"Bob", "Single", "Inland", 1, 1.0}, {"Cy", "Single", "Coast", 2, 2.0}, {"Di", "Multi", "INLAND", 3, 3.0}});
+    const ShapedRecordset byBase =
+        OpenShapedRecordset(flat, {QStringLiteral("Details")}, {QStringLiteral("BaseLocation")});
     ASSERT_EQ(byBase.Records.RecordCount(), 2);
     EXPECT_EQ(Text(byBase.Records, 0, "BaseLocation"), QStringLiteral("Inland"));
     EXPECT_EQ(Text(byBase.Records, 1, "BaseLocation"), QStringLiteral("Coast"));
     EXPECT_EQ(LeafHours(byBase), (QStringList{"1", "3", "2"}));
 
-    const ShapedRecordset empty = OpenShapedRecordset(Flat({}), {QStringLiteral("Details")}, {QStringLiteral("BaseLocation")});
+    const ShapedRecordset empty =
+        OpenShapedRecordset(Flat({}), {QStringLiteral("Details")}, {QStringLiteral("BaseLocation")});
     EXPECT_EQ(empty.Records.RecordCount(), 0);
     EXPECT_TRUE(empty.Children.empty());
     EXPECT_EQ(empty.Records.FieldCount(), 1);
@@ -117,13 +121,16 @@ TEST(ShapedRecordset, OneLevelByBaseAndAnEmptySet) {
 TEST(ShapedRecordset, ABadCallRaisesItsNumberedError) {
     const RecordSet flat = Flat({{"Bob", "Single", "Inland", 1, 1.0}});
     const AdditionalGroupByFields notNested = std::vector<std::optional<QStringList>>{std::nullopt};
-    EXPECT_ORV_ERROR(OpenShapedRecordset(flat, {QStringLiteral("Details")}, {QStringLiteral("BaseLocation")}, notNested), 1,
-                     "vAdditionalGroupByFields is not an array of an array");
-    EXPECT_ORV_ERROR(BuildShapeCommand(QStringLiteral("t.csv"), {QStringLiteral("Details")}, {QStringLiteral("BaseLocation")},
-                                       notNested),
+    EXPECT_ORV_ERROR(
+        OpenShapedRecordset(flat, {QStringLiteral("Details")}, {QStringLiteral("BaseLocation")}, notNested), 1,
+        "vAdditionalGroupByFields is not an array of an array");
+    EXPECT_ORV_ERROR(BuildShapeCommand(QStringLiteral("t.csv"), {QStringLiteral("Details")},
+                                       {QStringLiteral("BaseLocation")}, notNested),
                      1, "vAdditionalGroupByFields is not an array of an array");
-    EXPECT_ORV_ERROR(OpenShapedRecordset(flat, {QStringLiteral("A"), QStringLiteral("B")}, {QStringLiteral("BaseLocation")}),
-                     9, "Subscript out of range");
-    EXPECT_EQ(RaisedBy([&] { OpenShapedRecordset(flat, {QStringLiteral("Details")}, {QStringLiteral("Nowhere")}); }).number(),
-              3265);
+    EXPECT_ORV_ERROR(
+        OpenShapedRecordset(flat, {QStringLiteral("A"), QStringLiteral("B")}, {QStringLiteral("BaseLocation")}), 9,
+        "Subscript out of range");
+    EXPECT_EQ(
+        RaisedBy([&] { OpenShapedRecordset(flat, {QStringLiteral("Details")}, {QStringLiteral("Nowhere")}); }).number(),
+        3265);
 }

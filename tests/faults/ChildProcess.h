@@ -96,9 +96,9 @@ using SteadyClock = std::chrono::steady_clock;
 
 // How a child run by RunAndKill ended.
 struct KilledRun {
-    bool started = false;            // it got under way (else it ended before)
-    SteadyClock::duration took{};    // from getting under way to its end
-    int status = -1;                 // as WaitChild answers
+    bool started = false;          // it got under way (else it ended before)
+    SteadyClock::duration took{};  // from getting under way to its end
+    int status = -1;               // as WaitChild answers
 };
 
 // Runs setup then work in a child and kills it delay after the work is under way

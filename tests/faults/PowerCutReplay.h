@@ -14,21 +14,21 @@
 #include "FileEvents.h"
 #include "SaveFaults.h"
 
+#include <sys/stat.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <random>
 #include <set>
-#include <sys/stat.h>
 
 namespace powercut {
 
 constexpr int64_t kPieceSize = 4096;
 
 struct Recording {
-    QString folder;  // ends in "/"
-    std::map<QString, uint64_t> namesBefore;   // file name -> inode
+    QString folder;                           // ends in "/"
+    std::map<QString, uint64_t> namesBefore;  // file name -> inode
     std::map<uint64_t, QByteArray> contentsBefore;
     std::vector<FileEvent> events;
 };
@@ -58,7 +58,8 @@ namespace detail {
 
 inline bool IsNameEvent(const FileEvent& e) {
     using K = FileEvent::Kind;
-    return e.kind == K::Create || e.kind == K::Rename || e.kind == K::Link || e.kind == K::Unlink || e.kind == K::Truncate;
+    return e.kind == K::Create || e.kind == K::Rename || e.kind == K::Link || e.kind == K::Unlink ||
+           e.kind == K::Truncate;
 }
 
 // Files are followed wherever they are (a file made elsewhere may be renamed in);
@@ -123,13 +124,13 @@ inline FolderState Rebuild(const Recording& r, size_t cut, size_t namesKept, con
             }
             for (int64_t from = e.offset; from < e.offset + e.bytes.size();) {
                 const int64_t to = std::min<int64_t>((from / kPieceSize + 1) * kPieceSize, e.offset + e.bytes.size());
-                if (kept.count({i, from})) PutBytes(files[e.inode], from, e.bytes.constData() + (from - e.offset), to - from);
+                if (kept.count({i, from}))
+                    PutBytes(files[e.inode], from, e.bytes.constData() + (from - e.offset), to - from);
                 from = to;
             }
             break;
         case K::SyncFile:
-        case K::SyncFolder:
-            break;
+        case K::SyncFolder: break;
         }
     }
     FolderState state;

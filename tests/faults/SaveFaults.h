@@ -14,16 +14,16 @@
 #include "Pilots.h"
 #include "RecordFile.h"
 
-#include <QDataStream>
-#include <QDirIterator>
-#include <cerrno>
-#include <functional>
-#include <map>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QDataStream>
+#include <QDirIterator>
+#include <cerrno>
+#include <functional>
+#include <map>
 
 using FolderState = std::map<QString, QByteArray>;
 
@@ -39,7 +39,8 @@ inline FolderState ReadFolderState(const QString& folder) {
 }
 
 inline void RestoreFolderState(const QString& folder, const FolderState& state) {
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) QFile::remove(folder + name);
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(folder + name);
     for (const auto& [name, bytes] : state) fixture::writeFile(folder + name, bytes);
 }
 
@@ -57,7 +58,8 @@ inline std::string StateDifference(const FolderState& got, const FolderState& wa
     std::string text;
     for (const auto& [name, bytes] : got) {
         const auto other = want.find(name);
-        if (other == want.end()) text += " extra " + name.toStdString() + " (" + std::to_string(bytes.size()) + " bytes);";
+        if (other == want.end())
+            text += " extra " + name.toStdString() + " (" + std::to_string(bytes.size()) + " bytes);";
         else if (other->second != bytes)
             text += " changed " + name.toStdString() + " (" + std::to_string(other->second.size()) + " -> " +
                     std::to_string(bytes.size()) + " bytes);";
@@ -119,7 +121,8 @@ inline std::vector<SaveKind> AllSaveKinds() {
          }},
         {"logbook entry add",
          [](OrvDatabase& db, const QString&) {
-             PilotLogbookEntry entry = db.Pilots().Item(QStringLiteral("Anna")).Logbook()->Item(kFirstFlight + 40).Add();
+             PilotLogbookEntry entry =
+                 db.Pilots().Item(QStringLiteral("Anna")).Logbook()->Item(kFirstFlight + 40).Add();
              entry.Command().Day = 1.5f;
              entry.Save();
          }},
@@ -146,8 +149,7 @@ inline std::vector<SaveKind> AllSaveKinds() {
          [](OrvDatabase&, const QString& folder) {
              if (!CopyFileAtomically(folder + "Anna.60L", folder + "Anna.bak")) RaiseFileError(errno);
          }},
-        {"new pilot",
-         [](OrvDatabase& db, const QString&) { db.Pilots().Add(QStringLiteral("Zed")).Save(); }},
+        {"new pilot", [](OrvDatabase& db, const QString&) { db.Pilots().Add(QStringLiteral("Zed")).Save(); }},
     };
 }
 

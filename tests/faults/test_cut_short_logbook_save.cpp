@@ -134,7 +134,8 @@ TEST_F(CutShortSaveTest, AnOpenFinishesACutShortSaveOnlyWhenItMayWriteAndTheSave
     open();
     SetCutShortSaveRepair(true);
     ASSERT_EQ(db_.LoadProblems().size(), 1);
-    EXPECT_TRUE(db_.LoadProblems().first().startsWith("Pilot Anna: a logbook save was cut short (Anna.60L-saving is there)"))
+    EXPECT_TRUE(
+        db_.LoadProblems().first().startsWith("Pilot Anna: a logbook save was cut short (Anna.60L-saving is there)"))
         << db_.LoadProblems().first().toStdString();
     EXPECT_TRUE(exists(kMarker));
     EXPECT_EQ(storedDay("Anna", kFirstDate).field(dayFieldFlightTime), 0);

@@ -11,13 +11,13 @@
 #include "PilotCurrencyCheck.h"
 #include "PilotExperience.h"
 #include "PilotLogbook.h"
-#include "ReadWholePilot.h"
 #include "Pilots.h"
+#include "ReadWholePilot.h"
 #include "SummaryItemSetups.h"
 
+#include <unistd.h>
 #include <QRandomGenerator>
 #include <cstdio>
-#include <unistd.h>
 #include <functional>
 #include <optional>
 
@@ -67,24 +67,23 @@ TEST_F(DamagedPilotTest, OneDamagedPilotHidesNoOtherAndSaysWhatIsWrongInWords) {
         {"settings whose duty method is no number a setting can hold",
          [this] { writeConfig(kDamaged, [](PilotConfigRecord& record) { record.setDutyCalculationMethod("1e9"); }); },
          std::nullopt},
-        {"a configuration of random bytes", [this] { writeBytes("Damaged.60C", RandomBytes(15056, 1)); },
-         std::nullopt},
+        {"a configuration of random bytes", [this] { writeBytes("Damaged.60C", RandomBytes(15056, 1)); }, std::nullopt},
         {"a logbook date whose entry numbers skip one",
          [this] {
              writeBytes("Damaged.60L", EntryBytes({day_, 1, 1, 1.0f}) + EntryBytes({day_, 3, 1, 1.0f}));
          },
          std::nullopt},
         {"a logbook cut inside a record",
-         [this] { writeBytes("Damaged.60L", EntryBytes({day_, 1, 1, 1.0f}).left(200)); },
+         [this] {
+             writeBytes("Damaged.60L", EntryBytes({day_, 1, 1, 1.0f}).left(200));
+         },
          std::nullopt},
-        {"a logbook of random bytes", [this] { writeBytes("Damaged.60L", RandomBytes(314 * 4, 2)); },
+        {"a logbook of random bytes", [this] { writeBytes("Damaged.60L", RandomBytes(314 * 4, 2)); }, std::nullopt},
+        {"a day file of random bytes", [this] { writeBytes("Damaged.60D", RandomBytes(168 * 3, 3)); }, std::nullopt},
+        {"a remarks file of random bytes", [this] { writeBytes("Damaged.60R", RandomBytes(168 * 3, 4)); },
          std::nullopt},
-        {"a day file of random bytes", [this] { writeBytes("Damaged.60D", RandomBytes(168 * 3, 3)); },
+        {"an aircraft-type file of random bytes", [this] { writeBytes("Damaged.60A", RandomBytes(736 * 2, 5)); },
          std::nullopt},
-        {"a remarks file of random bytes",
-         [this] { writeBytes("Damaged.60R", RandomBytes(168 * 3, 4)); }, std::nullopt},
-        {"an aircraft-type file of random bytes",
-         [this] { writeBytes("Damaged.60A", RandomBytes(736 * 2, 5)); }, std::nullopt},
         {"a logbook that cannot be opened",
          [] {
              SetPilotFileAccessCheck([](const QString& file, QString& reason) {
@@ -144,8 +143,9 @@ TEST_F(DamagedPilotTest, ADayFileWhoseNameIsNotValidUtf8IsReportedNotHidden) {
     open();
     ::unlink(badName.constData());  // nothing else can name it
     EXPECT_EQ(db_.Pilots().Count(), 1);
-    EXPECT_EQ(db_.LoadProblems(),
-              QStringList{QStringLiteral("Bad\\xE9name.60D: the file name is not valid UTF-8; the file is passed over")});
+    EXPECT_EQ(
+        db_.LoadProblems(),
+        QStringList{QStringLiteral("Bad\\xE9name.60D: the file name is not valid UTF-8; the file is passed over")});
 }
 
 TEST_F(DamagedPilotTest, AllZeroRecordsAPowerCutLeftAreTakenOutOfEachFileAndReported) {
@@ -164,15 +164,16 @@ TEST_F(DamagedPilotTest, AllZeroRecordsAPowerCutLeftAreTakenOutOfEachFileAndRepo
     EXPECT_EQ(readOnly.DayCount(), 2);
 
     open();
-    EXPECT_EQ(db_.LoadProblems(),
-              (QStringList{
-                  QStringLiteral("Pilot Good: Good.60D: records 2, 3 held only zeros (writes a power cut did not finish) "
-                                 "and were taken out"),
-                  QStringLiteral("Pilot Good: Good.60L: record 2 held only zeros (a write a power cut did not finish) "
-                                 "and was taken out"),
-                  QStringLiteral("Pilot Good: Good.60R: record 1 held only zeros (a write a power cut did not finish) "
-                                 "and was taken out"),
-              }));
+    EXPECT_EQ(
+        db_.LoadProblems(),
+        (QStringList{
+            QStringLiteral("Pilot Good: Good.60D: records 2, 3 held only zeros (writes a power cut did not finish) "
+                           "and were taken out"),
+            QStringLiteral("Pilot Good: Good.60L: record 2 held only zeros (a write a power cut did not finish) "
+                           "and was taken out"),
+            QStringLiteral("Pilot Good: Good.60R: record 1 held only zeros (a write a power cut did not finish) "
+                           "and was taken out"),
+        }));
     EXPECT_EQ(readBytes("Good.60D").size(), 2 * 168);
     EXPECT_EQ(readBytes("Good.60L").size(), 3 * 314);
     EXPECT_EQ(readBytes("Good.60R").size(), 168);

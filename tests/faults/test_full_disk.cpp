@@ -5,8 +5,8 @@
 // small tmpfs filled to the last page (where mounting is allowed).
 #include "SaveFaults.h"
 
-#include <QDir>
 #include <sys/resource.h>
+#include <QDir>
 
 namespace {
 
@@ -67,15 +67,18 @@ TEST_F(FullDiskTest, AnOpenThatCannotCompleteAFileOpensTheFolderForReadingAndNam
             // Every pilot reads as before, and the summary rows are there in memory.
             outcome = db.LoadProblems().join(u'\n');
             const Pilot anna = db.Pilots().Item(QStringLiteral("Anna"));
-            if (anna.Logbook()->Item(kFirstFlight + 3).Count() != 2) outcome += QStringLiteral("; the logbook reads wrong");
-            if (db.Options().SMTPServer() != QStringLiteral("mail.before.example")) outcome += QStringLiteral("; the options read wrong");
+            if (anna.Logbook()->Item(kFirstFlight + 3).Count() != 2)
+                outcome += QStringLiteral("; the logbook reads wrong");
+            if (db.Options().SMTPServer() != QStringLiteral("mail.before.example"))
+                outcome += QStringLiteral("; the options read wrong");
         }
         return ChildReport{outcome, {}};
     });
     EXPECT_TRUE(report.outcome.startsWith(
         QStringLiteral("GlobalOptions.dat: the summary table could not be completed in the file (Disk full")))
         << report.outcome.toStdString();
-    EXPECT_TRUE(report.outcome.endsWith(QStringLiteral("); the folder is read as it stands"))) << report.outcome.toStdString();
+    EXPECT_TRUE(report.outcome.endsWith(QStringLiteral("); the folder is read as it stands")))
+        << report.outcome.toStdString();
     const FolderState after = ReadFolderState(folder_);
     EXPECT_TRUE(after == before) << StateDifference(after, before);
 }
@@ -108,13 +111,14 @@ TEST_F(FullDiskTest, ALogbookSaveWhoseDayWriteFailsTakesItsLogbookWriteBack) {
             OrvDatabase db;
             db.OpenDatabase(folder_);
             LimitFileSize(logbookBytes + 314);  // room for the entry, none for a new day
-            return ChildReport{Attempt([&] {
-                                   PilotLogbookEntry entry =
-                                       db.Pilots().Item(QStringLiteral("Anna")).Logbook()->Item(kFirstFlight + dayOffset).Add();
-                                   entry.Command().Day = 2.5f;
-                                   entry.Save();
-                               }),
-                               {}};
+            return ChildReport{
+                Attempt([&] {
+                    PilotLogbookEntry entry =
+                        db.Pilots().Item(QStringLiteral("Anna")).Logbook()->Item(kFirstFlight + dayOffset).Add();
+                    entry.Command().Day = 2.5f;
+                    entry.Save();
+                }),
+                {}};
         });
         EXPECT_EQ(ErrorNumberOf(report.outcome), kDiskFull) << report.outcome.toStdString();
         const FolderState after = ReadFolderState(folder_);
@@ -127,7 +131,8 @@ void FillDisk(const QString& path) {
     QFile filler(path);
     if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
     for (qint64 chunk = 65536; chunk >= 1; chunk /= 4)
-        while (filler.write(QByteArray(chunk, 'x')) == chunk) {}
+        while (filler.write(QByteArray(chunk, 'x')) == chunk) {
+        }
 }
 
 TEST_F(FullDiskTest, AFullTmpfsFailsASaveWholeOrLetsItCompleteWhole) {

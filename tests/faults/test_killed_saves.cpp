@@ -27,8 +27,8 @@ SaveKind KindNamed(const std::string& name) {
 // from then (never, when delay is negative). Answers the time from ready to exit.
 SteadyClock::duration SaveAndKill(const SaveKind& kind, const QString& folder, SteadyClock::duration delay) {
     OrvDatabase db;
-    const faults::KilledRun run = faults::RunAndKill([&] { db.OpenDatabase(folder); },
-                                                     [&] { kind.save(db, folder); }, delay);
+    const faults::KilledRun run =
+        faults::RunAndKill([&] { db.OpenDatabase(folder); }, [&] { kind.save(db, folder); }, delay);
     EXPECT_TRUE(run.started);
     if (delay < SteadyClock::duration::zero()) {
         EXPECT_EQ(run.status, 0);
@@ -71,7 +71,8 @@ TEST_F(KilledSaveTest, EveryFileHoldsItsOldOrNewStateWholeAndTheNextOpenReadsIt)
             longest = std::max(longest, SaveAndKill(kind, folder_, SteadyClock::duration(-1)));
             RestoreFolderState(folder_, before);
         }
-        std::uniform_int_distribution<int64_t> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(longest).count());
+        std::uniform_int_distribution<int64_t> moment(
+            0, std::chrono::duration_cast<std::chrono::microseconds>(longest).count());
         for (int kill = 0; kill < kKillsPerKind; ++kill) {
             SaveAndKill(kind, folder_, std::chrono::microseconds(moment(random)));
             const FolderState left = WithoutTemporaryFiles(ReadFolderState(folder_));

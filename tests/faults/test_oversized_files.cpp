@@ -30,7 +30,7 @@ TEST_F(OversizedFileTest, TheOpenReadsOnlyAsFarAsTheRecordsReach) {
     const Case cases[] = {
         {"GlobalOptions.dat", "ok|mail.before.example|usable"},
         {"Anna.60R", "ok|mail.before.example|unusable"},  // more than 32,767 records: error 6, the rest loads
-        {"Aircraft.dat", "error 6: Overflow"},             // the same for the aircraft table
+        {"Aircraft.dat", "error 6: Overflow"},            // the same for the aircraft table
     };
     const FolderState before = ReadFolderState(folder_);
     for (const Case& c : cases) {

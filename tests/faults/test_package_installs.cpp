@@ -76,8 +76,8 @@ protected:
     // Runs the install in a child and kills it delay after the child says it
     // starts (never when delay is negative); answers the time from start to end.
     SteadyClock::duration installAndKill(SteadyClock::duration delay) {
-        const faults::KilledRun run =
-            faults::RunAndKill({}, [&] { PackageImport().Import(receiver(), package()); }, delay);
+        const faults::KilledRun run = faults::RunAndKill(
+            {}, [&] { PackageImport().Import(receiver(), package()); }, delay);
         EXPECT_TRUE(run.started);
         if (delay < SteadyClock::duration::zero()) {
             EXPECT_EQ(run.status, 0);

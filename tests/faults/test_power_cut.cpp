@@ -32,9 +32,11 @@ QString Faults(const QString& folder, const std::vector<double>& datesBefore) {
     for (const DayRecord& day : pilot.Days.Days())
         if (day.date() < Serial(2000, 1, 1)) faults << QStringLiteral("a day of %1 appeared").arg(day.date());
     std::map<double, std::vector<const LogbookEntryRecord*>> entriesOn;
-    for (int n = 1; n <= pilot.Logbook.Count; ++n) entriesOn[pilot.Logbook.at(n).TheDate].push_back(&pilot.Logbook.at(n));
+    for (int n = 1; n <= pilot.Logbook.Count; ++n)
+        entriesOn[pilot.Logbook.at(n).TheDate].push_back(&pilot.Logbook.at(n));
     for (auto& [date, entries] : entriesOn) {
-        std::stable_sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->EntryIndex < b->EntryIndex; });
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](auto* a, auto* b) { return a->EntryIndex < b->EntryIndex; });
         float flight = 0, night = 0;
         for (const LogbookEntryRecord* e : entries) {
             for (float hours : {e->ICUSDay, e->DualDay, e->CommandDay, e->CoPilotDay}) flight = flight + hours;
@@ -42,7 +44,8 @@ QString Faults(const QString& folder, const std::vector<double>& datesBefore) {
         }
         const int16_t n = FindDayIndex(pilot.Days, date);
         const DayRecord day = n > 0 ? pilot.Days.Day(n) : DayRecord::blank(date);
-        if (day.field(dayFieldFlightTime) != Tenths(night + flight) || day.field(dayFieldNightFlightTime) != Tenths(night))
+        if (day.field(dayFieldFlightTime) != Tenths(night + flight) ||
+            day.field(dayFieldNightFlightTime) != Tenths(night))
             faults << QStringLiteral("day %1 holds %2 tenths of flight, its entries %3 h")
                           .arg(date)
                           .arg(day.field(dayFieldFlightTime))

@@ -30,7 +30,8 @@ TEST_F(ReadOnlyFolderTest, TheOpenAndASaveNameTheFolderThatCannotBeWritten) {
         return ChildReport{opened + u'|' + saved + u'|' + reopened, ReadFolderState(data)};
     });
     if (report.outcome == QStringLiteral("no mount")) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
-    const QString message = QStringLiteral("error 70: The folder ") + mountPoint + QStringLiteral("/data cannot be written.");
+    const QString message =
+        QStringLiteral("error 70: The folder ") + mountPoint + QStringLiteral("/data cannot be written.");
     EXPECT_EQ(report.outcome, QStringLiteral("ok|") + message + u'|' + message);
     EXPECT_TRUE(report.state == before) << StateDifference(report.state, before);
 }

@@ -96,7 +96,8 @@ TEST_F(TwinNamesTest, TheTwinRefusesEveryReadAndWriteWithItsLoadProblemAndNoFile
         for (const auto& [what, use] : uses) {
             const OrvError error = RaisedBy(use);
             EXPECT_EQ(error.number(), AppError::General) << what;
-            EXPECT_TRUE(error.description().endsWith(kTwinProblem)) << what << ": " << error.description().toStdString();
+            EXPECT_TRUE(error.description().endsWith(kTwinProblem))
+                << what << ": " << error.description().toStdString();
         }
         // Reloading it reads nothing of the first pilot's and leaves it as unusable.
         twin.Refresh();

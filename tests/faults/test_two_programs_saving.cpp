@@ -17,10 +17,10 @@
 #include "PilotWriteLock.h"
 #include "TestSupport.h"
 
+#include <unistd.h>
 #include <QFile>
 #include <functional>
 #include <set>
-#include <unistd.h>
 
 namespace {
 
@@ -108,8 +108,7 @@ TEST_F(TwoProgramsSavingTest, ADeleteInOneProgramWhileTheOtherAddsKeepsTheAddedE
     });
     EXPECT_TRUE(pilot(db_).Logbook()->Delete(first));
 
-    EXPECT_EQ(detailsOn("Anna", kJune5),
-              (std::map<int16_t, QString>{{1, "mine 2"}, {2, "theirs 1"}, {3, "theirs 2"}}));
+    EXPECT_EQ(detailsOn("Anna", kJune5), (std::map<int16_t, QString>{{1, "mine 2"}, {2, "theirs 1"}, {3, "theirs 2"}}));
     expectDayAgreesWithLogbook("Anna", kJune5, 50);
     // And this program's own view follows: its next add comes after the other's.
     addEntry(db_, "Anna", kJune5, 1.0f, "mine 3");
@@ -149,7 +148,8 @@ TEST_F(TwoProgramsSavingTest, AnEditOrDeleteOfAnEntryTheOtherProgramChangedOrRem
                 mine.Save();
         });
         EXPECT_EQ(error.number(), 70);
-        EXPECT_TRUE(error.description().contains(QStringLiteral("pilot %1").arg(c.pilot))) << qPrintable(error.description());
+        EXPECT_TRUE(error.description().contains(QStringLiteral("pilot %1").arg(c.pilot)))
+            << qPrintable(error.description());
         EXPECT_EQ(readBytes(QString(c.pilot) + ".60L"), logbook);
         EXPECT_EQ(readBytes(QString(c.pilot) + ".60D"), days);
         // The edit is still the caller's to show, and the lock is free again.
@@ -234,7 +234,8 @@ TEST_F(TwoProgramsSavingTest, AircraftTypesAircraftAndOptionsChangedByTwoProgram
         pa28.setTheType("PA28");
         pa28.setRemarks("theirs");
         pa28.Save();
-        PilotAircraftType theirC172 = db.Pilots().Item("Anna").AircraftTypes()->Item(OrvVariant(QStringLiteral("C172")));
+        PilotAircraftType theirC172 =
+            db.Pilots().Item("Anna").AircraftTypes()->Item(OrvVariant(QStringLiteral("C172")));
         theirC172.PastExperience().InstrumentFlight = 12.5f;
         theirC172.Save();
         Aircraft theirs = db.Aircraft()->Add("VH-TTT");
@@ -269,10 +270,12 @@ TEST_F(TwoProgramsSavingTest, AProgramHoldingTheDayFilesOpenSavesIntoTheFilesAno
     DayRecordSet set;
     ASSERT_TRUE(OpenPilotDays(path("Anna"), set));
     // An install renames new files over the pilot's; the old ones stay reachable here.
-    ASSERT_EQ(::link(QFile::encodeName(path("Anna.60D")).constData(), QFile::encodeName(path("old.60D")).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(path("Anna.60D")).constData(), QFile::encodeName(path("old.60D")).constData()),
+              0);
     const QByteArray old = readBytes("Anna.60D");
     writeDays("New", {Day(Serial(2024, 2, 1)), Day(Serial(2024, 2, 2))});
-    ASSERT_EQ(::rename(QFile::encodeName(path("New.60D")).constData(), QFile::encodeName(path("Anna.60D")).constData()), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(path("New.60D")).constData(), QFile::encodeName(path("Anna.60D")).constData()),
+              0);
 
     DayRecord record = DayRecord::blank(Serial(2024, 2, 2));
     record.setField(dayFieldFlightTime, 25);
@@ -292,7 +295,9 @@ TEST_F(TwoProgramsSavingTest, ADaySaveAfterAnInstallReplacedTheDayFileWritesItsO
     PilotHours hours = pilot(db_).Days().Item(jan1).Hours();
     // The installed file holds another date where this program read 1 January.
     writeDays("Staged", {Day(feb1), Day(jan1)});
-    ASSERT_EQ(::rename(QFile::encodeName(path("Staged.60D")).constData(), QFile::encodeName(path("Anna.60D")).constData()), 0);
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(path("Staged.60D")).constData(), QFile::encodeName(path("Anna.60D")).constData()),
+        0);
     hours.setFlightTime(2.0f);
     hours.Save();
 
@@ -342,9 +347,10 @@ TEST_F(TwoProgramsSavingTest, TheFolderLockKeepsOutAnotherProgramsOptionsSaveWhi
     const OrvError error = RaisedBy([&] { options.Save(); });
     SetPilotWriteLockWaitMs(previousWait);
     EXPECT_EQ(error.number(), 70);
-    EXPECT_EQ(error.description(), QStringLiteral("The aircraft table, options and summary table of folder %1 are being "
-                                                  "written by another program.")
-                                       .arg(folder_));
+    EXPECT_EQ(error.description(),
+              QStringLiteral("The aircraft table, options and summary table of folder %1 are being "
+                             "written by another program.")
+                  .arg(folder_));
     EXPECT_EQ(readBytes("GlobalOptions.dat"), before);
     release.closeWrite();
     EXPECT_EQ(faults::WaitChild(holder), 0);

@@ -11,11 +11,11 @@
 #include "PilotWriteLock.h"
 #include "RecordFile.h"
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <map>
-#include <sys/stat.h>
 
 namespace {
 

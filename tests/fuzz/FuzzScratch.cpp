@@ -12,8 +12,9 @@ namespace {
 
 QTemporaryDir& processFolder() {
     // /dev/shm keeps thousands of folder rewrites a second off the disk.
-    static QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/orv-fuzz-XXXXXX")
-                                                                          : QDir::tempPath() + QStringLiteral("/orv-fuzz-XXXXXX"));
+    static QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists()
+                                    ? QStringLiteral("/dev/shm/orv-fuzz-XXXXXX")
+                                    : QDir::tempPath() + QStringLiteral("/orv-fuzz-XXXXXX"));
     return folder;
 }
 

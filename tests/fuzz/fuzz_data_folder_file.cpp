@@ -25,9 +25,8 @@ namespace {
 
 // The sample files every input is placed among: "<kind>/sample" of the corpus.
 const char* const kSampleFiles[][2] = {
-    {"days", "Alice Abbott.60D"},          {"remarks", "Alice Abbott.60R"},
-    {"config", "Alice Abbott.60C"},        {"logbook", "Alice Abbott.60L"},
-    {"aircraft-types", "Alice Abbott.60A"}, {"aircraft", "Aircraft.dat"},
+    {"days", "Alice Abbott.60D"},     {"remarks", "Alice Abbott.60R"},        {"config", "Alice Abbott.60C"},
+    {"logbook", "Alice Abbott.60L"},  {"aircraft-types", "Alice Abbott.60A"}, {"aircraft", "Aircraft.dat"},
     {"options", "GlobalOptions.dat"},
 };
 
@@ -35,8 +34,8 @@ const QHash<QString, QByteArray>& sampleFiles() {
     static const QHash<QString, QByteArray> files = [] {
         QHash<QString, QByteArray> read;
         for (const auto& [kind, name] : kSampleFiles)
-            read.insert(QString::fromUtf8(name),
-                        ReadWholeFile(QStringLiteral(ORV_FUZZ_CORPUS) + u'/' + QString::fromUtf8(kind) + QStringLiteral("/sample")));
+            read.insert(QString::fromUtf8(name), ReadWholeFile(QStringLiteral(ORV_FUZZ_CORPUS) + u'/' +
+                                                               QString::fromUtf8(kind) + QStringLiteral("/sample")));
         return read;
     }();
     return files;
@@ -69,9 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString folder = FreshScratchFolder();
     const QString fuzzed = QStringLiteral(ORV_FUZZ_FILE);
     for (auto it = sampleFiles().cbegin(); it != sampleFiles().cend(); ++it)
-        WriteScratchFile(folder + u'/' + it.key(),
-                         it.key() == fuzzed ? QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size))
-                                            : it.value());
+        WriteScratchFile(folder + u'/' + it.key(), it.key() == fuzzed ? QByteArray(reinterpret_cast<const char*>(data),
+                                                                                   static_cast<qsizetype>(size))
+                                                                      : it.value());
     try {
         walkFolder(folder);
     } catch (const OrvError&) {

@@ -3,8 +3,8 @@
 // is asked for), as the import of a data package does.
 #include "FuzzScratch.h"
 
-#include "Unzip.h"
 #include "OrvError.h"
+#include "Unzip.h"
 
 #include <cstddef>
 #include <cstdint>

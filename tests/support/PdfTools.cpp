@@ -28,25 +28,29 @@ QString RunPdfTool(const QString& tool, const QStringList& arguments) {
 
 QString PdfText(const QString& pdfPath, int page) {
     QStringList arguments{QStringLiteral("-layout")};
-    if (page > 0) arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    if (page > 0)
+        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     arguments << pdfPath << QStringLiteral("-");
     return RunPdfTool(QStringLiteral("pdftotext"), arguments);
 }
 
 std::vector<PdfWord> PdfWords(const QString& pdfPath) {
-    const QString html = RunPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")});
+    const QString html =
+        RunPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")});
     std::vector<PdfWord> words;
     int page = 0;
     static const QRegularExpression pageTag(QStringLiteral("<page "));
-    static const QRegularExpression wordTag(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">(.*?)</word>"));
+    static const QRegularExpression wordTag(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">(.*?)</word>"));
     for (const QString& line : html.split(u'\n')) {
         if (line.contains(pageTag)) ++page;
         const QRegularExpressionMatch match = wordTag.match(line);
         if (!match.hasMatch()) continue;
         QString text = match.captured(5);
-        text.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-            .replace(QStringLiteral("&gt;"), QStringLiteral(">")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
         words.push_back(PdfWord{text, match.captured(1).toDouble(), match.captured(2).toDouble(),
                                 match.captured(3).toDouble(), match.captured(4).toDouble(), page});
     }

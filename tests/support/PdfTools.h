@@ -11,7 +11,7 @@
 struct PdfWord {
     QString text;
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;  // points
-    int page = 0;  // from 1
+    int page = 0;                                   // from 1
 };
 
 // The tool's standard output; an empty text (and a test failure) when it cannot run.

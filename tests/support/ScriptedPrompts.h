@@ -9,7 +9,10 @@
 
 class ScriptedPrompts final : public PromptResponder {
 public:
-    ScriptedPrompts() { previous_ = CurrentPromptResponder(); SetPromptResponder(this); }
+    ScriptedPrompts() {
+        previous_ = CurrentPromptResponder();
+        SetPromptResponder(this);
+    }
     ~ScriptedPrompts() override { SetPromptResponder(previous_); }
 
     // Answers queued in order; when none is left a message gets its default

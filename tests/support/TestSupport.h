@@ -3,8 +3,8 @@
 // readable texts in failure messages.
 #include "OrvError.h"
 
-#include <QString>
 #include <gtest/gtest.h>
+#include <QString>
 #include <cstdint>
 #include <ostream>
 #include <utility>
@@ -20,11 +20,11 @@ OrvError RaisedBy(Call&& call) {
 }
 
 // Fails the test unless the statement raises an OrvError of that number and text.
-#define EXPECT_ORV_ERROR(statement, expectedNumber, expectedText)                             \
-    do {                                                                                      \
-        const OrvError raised_ = RaisedBy([&] { statement; });                                \
-        EXPECT_EQ(raised_.number(), static_cast<int32_t>(expectedNumber)) << #statement;      \
-        EXPECT_EQ(raised_.description(), QString(expectedText)) << #statement;                \
+#define EXPECT_ORV_ERROR(statement, expectedNumber, expectedText)                        \
+    do {                                                                                 \
+        const OrvError raised_ = RaisedBy([&] { statement; });                           \
+        EXPECT_EQ(raised_.number(), static_cast<int32_t>(expectedNumber)) << #statement; \
+        EXPECT_EQ(raised_.description(), QString(expectedText)) << #statement;           \
     } while (0)
 
 // Texts show as text in failure messages, line ends escaped.

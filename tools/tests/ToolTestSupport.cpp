@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QProcess>
 #include <clocale>
 #include <cstring>
-#include <locale.h>
 
 bool LocaleInstalled(const QString& name) {
     const locale_t locale = newlocale(LC_ALL_MASK, name.toLocal8Bit().constData(), locale_t(nullptr));
@@ -28,8 +28,7 @@ QString ToolHoursText(const QString& pointText) {
 
 namespace {
 
-ToolRun RunWith(QProcessEnvironment environment, const QString& program, const QStringList& arguments,
-                int timeoutMs) {
+ToolRun RunWith(QProcessEnvironment environment, const QString& program, const QStringList& arguments, int timeoutMs) {
     QProcess process;
     environment.insert(QStringLiteral("TZ"), QStringLiteral("Australia/Brisbane"));
     process.setProcessEnvironment(environment);
@@ -75,8 +74,8 @@ ToolRun RunSample(const QStringList& arguments) { return RunTool(QStringLiteral(
 ToolRun RunFigures(const QStringList& arguments) { return RunTool(QStringLiteral(ORV_FIGURES_PATH), arguments); }
 
 QJsonObject FiguresOfPilot(const QString& folder, const QString& pilot, const QString& isoDate) {
-    const ToolRun run = RunFigures({QStringLiteral("--data"), folder, QStringLiteral("--pilot"), pilot,
-                                    QStringLiteral("--date"), isoDate});
+    const ToolRun run = RunFigures(
+        {QStringLiteral("--data"), folder, QStringLiteral("--pilot"), pilot, QStringLiteral("--date"), isoDate});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(run.out, &error);
@@ -112,7 +111,8 @@ QByteArray ReadFile(const QString& path) {
 template <typename T>
 T RawAt(const QByteArray& bytes, int at) {
     T value{};
-    if (at >= 0 && at + static_cast<int>(sizeof(T)) <= bytes.size()) std::memcpy(&value, bytes.constData() + at, sizeof(T));
+    if (at >= 0 && at + static_cast<int>(sizeof(T)) <= bytes.size())
+        std::memcpy(&value, bytes.constData() + at, sizeof(T));
     return value;
 }
 

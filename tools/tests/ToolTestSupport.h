@@ -29,8 +29,7 @@ QString ToolHoursText(const QString& pointText);
 // numbers follow ToolNumberLocale() (dates and names stay as the tests expect them);
 // RunToolIn runs it wholly in the locale given. Both fail the test on a time-out.
 ToolRun RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 300000);
-ToolRun RunToolIn(const QString& locale, const QString& program, const QStringList& arguments,
-                  int timeoutMs = 300000);
+ToolRun RunToolIn(const QString& locale, const QString& program, const QStringList& arguments, int timeoutMs = 300000);
 ToolRun RunSample(const QStringList& arguments);
 ToolRun RunFigures(const QStringList& arguments);
 

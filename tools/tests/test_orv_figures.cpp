@@ -211,8 +211,10 @@ SignOn ExpectedStandardSignOn(const RawPilot& p, int reference) {
         rest = StandardRestAfterDuty(p, reference);
     } else {
         rest = StandardRestAfterDuty(p, reference - 1);
-        if (rest.defined && rest.offset >= 1) --rest.offset;
-        else rest = {};
+        if (rest.defined && rest.offset >= 1)
+            --rest.offset;
+        else
+            rest = {};
     }
     SignOn freeNights;
     freeNights.offset = DaysUntilFreeNights(p, reference);
@@ -222,7 +224,8 @@ SignOn ExpectedStandardSignOn(const RawPilot& p, int reference) {
     SignOn best;
     for (const SignOn& candidate : {rest, freeNights}) {
         if (!candidate.defined) continue;
-        if (candidate.offset > best.offset || (candidate.offset == best.offset && candidate.hhmm > best.hhmm)) best = candidate;
+        if (candidate.offset > best.offset || (candidate.offset == best.offset && candidate.hhmm > best.hhmm))
+            best = candidate;
     }
     return best;
 }
@@ -336,13 +339,18 @@ protected:
         });
         first("after a duty that ended past midnight", [&](int e) { return EndsAfterMidnight(p.day(e - 1)); });
         first("a duty that ends past midnight", [&](int e) { return EndsAfterMidnight(p.day(e)); });
-        first("a late night ending before midnight", [&](int e) { return LastSignOff(p.day(e)) >= 2300 && !EndsAfterMidnight(p.day(e)); });
+        first("a late night ending before midnight",
+              [&](int e) { return LastSignOff(p.day(e)) >= 2300 && !EndsAfterMidnight(p.day(e)); });
         first("a split duty", [&](int e) { return p.day(e).field[5] != 0; });
         first("a day off without a record", [&](int e) { return !p.hasRecord(e) && p.hasRecord(e - 1); });
-        first("a night take-off on the last day of its 90-day window", [&](int d) { return p.day(d).field[16] > 0; }, 89);
-        first("a night take-off one day out of its 90-day window", [&](int d) { return p.day(d).field[16] > 0; }, 90);
-        first("an ILS approach on the last day of its 35-day window", [&](int d) { return p.day(d).field[8] != 0; }, 34);
-        first("an ILS approach one day out of its 35-day window", [&](int d) { return p.day(d).field[8] != 0; }, 35);
+        first(
+            "a night take-off on the last day of its 90-day window", [&](int d) { return p.day(d).field[16] > 0; }, 89);
+        first(
+            "a night take-off one day out of its 90-day window", [&](int d) { return p.day(d).field[16] > 0; }, 90);
+        first(
+            "an ILS approach on the last day of its 35-day window", [&](int d) { return p.day(d).field[8] != 0; }, 34);
+        first(
+            "an ILS approach one day out of its 35-day window", [&](int d) { return p.day(d).field[8] != 0; }, 35);
         dates.emplace_back("the last rostered day", end);
         return dates;
     }
@@ -385,7 +393,9 @@ TEST_F(FiguresOfFolder, theDayIsTheStoredRecordOfTheDateWithItsRemarks) {
             const std::string where = Where(p, what, date);
             EXPECT_EQ(day.value(QStringLiteral("date")).toString(), IsoDateOf(date)) << where;
             const QJsonArray duty = day.value(QStringLiteral("duty")).toArray();
-            EXPECT_EQ(duty, (QJsonArray{QJsonArray{raw.field[3], raw.field[4]}, QJsonArray{raw.field[5], raw.field[6]}})) << where;
+            EXPECT_EQ(duty,
+                      (QJsonArray{QJsonArray{raw.field[3], raw.field[4]}, QJsonArray{raw.field[5], raw.field[6]}}))
+                << where;
             ExpectSameValue(day.value(QStringLiteral("duty_time")), Hours(raw.field[7]), where + " duty");
             ExpectSameValue(day.value(QStringLiteral("flight")), Hours(raw.field[2]), where + " flight");
             ExpectSameValue(day.value(QStringLiteral("instrument")), Hours(raw.field[14]), where + " instrument");
@@ -394,7 +404,8 @@ TEST_F(FiguresOfFolder, theDayIsTheStoredRecordOfTheDateWithItsRemarks) {
             EXPECT_EQ(day.value(QStringLiteral("night_landings")).toInt(), raw.field[17]) << where;
             EXPECT_EQ(day.value(QStringLiteral("sectors")).toInt(), raw.extension[3]) << where;
             const auto remark = p.remarks.find(date);
-            EXPECT_EQ(day.value(QStringLiteral("remarks")).toString(), remark == p.remarks.end() ? QString() : remark->second)
+            EXPECT_EQ(day.value(QStringLiteral("remarks")).toString(),
+                      remark == p.remarks.end() ? QString() : remark->second)
                 << where;
         }
     }
@@ -412,8 +423,9 @@ TEST_F(FiguresOfFolder, summaryValuesAreTheWindowTotalsOfTheDayRecords) {
                 const int type = item.value(QStringLiteral("type")).toInt();
                 const int index = item.value(QStringLiteral("index")).toInt();
                 items.insert({type, index});
-                const std::string where = Where(p, what, date) + " item " + std::to_string(type) + "/" + std::to_string(index) +
-                                          " " + item.value(QStringLiteral("description")).toString().toStdString();
+                const std::string where = Where(p, what, date) + " item " + std::to_string(type) + "/" +
+                                          std::to_string(index) + " " +
+                                          item.value(QStringLiteral("description")).toString().toStdString();
                 if (type == -17) {
                     EXPECT_EQ(item.value(QStringLiteral("value")),
                               output.value(QStringLiteral("earliest_sign_on")).toObject().value(QStringLiteral("text")))
@@ -443,7 +455,9 @@ TEST_F(FiguresOfFolder, theEarliestSignOnTextAgreesWithItsDayAndTime) {
                                 : offset == 1 ? QStringLiteral("Tomorrow")
                                               : english.dayName(QDate(1899, 12, 30).addDays(date + offset).dayOfWeek());
             EXPECT_EQ(signOn.value(QStringLiteral("text")).toString(),
-                      QStringLiteral("%1,  %2  ").arg(day).arg(signOn.value(QStringLiteral("time")).toInt(), 4, 10, QLatin1Char('0')))
+                      QStringLiteral("%1,  %2  ")
+                          .arg(day)
+                          .arg(signOn.value(QStringLiteral("time")).toInt(), 4, 10, QLatin1Char('0')))
                 << where;
         }
     }
@@ -504,7 +518,8 @@ TEST_F(FiguresOfFolder, logbookAndExperienceAddUpTheLogbookFileAndTheBroughtForw
 
             const QJsonObject experience = output.value(QStringLiteral("experience")).toObject();
             EXPECT_NEAR(experience.value(QStringLiteral("grand_total_flying_hours")).toDouble(), total, 0.05) << where;
-            EXPECT_NEAR(experience.value(QStringLiteral("total_aeronautical_experience")).toDouble(), total - coPilot / 2, 0.05)
+            EXPECT_NEAR(experience.value(QStringLiteral("total_aeronautical_experience")).toDouble(),
+                        total - coPilot / 2, 0.05)
                 << where;
         }
     }
@@ -546,7 +561,8 @@ TEST_F(FiguresOfFolder, withoutAPilotEveryPilotIsListedInNameOrder) {
     QStringList names;
     for (const auto& pilot : listed) names << pilot.toObject().value(QStringLiteral("name")).toString();
     QStringList expected = RawPilotNames(original());
-    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::sort(expected.begin(), expected.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(names, expected);
     // Each one as the one-pilot run shows it, whatever the letter case the name is given in.
     EXPECT_EQ(listed.first().toObject(), FiguresOfPilot(working(), names.first().toUpper(), kEnd));
@@ -562,16 +578,23 @@ TEST_F(FiguresOfFolder, anUnknownPilotOrDateGivesExitCodeTwoAndAFolderThatCannot
     };
     const std::vector<Case> cases = {
         {"a pilot not in the folder",
-         {QStringLiteral("--data"), working(), QStringLiteral("--pilot"), QStringLiteral("Nobody"), QStringLiteral("--date"), kEnd},
-         2, "no pilot named \"Nobody\""},
+         {QStringLiteral("--data"), working(), QStringLiteral("--pilot"), QStringLiteral("Nobody"),
+          QStringLiteral("--date"), kEnd},
+         2,
+         "no pilot named \"Nobody\""},
         {"a day February lacks",
-         {QStringLiteral("--data"), working(), QStringLiteral("--pilot"), pilot, QStringLiteral("--date"), QStringLiteral("2023-02-29")},
-         2, "no such date \"2023-02-29\""},
+         {QStringLiteral("--data"), working(), QStringLiteral("--pilot"), pilot, QStringLiteral("--date"),
+          QStringLiteral("2023-02-29")},
+         2,
+         "no such date \"2023-02-29\""},
         {"a date in another form",
-         {QStringLiteral("--data"), working(), QStringLiteral("--date"), QStringLiteral("31/03/2024")}, 2, "no such date"},
+         {QStringLiteral("--data"), working(), QStringLiteral("--date"), QStringLiteral("31/03/2024")},
+         2,
+         "no such date"},
         {"no date", {QStringLiteral("--data"), working()}, 2, "--date is required"},
         {"a folder that is not there",
-         {QStringLiteral("--data"), working() + QStringLiteral("/missing"), QStringLiteral("--date"), kEnd}, 1,
+         {QStringLiteral("--data"), working() + QStringLiteral("/missing"), QStringLiteral("--date"), kEnd},
+         1,
          "cannot open the data folder"},
     };
     for (const Case& c : cases) {
@@ -601,8 +624,8 @@ TEST_F(FiguresOfFolder, aLogbookSaveCutShortIsReportedAndLeftForTheProgramToFini
     };
     const auto before = daysAndMarker();
 
-    const ToolRun run = RunFigures({QStringLiteral("--data"), copy.path(), QStringLiteral("--pilot"), pilot,
-                                    QStringLiteral("--date"), kEnd});
+    const ToolRun run = RunFigures(
+        {QStringLiteral("--data"), copy.path(), QStringLiteral("--pilot"), pilot, QStringLiteral("--date"), kEnd});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.err.contains(("warning: Pilot " + pilot + ": a logbook save was cut short").toUtf8()))
         << run.err.toStdString();

@@ -44,8 +44,9 @@ class DamagedFolderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new QTemporaryDir;
-        const ToolRun sample = RunSample({QStringLiteral("--data"), sound(), QStringLiteral("--pilots"), QStringLiteral("3"),
-                                          QStringLiteral("--years"), QStringLiteral("1"), QStringLiteral("--end"), kEnd});
+        const ToolRun sample =
+            RunSample({QStringLiteral("--data"), sound(), QStringLiteral("--pilots"), QStringLiteral("3"),
+                       QStringLiteral("--years"), QStringLiteral("1"), QStringLiteral("--end"), kEnd});
         ASSERT_EQ(sample.exitCode, 0) << sample.err.toStdString();
     }
     static void TearDownTestSuite() { delete dir_; }
@@ -154,8 +155,8 @@ TEST_F(DamagedFolderTest, ATwinInOtherLettersIsRefusedAndNeverShowsTheOtherPilot
               pilot + QStringLiteral(".60D: the name differs only in letter case from that of pilot ") + upper);
 
     // Any other spelling finds the first in the table: the capitals, with the same figures.
-    const ToolRun other = RunFigures({QStringLiteral("--data"), folder, QStringLiteral("--pilot"), pilot.toLower(),
-                                      QStringLiteral("--date"), kEnd});
+    const ToolRun other = RunFigures(
+        {QStringLiteral("--data"), folder, QStringLiteral("--pilot"), pilot.toLower(), QStringLiteral("--date"), kEnd});
     EXPECT_EQ(other.exitCode, 0) << other.err.toStdString();
     QJsonObject shown = PilotsPrinted(other).first().toObject();
     EXPECT_EQ(shown.take(QStringLiteral("name")).toString(), upper);

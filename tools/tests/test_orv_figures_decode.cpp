@@ -21,7 +21,8 @@ TEST(FiguresDecode, ASampleFolderPrintsTheSameDocumentOnEveryDate) {
     // In this order on the one folder: the first run brings its files up to date.
     QByteArray printed;
     for (const char* date : {"2024-03-31", "2023-06-15", "2022-09-01"}) {
-        const ToolRun run = RunFigures({QStringLiteral("--data"), folder, QStringLiteral("--date"), QString::fromUtf8(date)});
+        const ToolRun run =
+            RunFigures({QStringLiteral("--data"), folder, QStringLiteral("--date"), QString::fromUtf8(date)});
         ASSERT_EQ(run.exitCode, 0) << date << run.err.toStdString();
         EXPECT_TRUE(run.err.isEmpty()) << date << run.err.toStdString();
         printed += run.out;

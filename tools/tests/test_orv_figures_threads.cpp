@@ -22,8 +22,9 @@ class FiguresThreadsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        const ToolRun sample = RunSample({QStringLiteral("--data"), original(), QStringLiteral("--pilots"), QStringLiteral("6"),
-                                          QStringLiteral("--years"), QStringLiteral("1"), QStringLiteral("--end"), kEnd});
+        const ToolRun sample =
+            RunSample({QStringLiteral("--data"), original(), QStringLiteral("--pilots"), QStringLiteral("6"),
+                       QStringLiteral("--years"), QStringLiteral("1"), QStringLiteral("--end"), kEnd});
         ASSERT_EQ(sample.exitCode, 0) << sample.err.toStdString();
     }
     QString original() const { return dir_.path() + QStringLiteral("/original"); }
@@ -32,8 +33,8 @@ protected:
     std::pair<ToolRun, std::map<QString, QByteArray>> figuresOnCopy(const QString& threads) {
         const QString copy = dir_.path() + QStringLiteral("/threads-") + threads;
         CopyFolder(original(), copy);
-        const ToolRun run = RunFigures({QStringLiteral("--data"), copy, QStringLiteral("--date"), kEnd,
-                                        QStringLiteral("--threads"), threads});
+        const ToolRun run = RunFigures(
+            {QStringLiteral("--data"), copy, QStringLiteral("--date"), kEnd, QStringLiteral("--threads"), threads});
         return {run, FolderBytes(copy)};
     }
 
@@ -71,8 +72,9 @@ TEST_F(FiguresThreadsTest, OneThreadAndManyPrintTheSameDocumentAndLeaveTheSameFi
 
 TEST(FiguresThreads, ANumberOfThreadsOutsideOneTo256IsRefused) {
     for (const char* threads : {"0", "257", "x"}) {
-        const ToolRun run = RunFigures({QStringLiteral("--data"), QStringLiteral("/no/such/folder"), QStringLiteral("--date"), kEnd,
-                                        QStringLiteral("--threads"), QString::fromUtf8(threads)});
+        const ToolRun run =
+            RunFigures({QStringLiteral("--data"), QStringLiteral("/no/such/folder"), QStringLiteral("--date"), kEnd,
+                        QStringLiteral("--threads"), QString::fromUtf8(threads)});
         EXPECT_EQ(run.exitCode, 2) << threads;
         EXPECT_TRUE(run.out.isEmpty()) << threads;
     }

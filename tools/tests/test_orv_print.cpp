@@ -34,9 +34,10 @@ protected:
 TEST_F(OrvPrintTest, WritesTheReportsAsPdfAndLeavesTheFolderAlone) {
     const auto before = FolderBytes(data);
     const ToolRun logbook =
-        RunPrint({QStringLiteral("--data"), data, QStringLiteral("--report"), QStringLiteral("logbook"), QStringLiteral("--from"),
-                  QStringLiteral("2024-05-01"), QStringLiteral("--to"), QStringLiteral("2024-05-31"), QStringLiteral("--today"),
-                  QStringLiteral("2024-06-30"), QStringLiteral("--out"), out(QStringLiteral("logbook.pdf"))});
+        RunPrint({QStringLiteral("--data"), data, QStringLiteral("--report"), QStringLiteral("logbook"),
+                  QStringLiteral("--from"), QStringLiteral("2024-05-01"), QStringLiteral("--to"),
+                  QStringLiteral("2024-05-31"), QStringLiteral("--today"), QStringLiteral("2024-06-30"),
+                  QStringLiteral("--out"), out(QStringLiteral("logbook.pdf"))});
     ASSERT_EQ(logbook.exitCode, 0) << logbook.err.toStdString();
     const QString text = PdfText(out(QStringLiteral("logbook.pdf")));
     EXPECT_TRUE(text.contains(QStringLiteral("LOGBOOK")));
@@ -47,9 +48,10 @@ TEST_F(OrvPrintTest, WritesTheReportsAsPdfAndLeavesTheFolderAlone) {
     EXPECT_TRUE(PdfPageToPng(out(QStringLiteral("logbook.pdf")), 1, out(QStringLiteral("logbook.png"))));
 
     for (const char* report : {"experience", "experience-range"}) {
-        const ToolRun run = RunPrint({QStringLiteral("--data"), data, QStringLiteral("--report"), QString::fromLatin1(report),
-                                      QStringLiteral("--from"), QStringLiteral("2023-07-01"), QStringLiteral("--to"),
-                                      QStringLiteral("2024-06-30"), QStringLiteral("--out"), out(QStringLiteral("summary.pdf"))});
+        const ToolRun run =
+            RunPrint({QStringLiteral("--data"), data, QStringLiteral("--report"), QString::fromLatin1(report),
+                      QStringLiteral("--from"), QStringLiteral("2023-07-01"), QStringLiteral("--to"),
+                      QStringLiteral("2024-06-30"), QStringLiteral("--out"), out(QStringLiteral("summary.pdf"))});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_TRUE(PdfText(out(QStringLiteral("summary.pdf"))).contains(QStringLiteral("SUMMARY OF EXPERIENCE")));
     }
@@ -61,21 +63,29 @@ TEST_F(OrvPrintTest, RefusesBadOptionsAndReportsAnUnreadableFolder) {
         QStringList arguments;
         int exitCode;
     } cases[] = {
-        {{QStringLiteral("--report"), QStringLiteral("nonsense"), QStringLiteral("--from"), QStringLiteral("2024-01-01")}, 2},
+        {{QStringLiteral("--report"), QStringLiteral("nonsense"), QStringLiteral("--from"),
+          QStringLiteral("2024-01-01")},
+         2},
         {{QStringLiteral("--report"), QStringLiteral("logbook"), QStringLiteral("--from"), QStringLiteral("2024-02-30"),
-          QStringLiteral("--to"), QStringLiteral("2024-03-01")}, 2},
-        {{QStringLiteral("--report"), QStringLiteral("logbook"), QStringLiteral("--from"), QStringLiteral("2024-03-01")}, 2},
-        {{QStringLiteral("--report"), QStringLiteral("experience"), QStringLiteral("--from"), QStringLiteral("2024-03-01"),
-          QStringLiteral("--pilot"), QStringLiteral("Nobody")}, 2},
+          QStringLiteral("--to"), QStringLiteral("2024-03-01")},
+         2},
+        {{QStringLiteral("--report"), QStringLiteral("logbook"), QStringLiteral("--from"),
+          QStringLiteral("2024-03-01")},
+         2},
+        {{QStringLiteral("--report"), QStringLiteral("experience"), QStringLiteral("--from"),
+          QStringLiteral("2024-03-01"), QStringLiteral("--pilot"), QStringLiteral("Nobody")},
+         2},
     };
     for (const auto& c : cases) {
-        const ToolRun run = RunPrint(QStringList{QStringLiteral("--data"), data, QStringLiteral("--out"), out(QStringLiteral("x.pdf"))} +
-                                     c.arguments);
+        const ToolRun run = RunPrint(
+            QStringList{QStringLiteral("--data"), data, QStringLiteral("--out"), out(QStringLiteral("x.pdf"))} +
+            c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments.join(u' ').toStdString() << run.err.toStdString();
     }
-    const ToolRun missing = RunPrint({QStringLiteral("--data"), dir.filePath(QStringLiteral("missing")), QStringLiteral("--report"),
-                                      QStringLiteral("experience"), QStringLiteral("--from"), QStringLiteral("2024-01-01"),
-                                      QStringLiteral("--out"), out(QStringLiteral("x.pdf"))});
+    const ToolRun missing =
+        RunPrint({QStringLiteral("--data"), dir.filePath(QStringLiteral("missing")), QStringLiteral("--report"),
+                  QStringLiteral("experience"), QStringLiteral("--from"), QStringLiteral("2024-01-01"),
+                  QStringLiteral("--out"), out(QStringLiteral("x.pdf"))});
     EXPECT_EQ(missing.exitCode, 1);
     const ToolRun help = RunPrint({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
@@ -87,8 +97,8 @@ TEST_F(OrvPrintTest, WritesTheDutyCurrencyAndGraphReports) {
     // A second pilot, so the all-pilots reports have two.
     QTemporaryDir two;
     ASSERT_EQ(RunSample({QStringLiteral("--data"), two.path(), QStringLiteral("--pilots"), QStringLiteral("2"),
-                         QStringLiteral("--years"), QStringLiteral("1"), QStringLiteral("--end"), QStringLiteral("2024-06-30"),
-                         QStringLiteral("--seed"), QStringLiteral("2")})
+                         QStringLiteral("--years"), QStringLiteral("1"), QStringLiteral("--end"),
+                         QStringLiteral("2024-06-30"), QStringLiteral("--seed"), QStringLiteral("2")})
                   .exitCode,
               0);
     const auto before = FolderBytes(data);
@@ -99,17 +109,17 @@ TEST_F(OrvPrintTest, WritesTheDutyCurrencyAndGraphReports) {
         const char* expected;
     } runs[] = {
         {"duty-times",
-         {QStringLiteral("--data"), data, QStringLiteral("--report"), QStringLiteral("duty-times"), QStringLiteral("--from"),
-          QStringLiteral("2024-06-01"), QStringLiteral("--to"), QStringLiteral("2024-06-30"), QStringLiteral("--remarks"),
-          QStringLiteral("yes")},
+         {QStringLiteral("--data"), data, QStringLiteral("--report"), QStringLiteral("duty-times"),
+          QStringLiteral("--from"), QStringLiteral("2024-06-01"), QStringLiteral("--to"), QStringLiteral("2024-06-30"),
+          QStringLiteral("--remarks"), QStringLiteral("yes")},
          "STRATAVANE"},
         {"duty-times-all",
-         {QStringLiteral("--data"), two.path(), QStringLiteral("--all"), QStringLiteral("--report"), QStringLiteral("duty-times"),
-          QStringLiteral("--from"), QStringLiteral("2024-06-30")},
+         {QStringLiteral("--data"), two.path(), QStringLiteral("--all"), QStringLiteral("--report"),
+          QStringLiteral("duty-times"), QStringLiteral("--from"), QStringLiteral("2024-06-30")},
          "STRATAVANE - ALL PILOTS"},
         {"currency",
-         {QStringLiteral("--data"), data, QStringLiteral("--report"), QStringLiteral("currency"), QStringLiteral("--from"),
-          QStringLiteral("2024-06-30")},
+         {QStringLiteral("--data"), data, QStringLiteral("--report"), QStringLiteral("currency"),
+          QStringLiteral("--from"), QStringLiteral("2024-06-30")},
          "PILOT DETAILS & CURRENCY"},
         {"currency-grouped",
          {QStringLiteral("--data"), two.path(), QStringLiteral("--report"), QStringLiteral("currency-grouped"),
@@ -132,8 +142,9 @@ TEST_F(OrvPrintTest, WritesTheDutyCurrencyAndGraphReports) {
     EXPECT_EQ(FolderBytes(data), before);
     EXPECT_EQ(FolderBytes(two.path()), beforeTwo);
 
-    const ToolRun badItem = RunPrint({QStringLiteral("--data"), data, QStringLiteral("--report"), QStringLiteral("graph"),
-                                      QStringLiteral("--item"), QStringLiteral("-2:1"), QStringLiteral("--from"),
-                                      QStringLiteral("2024-02-01"), QStringLiteral("--out"), out(QStringLiteral("x.pdf"))});
+    const ToolRun badItem =
+        RunPrint({QStringLiteral("--data"), data, QStringLiteral("--report"), QStringLiteral("graph"),
+                  QStringLiteral("--item"), QStringLiteral("-2:1"), QStringLiteral("--from"),
+                  QStringLiteral("2024-02-01"), QStringLiteral("--out"), out(QStringLiteral("x.pdf"))});
     EXPECT_EQ(badItem.exitCode, 2);
 }

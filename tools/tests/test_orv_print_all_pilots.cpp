@@ -27,9 +27,10 @@ protected:
     }
     // Under the locale given, or the test pass's when none is.
     ToolRun print(const QString& report, const QStringList& more, const QString& locale = {}) {
-        const QStringList arguments = QStringList{QStringLiteral("--data"), data, QStringLiteral("--report"), report,
-                                                  QStringLiteral("--today"), QStringLiteral("2024-07-01"),
-                                                  QStringLiteral("--out"), out(report)} +
+        const QStringList arguments = QStringList{QStringLiteral("--data"),   data,
+                                                  QStringLiteral("--report"), report,
+                                                  QStringLiteral("--today"),  QStringLiteral("2024-07-01"),
+                                                  QStringLiteral("--out"),    out(report)} +
                                       more;
         return locale.isEmpty() ? RunPrint(arguments) : RunToolIn(locale, QStringLiteral(ORV_PRINT_PATH), arguments);
     }
@@ -110,10 +111,10 @@ TEST_F(OrvPrintAllPilotsTest, TheAuditAgreesWithFiguresWorkedOutFromTheRawDays) 
 // locale, and no figure is garbled (a digit lost to a comma, two commas in one).
 TEST_F(OrvPrintAllPilotsTest, TheAuditPrintedUnderAGermanDesktopReadsRight) {
     if (!LocaleInstalled(QStringLiteral("de_DE.UTF-8"))) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
-    const ToolRun run = print(QStringLiteral("audit"),
-                              {QStringLiteral("--from"), QStringLiteral("2024-01-01"), QStringLiteral("--to"),
-                               QStringLiteral("2024-06-30")},
-                              QStringLiteral("de_DE.UTF-8"));
+    const ToolRun run = print(
+        QStringLiteral("audit"),
+        {QStringLiteral("--from"), QStringLiteral("2024-01-01"), QStringLiteral("--to"), QStringLiteral("2024-06-30")},
+        QStringLiteral("de_DE.UTF-8"));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QString text = PdfText(out(QStringLiteral("audit")));
     ExpectAuditRows(text, data, QStringLiteral(","));
@@ -141,7 +142,8 @@ TEST_F(OrvPrintAllPilotsTest, WritesEachReportOverEveryPilotAndLeavesTheFolderAl
         const char* title;
     } cases[] = {
         {"pilot-list", {QStringLiteral("--from"), QStringLiteral("2024-06-30")}, "PILOT SUMMARY"},
-        {"duty-sheets", range + QStringList{QStringLiteral("--remarks"), QStringLiteral("yes")}, "INSTR. CHECKS - Due Days"},
+        {"duty-sheets", range + QStringList{QStringLiteral("--remarks"), QStringLiteral("yes")},
+         "INSTR. CHECKS - Due Days"},
         {"month-tally", range + QStringList{QStringLiteral("--kind"), QStringLiteral("1")}, "DUTY EXTENSIONS"},
         {"month-tally", range, "NIGHT SHIFTS NOT AVAILABLE DUE TO 40 HOUR RULE"},
         {"duty-flight-totals", range, "TOTAL STRATAVANE"},
@@ -153,8 +155,10 @@ TEST_F(OrvPrintAllPilotsTest, WritesEachReportOverEveryPilotAndLeavesTheFolderAl
         ASSERT_EQ(run.exitCode, 0) << c.report << ": " << run.err.toStdString();
         const QString text = PdfText(out(QString::fromLatin1(c.report)));
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.title))) << c.report;
-        for (const QString& name : RawPilotNames(data)) EXPECT_TRUE(text.contains(name)) << c.report << name.toStdString();
-        EXPECT_TRUE(PdfPageToPng(out(QString::fromLatin1(c.report)), 1, dir.filePath(QString::fromLatin1(c.report) + ".png")));
+        for (const QString& name : RawPilotNames(data))
+            EXPECT_TRUE(text.contains(name)) << c.report << name.toStdString();
+        EXPECT_TRUE(
+            PdfPageToPng(out(QString::fromLatin1(c.report)), 1, dir.filePath(QString::fromLatin1(c.report) + ".png")));
     }
     // Each pilot's sheet of 91 days takes at least page 1 of 20 dates, then 25 a page: 4 pages.
     EXPECT_GE(PdfPageCount(out(QStringLiteral("duty-sheets"))), 3 * 4);
@@ -162,16 +166,18 @@ TEST_F(OrvPrintAllPilotsTest, WritesEachReportOverEveryPilotAndLeavesTheFolderAl
 }
 
 TEST_F(OrvPrintAllPilotsTest, RefusesAPilotOrMoreThanTwelveMonths) {
-    EXPECT_EQ(print(QStringLiteral("month-tally"), {QStringLiteral("--from"), QStringLiteral("2023-01-01"), QStringLiteral("--to"),
-                                                     QStringLiteral("2024-01-31")})
+    EXPECT_EQ(print(QStringLiteral("month-tally"), {QStringLiteral("--from"), QStringLiteral("2023-01-01"),
+                                                    QStringLiteral("--to"), QStringLiteral("2024-01-31")})
                   .exitCode,
               2);
-    EXPECT_EQ(print(QStringLiteral("audit"), {QStringLiteral("--pilot"), RawPilotNames(data).first(), QStringLiteral("--from"),
-                                              QStringLiteral("2024-01-01"), QStringLiteral("--to"), QStringLiteral("2024-01-31")})
+    EXPECT_EQ(print(QStringLiteral("audit"),
+                    {QStringLiteral("--pilot"), RawPilotNames(data).first(), QStringLiteral("--from"),
+                     QStringLiteral("2024-01-01"), QStringLiteral("--to"), QStringLiteral("2024-01-31")})
                   .exitCode,
               2);
-    EXPECT_EQ(print(QStringLiteral("month-tally"), {QStringLiteral("--kind"), QStringLiteral("7"), QStringLiteral("--from"),
-                                                     QStringLiteral("2024-01-01"), QStringLiteral("--to"), QStringLiteral("2024-01-31")})
+    EXPECT_EQ(print(QStringLiteral("month-tally"),
+                    {QStringLiteral("--kind"), QStringLiteral("7"), QStringLiteral("--from"),
+                     QStringLiteral("2024-01-01"), QStringLiteral("--to"), QStringLiteral("2024-01-31")})
                   .exitCode,
               2);
 }

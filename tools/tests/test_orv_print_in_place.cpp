@@ -53,10 +53,12 @@ QStringList PilotsFiguresCannotRead(const QString& folder, const QString& scratc
     // CopyFolder takes files only: a folder standing in for a file is made again.
     for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
         QDir(scratch).mkdir(entry.fileName());
-    const ToolRun run = RunFigures({QStringLiteral("--data"), scratch, QStringLiteral("--date"), QStringLiteral("2024-06-30")});
+    const ToolRun run =
+        RunFigures({QStringLiteral("--data"), scratch, QStringLiteral("--date"), QStringLiteral("2024-06-30")});
     QStringList names;
     for (const QJsonValue pilot : QJsonDocument::fromJson(run.out).object().value(QStringLiteral("pilots")).toArray())
-        if (pilot.toObject().contains(QStringLiteral("problem"))) names << pilot.toObject().value(QStringLiteral("name")).toString();
+        if (pilot.toObject().contains(QStringLiteral("problem")))
+            names << pilot.toObject().value(QStringLiteral("name")).toString();
     return names;
 }
 
@@ -72,11 +74,13 @@ protected:
         names = RawPilotNames(data);
         ASSERT_EQ(names.size(), 3);
     }
-    QString file(const QString& pilot, const char* extension) const { return data + u'/' + pilot + QLatin1String(extension); }
+    QString file(const QString& pilot, const char* extension) const {
+        return data + u'/' + pilot + QLatin1String(extension);
+    }
     QString out(const QString& name) const { return dir.filePath(name); }
     ToolRun print(const QStringList& arguments, const QString& output) {
-        return RunPrint(QStringList{QStringLiteral("--data"), data, QStringLiteral("--today"), QStringLiteral("2024-07-01"),
-                                    QStringLiteral("--out"), output} +
+        return RunPrint(QStringList{QStringLiteral("--data"), data, QStringLiteral("--today"),
+                                    QStringLiteral("2024-07-01"), QStringLiteral("--out"), output} +
                         arguments);
     }
     QTemporaryDir dir;
@@ -122,19 +126,16 @@ TEST_F(OrvPrintInPlaceTest, EveryReportOfAFolderTheOpenWouldChangeLeavesItAsItWa
     };
     for (const auto& c : everyPilot) {
         const QString output = out(QStringLiteral("all.") + QLatin1String(c.output));
-        const ToolRun run = print(QStringList{QStringLiteral("--report"), QString::fromLatin1(c.report)} + c.options, output);
+        const ToolRun run =
+            print(QStringList{QStringLiteral("--report"), QString::fromLatin1(c.report)} + c.options, output);
         EXPECT_EQ(run.exitCode, 0) << c.report << ": " << run.err.toStdString();
         EXPECT_GE(PdfPageCount(output), 1) << c.report;
     }
     const Run onePilot[] = {
-        {"logbook", range, "pdf"},
-        {"experience", onDate, "pdf"},
-        {"experience", onDate, "html"},
-        {"experience-range", range, "pdf"},
-        {"experience-range", range, "html"},
-        {"duty-times", range + QStringList{QStringLiteral("--remarks")}, "pdf"},
-        {"currency", onDate, "pdf"},
-        {"graph", onDate, "pdf"},
+        {"logbook", range, "pdf"},           {"experience", onDate, "pdf"},
+        {"experience", onDate, "html"},      {"experience-range", range, "pdf"},
+        {"experience-range", range, "html"}, {"duty-times", range + QStringList{QStringLiteral("--remarks")}, "pdf"},
+        {"currency", onDate, "pdf"},         {"graph", onDate, "pdf"},
     };
     for (const QString& pilot : {names[0], names[1], QStringLiteral("Newcomer")}) {
         for (const auto& c : onePilot) {
@@ -160,7 +161,8 @@ TEST_F(OrvPrintInPlaceTest, PilotsThatCannotBeUsedAreTheOnesOrvFiguresReportsAnd
     const QStringList unreadable = PilotsFiguresCannotRead(data, dir.filePath(QStringLiteral("copy")));
     EXPECT_EQ(unreadable, (QStringList{names[1], names[2]}));
 
-    for (const char* report : {"pilot-list", "duty-sheets", "audit", "experience-summary-wendrel", "currency-grouped"}) {
+    for (const char* report :
+         {"pilot-list", "duty-sheets", "audit", "experience-summary-wendrel", "currency-grouped"}) {
         const QString output = out(QStringLiteral("all.pdf"));
         const ToolRun run = print({QStringLiteral("--report"), QString::fromLatin1(report), QStringLiteral("--from"),
                                    QStringLiteral("2024-06-01"), QStringLiteral("--to"), QStringLiteral("2024-06-30")},
@@ -168,14 +170,15 @@ TEST_F(OrvPrintInPlaceTest, PilotsThatCannotBeUsedAreTheOnesOrvFiguresReportsAnd
         EXPECT_EQ(run.exitCode, 3) << report << ": " << run.err.toStdString();
         const QString err = QString::fromUtf8(run.err);
         for (const QString& name : unreadable)
-            EXPECT_TRUE(err.contains(QStringLiteral("left out pilot ") + name + u':')) << report << ": " << err.toStdString();
+            EXPECT_TRUE(err.contains(QStringLiteral("left out pilot ") + name + u':'))
+                << report << ": " << err.toStdString();
         EXPECT_FALSE(err.contains(names[0])) << report;
         const QString text = PdfText(output);
         EXPECT_TRUE(text.contains(names[0])) << report;
         for (const QString& name : unreadable) EXPECT_FALSE(text.contains(name)) << report << " " << name.toStdString();
     }
-    const ToolRun one = print({QStringLiteral("--report"), QStringLiteral("experience"), QStringLiteral("--pilot"), names[1],
-                               QStringLiteral("--from"), QStringLiteral("2024-06-30")},
+    const ToolRun one = print({QStringLiteral("--report"), QStringLiteral("experience"), QStringLiteral("--pilot"),
+                               names[1], QStringLiteral("--from"), QStringLiteral("2024-06-30")},
                               out(QStringLiteral("one.pdf")));
     EXPECT_EQ(one.exitCode, 1);
     EXPECT_TRUE(QString::fromUtf8(one.err).contains(names[1] + QStringLiteral(".60R"))) << one.err.toStdString();
@@ -188,8 +191,9 @@ TEST_F(OrvPrintInPlaceTest, RemarksIsAFlagOfItsOwn) {
     for (const auto& [date, text] : ReadRawRemarks(data, names[0]))
         if (date >= DateSerialOf(QStringLiteral("2024-06-01")) && !text.trimmed().isEmpty()) remark = text.trimmed();
     ASSERT_FALSE(remark.isEmpty());
-    const QStringList sheets = {QStringLiteral("--report"), QStringLiteral("duty-sheets"), QStringLiteral("--from"),
-                                QStringLiteral("2024-06-01"), QStringLiteral("--to"), QStringLiteral("2024-06-30")};
+    const QStringList sheets = {QStringLiteral("--report"), QStringLiteral("duty-sheets"),
+                                QStringLiteral("--from"),   QStringLiteral("2024-06-01"),
+                                QStringLiteral("--to"),     QStringLiteral("2024-06-30")};
     const struct {
         QStringList flag;
         bool shown;
@@ -203,26 +207,29 @@ TEST_F(OrvPrintInPlaceTest, RemarksIsAFlagOfItsOwn) {
             const QString output = out(QStringLiteral("sheets.pdf"));
             const ToolRun run = print(arguments, output);
             ASSERT_EQ(run.exitCode, 0) << arguments.join(u' ').toStdString() << run.err.toStdString();
-            EXPECT_EQ(PdfText(output).simplified().contains(remark.simplified()), c.shown) << arguments.join(u' ').toStdString();
+            EXPECT_EQ(PdfText(output).simplified().contains(remark.simplified()), c.shown)
+                << arguments.join(u' ').toStdString();
         }
     }
 }
 
 TEST_F(OrvPrintInPlaceTest, WritesTheSummaryAsHtmlAndTheRamskellSummaryFromRecords) {
     const QString html = out(QStringLiteral("summary.html"));
-    const ToolRun run = print({QStringLiteral("--report"), QStringLiteral("experience-range"), QStringLiteral("--pilot"),
-                               names[0], QStringLiteral("--from"), QStringLiteral("2024-01-01"), QStringLiteral("--to"),
-                               QStringLiteral("2024-06-30")},
-                              html);
+    const ToolRun run = print(
+        {QStringLiteral("--report"), QStringLiteral("experience-range"), QStringLiteral("--pilot"), names[0],
+         QStringLiteral("--from"), QStringLiteral("2024-01-01"), QStringLiteral("--to"), QStringLiteral("2024-06-30")},
+        html);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     QFile written(html);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(written.readAll());
-    for (const QString& expected : {QStringLiteral("Pilot Summary of Experience"), QStringLiteral("Date Range:"), names[0],
-                                    QStringLiteral("Total Hours:"), QStringLiteral("Grand Total Flying Hours (Bold Totals):")})
+    for (const QString& expected :
+         {QStringLiteral("Pilot Summary of Experience"), QStringLiteral("Date Range:"), names[0],
+          QStringLiteral("Total Hours:"), QStringLiteral("Grand Total Flying Hours (Bold Totals):")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
     EXPECT_EQ(print({QStringLiteral("--report"), QStringLiteral("logbook"), QStringLiteral("--pilot"), names[0],
-                     QStringLiteral("--from"), QStringLiteral("2024-01-01"), QStringLiteral("--to"), QStringLiteral("2024-06-30")},
+                     QStringLiteral("--from"), QStringLiteral("2024-01-01"), QStringLiteral("--to"),
+                     QStringLiteral("2024-06-30")},
                     out(QStringLiteral("logbook.html")))
                   .exitCode,
               2);
@@ -230,20 +237,23 @@ TEST_F(OrvPrintInPlaceTest, WritesTheSummaryAsHtmlAndTheRamskellSummaryFromRecor
     const QString csv = out(QStringLiteral("ramskell.csv"));
     QFile records(csv);
     ASSERT_TRUE(records.open(QIODevice::WriteOnly));
-    records.write("PilotName,BaseLocation,AircraftType,TotalDayFlight,TotalNightFlight,TotalFlight,TotalDuty,"
-                  "TotalDutyIncludingRest\n"
-                  "Ann,Cairns,AS350,2.0,0.5,2.5,8.25,9.25\n"
-                  "Ann,Cairns,BK117,1.0,0,1.0,4.0,5.0\n"
-                  "\"Bob, Jr\",Darwin,BK117,3.0,1.0,4.0,9.0,10.0\n");
+    records.write(
+        "PilotName,BaseLocation,AircraftType,TotalDayFlight,TotalNightFlight,TotalFlight,TotalDuty,"
+        "TotalDutyIncludingRest\n"
+        "Ann,Cairns,AS350,2.0,0.5,2.5,8.25,9.25\n"
+        "Ann,Cairns,BK117,1.0,0,1.0,4.0,5.0\n"
+        "\"Bob, Jr\",Darwin,BK117,3.0,1.0,4.0,9.0,10.0\n");
     records.close();
     const QString pdf = out(QStringLiteral("ramskell.pdf"));
-    const ToolRun ramskell = RunPrint({QStringLiteral("--report"), QStringLiteral("experience-summary-ramskell"),
-                                       QStringLiteral("--records"), csv, QStringLiteral("--from"), QStringLiteral("2024-01-01"),
-                                       QStringLiteral("--to"), QStringLiteral("2024-06-30"), QStringLiteral("--out"), pdf});
+    const ToolRun ramskell =
+        RunPrint({QStringLiteral("--report"), QStringLiteral("experience-summary-ramskell"),
+                  QStringLiteral("--records"), csv, QStringLiteral("--from"), QStringLiteral("2024-01-01"),
+                  QStringLiteral("--to"), QStringLiteral("2024-06-30"), QStringLiteral("--out"), pdf});
     ASSERT_EQ(ramskell.exitCode, 0) << ramskell.err.toStdString();
     const QString summary = PdfText(pdf);
-    for (const QString& expected : {QStringLiteral("RAMSKELL HELICOPTERS"), QStringLiteral("Cairns"), QStringLiteral("Darwin"),
-                                    QStringLiteral("Bob, Jr"), ToolHoursText(QStringLiteral("3.5")), QStringLiteral("1 January 2024")})
+    for (const QString& expected :
+         {QStringLiteral("RAMSKELL HELICOPTERS"), QStringLiteral("Cairns"), QStringLiteral("Darwin"),
+          QStringLiteral("Bob, Jr"), ToolHoursText(QStringLiteral("3.5")), QStringLiteral("1 January 2024")})
         EXPECT_TRUE(summary.contains(expected)) << expected.toStdString() << "\n" << summary.toStdString();
 
     records.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -252,5 +262,6 @@ TEST_F(OrvPrintInPlaceTest, WritesTheSummaryAsHtmlAndTheRamskellSummaryFromRecor
     const ToolRun bad = RunPrint({QStringLiteral("--report"), QStringLiteral("experience-summary-ramskell"),
                                   QStringLiteral("--records"), csv, QStringLiteral("--out"), pdf});
     EXPECT_EQ(bad.exitCode, 1);
-    EXPECT_TRUE(QString::fromUtf8(bad.err).contains(QStringLiteral("no field named TotalFlight"))) << bad.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(bad.err).contains(QStringLiteral("no field named TotalFlight")))
+        << bad.err.toStdString();
 }

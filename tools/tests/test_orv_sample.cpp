@@ -15,9 +15,11 @@ const QString kEnd = QStringLiteral("2024-03-31");
 constexpr int kPilots = 5;
 
 QStringList SampleArguments(const QString& folder, const QString& seed = QStringLiteral("7")) {
-    return {QStringLiteral("--data"), folder, QStringLiteral("--pilots"), QString::number(kPilots),
-            QStringLiteral("--years"), QStringLiteral("2"), QStringLiteral("--end"), kEnd,
-            QStringLiteral("--seed"), seed};
+    return {QStringLiteral("--data"),   folder,
+            QStringLiteral("--pilots"), QString::number(kPilots),
+            QStringLiteral("--years"),  QStringLiteral("2"),
+            QStringLiteral("--end"),    kEnd,
+            QStringLiteral("--seed"),   seed};
 }
 
 // One sample folder shared by the tests that only read it.
@@ -83,8 +85,9 @@ TEST(OrvSample, aFolderThatAlreadyHoldsPilotFilesIsRefusedAndLeftAlone) {
     existing.write("keep me");
     existing.close();
 
-    const ToolRun run = RunSample({QStringLiteral("--data"), dir.path(), QStringLiteral("--pilots"), QStringLiteral("1"),
-                                   QStringLiteral("--years"), QStringLiteral("1"), QStringLiteral("--end"), kEnd});
+    const ToolRun run =
+        RunSample({QStringLiteral("--data"), dir.path(), QStringLiteral("--pilots"), QStringLiteral("1"),
+                   QStringLiteral("--years"), QStringLiteral("1"), QStringLiteral("--end"), kEnd});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("already holds pilot files")) << run.err.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Someone.60c")});
@@ -95,8 +98,10 @@ TEST(OrvSample, aFolderThatAlreadyHoldsPilotFilesIsRefusedAndLeftAlone) {
 TEST(OrvSample, badOptionsAreRefusedWithExitCodeTwoAndWriteNothing) {
     QTemporaryDir dir;
     const QString folder = dir.path() + QStringLiteral("/new");
-    const QStringList good = {QStringLiteral("--data"), folder, QStringLiteral("--pilots"), QStringLiteral("1"),
-                              QStringLiteral("--years"), QStringLiteral("1"), QStringLiteral("--end"), kEnd};
+    const QStringList good = {QStringLiteral("--data"),   folder,
+                              QStringLiteral("--pilots"), QStringLiteral("1"),
+                              QStringLiteral("--years"),  QStringLiteral("1"),
+                              QStringLiteral("--end"),    kEnd};
     struct Case {
         const char* what;
         QStringList arguments;
@@ -107,11 +112,13 @@ TEST(OrvSample, badOptionsAreRefusedWithExitCodeTwoAndWriteNothing) {
         {"a day February lacks", QStringList(good.mid(0, 7)) << QStringLiteral("2023-02-29"), "not a date"},
         {"a date in another form", QStringList(good.mid(0, 7)) << QStringLiteral("31/03/2024"), "not a date"},
         {"an option given twice", QStringList(good) << QStringLiteral("--pilots=2"), "given twice"},
-        {"zero pilots", QStringList{QStringLiteral("--data"), folder, QStringLiteral("--pilots"), QStringLiteral("0"),
-                                    QStringLiteral("--years"), QStringLiteral("1"), QStringLiteral("--end"), kEnd},
+        {"zero pilots",
+         QStringList{QStringLiteral("--data"), folder, QStringLiteral("--pilots"), QStringLiteral("0"),
+                     QStringLiteral("--years"), QStringLiteral("1"), QStringLiteral("--end"), kEnd},
          "--pilots must be"},
-        {"years as text", QStringList{QStringLiteral("--data"), folder, QStringLiteral("--pilots"), QStringLiteral("1"),
-                                      QStringLiteral("--years"), QStringLiteral("two"), QStringLiteral("--end"), kEnd},
+        {"years as text",
+         QStringList{QStringLiteral("--data"), folder, QStringLiteral("--pilots"), QStringLiteral("1"),
+                     QStringLiteral("--years"), QStringLiteral("two"), QStringLiteral("--end"), kEnd},
          "--years must be"},
         {"an unknown option", QStringList(good) << QStringLiteral("--colour") << QStringLiteral("red"),
          "unknown option --colour"},

@@ -14,9 +14,11 @@ namespace {
 const QStringList kLocales = {QStringLiteral("C.UTF-8"), QStringLiteral("en_AU.UTF-8"), QStringLiteral("de_DE.UTF-8")};
 
 QStringList SampleArguments(const QString& folder) {
-    return {QStringLiteral("--data"), folder,          QStringLiteral("--pilots"), QStringLiteral("3"),
-            QStringLiteral("--years"), QStringLiteral("1"), QStringLiteral("--end"),    QStringLiteral("2024-06-30"),
-            QStringLiteral("--seed"),  QStringLiteral("7")};
+    return {QStringLiteral("--data"),   folder,
+            QStringLiteral("--pilots"), QStringLiteral("3"),
+            QStringLiteral("--years"),  QStringLiteral("1"),
+            QStringLiteral("--end"),    QStringLiteral("2024-06-30"),
+            QStringLiteral("--seed"),   QStringLiteral("7")};
 }
 
 }  // namespace
@@ -37,13 +39,14 @@ TEST(ToolLocales, SampleFilesAndFiguresAreTheSameInEveryLocale) {
         const auto files = FolderBytes(folder);
 
         // Every pilot of one folder, on a date whose figures hold tenths, averages and due counts.
-        const ToolRun figures = RunToolIn(locale, QStringLiteral(ORV_FIGURES_PATH),
-                                          {QStringLiteral("--data"), figuresFolder, QStringLiteral("--date"),
-                                           QStringLiteral("2024-06-30")});
+        const ToolRun figures = RunToolIn(
+            locale, QStringLiteral(ORV_FIGURES_PATH),
+            {QStringLiteral("--data"), figuresFolder, QStringLiteral("--date"), QStringLiteral("2024-06-30")});
         ASSERT_EQ(figures.exitCode, 0) << locale.toStdString() << ": " << figures.err.toStdString();
         QJsonParseError error;
         QJsonDocument::fromJson(figures.out, &error);
-        EXPECT_EQ(error.error, QJsonParseError::NoError) << locale.toStdString() << ": " << error.errorString().toStdString();
+        EXPECT_EQ(error.error, QJsonParseError::NoError)
+            << locale.toStdString() << ": " << error.errorString().toStdString();
 
         if (locale == kLocales.first()) {
             firstFiles = files;

@@ -10,12 +10,12 @@
 #include "frmCurrencyChk.h"
 #include "support/GoalReporter.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -38,7 +38,8 @@ const QString& BenchFolder() {
             const int n = p * kChecks + row;
             config.setCurrencyCheck(row, currencyColumnName, QStringLiteral("Check %1").arg(row));
             // Expiries from 30 days past to 70 days ahead, and now and then no date at all.
-            const QString expiry = n % 13 == 0 ? QStringLiteral("N/A") : FormatDate(kWorkDate - 30 + n % 100, QStringLiteral("d/m/yyyy"));
+            const QString expiry =
+                n % 13 == 0 ? QStringLiteral("N/A") : FormatDate(kWorkDate - 30 + n % 100, QStringLiteral("d/m/yyyy"));
             config.setCurrencyCheck(row, currencyColumnExpiry, expiry);
             config.setCurrencyCheck(row, currencyColumnRequired, row <= 4 ? QStringLiteral("1") : QStringLiteral("0"));
         }
@@ -80,7 +81,8 @@ void BM_GroupTheDueChecks(benchmark::State& state) {
     OrvDatabase db;
     db.OpenDatabase(BenchFolder());
     const DueCurrencyChecks due = CollectDueCurrencyChecks(kWorkDate);
-    for (auto _ : state) benchmark::DoNotOptimize(GroupDueCurrencyChecks(due.Entries, static_cast<int>(state.range(0))).size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GroupDueCurrencyChecks(due.Entries, static_cast<int>(state.range(0))).size());
 }
 
 }  // namespace

@@ -11,20 +11,20 @@
 #include "Pilot.h"
 #include "PilotAircraftType.h"
 #include "PilotExperience.h"
-#include "Pilots.h"
 #include "PilotSettings.h"
+#include "Pilots.h"
 #include "ReportLinks.h"
 #include "frmPilotExperienceSummary.h"
 #include "support/GoalReporter.h"
 #include "support/SampleFolder.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
@@ -156,7 +156,8 @@ int main(int argc, char** argv) {
     if (!SpreadOverThirtyTypes(career.path, spread.path())) return 1;
     career.path = spread.path();
 
-    benchmark::RegisterBenchmark("GrandTotals / 1 pilot x 30 years", GrandTotals, &career)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("GrandTotals / 1 pilot x 30 years", GrandTotals, &career)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FillSummaryRows / 1 pilot x 30 years", FillSummaryRows, &career)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LoadSummaryWindow / 1 pilot x 30 years", LoadSummaryWindow, &career)

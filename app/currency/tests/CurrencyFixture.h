@@ -54,7 +54,8 @@ protected:
                 ++row;
                 config.setCurrencyCheck(row, currencyColumnName, check.name);
                 config.setCurrencyCheck(row, currencyColumnExpiry, check.expiry);
-                config.setCurrencyCheck(row, currencyColumnRequired, check.required ? QStringLiteral("1") : QStringLiteral("0"));
+                config.setCurrencyCheck(row, currencyColumnRequired,
+                                        check.required ? QStringLiteral("1") : QStringLiteral("0"));
             }
             // Marked as already brought up to date, so the load keeps these rows.
             config.setOldCurrencyCheckCount(static_cast<int16_t>(rows.size()));

@@ -33,7 +33,8 @@ protected:
         // The settings store lives as long as the test program: each test starts without stored placements.
         for (const char* window : {"frmPilotExperienceSummary", "frmPilotPastExperience"})
             for (const char* pilot : {"Fay", "Gus"})
-                DeleteSetting(QStringLiteral("FormSizePositions\\%1\\%2").arg(QLatin1String(window), QLatin1String(pilot)));
+                DeleteSetting(
+                    QStringLiteral("FormSizePositions\\%1\\%2").arg(QLatin1String(window), QLatin1String(pilot)));
         for (const char* pilot : {"Fay", "Gus"})
             DeleteSetting(QStringLiteral("HeaderWidths\\grdTotals\\%1").arg(QLatin1String(pilot)));
         InstallExperienceWindows(session_);

@@ -68,10 +68,14 @@ protected:
         CurrencyTest::TearDown();
     }
     void writeFolder() {
-        writePilotWithChecks("Amy", {{"Medical Expiry", "24/1/2025"}, {"Night", "N/A"}, {"Command Rating", "25/1/2025"},
+        writePilotWithChecks("Amy", {{"Medical Expiry", "24/1/2025"},
+                                     {"Night", "N/A"},
+                                     {"Command Rating", "25/1/2025"},
                                      {"Float", "1/2/2025"}});
-        writePilotWithChecks("bob", {{"medical expiry", "26/1/2025"}, {"Dangerous Goods", "01/02/2025"},
-                                     {"Far", "30/3/2025"}, {"Typo", "1/1/3025"}});
+        writePilotWithChecks("bob", {{"medical expiry", "26/1/2025"},
+                                     {"Dangerous Goods", "01/02/2025"},
+                                     {"Far", "30/3/2025"},
+                                     {"Typo", "1/1/3025"}});
         writePilotWithChecks("Cal", {{"Command Rating", "1/7/2025"}});
         OrvDatabase().OpenDatabase(folder_);
     }
@@ -93,11 +97,11 @@ TEST_F(DueListTest, EachGroupingShowsItsTexts) {
     };
     const Case cases[] = {
         {groupByPilot,
-         {"Amy", "  Command Rating - Today", "  Float - 7 days", "  Medical Expiry - Now", "bob", "  Dangerous Goods - 7 days",
-          "  medical expiry - Tomorrow", "  Typo - Now"}},
+         {"Amy", "  Command Rating - Today", "  Float - 7 days", "  Medical Expiry - Now", "bob",
+          "  Dangerous Goods - 7 days", "  medical expiry - Tomorrow", "  Typo - Now"}},
         {groupByCheck,
-         {"Command Rating", "  Amy - Today", "Dangerous Goods", "  bob - 7 days", "Float", "  Amy - 7 days", "Medical Expiry",
-          "  Amy - Now", "  bob - Tomorrow", "Typo", "  bob - Now"}},
+         {"Command Rating", "  Amy - Today", "Dangerous Goods", "  bob - 7 days", "Float", "  Amy - 7 days",
+          "Medical Expiry", "  Amy - Now", "  bob - Tomorrow", "Typo", "  bob - Now"}},
         // 1/2/2025 and 01/02/2025 are one day and one group, in the short date form; dates in date order.
         {groupByDueDate,
          {"24/1/25", "  Amy - Medical Expiry", "25/1/25", "  Amy - Command Rating", "26/1/25", "  bob - medical expiry",
@@ -221,14 +225,16 @@ TEST_F(DueListTest, APilotThatCannotBeReadIsLeftOutAndNamed) {
 TEST_F(DueListTest, TheSheetPrintsGroupsAtColumnTenAndEntriesAtColumnTwenty) {
     writeFolder();
     LinePrinter recorder(nullptr);
-    const std::vector<DueCurrencyGroup> groups = GroupDueCurrencyChecks(CollectDueCurrencyChecks(kWork).Entries, groupByPilot);
+    const std::vector<DueCurrencyGroup> groups =
+        GroupDueCurrencyChecks(CollectDueCurrencyChecks(kWork).Entries, groupByPilot);
     PrintCurrencyChecksSheet(recorder, groups, kWork);
     ASSERT_EQ(recorder.Documents().size(), 1u);
     const LaidOutReport& sheet = recorder.Documents()[0];
-    EXPECT_EQ(sheet.PageTexts(0), (QStringList{"Pilot Currency Checks", "Date Printed:", " Friday, 15 March 2024", "Date as at:",
-                                              " Saturday, 25 January 2025", "Amy", "Command Rating - Today", "Float - 7 days",
-                                              "Medical Expiry - Now", "bob", "Dangerous Goods - 7 days",
-                                              "medical expiry - Tomorrow", "Typo - Now"}));
+    EXPECT_EQ(sheet.PageTexts(0),
+              (QStringList{"Pilot Currency Checks", "Date Printed:", " Friday, 15 March 2024",
+                           "Date as at:", " Saturday, 25 January 2025", "Amy", "Command Rating - Today",
+                           "Float - 7 days", "Medical Expiry - Now", "bob", "Dangerous Goods - 7 days",
+                           "medical expiry - Tomorrow", "Typo - Now"}));
     ReportFont courier;
     courier.name = "Courier";
     courier.size = 10;
@@ -305,12 +311,11 @@ TEST_F(DueListTest, PrintedToAPdfFileEachCopyHoldsTheSheetAndTheListHides) {
         SCOPED_TRACE(path.toStdString());
         ASSERT_TRUE(QFileInfo::exists(path));
         const QString text = PdfText(path);
-        for (const char* expected : {"Pilot Currency Checks", "Date Printed: Friday, 15 March 2024",
-                                     "Date as at: Saturday, 25 January 2025", "Amy", "Command Rating - Today",
-                                     "medical expiry - Tomorrow"})
+        for (const char* expected :
+             {"Pilot Currency Checks", "Date Printed: Friday, 15 March 2024", "Date as at: Saturday, 25 January 2025",
+              "Amy", "Command Rating - Today", "medical expiry - Tomorrow"})
             EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains("Night"));
         EXPECT_FALSE(text.contains("Cal"));
     }
 }
-

@@ -11,11 +11,11 @@
 #include "frmCurrencyChk.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QScreen>
-#include <QWindow>
 #include <QTreeWidget>
+#include <QWindow>
 
 using namespace currency_fixture;
 
@@ -39,13 +39,15 @@ QImage GrabWindow(QWidget* window) {
 class CurrencyScreenshotTest : public CurrencyTest {
 protected:
     void writeChecks() {
-        writePilotWithChecks("Fay", {{"Command Rating", DateText(kToday - 3), true},
-                                     {"Medical Expiry", DateText(kToday + 10), true},
-                                     {"Dangerous Goods", "N/A", true},
-                                     {"Emergency Procedures", DateText(kToday + 200), true},
-                                     {"Night Rating", DateText(kToday), false}},
+        writePilotWithChecks("Fay",
+                             {{"Command Rating", DateText(kToday - 3), true},
+                              {"Medical Expiry", DateText(kToday + 10), true},
+                              {"Dangerous Goods", "N/A", true},
+                              {"Emergency Procedures", DateText(kToday + 200), true},
+                              {"Night Rating", DateText(kToday), false}},
                              {Day(kToday)}, [](PilotConfigRecord& config) { config.setLastEntryDate(kToday); });
-        writePilotWithChecks("Gus", {{"Command Rating", DateText(kToday + 5), true}, {"Float Rating", DateText(kToday - 40)}});
+        writePilotWithChecks("Gus",
+                             {{"Command Rating", DateText(kToday + 5), true}, {"Float Rating", DateText(kToday - 40)}});
     }
 };
 

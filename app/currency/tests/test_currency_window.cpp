@@ -73,13 +73,14 @@ TEST_F(CurrencyWindowTest, ExpiryCellsArePaintedByTheirAlertLevelOnTheWorkDate) 
         std::optional<QColor> colour;  // none: the cell keeps the grid's own colour
     };
     const std::vector<Case> cases = {
-        {DateText(w - 1), kRed},       {DateText(w), kOrange},        {DateText(w + 21), kOrange},
-        {DateText(w + 22), std::nullopt}, {"N/A", std::nullopt},        {DateText(w + 31999), std::nullopt},
+        {DateText(w - 1), kRed},          {DateText(w), kOrange}, {DateText(w + 21), kOrange},
+        {DateText(w + 22), std::nullopt}, {"N/A", std::nullopt},  {DateText(w + 31999), std::nullopt},
         {DateText(w + 32000), kRed},
     };
     const std::shared_ptr<PilotCurrencyChecks> checks = form().Pilot().CurrencyChecks();
     for (size_t i = 0; i < cases.size(); ++i) {
-        PilotCurrencyCheck check = i < 4 ? checks->Item(static_cast<int16_t>(i + 1)) : checks->Add(QStringLiteral("Extra %1").arg(i));
+        PilotCurrencyCheck check =
+            i < 4 ? checks->Item(static_cast<int16_t>(i + 1)) : checks->Add(QStringLiteral("Extra %1").arg(i));
         check.setExpiryDate(cases[i].expiry);
         check.Save();
     }
@@ -156,8 +157,9 @@ TEST_F(CurrencyWindowTest, AddStopsAtFiftyRowsWithItsMessage) {
         ControlOf<QPushButton>(*window, "cmdAddCheck")->click();
         EXPECT_EQ(GridOf(window).Rows().Count(), 50);
         ASSERT_EQ(prompts_.messages.size(), 1u);
-        EXPECT_EQ(prompts_.messages[0].text,
-                  "The maximum limit of 50 currency checks has been reached.\rPlease delete a currency check and try again.");
+        EXPECT_EQ(
+            prompts_.messages[0].text,
+            "The maximum limit of 50 currency checks has been reached.\rPlease delete a currency check and try again.");
         EXPECT_EQ(prompts_.messages[0].title, "Currency Checks");
         EXPECT_EQ(prompts_.messages[0].style & 0x70, mbCritical);
     });
@@ -165,7 +167,8 @@ TEST_F(CurrencyWindowTest, AddStopsAtFiftyRowsWithItsMessage) {
 }
 
 TEST_F(CurrencyWindowTest, DeleteActsOnTheRowsOwnCheckAndIsStoredAtOnce) {
-    writePilotWithChecks("Fay", {kCommand, kMedical, kGoods, kEmergency, {"Night", ""}, {"Instrument", ""}, {"Float", ""}});
+    writePilotWithChecks("Fay",
+                         {kCommand, kMedical, kGoods, kEmergency, {"Night", ""}, {"Instrument", ""}, {"Float", ""}});
     openWindow("Fay");
     withWindow([&](frmCurrency* window) {
         ControlOf<QPushButton>(*window, "cmdDeleteCheck")->click();
@@ -191,8 +194,8 @@ TEST_F(CurrencyWindowTest, DeleteActsOnTheRowsOwnCheckAndIsStoredAtOnce) {
         EXPECT_EQ(CellText(window, 1, 1), "Instrument");
         SelectRow(window, 1);
         ControlOf<QPushButton>(*window, "cmdDeleteCheck")->click();
-        EXPECT_EQ(storedNames(), (QStringList{"Command Rating", "Medical Expiry", "Dangerous Goods", "Emergency Procedures",
-                                              "Night", "Float"}));
+        EXPECT_EQ(storedNames(), (QStringList{"Command Rating", "Medical Expiry", "Dangerous Goods",
+                                              "Emergency Procedures", "Night", "Float"}));
         // "Float" moved up a slot; its row deletes it there.
         EXPECT_EQ(CellText(window, 6, 1), "Float");
         SelectRow(window, 6);
@@ -202,7 +205,8 @@ TEST_F(CurrencyWindowTest, DeleteActsOnTheRowsOwnCheckAndIsStoredAtOnce) {
         // Cancel leaves the deletes stored.
         ControlOf<QPushButton>(*window, "cmdCancel")->click();
     });
-    EXPECT_EQ(storedNames(), (QStringList{"Command Rating", "Medical Expiry", "Dangerous Goods", "Emergency Procedures", "Night"}));
+    EXPECT_EQ(storedNames(),
+              (QStringList{"Command Rating", "Medical Expiry", "Dangerous Goods", "Emergency Procedures", "Night"}));
     EXPECT_EQ(program_.CurrentPilotConfig.CurrencyCheck(6, currencyColumnName).trimmed(), "");
 }
 
@@ -258,7 +262,8 @@ TEST_F(CurrencyWindowTest, MovesCarryTheWholeCheckIntoTheSavedOrder) {
         SelectRow(window, 4);
         ControlOf<QPushButton>(*window, "cmdDeleteCheck")->click();
     });
-    EXPECT_EQ(storedNames(), (QStringList{"Command Rating", "Medical Expiry", "Dangerous Goods", "Emergency Procedures"}));
+    EXPECT_EQ(storedNames(),
+              (QStringList{"Command Rating", "Medical Expiry", "Dangerous Goods", "Emergency Procedures"}));
     ASSERT_EQ(prompts_.messages.size(), 2u);
     EXPECT_EQ(prompts_.messages[1].text, "'Emergency Procedures' is a required currency check and cannot be deleted.");
 }
@@ -347,8 +352,8 @@ TEST_F(CurrencyWindowTest, CopyToAllPilotsAddsMissingNamesOnlyWhereThereIsRoom) 
 TEST_F(CurrencyWindowTest, TheHiddenTotalsPageAddsTheDaysAfterEachStartingDate) {
     const double start = Serial(2024, 3, 1);
     writePilotWithChecks("Fay", {kCommand},
-                         {Day(start, {{18, 50}, {21, 7}, {2, 50}}), Day(start + 1, {{18, 12}, {19, 30}, {21, 3}, {2, 42}}),
-                          Day(start + 2, {{20, 5}, {2, 5}})},
+                         {Day(start, {{18, 50}, {21, 7}, {2, 50}}),
+                          Day(start + 1, {{18, 12}, {19, 30}, {21, 3}, {2, 42}}), Day(start + 2, {{20, 5}, {2, 5}})},
                          [&](PilotConfigRecord& config) {
                              config.setAircraftTypeName(1, "C208");
                              config.setStartingHours(1, 100.5);
@@ -421,4 +426,3 @@ TEST_F(CurrencyWindowTest, TheMainWindowsCommandAndPrintReachTheInstalledRoutine
     form().ShowPilotCurrency();
     session_.Program.Links.Features = {};
 }
-

@@ -32,8 +32,12 @@ TEST_F(ExperienceSummaryScreenshotTest, SixTypesWithBroughtForwardHoursAndTotals
         fixture::f32(broughtForward, 176, 41.3f);    // instrument flight
         config.setBroughtForward(broughtForward);
     });
-    writeAircraft({{1, "VH-ONE", "C172"}, {2, "VH-TWO", "BE20", 1, 1}, {3, "VH-SIX", "PA31", 1},
-                   {4, "VH-SEV", "GA8"}, {5, "VH-EIG", "B350", 1, 1}, {6, "VH-NIN", "c172"}});
+    writeAircraft({{1, "VH-ONE", "C172"},
+                   {2, "VH-TWO", "BE20", 1, 1},
+                   {3, "VH-SIX", "PA31", 1},
+                   {4, "VH-SEV", "GA8"},
+                   {5, "VH-EIG", "B350", 1, 1},
+                   {6, "VH-NIN", "c172"}});
     std::vector<EntryRow> entries;
     for (int n = 0; n < 600; ++n) {
         EntryRow e;
@@ -49,9 +53,10 @@ TEST_F(ExperienceSummaryScreenshotTest, SixTypesWithBroughtForwardHoursAndTotals
         entries.push_back(e);
     }
     writeLogbook("Fay", entries);
-    writeTypes("Fay", {TypeRecordBytes("C172", "Club aircraft, two spellings in the table"), TypeRecordBytes("BE20", "King Air 200"),
-                       TypeRecordBytes("PA31", "Navajo"), TypeRecordBytes("GA8", "Airvan, float conversion"),
-                       TypeRecordBytes("B350"), TypeRecordBytes("DHC6", "Twin Otter, never flown here")});
+    writeTypes("Fay", {TypeRecordBytes("C172", "Club aircraft, two spellings in the table"),
+                       TypeRecordBytes("BE20", "King Air 200"), TypeRecordBytes("PA31", "Navajo"),
+                       TypeRecordBytes("GA8", "Airvan, float conversion"), TypeRecordBytes("B350"),
+                       TypeRecordBytes("DHC6", "Twin Otter, never flown here")});
     OrvDatabase().OpenDatabase(folder_);
 
     frmPilotExperienceSummary window(program_.Links.Reports);

@@ -11,8 +11,8 @@
 #include "PilotExperience.h"
 #include "PilotSettings.h"
 #include "ProgramState.h"
-#include "WindowTestSupport.h"
 #include "VbFormat.h"
+#include "WindowTestSupport.h"
 #include "frmPilotExperienceSummary.h"
 
 #include <QGuiApplication>
@@ -44,12 +44,13 @@ protected:
             config.setBroughtForward(BroughtForwardBytes());
         });
         writeAircraft({{1, "VH-AAA", "C172"}, {2, "VH-BBB", "BE20", 1, 1}, {3, "VH-CCC", "c172"}});
-        writeLogbook("Fay", {{.date = kReference, .index = 1, .aircraft = 1, .commandDay = 9.9f},
-                             {.date = kReference + 10, .index = 1, .aircraft = 1, .commandDay = 1.3f, .coPilotNight = 0.4f},
-                             {.date = kReference + 10, .index = 2, .aircraft = 2, .icusDay = 2.1f, .instrumentFlight = 0.7f},
-                             {.date = kReference + 40, .index = 1, .aircraft = 3, .dualNight = 1.1f, .instructor1 = 0.5f},
-                             {.date = kReference + 60, .index = 1, .aircraft = 2, .coPilotDay = 3.3f, .instrumentGround = 1.2f},
-                             {.date = kAsAt + 1, .index = 1, .aircraft = 2, .commandDay = 5.0f}});
+        writeLogbook(
+            "Fay", {{.date = kReference, .index = 1, .aircraft = 1, .commandDay = 9.9f},
+                    {.date = kReference + 10, .index = 1, .aircraft = 1, .commandDay = 1.3f, .coPilotNight = 0.4f},
+                    {.date = kReference + 10, .index = 2, .aircraft = 2, .icusDay = 2.1f, .instrumentFlight = 0.7f},
+                    {.date = kReference + 40, .index = 1, .aircraft = 3, .dualNight = 1.1f, .instructor1 = 0.5f},
+                    {.date = kReference + 60, .index = 1, .aircraft = 2, .coPilotDay = 3.3f, .instrumentGround = 1.2f},
+                    {.date = kAsAt + 1, .index = 1, .aircraft = 2, .commandDay = 5.0f}});
         writeTypes("Fay", {TypeRecordBytes("C172", "Club aircraft", 100.0f), TypeRecordBytes("be20", "", 50.0f),
                            TypeRecordBytes("DHC8", "Float plane", 7.5f)});
     }
@@ -74,13 +75,27 @@ protected:
     }
     // Columns 5 to 25 of the row as the library's hours give them, in "0.0".
     static void expectHoursCells(frmPilotExperienceSummary& window, int16_t row, const PilotFlightHours& h) {
-        const QList<float> values{h.Instructor(1), h.Instructor(2), h.Instructor(3),
-                                  h.SingleEngineICUS().Day, h.SingleEngineICUS().Night, h.SingleEngineDual().Day,
-                                  h.SingleEngineDual().Night, h.SingleEngineCommand().Day, h.SingleEngineCommand().Night,
-                                  h.SingleEngineCoPilot().Day, h.SingleEngineCoPilot().Night, h.MultiEngineICUS().Day,
-                                  h.MultiEngineICUS().Night, h.MultiEngineDual().Day, h.MultiEngineDual().Night,
-                                  h.MultiEngineCommand().Day, h.MultiEngineCommand().Night, h.MultiEngineCoPilot().Day,
-                                  h.MultiEngineCoPilot().Night, h.InstrumentFlight, h.InstrumentGround};
+        const QList<float> values{h.Instructor(1),
+                                  h.Instructor(2),
+                                  h.Instructor(3),
+                                  h.SingleEngineICUS().Day,
+                                  h.SingleEngineICUS().Night,
+                                  h.SingleEngineDual().Day,
+                                  h.SingleEngineDual().Night,
+                                  h.SingleEngineCommand().Day,
+                                  h.SingleEngineCommand().Night,
+                                  h.SingleEngineCoPilot().Day,
+                                  h.SingleEngineCoPilot().Night,
+                                  h.MultiEngineICUS().Day,
+                                  h.MultiEngineICUS().Night,
+                                  h.MultiEngineDual().Day,
+                                  h.MultiEngineDual().Night,
+                                  h.MultiEngineCommand().Day,
+                                  h.MultiEngineCommand().Night,
+                                  h.MultiEngineCoPilot().Day,
+                                  h.MultiEngineCoPilot().Night,
+                                  h.InstrumentFlight,
+                                  h.InstrumentGround};
         for (int16_t c = 5; c <= 25; ++c) {
             SCOPED_TRACE(c);
             EXPECT_EQ(cell(window, row, c).Text(), HoursText(values[c - 5]));
@@ -143,8 +158,10 @@ TEST_F(ExperienceSummaryWindowTest, OnlyTheTotalsRowsNameAndEngineCellsAreBoldOn
             SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(r).arg(c).toStdString());
             const bool marked = r == totals && (c == 1 || (c >= 8 && c <= 23));
             EXPECT_EQ(cell(*window, r, c).Bold(), marked);
-            if (marked) EXPECT_EQ(cell(*window, r, c).BackColor(), 0xFFF8DF);
-            else EXPECT_NE(cell(*window, r, c).BackColor(), 0xFFF8DF);
+            if (marked)
+                EXPECT_EQ(cell(*window, r, c).BackColor(), 0xFFF8DF);
+            else
+                EXPECT_NE(cell(*window, r, c).BackColor(), 0xFFF8DF);
         }
     // As painted: the engine cells on the totals colour, the instructor and instrument cells not.
     LattixWidget& totalsGrid = *ControlOf<LattixWidget>(*window, "grdTotals");

@@ -7,9 +7,9 @@
 #include "PilotFiles.h"
 #include "VbFormat.h"
 
+#include <gtest/gtest.h>
 #include <QCryptographicHash>
 #include <QDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -51,13 +51,18 @@ TEST_F(FlightHoursSummaryTest, TheTextOfPreparedFiles) {
     writeAnnConfig();
     // On the starting date (not counted), the day after and the as-at date (counted), the day after it (not counted).
     writeDays(QStringLiteral("Ann"),
-              {Day(Serial(2024, 1, 10), {{dayFieldFlightTime, 11}, {dayFieldAircraft1Time, 11}, {dayFieldInstrumentFlightTime, 3}}),
-               Day(Serial(2024, 1, 11), {{dayFieldFlightTime, 20}, {dayFieldAircraft1Time, 15}, {dayFieldOtherAircraftTime, 5},
+              {Day(Serial(2024, 1, 10),
+                   {{dayFieldFlightTime, 11}, {dayFieldAircraft1Time, 11}, {dayFieldInstrumentFlightTime, 3}}),
+               Day(Serial(2024, 1, 11), {{dayFieldFlightTime, 20},
+                                         {dayFieldAircraft1Time, 15},
+                                         {dayFieldOtherAircraftTime, 5},
                                          {dayFieldInstrumentFlightTime, 4}}),
                Day(Serial(2024, 2, 1), {{dayFieldFlightTime, 7}, {dayFieldAircraft3Time, 7}}),
-               Day(Serial(2024, 2, 2), {{dayFieldFlightTime, 90}, {dayFieldAircraft1Time, 90}, {dayFieldOtherAircraftTime, 9}})});
+               Day(Serial(2024, 2, 2),
+                   {{dayFieldFlightTime, 90}, {dayFieldAircraft1Time, 90}, {dayFieldOtherAircraftTime, 9}})});
     const QByteArray before = folderHash();
-    const QString expected = QStringLiteral("FLIGHT HOURS as at '") + FormatDate(Serial(2024, 2, 1), QStringLiteral("medium date")) +
+    const QString expected = QStringLiteral("FLIGHT HOURS as at '") +
+                             FormatDate(Serial(2024, 2, 1), QStringLiteral("medium date")) +
                              QStringLiteral("'\r\n\r\nTotal FLIGHT Hours: ") + Hours(1002.7) +
                              QStringLiteral("\r\n\r\n'C206           ' Total Hours: ") + Hours(102.0) +
                              QStringLiteral("\r\n'Aircraft 2' Total Hours: ") + Hours(0) +
@@ -80,7 +85,8 @@ TEST_F(FlightHoursSummaryTest, AnUnreadableDayFileLeavesTheStartingHoursAlone) {
         if (!c.days.isEmpty()) writeBytes(QStringLiteral("Ann.60D"), c.days);
         const QByteArray before = folderHash();
         const QString text = FlightHoursSummaryText(QStringLiteral("Ann"), Serial(2024, 2, 1));
-        EXPECT_TRUE(text.contains(QStringLiteral("Total FLIGHT Hours: ") + Hours(1000) + QStringLiteral("\r\n"))) << c.what;
+        EXPECT_TRUE(text.contains(QStringLiteral("Total FLIGHT Hours: ") + Hours(1000) + QStringLiteral("\r\n")))
+            << c.what;
         EXPECT_TRUE(text.contains(QStringLiteral("'C206           ' Total Hours: ") + Hours(100.5))) << c.what;
         EXPECT_TRUE(text.contains(QStringLiteral("Aircraft 'Other' Total Hours: ") + Hours(0))) << c.what;
         EXPECT_EQ(folderHash(), before) << c.what;

@@ -10,6 +10,7 @@
 #include "WindowTestSupport.h"
 #include "frmPilotPastExperience.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QApplication>
 
 namespace {
 
@@ -39,8 +39,8 @@ double StoredReferenceDate(const QByteArray& config) {
 // Hours of a 736-byte block (a ".60A" record or the brought-forward block) at an offset within it.
 float HoursAt(const QByteArray& bytes, int block, int offset) { return fixture::readF32(bytes, block + offset); }
 
-constexpr int kCommandDay = 136;        // single-engine Command Day
-constexpr int kMultiCoPilotDay = 168;   // multi-engine Co-Pilot Day
+constexpr int kCommandDay = 136;       // single-engine Command Day
+constexpr int kMultiCoPilotDay = 168;  // multi-engine Co-Pilot Day
 constexpr int kInstrumentGround = 180;
 
 class PastExperienceWindowTest : public ExperienceWindowTest {

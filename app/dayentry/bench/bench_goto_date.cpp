@@ -11,10 +11,10 @@
 #include "frmMain.h"
 #include "support/RosterFolder.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -46,7 +46,8 @@ void BM_GoToDate(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         // Every other move stores a changed day.
-        if (state.range(0) != 0 && n % 2 == 0) firstSignOff->setText(n % 4 == 0 ? QStringLiteral("1700") : QStringLiteral("1800"));
+        if (state.range(0) != 0 && n % 2 == 0)
+            firstSignOff->setText(n % 4 == 0 ? QStringLiteral("1700") : QStringLiteral("1800"));
         const bool moved = (n++ % 2 == 0) ? GoToNextDay(session) : GoToPreviousDay(session);
         benchmark::DoNotOptimize(moved);
     }

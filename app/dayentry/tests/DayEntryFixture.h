@@ -3,11 +3,11 @@
 // store, the real main window in its start-up layout with one pilot open on the
 // Day Hours page, and a pinned clock (today is Friday 15 March 2024). Message
 // boxes are answered by a script and recorded.
-#include "MainWindowControls.h"
 #include "DataFolderFixture.h"
 #include "DateSerial.h"
 #include "DayEntry.h"
 #include "DayRecordSet.h"
+#include "MainWindowControls.h"
 #include "OrvDatabase.h"
 #include "PilotConfig.h"
 #include "PilotFileFixtures.h"
@@ -16,6 +16,7 @@
 #include "ScriptedPrompts.h"
 #include "frmMain.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -95,7 +95,9 @@ protected:
         type(EntryBoxOf(form(), 2 * (period - 1) + 1), off);
     }
 
-    QByteArray dayFile(const QString& name = QStringLiteral("Fay")) const { return fixture::readFile(folder_ + name + ".60D"); }
+    QByteArray dayFile(const QString& name = QStringLiteral("Fay")) const {
+        return fixture::readFile(folder_ + name + ".60D");
+    }
     QByteArray remarksFile(const QString& name = QStringLiteral("Fay")) const {
         return fixture::readFile(folder_ + name + ".60R");
     }

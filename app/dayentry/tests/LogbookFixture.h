@@ -4,13 +4,13 @@
 // logbook written at the literal offsets of ".60L", working date 12 March 2024.
 // The grid is driven as a user would: keys to the widget holding the focus, mouse
 // clicks at a cell's centre.
-#include "MainWindowControls.h"
 #include "DayEntryFixture.h"
 #include "FlightSplit.h"
 #include "LattixHandles.h"
 #include "LattixWidget.h"
 #include "LogbookGrid.h"
 #include "LogbookRecordBytes.h"
+#include "MainWindowControls.h"
 #include "SettingsStore.h"
 #include "VbFormat.h"
 
@@ -115,7 +115,8 @@ protected:
     // The middle of a cell in the grid window at the current scroll offsets.
     QPoint centre(int r, int c) {
         grid().EnsureCellVisible(static_cast<int16_t>(r), static_cast<int16_t>(c));
-        const IntRect rect = grid().CellRect(static_cast<int16_t>(r), static_cast<int16_t>(c), grid().GetColumnWidths());
+        const IntRect rect =
+            grid().CellRect(static_cast<int16_t>(r), static_cast<int16_t>(c), grid().GetColumnWidths());
         return QPoint((rect.left + rect.right) / 2 - grid().HorizontalOffset(),
                       (rect.top + rect.bottom) / 2 + grid().HeaderControl().Height() - grid().VerticalOffset());
     }

@@ -6,19 +6,19 @@
 
 #include "LattixWidget.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QMenu>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QToolBar>
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QString>
-#include <gtest/gtest.h>
+#include <QTabWidget>
+#include <QToolBar>
 
 inline QLineEdit* EntryBoxOf(const QObject& window, int index) {
     return ControlOf<QLineEdit>(window, IndexedName("mskEntry", index));

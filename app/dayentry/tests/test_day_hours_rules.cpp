@@ -44,7 +44,12 @@ TEST(DayValidationRules, TheFirstFailingCheckInOrderGivesItsRefusal) {
         RefusalFocus focus;
     };
     const Case cases[] = {
-        {"a good day", [](DayHoursFigures&, LogbookDayTenths&) {}, dbCrewGroupPilots, {}, {}, RefusalPage::None,
+        {"a good day",
+         [](DayHoursFigures&, LogbookDayTenths&) {},
+         dbCrewGroupPilots,
+         {},
+         {},
+         RefusalPage::None,
          RefusalFocus::None},
         {"1. a logbook day over 24 hours",
          [](DayHoursFigures& f, LogbookDayTenths& l) {
@@ -65,8 +70,8 @@ TEST(DayValidationRules, TheFirstFailingCheckInOrderGivesItsRefusal) {
          dbCrewGroupPilots, QStringLiteral("The Flight Time can not be less than 0 or exceed 24 hours."), invalid,
          RefusalPage::Logbook, RefusalFocus::None},
         {"4. night below 0", [](DayHoursFigures& f, LogbookDayTenths&) { f.NightFlightHours = -0.1; },
-         dbCrewGroupPilots, QStringLiteral("The Night Flight Time can not be less than 0 or exceed 24 hours."),
-         invalid, RefusalPage::Logbook, RefusalFocus::None},
+         dbCrewGroupPilots, QStringLiteral("The Night Flight Time can not be less than 0 or exceed 24 hours."), invalid,
+         RefusalPage::Logbook, RefusalFocus::None},
         {"5. instrument with ground over 24 hours",
          [](DayHoursFigures& f, LogbookDayTenths&) {
              f.InstrumentFlightHours = 20;
@@ -79,8 +84,8 @@ TEST(DayValidationRules, TheFirstFailingCheckInOrderGivesItsRefusal) {
              f.InstrumentFlightHours = 2;
              f.InstrumentGroundHours = -1;
          },
-         dbCrewGroupPilots, QStringLiteral("The Instrument Ground can not be less than 0 or exceed 24 hours."),
-         invalid, RefusalPage::DayHours, RefusalFocus::InstrumentGround},
+         dbCrewGroupPilots, QStringLiteral("The Instrument Ground can not be less than 0 or exceed 24 hours."), invalid,
+         RefusalPage::DayHours, RefusalFocus::InstrumentGround},
         {"7. night 1.25 against flight 1.2 (not rounded to tenths)",
          [](DayHoursFigures& f, LogbookDayTenths&) {
              f.FlightHours = 1.2;
@@ -112,8 +117,14 @@ TEST(DayValidationRules, TheFirstFailingCheckInOrderGivesItsRefusal) {
                         "please enter the flight in the Logbook or clear the Night Takeoffs and Landings."),
          invalid, RefusalPage::Logbook, RefusalFocus::NightLandings},
         {"10. instrument ground alone is enough for night landings",
-         [](DayHoursFigures& f, LogbookDayTenths&) { f.FlightHours = f.NightFlightHours = f.InstrumentFlightHours = 0; },
-         dbCrewGroupPilots, {}, {}, RefusalPage::None, RefusalFocus::None},
+         [](DayHoursFigures& f, LogbookDayTenths&) {
+             f.FlightHours = f.NightFlightHours = f.InstrumentFlightHours = 0;
+         },
+         dbCrewGroupPilots,
+         {},
+         {},
+         RefusalPage::None,
+         RefusalFocus::None},
         {"11. an approach without flight time",
          [](DayHoursFigures& f, LogbookDayTenths&) {
              f = DayHoursFigures();
@@ -139,7 +150,11 @@ TEST(DayValidationRules, TheFirstFailingCheckInOrderGivesItsRefusal) {
              f.InstrumentGroundHours = 0.5;
              l.Day = 240;
          },
-         dbCrewGroupPilots, {}, {}, RefusalPage::None, RefusalFocus::None},
+         dbCrewGroupPilots,
+         {},
+         {},
+         RefusalPage::None,
+         RefusalFocus::None},
     };
     for (const Case& c : cases) {
         DayHoursFigures figures = GoodDay();
@@ -178,7 +193,7 @@ TEST(DayHoursRecordBuild, FiguresBecomeTenthsFlagsAndCountsOverTheStoredRecord) 
     DayHoursFigures figures;
     figures.Duties[0] = {2000, 200};
     figures.FlightHours = 2.5;
-    figures.NightFlightHours = 0.25;     // halves go to the even tenth
+    figures.NightFlightHours = 0.25;  // halves go to the even tenth
     figures.InstrumentFlightHours = 0.35;
     figures.InstrumentGroundHours = 1.0;
     figures.NightTakeOffs = 1;

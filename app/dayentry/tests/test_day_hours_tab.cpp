@@ -1,7 +1,7 @@
 // The Day Hours page: its duty times, the automatic ticks and figures of its
 // handlers, and which changes mark the day as changed.
-#include "MainWindowControls.h"
 #include "DayEntryFixture.h"
+#include "MainWindowControls.h"
 
 #include "OrvError.h"
 
@@ -38,7 +38,8 @@ TEST_F(DayHoursTabTest, FlightTimeFillsTwoSectorsOnlyWhenTheSectorsAreOpenAndEmp
         type(EntryBoxOf(form(), 5), "");
         type(ControlOf<QLineEdit>(form(), "mskSectorsDay"), c.sectors);
         type(EntryBoxOf(form(), 5), c.flight);
-        EXPECT_EQ(ControlOf<QLineEdit>(form(), "mskSectorsDay")->text(), c.expected) << c.caoSetup << " " << c.sectors << " " << c.flight;
+        EXPECT_EQ(ControlOf<QLineEdit>(form(), "mskSectorsDay")->text(), c.expected)
+            << c.caoSetup << " " << c.sectors << " " << c.flight;
     }
 }
 
@@ -69,9 +70,11 @@ TEST_F(DayHoursTabTest, ADutyTimeReachesDutiesWhenTheFocusMovesOn) {
 TEST_F(DayHoursTabTest, EnteringABoxSelectsItsWholeText) {
     open(2);
     frmMain& f = form();
-    const std::pair<QLineEdit*, const char*> boxes[] = {
-        {EntryBoxOf(f, 0), "0730"}, {EntryBoxOf(f, 3), "1815"}, {EntryBoxOf(f, 8), "02"}, {ControlOf<QLineEdit>(f, "mskSectorsDay"), "03"},
-        {ControlOf<QLineEdit>(f, "txtRemarks"), "Ferry flight"}};
+    const std::pair<QLineEdit*, const char*> boxes[] = {{EntryBoxOf(f, 0), "0730"},
+                                                        {EntryBoxOf(f, 3), "1815"},
+                                                        {EntryBoxOf(f, 8), "02"},
+                                                        {ControlOf<QLineEdit>(f, "mskSectorsDay"), "03"},
+                                                        {ControlOf<QLineEdit>(f, "txtRemarks"), "Ferry flight"}};
     for (const auto& [box, text] : boxes) {
         type(box, QString::fromLatin1(text));
         box->setFocus();
@@ -125,7 +128,10 @@ TEST_F(DayHoursTabTest, RecencyTicksBringTheirCompanionsAndMarkTheDay) {
         {ControlOf<QCheckBox>(f, "chkTNL"), {ControlOf<QCheckBox>(f, "chkRNAV")}},
         {ControlOf<QCheckBox>(f, "chkUNS"), {ControlOf<QCheckBox>(f, "chkRNAV")}},
     };
-    const std::vector<QCheckBox*> all = {ControlOf<QCheckBox>(f, "chkILS"), ControlOf<QCheckBox>(f, "chkLLZ"), ControlOf<QCheckBox>(f, "chkVOR"), ControlOf<QCheckBox>(f, "chkRNAV"), ControlOf<QCheckBox>(f, "chkEPIC"), ControlOf<QCheckBox>(f, "chkTNL"), ControlOf<QCheckBox>(f, "chkUNS")};
+    const std::vector<QCheckBox*> all = {ControlOf<QCheckBox>(f, "chkILS"),  ControlOf<QCheckBox>(f, "chkLLZ"),
+                                         ControlOf<QCheckBox>(f, "chkVOR"),  ControlOf<QCheckBox>(f, "chkRNAV"),
+                                         ControlOf<QCheckBox>(f, "chkEPIC"), ControlOf<QCheckBox>(f, "chkTNL"),
+                                         ControlOf<QCheckBox>(f, "chkUNS")};
     for (const Case& c : cases) {
         for (QCheckBox* box : all) box->setChecked(false);
         session_.DayChanged = false;

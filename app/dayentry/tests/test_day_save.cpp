@@ -1,7 +1,7 @@
 // Storing the shown day when the date moves: the record built from the Day Hours
 // page, the next day's duty time, the remarks, the sectors, and what is left alone.
-#include "MainWindowControls.h"
 #include "DayEntryFixture.h"
+#include "MainWindowControls.h"
 
 #include "DayHoursRecord.h"
 #include "DaySave.h"
@@ -23,8 +23,8 @@ class DaySaveTest : public DayEntryTest {};
 
 TEST_F(DaySaveTest, AChangedDayIsWrittenByteForByteAndTheNextDayTakesOverItsDutyPastMidnight) {
     // Records in creation order: 13 March first, then 12 March (the working date).
-    writePilot("Fay", {Day(kMar13, {{dayFieldDuty1On, 600}, {dayFieldDuty1Off, 1000}, {dayFieldDutyTime, 40}}),
-                       Day(kMar12)});
+    writePilot("Fay",
+               {Day(kMar13, {{dayFieldDuty1On, 600}, {dayFieldDuty1Off, 1000}, {dayFieldDutyTime, 40}}), Day(kMar12)});
     openWindow("Fay");
     ASSERT_EQ(workDate(), kMar12);
 
@@ -42,11 +42,10 @@ TEST_F(DaySaveTest, AChangedDayIsWrittenByteForByteAndTheNextDayTakesOverItsDuty
     ASSERT_EQ(recordCount(file), 2);
     // Six hours of duty, two of them after midnight and so counted on the 13th.
     EXPECT_EQ(record(file, 2),
-              fixture::dayRecordBytes(static_cast<int32_t>(kMar12),
-                                      {{2, 25}, {3, 2000}, {4, 200}, {7, 40}, {8, -1}, {10, -1}, {15, 10},
-                                       {16, 1}, {17, 2}, {22, -1}}));
-    EXPECT_EQ(record(file, 1),
-              fixture::dayRecordBytes(static_cast<int32_t>(kMar13), {{3, 600}, {4, 1000}, {7, 60}}));
+              fixture::dayRecordBytes(
+                  static_cast<int32_t>(kMar12),
+                  {{2, 25}, {3, 2000}, {4, 200}, {7, 40}, {8, -1}, {10, -1}, {15, 10}, {16, 1}, {17, 2}, {22, -1}}));
+    EXPECT_EQ(record(file, 1), fixture::dayRecordBytes(static_cast<int32_t>(kMar13), {{3, 600}, {4, 1000}, {7, 60}}));
     EXPECT_EQ(remarksFile(), fixture::remarksRecordBytes(kMar12, "Night sortie"));
 
     // The new date is shown with its record and totals.
@@ -77,8 +76,11 @@ TEST_F(DaySaveTest, AStoredDayWithoutANextRecordAppendsOneCarryingOnlyItsDutyTim
 }
 
 TEST_F(DaySaveTest, MovingOnWithNothingChangedWritesNothingButTheRemarks) {
-    writePilot("Fay", {Day(kMar12, {{dayFieldDuty1On, 800}, {dayFieldDuty1Off, 1200}, {dayFieldDutyTime, 999},
-                                    {dayFieldFlightTime, 20}, {dayFieldApproachILS, 1}})});
+    writePilot("Fay", {Day(kMar12, {{dayFieldDuty1On, 800},
+                                    {dayFieldDuty1Off, 1200},
+                                    {dayFieldDutyTime, 999},
+                                    {dayFieldFlightTime, 20},
+                                    {dayFieldApproachILS, 1}})});
     openWindow("Fay");
     const QByteArray before = dayFile();
     type(ControlOf<QLineEdit>(form(), "txtRemarks"), "Standby");
@@ -108,9 +110,9 @@ TEST_F(DaySaveTest, ClearingTheRemarksRewritesTheirRecordButAppendsNoneForADateW
 }
 
 TEST_F(DaySaveTest, FiguresTheWindowDoesNotShowKeepTheirStoredValues) {
-    const DayRecord stored = Day(kMar12, {{dayFieldDuty1On, 900}, {dayFieldDuty1Off, 1100}, {dayFieldAircraft2Time, 7},
-                                          {23, 5}, {27, 9}},
-                                 {{dayExtVkFieldExtension, 0x0C000A06}, {dayExtSectors, 3}, {dayExtVkFieldExtension2, 0x0303}});
+    const DayRecord stored =
+        Day(kMar12, {{dayFieldDuty1On, 900}, {dayFieldDuty1Off, 1100}, {dayFieldAircraft2Time, 7}, {23, 5}, {27, 9}},
+            {{dayExtVkFieldExtension, 0x0C000A06}, {dayExtSectors, 3}, {dayExtVkFieldExtension2, 0x0303}});
     writePilot("Fay", {stored});
     openWindow("Fay");
     EXPECT_EQ(ControlOf<QLineEdit>(form(), "mskSectorsDay")->text(), "03");
@@ -273,8 +275,8 @@ TEST_F(DaySaveTest, HoursAreStoredInTenthsWithHalvesToEvenAndTextReadsAsItsLeadi
                                                      {"abc", 0},  {"", 0},     {" 1.5", 15}};
     for (const auto& [text, tenths] : cases) {
         type(EntryBoxOf(form(), 5), text);
-        const DayRecord built = BuildDayRecord(form().readDayHours(), DayRecord::blank(kMar12), kMar12, {},
-                                               program_.CurrentPilotConfig);
+        const DayRecord built =
+            BuildDayRecord(form().readDayHours(), DayRecord::blank(kMar12), kMar12, {}, program_.CurrentPilotConfig);
         EXPECT_EQ(built.field(dayFieldFlightTime), tenths) << text;
     }
 }

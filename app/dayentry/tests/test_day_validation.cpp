@@ -1,7 +1,7 @@
 // The checks a shown day must pass before the date moves: each message with its
 // title, the page or box it takes the user to, and nothing stored or moved.
-#include "MainWindowControls.h"
 #include "LogbookFixture.h"
+#include "MainWindowControls.h"
 
 #include "DayValidation.h"
 
@@ -97,7 +97,8 @@ TEST_F(DayValidationTest, ADutyTimeFaultFocusesTheBoxItNames) {
     open();
     typeDuty(2, "1300", "1400");
     type(ControlOf<QLineEdit>(form(), "txtRemarks"), "kept off the file");
-    expectRefused(QStringLiteral("A Duty time here must have an entry in the previous ie # 1"), QStringLiteral("Duty Times"));
+    expectRefused(QStringLiteral("A Duty time here must have an entry in the previous ie # 1"),
+                  QStringLiteral("Duty Times"));
     EXPECT_EQ(focused(), EntryBoxOf(form(), 2));
     EXPECT_EQ(EntryBoxOf(form(), 2)->text(), "1300");
     EXPECT_EQ(ControlOf<QTabWidget>(form(), "tabMain")->currentIndex(), 0);
@@ -123,7 +124,8 @@ TEST_F(DayValidationTest, HourFaultsShowTheLogbookPage) {
         {"24.1", "0", "0", "0", QStringLiteral("The Flight Time can not be less than 0 or exceed 24 hours.")},
         {"-1", "0", "0", "0", QStringLiteral("The Flight Time can not be less than 0 or exceed 24 hours.")},
         {"24", "25", "0", "0", QStringLiteral("The Night Flight Time can not be less than 0 or exceed 24 hours.")},
-        {"2", "0", "20", "4.5", QStringLiteral("The Instrument Flight Time can not be less than 0 or exceed 24 hours.")},
+        {"2", "0", "20", "4.5",
+         QStringLiteral("The Instrument Flight Time can not be less than 0 or exceed 24 hours.")},
         {"1", "2", "0", "0", QStringLiteral("The Night Flight exceeds the Flight Time.")},
     };
     open();
@@ -167,7 +169,8 @@ TEST_F(DayValidationTest, NegativeCountsFocusTheirBoxes) {
     const Case cases[] = {
         {EntryBoxOf(form(), 8), QStringLiteral("The Night TakeOffs can not be negative.")},
         {EntryBoxOf(form(), 9), QStringLiteral("The Night Landings can not be negative.")},
-        {ControlOf<QLineEdit>(form(), "mskSectorsDay"), QStringLiteral("The number of sectors entered is invalid. Please check the value and try again.")},
+        {ControlOf<QLineEdit>(form(), "mskSectorsDay"),
+         QStringLiteral("The number of sectors entered is invalid. Please check the value and try again.")},
     };
     type(EntryBoxOf(form(), 5), "1");
     for (const Case& c : cases) {
@@ -184,8 +187,9 @@ TEST_F(DayValidationTest, NegativeCountsFocusTheirBoxes) {
 TEST_F(DayValidationTest, NightTakeOffsNeedFlightOrInstrumentTimeGroundIncluded) {
     open();
     type(EntryBoxOf(form(), 8), "1");
-    expectRefused(QStringLiteral("Can not have a Night Takeoffs or Landings entry without a Flight or Instrument Flight "
-                                 "time, please enter the flight in the Logbook or clear the Night Takeoffs and Landings."));
+    expectRefused(
+        QStringLiteral("Can not have a Night Takeoffs or Landings entry without a Flight or Instrument Flight "
+                       "time, please enter the flight in the Logbook or clear the Night Takeoffs and Landings."));
     // The flight time comes from the logbook: the box the user can change is the count's.
     EXPECT_EQ(focused(), EntryBoxOf(form(), 8));
     EXPECT_EQ(ControlOf<QTabWidget>(form(), "tabMain")->currentIndex(), 0);
@@ -199,7 +203,8 @@ TEST_F(DayValidationTest, NightTakeOffsNeedFlightOrInstrumentTimeGroundIncluded)
 TEST_F(DayValidationTest, AnApproachWithoutFlightTimeIsRefused) {
     open();
     ApproachTickOf(form(), 4)->setChecked(true);
-    expectRefused(QStringLiteral("An Instrument Approach has been completed but no Flight or Instrument Time entered."));
+    expectRefused(
+        QStringLiteral("An Instrument Approach has been completed but no Flight or Instrument Time entered."));
     EXPECT_EQ(ControlOf<QTabWidget>(form(), "tabMain")->currentIndex(), 1);
 }
 
@@ -247,7 +252,11 @@ class RefusedDayWayOutTest : public LogbookTest {
 protected:
     void SetUp() override {
         LogbookTest::SetUp();
-        openLogbook({EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.0f, .commandNight = 0.5f,
+        openLogbook({EntryRow{.date = kMar12,
+                              .index = 1,
+                              .aircraft = 1,
+                              .commandDay = 1.0f,
+                              .commandNight = 0.5f,
                               .pilotInCommand = "Capt Reid"}});
         // The boxes hold the row's hours, as the logbook writes them there.
         type(EntryBoxOf(form(), EntryBox::Flight), "01.5");
@@ -264,9 +273,10 @@ protected:
 
         EXPECT_FALSE(GoToNextDay(session_));
         ASSERT_EQ(prompts_.messages.size(), 1u);
-        EXPECT_EQ(prompts_.messages[0].text,
-                  QStringLiteral("Can not have a Night Takeoffs or Landings entry without a Flight or Instrument Flight "
-                                 "time, please enter the flight in the Logbook or clear the Night Takeoffs and Landings."));
+        EXPECT_EQ(
+            prompts_.messages[0].text,
+            QStringLiteral("Can not have a Night Takeoffs or Landings entry without a Flight or Instrument Flight "
+                           "time, please enter the flight in the Logbook or clear the Night Takeoffs and Landings."));
         EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Invalid Entry"));
         EXPECT_EQ(workDate(), kMar12);
         prompts_.messages.clear();

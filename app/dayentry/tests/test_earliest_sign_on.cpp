@@ -2,8 +2,8 @@
 // command, showing the data library's answer for the working date under the
 // three rest assumptions, enabling them by the pilot's scheme, and switching the
 // scheme for users who may change a setup.
-#include "MainWindowControls.h"
 #include "DayEntryFixture.h"
+#include "MainWindowControls.h"
 #include "SignOnFixture.h"
 
 #include "GlobalOptions.h"
@@ -83,7 +83,8 @@ protected:
         claims.RestSubsequent2200To0600 = night;
         claims.SubsequentDutyTourUnder6Hours = shortTour;
         claims.RestSubsequent36Hours = rest36;
-        return EarliestSignOnText(CalculateEarliestSignOn(session_.CurrentDays, stored, workDate(), claims), workDate());
+        return EarliestSignOnText(CalculateEarliestSignOn(session_.CurrentDays, stored, workDate(), claims),
+                                  workDate());
     }
 };
 
@@ -96,7 +97,8 @@ TEST_F(EarliestSignOnTest, TheFirstMoveLoadsTheWindowHiddenAndItsCommandTogglesI
     EXPECT_EQ(ControlOf<QLabel>(hidden, "lblEarliestSO")->text(), "Saturday,  2359   ");
     EXPECT_EQ(hidden.windowTitle(), "Earliest Sign On");
     EXPECT_EQ(ControlOf<QLabel>(hidden, "lblCAOSetup")->text(), "Setup: " + kStandard);
-    EXPECT_EQ(ControlOf<QCheckBox>(hidden, "chkFreeSubsequent36Hours")->text(), "If subsequent time free of Duty from the last sign off is 36 hours:");
+    EXPECT_EQ(ControlOf<QCheckBox>(hidden, "chkFreeSubsequent36Hours")->text(),
+              "If subsequent time free of Duty from the last sign off is 36 hours:");
     QStringList schemes;
     for (const QAction* item : ControlOf<QMenu>(hidden, "mnuSetup")->actions()) schemes << item->text();
     EXPECT_EQ(schemes, QStringList({kStandard, kPartThree, kPartFour, kPartFive}));
@@ -186,7 +188,8 @@ TEST_F(EarliestSignOnTest, ATickedRestOf36HoursIsClearedWhenTheSchemeNoLongerAll
     EXPECT_EQ(ControlOf<QLabel>(window(), "lblEarliestSO")->text(), Tomorrow("1900"));
 }
 
-class EveryAssumptionTest : public EarliestSignOnTest, public ::testing::WithParamInterface<const std::vector<Duty>*> {};
+class EveryAssumptionTest : public EarliestSignOnTest,
+                            public ::testing::WithParamInterface<const std::vector<Duty>*> {};
 
 TEST_P(EveryAssumptionTest, TheValueIsTheLibrarysForEveryAssumptionUnderEveryScheme) {
     openWindowShown(*GetParam());
@@ -196,7 +199,8 @@ TEST_P(EveryAssumptionTest, TheValueIsTheLibrarysForEveryAssumptionUnderEverySch
             const bool night = claims & 4, shortTour = claims & 2, rest36 = claims & 1;
             tick(night, shortTour, rest36);
             const bool rest36Passed = rest36 && ControlOf<QCheckBox>(window(), "chkFreeSubsequent36Hours")->isEnabled();
-            EXPECT_EQ(ControlOf<QLabel>(window(), "lblEarliestSO")->text(), libraryValue(night, shortTour, rest36Passed))
+            EXPECT_EQ(ControlOf<QLabel>(window(), "lblEarliestSO")->text(),
+                      libraryValue(night, shortTour, rest36Passed))
                 << scheme.toStdString() << ", claims " << claims;
         }
     }
@@ -250,7 +254,8 @@ TEST_F(EarliestSignOnTest, ChoosingASchemeStoresItAndTheValueFollowsAtOnce) {
 
     ControlOf<QPushButton>(window(), "cmdEditSetup")->click();
     EXPECT_TRUE(ControlOf<QMenu>(window(), "mnuSetup")->isVisible());
-    const QPoint below = ControlOf<QPushButton>(window(), "cmdEditSetup")->mapToGlobal(QPoint(0, ControlOf<QPushButton>(window(), "cmdEditSetup")->height()));
+    const QPoint below = ControlOf<QPushButton>(window(), "cmdEditSetup")
+                             ->mapToGlobal(QPoint(0, ControlOf<QPushButton>(window(), "cmdEditSetup")->height()));
     EXPECT_EQ(ControlOf<QMenu>(window(), "mnuSetup")->pos(), below);
     ControlOf<QMenu>(window(), "mnuSetup")->hide();
 

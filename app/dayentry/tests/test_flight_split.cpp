@@ -2,8 +2,8 @@
 // entries, moving between the total and the aircraft's shares, the tolerance
 // within which a typed total counts as unchanged, and the total going back into
 // the flight-time box before every store.
-#include "MainWindowControls.h"
 #include "DayEntryFixture.h"
+#include "MainWindowControls.h"
 
 #include "FlightSplit.h"
 #include "OrvError.h"
@@ -105,21 +105,21 @@ TEST_P(FlightSplitToleranceTest, ATotalWithinTheToleranceKeepsTheSplit) {
     SetFlightSplitHours(2, 0.5);
     form().StoreFlightSplit();
     type(box(), c.typed);
-    if (c.byStore) form().StoreFlightSplit();
-    else choose(1);
+    if (c.byStore)
+        form().StoreFlightSplit();
+    else
+        choose(1);
     EXPECT_EQ(box()->text(), c.boxAfter);
     EXPECT_DOUBLE_EQ(FlightSplitHours(1), c.splitReplaced ? Val(c.typed) : 1.5);
     EXPECT_DOUBLE_EQ(FlightSplitHours(2), c.splitReplaced ? 0.0 : 0.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(TypedTotals, FlightSplitToleranceTest,
-                         ::testing::Values(ToleranceCase{"2.04", false, false, "01.5"},
-                                           ToleranceCase{"2.05", false, true, "02.1"},
-                                           ToleranceCase{"1.95", false, true, "02.0"},
-                                           ToleranceCase{"2.04", true, false, "02.0"},
-                                           ToleranceCase{"2.05", true, false, "02.0"},
-                                           ToleranceCase{"2.06", true, true, "2.06"},
-                                           ToleranceCase{"1.94", true, true, "1.94"}));
+INSTANTIATE_TEST_SUITE_P(
+    TypedTotals, FlightSplitToleranceTest,
+    ::testing::Values(ToleranceCase{"2.04", false, false, "01.5"}, ToleranceCase{"2.05", false, true, "02.1"},
+                      ToleranceCase{"1.95", false, true, "02.0"}, ToleranceCase{"2.04", true, false, "02.0"},
+                      ToleranceCase{"2.05", true, false, "02.0"}, ToleranceCase{"2.06", true, true, "2.06"},
+                      ToleranceCase{"1.94", true, true, "1.94"}));
 
 TEST_F(FlightSplitTest, StoringADayWithAShareShownStoresTheTotal) {
     openFay();

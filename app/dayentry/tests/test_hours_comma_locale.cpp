@@ -1,8 +1,8 @@
 // Hours under a locale whose decimal point is a comma: the logbook grid and the Day
 // Hours boxes show "2,5", read back what they show or what the user typed (with
 // either decimal point), and a figure nobody edited is stored as it was read.
-#include "MainWindowControls.h"
 #include "LogbookFixture.h"
+#include "MainWindowControls.h"
 
 #include "HoursBoxes.h"
 
@@ -29,7 +29,8 @@ protected:
 };
 
 TEST_F(HoursCommaLocaleTest, TheLogbookKeepsTheTenthsTypedWithEitherDecimalPoint) {
-    openLogbook({EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.5f, .pilotInCommand = "Capt Reid"}});
+    openLogbook(
+        {EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.5f, .pilotInCommand = "Capt Reid"}});
     EXPECT_EQ(text(1, 14), "1,5");
     enter(1, 15, "0,5");
     enter(1, 26, "1.2");
@@ -54,7 +55,11 @@ TEST_F(HoursCommaLocaleTest, TheLogbookKeepsTheTenthsTypedWithEitherDecimalPoint
 // A stored 1.25 and 0.35 show as "1,3" and "0,4": read back from their text they would be stored so.
 class StoredHundredthsTest : public HoursCommaLocaleTest {
 protected:
-    const EntryRow fine_{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.25f, .instrumentGround = 0.35f,
+    const EntryRow fine_{.date = kMar12,
+                         .index = 1,
+                         .aircraft = 1,
+                         .commandDay = 1.25f,
+                         .instrumentGround = 0.35f,
                          .pilotInCommand = "Capt Reid"};
     const EntryRow other_{.date = kMar12, .index = 2, .aircraft = 3, .dualDay = 1.0f, .pilotInCommand = "Capt Reid"};
 

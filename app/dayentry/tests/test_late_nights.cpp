@@ -14,8 +14,8 @@ namespace {
 const double kMar12 = Serial(2024, 3, 12);
 
 const QString kFourInARow = QStringLiteral("You have completed the maximum of 4 consecutive late night operations.");
-const QString kFourInSeven =
-    QStringLiteral("You have completed the maximum of 4 late night operations\rin the preceeding 7 consecutive nights.");
+const QString kFourInSeven = QStringLiteral(
+    "You have completed the maximum of 4 late night operations\rin the preceeding 7 consecutive nights.");
 const QString kFortyHours = QStringLiteral(
     "You have completed the maximum of 2 late night operation(s)\rin the preceeding 7 consecutive nights and "
     "exceeded\rthe 40 hour maximum limit.");
@@ -26,7 +26,10 @@ DayRecord LateNight(double date, int32_t dutyTenths = 30) {
 }
 // Two periods on one date that each reach more than half an hour into the window.
 DayRecord TwoLateNights(double date) {
-    return Day(date, {{dayFieldDuty1On, 2000}, {dayFieldDuty1Off, 2345}, {dayFieldDuty2On, 2350}, {dayFieldDuty2Off, 300},
+    return Day(date, {{dayFieldDuty1On, 2000},
+                      {dayFieldDuty1Off, 2345},
+                      {dayFieldDuty2On, 2350},
+                      {dayFieldDuty2Off, 300},
                       {dayFieldDutyTime, 70}});
 }
 DayRecord DayDuty(double date, int32_t dutyTenths = 80) {
@@ -48,7 +51,8 @@ PilotConfigRecord LateNightConfig(int16_t scheme) {
 // The seven night markers, six nights before the date first.
 std::vector<QRadioButton*> MarkerButtons(const frmLateNights& window) {
     std::vector<QRadioButton*> markers;
-    for (int i = 1; i <= 7; ++i) markers.push_back(ControlOf<QRadioButton>(window, QStringLiteral("rdLateNight_%1").arg(i)));
+    for (int i = 1; i <= 7; ++i)
+        markers.push_back(ControlOf<QRadioButton>(window, QStringLiteral("rdLateNight_%1").arg(i)));
     return markers;
 }
 
@@ -110,24 +114,36 @@ TEST_F(LateNightsTest, PartVWarningsComeAtTheirLimitsOnlyForADayWithALateNight) 
         std::vector<QString> expected;
     };
     const Case cases[] = {
-        {"four late nights before a day duty", 1,
-         {LateNight(d - 4), LateNight(d - 3), LateNight(d - 2), LateNight(d - 1), DayDuty(d)}, {}},
+        {"four late nights before a day duty",
+         1,
+         {LateNight(d - 4), LateNight(d - 3), LateNight(d - 2), LateNight(d - 1), DayDuty(d)},
+         {}},
         {"four in a row", 1, {LateNight(d - 3), LateNight(d - 2), LateNight(d - 1), LateNight(d)}, {kFourInARow}},
-        {"four in seven nights", 1, {LateNight(d - 6), LateNight(d - 4), LateNight(d - 2), LateNight(d)}, {kFourInSeven}},
+        {"four in seven nights",
+         1,
+         {LateNight(d - 6), LateNight(d - 4), LateNight(d - 2), LateNight(d)},
+         {kFourInSeven}},
         {"three in seven nights", 1, {LateNight(d - 4), LateNight(d - 2), LateNight(d)}, {}},
-        {"four in a row and 41.2 hours", 1,
+        {"four in a row and 41.2 hours",
+         1,
          {LateNight(d - 3, 103), LateNight(d - 2, 103), LateNight(d - 1, 103), LateNight(d, 103)},
          {kFourInARow, kFortyHours}},
         {"two late nights and exactly 40.0 hours", 1, {LateNight(d - 1, 200), LateNight(d, 200)}, {}},
         {"two late nights and 40.1 hours", 1, {LateNight(d - 1, 201), LateNight(d, 200)}, {kFortyHours}},
         {"one late night and 45 hours", 1, {DayDuty(d - 1, 200), LateNight(d, 250)}, {}},
-        {"four in a row under CAO 48 Standard", 0,
-         {LateNight(d - 3, 103), LateNight(d - 2, 103), LateNight(d - 1, 103), LateNight(d, 103)}, {}},
+        {"four in a row under CAO 48 Standard",
+         0,
+         {LateNight(d - 3, 103), LateNight(d - 2, 103), LateNight(d - 1, 103), LateNight(d, 103)},
+         {}},
         {"four in a row under Part III", 3, {LateNight(d - 3), LateNight(d - 2), LateNight(d - 1), LateNight(d)}, {}},
-        {"a last duty ending at 23:30 is no late night", 1,
-         {LateNight(d - 3), LateNight(d - 2), LateNight(d - 1), Duty(d, 1800, 2330)}, {}},
-        {"a last duty ending at 23:31 is", 1,
-         {LateNight(d - 3), LateNight(d - 2), LateNight(d - 1), Duty(d, 1800, 2331)}, {kFourInARow}},
+        {"a last duty ending at 23:30 is no late night",
+         1,
+         {LateNight(d - 3), LateNight(d - 2), LateNight(d - 1), Duty(d, 1800, 2330)},
+         {}},
+        {"a last duty ending at 23:31 is",
+         1,
+         {LateNight(d - 3), LateNight(d - 2), LateNight(d - 1), Duty(d, 1800, 2331)},
+         {kFourInARow}},
     };
     for (const Case& c : cases) {
         prompts_.messages.clear();

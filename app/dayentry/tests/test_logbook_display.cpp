@@ -1,7 +1,7 @@
 // The logbook page shows the working date's month: its rows, headers, colours,
 // the working date's highlight and selection, and when it is rebuilt.
-#include "MainWindowControls.h"
 #include "LogbookFixture.h"
+#include "MainWindowControls.h"
 
 #include "GridPixels.h"
 #include "PilotLogbook.h"
@@ -46,10 +46,33 @@ TEST_F(LogbookDisplayTest, TheMonthShowsOneRowPerEntryInDateThenEntryOrder) {
     EXPECT_EQ(text(1, 4), "Self");
     EXPECT_EQ(text(1, 14), "1.5");
 
-    const QStringList multi = {ShortDate(kMar12), "BE58",  "VH-TWO", "Capt Reid", "F/O Lane", "YBBN-YSSY", "1.2",
-                               "0.0",             "0.0",   "",       "",          "",         "",          "",
-                               "",                "",      "",       "0.0",       "0.0",      "0.0",       "0.0",
-                               "2.0",             "0.5",   "0.0",    "0.0",       "0.7",      "0.0"};
+    const QStringList multi = {ShortDate(kMar12),
+                               "BE58",
+                               "VH-TWO",
+                               "Capt Reid",
+                               "F/O Lane",
+                               "YBBN-YSSY",
+                               "1.2",
+                               "0.0",
+                               "0.0",
+                               "",
+                               "",
+                               "",
+                               "",
+                               "",
+                               "",
+                               "",
+                               "",
+                               "0.0",
+                               "0.0",
+                               "0.0",
+                               "0.0",
+                               "2.0",
+                               "0.5",
+                               "0.0",
+                               "0.0",
+                               "0.7",
+                               "0.0"};
     for (int c = 1; c <= 27; ++c) EXPECT_EQ(text(2, c), multi[c - 1]) << "column " << c;
     EXPECT_EQ(text(3, 12), "1.0");
     EXPECT_EQ(text(3, 27), "0.3");
@@ -106,9 +129,33 @@ TEST_F(LogbookDisplayTest, HeadersCarryThePilotsInstructorTitlesAndStoredWidths)
     ASSERT_EQ(columns.Count(), 27);
     QStringList texts;
     for (int16_t i = 1; i <= 27; ++i) texts << columns.Item(VariantValue(i)).Text();
-    EXPECT_EQ(texts, QStringList({"Date", "Type", "Reg.", "Pilot In Command", "Other Pilot or Crew", "Details", "Check",
-                                  "", "Training", "Day", "Night", "Day", "Night", "Day", "Night", "Day", "Night", "Day",
-                                  "Night", "Day", "Night", "Day", "Night", "Day", "Night", "Flight", "Ground"}));
+    EXPECT_EQ(texts, QStringList({"Date",
+                                  "Type",
+                                  "Reg.",
+                                  "Pilot In Command",
+                                  "Other Pilot or Crew",
+                                  "Details",
+                                  "Check",
+                                  "",
+                                  "Training",
+                                  "Day",
+                                  "Night",
+                                  "Day",
+                                  "Night",
+                                  "Day",
+                                  "Night",
+                                  "Day",
+                                  "Night",
+                                  "Day",
+                                  "Night",
+                                  "Day",
+                                  "Night",
+                                  "Day",
+                                  "Night",
+                                  "Day",
+                                  "Night",
+                                  "Flight",
+                                  "Ground"}));
     EXPECT_EQ(columns.Item(VariantValue(int16_t(6))).Width(), 240);
     EXPECT_EQ(columns.Item(VariantValue(int16_t(1))).Width(), 60);
     EXPECT_EQ(columns.Item(VariantValue(int16_t(7))).Alignment(), lxAlignLeft);

@@ -71,9 +71,9 @@ TEST_F(LogbookEditingTest, AltAAddsTheRowAtOnceSoTheKeysTypedNextReachItsRegistr
 
 TEST_F(LogbookEditingTest, AddOnADayWithDayHoursButNoLogbookRowsAsksAndCopiesThem) {
     // 3.0 hours of flight, 1.0 of it at night, 0.5 instrument flight, 0.2 instrument ground.
-    const DayRecord preLogbook = Day(kMar13, {{dayFieldFlightTime, 30}, {dayFieldNightFlightTime, 10},
-                                              {dayFieldInstrumentFlightTime, 5}},
-                                     {{dayExtInstrumentGround, 2}});
+    const DayRecord preLogbook =
+        Day(kMar13, {{dayFieldFlightTime, 30}, {dayFieldNightFlightTime, 10}, {dayFieldInstrumentFlightTime, 5}},
+            {{dayExtInstrumentGround, 2}});
     openLogbook(Entries(), {preLogbook});
     ASSERT_TRUE(GoToDate(session_, kMar13, true));
     prompts_.messages.clear();
@@ -92,8 +92,9 @@ TEST_F(LogbookEditingTest, AddOnADayWithDayHoursButNoLogbookRowsAsksAndCopiesThe
     prompts_.answerMessage(answerYes);
     ControlOf<QPushButton>(form(), "cmdLogbookAdd")->click();
     ASSERT_EQ(prompts_.messages.size(), 2u);
-    EXPECT_EQ(prompts_.messages[1].text, "The existing Flight time, Night time and Instrument time values have been "
-                                         "copied into the new logbook entry.");
+    EXPECT_EQ(prompts_.messages[1].text,
+              "The existing Flight time, Night time and Instrument time values have been "
+              "copied into the new logbook entry.");
     EXPECT_EQ(prompts_.messages[1].style, mbInformation);
     ASSERT_EQ(rowCount(), 5);
     EXPECT_EQ(text(5, 14), "2.0");
@@ -114,8 +115,8 @@ TEST_F(LogbookEditingTest, HoursCellsTakeNumbersFrom0To24AndTheDayTotalsFollow) 
         const char* typed;
         const char* shown;  // nullptr: refused with the hours message
     };
-    const Case cases[] = {{"1.5", "1.5"}, {"abc", "0.0"}, {"24", "24.0"}, {"24.1", nullptr}, {"-1", nullptr},
-                          {"2", "2.0"}};
+    const Case cases[] = {{"1.5", "1.5"},    {"abc", "0.0"},  {"24", "24.0"},
+                          {"24.1", nullptr}, {"-1", nullptr}, {"2", "2.0"}};
     for (const Case& c : cases) {
         prompts_.messages.clear();
         const QString before = text(3, 12);

@@ -1,17 +1,18 @@
 // Storing the shown day writes the logbook grid back: every row into its entry,
 // new rows as the next entries of their date in grid order, and the day figures
 // the library recomputes from them.
-#include "MainWindowControls.h"
 #include "LogbookFixture.h"
+#include "MainWindowControls.h"
 
 #include "PilotLogbook.h"
 
 class LogbookSaveTest : public LogbookTest {};
 
 TEST_F(LogbookSaveTest, StoringTheDayWritesEveryRowToTheLogbookByteForByte) {
-    openLogbook({EntryRow{.date = kMar12, .index = 1, .aircraft = 2, .commandDay = 2.0f, .commandNight = 0.5f},
-                 EntryRow{.date = kMar12, .index = 2, .aircraft = 1, .dualDay = 1.0f},
-                 EntryRow{.date = kMar03, .index = 1, .aircraft = 3, .commandDay = 1.5f, .pilotInCommand = "Capt Reid"}});
+    openLogbook(
+        {EntryRow{.date = kMar12, .index = 1, .aircraft = 2, .commandDay = 2.0f, .commandNight = 0.5f},
+         EntryRow{.date = kMar12, .index = 2, .aircraft = 1, .dualDay = 1.0f},
+         EntryRow{.date = kMar03, .index = 1, .aircraft = 3, .commandDay = 1.5f, .pilotInCommand = "Capt Reid"}});
     // Rows: 1 the 3rd, 2 and 3 the 12th.
     enterCombo(3, 4, "F/O Lane");
     enterCombo(3, 5, "Cadet Moss");
@@ -41,11 +42,9 @@ TEST_F(LogbookSaveTest, StoringTheDayWritesEveryRowToTheLogbookByteForByte) {
                                                 .instructor1 = 0.4f,
                                                 .pilotInCommand = "F/O Lane",
                                                 .otherPilotOrCrew = "Cadet Moss"}));
-    EXPECT_EQ(entryRecord(file, 3), EntryBytes({.date = kMar03,
-                                                .index = 1,
-                                                .aircraft = 3,
-                                                .commandDay = 1.5f,
-                                                .pilotInCommand = "Capt Reid"}));
+    EXPECT_EQ(
+        entryRecord(file, 3),
+        EntryBytes({.date = kMar03, .index = 1, .aircraft = 3, .commandDay = 1.5f, .pilotInCommand = "Capt Reid"}));
     EXPECT_EQ(entryRecord(file, 4), EntryBytes({.date = kMar12,
                                                 .index = 3,
                                                 .aircraft = 1,
@@ -84,7 +83,11 @@ TEST_F(LogbookSaveTest, NewRowsOfADateBecomeItsNextEntriesInGridOrder) {
 }
 
 TEST_F(LogbookSaveTest, ARowMovedToAMultiEngineAircraftWritesItsHoursFromTheMultiEngineColumns) {
-    openLogbook({EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .dualDay = 1.0f, .coPilotNight = 0.2f,
+    openLogbook({EntryRow{.date = kMar12,
+                          .index = 1,
+                          .aircraft = 1,
+                          .dualDay = 1.0f,
+                          .coPilotNight = 0.2f,
                           .pilotInCommand = "Capt Reid"}});
     enterCombo(1, 3, "VH-TWO");
     ASSERT_EQ(text(1, 20), "1.0");
@@ -98,7 +101,8 @@ TEST_F(LogbookSaveTest, ARowMovedToAMultiEngineAircraftWritesItsHoursFromTheMult
 }
 
 TEST_F(LogbookSaveTest, TheSaveTellsWhetherTheGridWasEditedOrHeldANewRow) {
-    openLogbook({EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.0f, .pilotInCommand = "Capt Reid"}});
+    openLogbook(
+        {EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.0f, .pilotInCommand = "Capt Reid"}});
     const QByteArray before = logbookFile();
     EXPECT_FALSE(form().Logbook().LogbookSave());
     EXPECT_EQ(logbookFile(), before);
@@ -116,7 +120,8 @@ TEST_F(LogbookSaveTest, TheSaveTellsWhetherTheGridWasEditedOrHeldANewRow) {
 }
 
 TEST_F(LogbookSaveTest, ARowNamingNoAircraftStopsTheSaveBeforeAnythingIsWritten) {
-    openLogbook({EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.0f, .pilotInCommand = "Capt Reid"}});
+    openLogbook(
+        {EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.0f, .pilotInCommand = "Capt Reid"}});
     const QByteArray before = logbookFile();
     ControlOf<QPushButton>(form(), "cmdLogbookAdd")->click();
     enter(2, 14, "2");
@@ -128,8 +133,13 @@ TEST_F(LogbookSaveTest, ARowNamingNoAircraftStopsTheSaveBeforeAnythingIsWritten)
 
 TEST_F(LogbookSaveTest, AnEntryDeletedAndRestoredByUndoIsStoredAsTheDatesNextEntry) {
     const EntryRow first{.date = kMar12, .index = 1, .aircraft = 2, .commandDay = 2.0f, .pilotInCommand = "Capt Reid"};
-    const EntryRow second{.date = kMar12, .index = 2, .aircraft = 1, .dualDay = 1.0f, .instrumentGround = 0.3f,
-                          .pilotInCommand = "Capt Reid", .details = "YBBN-YSSY"};
+    const EntryRow second{.date = kMar12,
+                          .index = 2,
+                          .aircraft = 1,
+                          .dualDay = 1.0f,
+                          .instrumentGround = 0.3f,
+                          .pilotInCommand = "Capt Reid",
+                          .details = "YBBN-YSSY"};
     const EntryRow third{.date = kMar12, .index = 3, .aircraft = 3, .commandDay = 0.8f, .pilotInCommand = "Capt Reid"};
     openLogbook({first, second, third});
     click(2, 5);
@@ -150,14 +160,16 @@ TEST_F(LogbookSaveTest, AnEntryDeletedAndRestoredByUndoIsStoredAsTheDatesNextEnt
 }
 
 TEST_F(LogbookSaveTest, ClosingTheWindowDuringAnEditStoresTheTypedHours) {
-    openLogbook({EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.0f, .pilotInCommand = "Capt Reid"}});
+    openLogbook(
+        {EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.0f, .pilotInCommand = "Capt Reid"}});
     selectByClick(1, 14);
     key(Qt::Key_Return);
     typeText("2.5");
     form().close();
     EXPECT_FALSE(form().isVisible());
-    EXPECT_EQ(entryRecord(logbookFile(), 1),
-              EntryBytes({.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 2.5f, .pilotInCommand = "Capt Reid"}));
+    EXPECT_EQ(
+        entryRecord(logbookFile(), 1),
+        EntryBytes({.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 2.5f, .pilotInCommand = "Capt Reid"}));
     EXPECT_EQ(storedDay(kMar12).field(dayFieldFlightTime), 25);
 }
 

@@ -2,14 +2,14 @@
 // of flights on single- and multi-engined aircraft, the working date's rows
 // highlighted and a new row being added, saved as "logbook_month.png" in the build
 // folder (ORV_SCREENSHOT_DIR) for a look.
-#include "MainWindowControls.h"
 #include "LogbookFixture.h"
+#include "MainWindowControls.h"
 
 #include <QDateEdit>
 #include <QDir>
 #include <QFontMetrics>
-#include <QLineEdit>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTabBar>
 
@@ -37,8 +37,14 @@ TEST_F(LogbookScreenshotTest, AMonthOfFlightsOnTheLogbookPage) {
             entries.push_back(entry);
         }
     }
-    entries.push_back(EntryRow{.date = kMar12, .index = 1, .aircraft = 2, .commandDay = 2.3f, .commandNight = 0.8f,
-                               .instrumentFlight = 0.9f, .pilotInCommand = "Capt Reid", .details = "YBBN-YBTL"});
+    entries.push_back(EntryRow{.date = kMar12,
+                               .index = 1,
+                               .aircraft = 2,
+                               .commandDay = 2.3f,
+                               .commandNight = 0.8f,
+                               .instrumentFlight = 0.9f,
+                               .pilotInCommand = "Capt Reid",
+                               .details = "YBBN-YBTL"});
     openLogbook(entries, {}, [](PilotConfigRecord& config) {
         config.setInstructorTitle(1, QStringLiteral("Check"));
         config.setInstructorTitle(2, QStringLiteral("Training"));
@@ -72,7 +78,8 @@ TEST_F(LogbookScreenshotTest, AMonthOfFlightsOnTheLogbookPage) {
 TEST_F(LogbookScreenshotTest, CtrlDInTheGridShowsTheDayHoursPageNamedInTheTabStrip) {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X display; ctest runs this under xvfb-run";
-    openLogbook({EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.5f, .pilotInCommand = "Capt Reid"}});
+    openLogbook(
+        {EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.5f, .pilotInCommand = "Capt Reid"}});
     form().setGeometry(20, 20, 1000, 600);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
     gridWindow()->setFocus();

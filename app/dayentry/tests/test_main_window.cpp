@@ -1,7 +1,7 @@
 // The main window: its start-up layout, keys, closing, the pilot list command and
 // the common commands that ask before they act.
-#include "MainWindowControls.h"
 #include "DayEntryFixture.h"
+#include "MainWindowControls.h"
 
 #include "RegistryList.h"
 #include "SettingsStore.h"
@@ -46,28 +46,32 @@ TEST_F(MainWindowTest, StartsInTheLayoutOfTheEdition) {
     EXPECT_EQ(ControlOf<QTabWidget>(f, "tabMain")->currentIndex(), 1);
     EXPECT_EQ(ControlOf<QTabWidget>(f, "tabMain")->tabText(1), "Logbook");
 
-    EXPECT_EQ(VisibleTexts(ControlOf<QMenu>(f, "mnuFile")), QStringList({"&New", "&Open", "&Save", "Save &As", "Change Password", "Reports",
-                                                    "Printer Setup", "Archive / Transfer Data", "E&xit"}));
+    EXPECT_EQ(VisibleTexts(ControlOf<QMenu>(f, "mnuFile")),
+              QStringList({"&New", "&Open", "&Save", "Save &As", "Change Password", "Reports", "Printer Setup",
+                           "Archive / Transfer Data", "E&xit"}));
     EXPECT_EQ(VisibleTexts(ControlOf<QMenu>(f, "mnuReports")),
               QStringList({"Logbook", "Summary of Experience", "Summary of Experience (Date Range)"}));
-    EXPECT_EQ(VisibleTexts(ControlOf<QMenu>(f, "mnuEdit")), QStringList({"&Undo", "Clear Details/Route List", "Past Experience", "Aircraft",
-                                                    "&Setup"}));
+    EXPECT_EQ(VisibleTexts(ControlOf<QMenu>(f, "mnuEdit")),
+              QStringList({"&Undo", "Clear Details/Route List", "Past Experience", "Aircraft", "&Setup"}));
     EXPECT_EQ(VisibleTexts(ControlOf<QMenu>(f, "mnuView")),
               QStringList({"&Next Record", "&Previous Record", "Summary of Experience", "Pilot List", "&Last Entry",
                            "&Today's Entry", "Refresh"}));
-    EXPECT_EQ(VisibleTexts(ControlOf<QMenu>(f, "mnuHelp")), QStringList({"Contents", "Search For Help On...", "About Tallowby"}));
+    EXPECT_EQ(VisibleTexts(ControlOf<QMenu>(f, "mnuHelp")),
+              QStringList({"Contents", "Search For Help On...", "About Tallowby"}));
 
     QStringList buttons;
     for (QAction* button : ControlOf<QToolBar>(f, "Toolbar")->actions())
         if (button->isVisible() && !button->isSeparator()) buttons << button->toolTip();
-    EXPECT_EQ(buttons, QStringList({"New", "Open", "Save", "Print", "Pilot List", "Refresh", "Previous day", "Next day"}));
+    EXPECT_EQ(buttons,
+              QStringList({"New", "Open", "Save", "Print", "Pilot List", "Refresh", "Previous day", "Next day"}));
     EXPECT_EQ(f.ToolbarButton("AircraftCheck")->toolTip(), "Summary of Experience");
     QStringList dropDown;
     for (QAction* entry : f.PrintDropDown()->actions()) dropDown << entry->text();
     EXPECT_EQ(dropDown, QStringList({"Logbook", "Summary of Experience", "Summary of Experience (Date Range)"}));
     EXPECT_EQ(f.PrintButton()->popupMode(), QToolButton::MenuButtonPopup);
 
-    for (QLineEdit* box : {EntryBoxOf(f, 5), EntryBoxOf(f, 7), EntryBoxOf(f, 6), ControlOf<QLineEdit>(f, "mskInstrumentGround")}) {
+    for (QLineEdit* box :
+         {EntryBoxOf(f, 5), EntryBoxOf(f, 7), EntryBoxOf(f, 6), ControlOf<QLineEdit>(f, "mskInstrumentGround")}) {
         EXPECT_FALSE(box->isEnabled());
         EXPECT_EQ(box->palette().color(QPalette::Base), QColor(0xE0, 0xE0, 0xE0));
     }
@@ -131,8 +135,9 @@ TEST_F(MainWindowTest, ClearingTheRecentListsAsksFirst) {
     prompts_.answerMessage(answerNo);
     ControlOf<QAction>(form(), "mnuLogbookClearRegistryLists")->trigger();
     ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.messages[0].text, "Are you sure you want to clear the 'Details/Route', 'Pilot In Command' and "
-                                         "'Other Pilot or Crew' lists?");
+    EXPECT_EQ(prompts_.messages[0].text,
+              "Are you sure you want to clear the 'Details/Route', 'Pilot In Command' and "
+              "'Other Pilot or Crew' lists?");
     EXPECT_EQ(prompts_.messages[0].title, "Tallowby");
     EXPECT_EQ(prompts_.messages[0].style, mbYesNo | mbQuestion | mbDefaultButton2);
     EXPECT_EQ(form().DetailsList->Count(), 1);

@@ -1,8 +1,8 @@
 // The checks after a day is stored: specialist or instructor hours against the
 // day's logbook flight hours, then one box for each warning of the day, after the
 // late-night warnings and before the new date is shown.
-#include "MainWindowControls.h"
 #include "DayEntryFixture.h"
+#include "MainWindowControls.h"
 
 #include "LattixHandles.h"
 #include "LattixWidget.h"
@@ -12,7 +12,8 @@
 
 namespace {
 const double kMar12 = Serial(2024, 3, 12);
-const QString kSuffix = QStringLiteral("\r\n\r\nIn future, please check the Earliest Sign On window before beginning any duty.");
+const QString kSuffix =
+    QStringLiteral("\r\n\r\nIn future, please check the Earliest Sign On window before beginning any duty.");
 
 // Logbook grid columns: a multi-engine day column, a single-engine night column,
 // instrument flight, and the first instructor column.
@@ -47,14 +48,18 @@ TEST_F(PostSaveChecksTest, SpecialistHoursAboveTheFlightHoursWarnInWholeTenths) 
     const Case cases[] = {
         {"no logbook rows", {}, nullptr},
         {"2.0 specialist against 1.5 flight and 0.5 instrument",
-         {{{kDayColumn, "1.5"}, {kInstrumentFlightColumn, "0.5"}, {kSpecialistColumn, "2.0"}}}, nullptr},
-        {"2.5 specialist against the same", {{{kDayColumn, "1.5"}, {kInstrumentFlightColumn, "0.5"}, {kSpecialistColumn, "2.5"}}},
+         {{{kDayColumn, "1.5"}, {kInstrumentFlightColumn, "0.5"}, {kSpecialistColumn, "2.0"}}},
+         nullptr},
+        {"2.5 specialist against the same",
+         {{{kDayColumn, "1.5"}, {kInstrumentFlightColumn, "0.5"}, {kSpecialistColumn, "2.5"}}},
          "2.5"},
         {"night hours count as flight hours", {{{kNightColumn, "1.0"}, {kSpecialistColumn, "1.0"}}}, nullptr},
         // 0.1 + 2.1 sums to just under 2.2 as a float; in tenths they are equal.
-        {"2.2 specialist against 0.1 and 2.1 flown", {{{kDayColumn, "0.1"}}, {{kDayColumn, "2.1"}, {kSpecialistColumn, "2.2"}}},
+        {"2.2 specialist against 0.1 and 2.1 flown",
+         {{{kDayColumn, "0.1"}}, {{kDayColumn, "2.1"}, {kSpecialistColumn, "2.2"}}},
          nullptr},
-        {"2.3 specialist against 0.1 and 2.1 flown", {{{kDayColumn, "0.1"}}, {{kDayColumn, "2.1"}, {kSpecialistColumn, "2.3"}}},
+        {"2.3 specialist against 0.1 and 2.1 flown",
+         {{{kDayColumn, "0.1"}}, {{kDayColumn, "2.1"}, {kSpecialistColumn, "2.3"}}},
          "2.3"},
     };
     for (const Case& c : cases) {
@@ -70,9 +75,10 @@ TEST_F(PostSaveChecksTest, SpecialistHoursAboveTheFlightHoursWarnInWholeTenths) 
         }
         ASSERT_EQ(prompts_.messages.size(), 1u) << c.what;
         const MessageRequest& message = prompts_.messages.front();
-        EXPECT_EQ(message.text, QStringLiteral("The Total SPECIALIST/INSTRUCTOR of %1 hours for 12-Mar-24 exceeds the Total "
-                                               "Flight hours")
-                                    .arg(QLatin1String(c.warnedHours)))
+        EXPECT_EQ(message.text,
+                  QStringLiteral("The Total SPECIALIST/INSTRUCTOR of %1 hours for 12-Mar-24 exceeds the Total "
+                                 "Flight hours")
+                      .arg(QLatin1String(c.warnedHours)))
             << c.what;
         EXPECT_EQ(message.style, mbOKOnly | mbExclamation);
         EXPECT_EQ(message.title, "Warning");

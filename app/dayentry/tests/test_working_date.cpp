@@ -1,7 +1,7 @@
 // Opening a pilot and moving the working date: which date a pilot opens on, the
 // date commands of the window, the picker, and what happens when files fail.
-#include "MainWindowControls.h"
 #include "LogbookFixture.h"
+#include "MainWindowControls.h"
 
 #include "GlobalOptions.h"
 #include "LattixHandles.h"
@@ -67,7 +67,8 @@ TEST_F(WorkingDateTest, TheDateCommandsMoveAndStore) {
         {"View > Last Entry", [&] { ControlOf<QAction>(f, "mnuLastEntry")->trigger(); }, kMar10},
         {"the Today panel", [&] { DoubleClick(ControlOf<QLabel>(f, "pnlDateToday")); }, kToday},
         {"the Last Entry panel", [&] { DoubleClick(ControlOf<QLabel>(f, "pnlLastEntry")); }, kMar10},
-        {"the date picker", [&] { ControlOf<QDateEdit>(f, "dtpWorkingDate")->setDate(QDate(2024, 2, 29)); }, Serial(2024, 2, 29)},
+        {"the date picker", [&] { ControlOf<QDateEdit>(f, "dtpWorkingDate")->setDate(QDate(2024, 2, 29)); },
+         Serial(2024, 2, 29)},
     };
     for (const Step& step : steps) {
         step.run();
@@ -154,7 +155,8 @@ TEST_F(WorkingDateTest, NewPilotNamesAreTrimmedAndCheckedInOrder) {
     const Case cases[] = {
         {"", "Please enter a pilot name.", "Pilot", ""},
         {"   ", "Please enter a pilot name.", "Pilot", ""},
-        {"a/b", "a/b is not a valid filename.\rDo not include the following characters: / :  * ? < > | \" .", error, "a/b"},
+        {"a/b", "a/b is not a valid filename.\rDo not include the following characters: / :  * ? < > | \" .", error,
+         "a/b"},
         {"aDmIn", "Admin is a reserved pilot name, please try again", error, "aDmIn"},
         {"fay ", "Pilot already exists.", error, "fay"},
         {QString("  Ned ") + QChar(0), "", "", "Ned"},
@@ -290,7 +292,8 @@ TEST_F(WorkingDateTest, APilotOpenedOnAnInvalidDayNeverTakesTheFormerPilotsEntry
     writePilot("Gus", {Day(kMar14)});
     fixture::writeFile(folder_ + "Aircraft.dat", AircraftBytes({1, "VH-ONE", "C172", 0}));
     // A stored logbook day over 24 hours fails the check of the day Gus opens on.
-    fixture::writeFile(folder_ + "Gus.60L", EntryBytes({.date = kMar14, .index = 1, .aircraft = 1, .commandDay = 25.0f}));
+    fixture::writeFile(folder_ + "Gus.60L",
+                       EntryBytes({.date = kMar14, .index = 1, .aircraft = 1, .commandDay = 25.0f}));
     openWindow("Fay");
 
     ASSERT_TRUE(OpenPilot(session_, folder_ + "Gus", "Gus", true));
@@ -301,7 +304,12 @@ TEST_F(WorkingDateTest, APilotOpenedOnAnInvalidDayNeverTakesTheFormerPilotsEntry
     EXPECT_EQ(ControlOf<QLineEdit>(form(), "txtRemarks")->text(), "");
 
     // Once the logbook day is put right, storing Gus's day writes nothing of Fay's.
-    ControlOf<LattixWidget>(form(), "grdLogbook")->grid()->Rows().Item(VariantValue(int16_t{1})).Cell(14).setText("2.0");
+    ControlOf<LattixWidget>(form(), "grdLogbook")
+        ->grid()
+        ->Rows()
+        .Item(VariantValue(int16_t{1}))
+        .Cell(14)
+        .setText("2.0");
     form().setGridEdited(true);
     ASSERT_TRUE(GoToNextDay(session_));
     EXPECT_EQ(fixture::get32(record(dayFile("Gus"), 1), 2 * 4), 0);

@@ -16,12 +16,12 @@
 #include "support/RosterFolder.h"
 #include "support/SampleFolder.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -30,8 +30,10 @@ SampleFolder gSample{"operator", 200, 15, {}};
 
 const QString& Sample() {
     if (gSample.path.isEmpty()) {
-        gSample.pilots = qEnvironmentVariableIntValue("ORV_BENCH_PILOTS") ? qEnvironmentVariableIntValue("ORV_BENCH_PILOTS") : 200;
-        gSample.years = qEnvironmentVariableIntValue("ORV_BENCH_YEARS") ? qEnvironmentVariableIntValue("ORV_BENCH_YEARS") : 15;
+        gSample.pilots =
+            qEnvironmentVariableIntValue("ORV_BENCH_PILOTS") ? qEnvironmentVariableIntValue("ORV_BENCH_PILOTS") : 200;
+        gSample.years =
+            qEnvironmentVariableIntValue("ORV_BENCH_YEARS") ? qEnvironmentVariableIntValue("ORV_BENCH_YEARS") : 15;
         PrepareSampleFolder(gSample, SampleFoldersParent(gTemporary), QStringLiteral("2024-06-30"));
     }
     return gSample.path;
@@ -71,7 +73,8 @@ void BM_BackupAgainstZip(benchmark::State& state) {
         const QString failure = WriteBackupZip(out.filePath("ours.zip"), folder, {});
         ours += SecondsSince(timer);
         if (!failure.isEmpty()) state.SkipWithError(failure.toLocal8Bit().constData());
-        theirs += RunSeconds(QStringLiteral("zip"), QStringList{"-q", "-r", out.filePath("theirs.zip")} + BackupFiles(folder), folder);
+        theirs += RunSeconds(QStringLiteral("zip"),
+                             QStringList{"-q", "-r", out.filePath("theirs.zip")} + BackupFiles(folder), folder);
     }
     state.counters["zip_s"] = PerIteration(ours, state);
     state.counters["zip_r_s"] = PerIteration(theirs, state);

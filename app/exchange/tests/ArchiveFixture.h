@@ -3,9 +3,9 @@
 // window, with a recorder of the copier's events whose answers the test scripts.
 #include "Archive.h"
 #include "ExchangeTools.h"
-#include "PilotWindowFixture.h"
 #include "FakeDrives.h"
 #include "LogbookRecordBytes.h"
+#include "PilotWindowFixture.h"
 
 #include <functional>
 #include <map>
@@ -86,7 +86,8 @@ protected:
             registrations[fixture::readLe16(table, off)] = QString::fromLatin1(table.mid(off + 2, 20)).trimmed();
         QStringList names;
         const QByteArray logbook = FileBytes(folder + pilot + QStringLiteral(".60L"));
-        for (int off = 0; off + 314 <= logbook.size(); off += 314) names << registrations[fixture::readLe16(logbook, off + 10)];
+        for (int off = 0; off + 314 <= logbook.size(); off += 314)
+            names << registrations[fixture::readLe16(logbook, off + 10)];
         return names;
     }
 

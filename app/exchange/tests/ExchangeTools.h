@@ -2,11 +2,11 @@
 // What the exchange windows' tests share: Debian's unzip tools and other programs
 // run and read, file bytes and folder listings, and a tmpfs the test mounts to
 // fill up (skipped where mounting is refused).
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <sys/mount.h>
 
@@ -25,8 +25,8 @@ inline ToolRun RunTool(const QString& program, const QStringList& arguments) {
 
 // The entry names of an archive, as zipinfo -1 lists them, sorted.
 inline QStringList ZipEntryNames(const QString& archive) {
-    QStringList names = RunTool(QStringLiteral("zipinfo"), {QStringLiteral("-1"), archive})
-                            .output.split(u'\n', Qt::SkipEmptyParts);
+    QStringList names =
+        RunTool(QStringLiteral("zipinfo"), {QStringLiteral("-1"), archive}).output.split(u'\n', Qt::SkipEmptyParts);
     names.sort();
     return names;
 }

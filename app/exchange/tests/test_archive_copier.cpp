@@ -11,8 +11,8 @@ namespace {
 TEST(ArchiveSet, FilesComeByKindThenTheAircraftTableAndOnlyForTheNamedPilots) {
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
-    for (const char* name : {"Smith.60A", "Smith.60D", "smith.60R", "Smith.60c", "Jones.60D", "Other.60D", "Aircraft.dat",
-                             "GlobalOptions.dat", "SMITH.60L"}) {
+    for (const char* name : {"Smith.60A", "Smith.60D", "smith.60R", "Smith.60c", "Jones.60D", "Other.60D",
+                             "Aircraft.dat", "GlobalOptions.dat", "SMITH.60L"}) {
         QFile file(folder + QString::fromLatin1(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -20,12 +20,15 @@ TEST(ArchiveSet, FilesComeByKindThenTheAircraftTableAndOnlyForTheNamedPilots) {
     const QStringList pilots = {QStringLiteral("Smith"), QStringLiteral("Jones")};
     EXPECT_EQ(ArchiveSetFiles(folder, pilots, true),
               (QStringList{"Jones.60D", "Smith.60D", "Smith.60c", "Smith.60A", "Aircraft.dat"}));
-    EXPECT_EQ(ArchiveSetFiles(folder, pilots, false), (QStringList{"Jones.60D", "Smith.60D", "Smith.60A", "Aircraft.dat"}));
+    EXPECT_EQ(ArchiveSetFiles(folder, pilots, false),
+              (QStringList{"Jones.60D", "Smith.60D", "Smith.60A", "Aircraft.dat"}));
 }
 
 TEST(ArchiveSet, PercentagesRoundHalvesToEven) {
-    const struct { int i, n; int16_t percent; } cases[] = {{1, 3, 33}, {2, 3, 67}, {3, 3, 100}, {1, 8, 12}, {3, 8, 38},
-                                                           {5, 8, 62}, {1, 200, 0}, {1, 1, 100}};
+    const struct {
+        int i, n;
+        int16_t percent;
+    } cases[] = {{1, 3, 33}, {2, 3, 67}, {3, 3, 100}, {1, 8, 12}, {3, 8, 38}, {5, 8, 62}, {1, 200, 0}, {1, 1, 100}};
     for (const auto& c : cases) EXPECT_EQ(CopyPercentage(c.i, c.n), c.percent) << c.i << "/" << c.n;
 }
 
@@ -69,11 +72,10 @@ TEST_F(ArchiveTest, ExistingFilesAreAskedAboutAndNoSkipsCancelEnds) {
     };
     Archive archive = newArchive();
     archive.ArchivePilots(0, {QStringLiteral("Smith")});
-    EXPECT_EQ(events_.lines, (QStringList{"Copying file: SMITH.60D 17", "OverwriteFile Smith.60D",
-                                          "Copying file: SMITH.60R 33", "OverwriteFile smith.60r",
-                                          "Copying file: SMITH.60C 50", "Copying file: SMITH.60L 67",
-                                          "Copying file: SMITH.60A 83", "Copying file: AIRCRAFT.DAT 100",
-                                          "CompletedSuccessfully"}));
+    EXPECT_EQ(events_.lines,
+              (QStringList{"Copying file: SMITH.60D 17", "OverwriteFile Smith.60D", "Copying file: SMITH.60R 33",
+                           "OverwriteFile smith.60r", "Copying file: SMITH.60C 50", "Copying file: SMITH.60L 67",
+                           "Copying file: SMITH.60A 83", "Copying file: AIRCRAFT.DAT 100", "CompletedSuccessfully"}));
     EXPECT_EQ(FileBytes(archive_ + "Smith.60D"), QByteArray("old days"));
     EXPECT_EQ(FileBytes(archive_ + "smith.60r"), FileBytes(folder_ + "Smith.60R"));
     EXPECT_FALSE(QFile::exists(archive_ + "Smith.60R"));
@@ -219,7 +221,8 @@ TEST_F(ArchiveTest, BadSourcesAndTargetsAreRefusedBeforeAFileIsTouched) {
             self.ArchivePath = target;
             self.ArchivePilots(procedure, {QStringLiteral("Smith")});
             ASSERT_EQ(events_.lines.size(), 1);
-            EXPECT_TRUE(events_.lines[0].startsWith(QStringLiteral("GeneralError The folder"))) << events_.lines[0].toStdString();
+            EXPECT_TRUE(events_.lines[0].startsWith(QStringLiteral("GeneralError The folder")))
+                << events_.lines[0].toStdString();
         }
     }
     EXPECT_EQ(Contents(folder_), before);

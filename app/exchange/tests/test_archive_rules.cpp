@@ -2,9 +2,9 @@
 // run goes, and which pilot a restore brought files back for.
 #include "ArchiveRules.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 TEST(ArchiveRules, ARunGoesToAnExistingFolderOrElseTheRemovableDrive) {
     QTemporaryDir folder;

@@ -12,8 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -63,9 +63,12 @@ TEST_F(ArchiveWindowTest, OnFirstOpeningBothPathsAreTheRemovableDriveAndTheLists
 }
 
 TEST_F(ArchiveWindowTest, OnlyTheRemovableDriveOrAnExistingFolderIsAPath) {
-    const struct { QString text; bool valid; } cases[] = {
-        {QStringLiteral("A:"), true}, {QStringLiteral("a:"), true}, {archive_, true},
-        {QString(), false}, {QStringLiteral("   "), false}, {archive_ + QStringLiteral("missing"), false}};
+    const struct {
+        QString text;
+        bool valid;
+    } cases[] = {
+        {QStringLiteral("A:"), true}, {QStringLiteral("a:"), true},   {archive_, true},
+        {QString(), false},           {QStringLiteral("   "), false}, {archive_ + QStringLiteral("missing"), false}};
     for (const auto& c : cases) EXPECT_EQ(ArchivePathIsValid(c.text), c.valid) << c.text.toStdString();
 
     frmArchive window;
@@ -252,7 +255,8 @@ TEST_F(ArchiveWindowTest, AFullTargetDriveIsNamedByItsOwnRoot) {
     window.Run(archiveBackup);
     SetDriveLayer(&drives_);
     ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.messages[0].text, volume.path() + QStringLiteral(" drive is full. Free some disk space and then try again."));
+    EXPECT_EQ(prompts_.messages[0].text,
+              volume.path() + QStringLiteral(" drive is full. Free some disk space and then try again."));
     EXPECT_EQ(prompts_.messages[0].style, mbOKCancel);
 }
 
@@ -314,9 +318,10 @@ TEST_F(ArchiveWindowTest, TheWindowIsRefusedForADataFolderOnTheRemovableDrive) {
     ShowArchive();
     SetDataFolder(folder_);
     ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.messages[0].text,
-              QStringLiteral("The backup procedure requires using A: drive and therefore cannot be used to store pilot "
-                             "source data\rTo solve this, copy the pilot data on to a hard disk and run ORV from there."));
+    EXPECT_EQ(
+        prompts_.messages[0].text,
+        QStringLiteral("The backup procedure requires using A: drive and therefore cannot be used to store pilot "
+                       "source data\rTo solve this, copy the pilot data on to a hard disk and run ORV from there."));
     EXPECT_EQ(prompts_.messages[0].style, mbCritical);
 }
 

@@ -4,11 +4,11 @@
 #include "AutomaticBackup.h"
 #include "DayEntrySession.h"
 #include "ExchangeTools.h"
-#include "PilotWindowFixture.h"
 #include "OptionLists.h"
+#include "PilotWindowFixture.h"
 #include "ProgramEnd.h"
-#include "engine/ZipEngine.h"
 #include "WindowControls.h"
+#include "engine/ZipEngine.h"
 #include "frmAutomaticBackup.h"
 
 #include <QLabel>
@@ -18,13 +18,18 @@ namespace {
 
 TEST(BackupNames, TheArchiveIsNamedByTheDayInTheBackupFolder) {
     const double day = DateSerialFromParts(2024, 3, 5);
-    EXPECT_EQ(BackupArchivePath(QStringLiteral("/d/Backups"), day), QStringLiteral("/d/Backups/2024-03-05 ORV Pilot Data.zip"));
-    EXPECT_EQ(BackupArchivePath(QStringLiteral("/d/Backups/"), day), QStringLiteral("/d/Backups/2024-03-05 ORV Pilot Data.zip"));
+    EXPECT_EQ(BackupArchivePath(QStringLiteral("/d/Backups"), day),
+              QStringLiteral("/d/Backups/2024-03-05 ORV Pilot Data.zip"));
+    EXPECT_EQ(BackupArchivePath(QStringLiteral("/d/Backups/"), day),
+              QStringLiteral("/d/Backups/2024-03-05 ORV Pilot Data.zip"));
 }
 
 TEST(BackupNames, OnlyDatedBackupsNinetyDaysOldOrOlderAreOld) {
     const double limit = DateSerialFromParts(2024, 3, 5) + SerialFromTime(10, 0) - 90;
-    const struct { const char* name; bool old; } cases[] = {
+    const struct {
+        const char* name;
+        bool old;
+    } cases[] = {
         {"2023-12-06 ORV Pilot Data.zip", true},   // 90 days before
         {"2023-12-07 ORV Pilot Data.zip", false},  // 89 days before
         {"2023-12-06 orv pilot data.ZIP", true},
@@ -36,11 +41,13 @@ TEST(BackupNames, OnlyDatedBackupsNinetyDaysOldOrOlderAreOld) {
     };
     for (const auto& c : cases) EXPECT_EQ(IsOldBackupName(QString::fromLatin1(c.name), limit), c.old) << c.name;
     // At midnight exactly the backup 90 days old is not before the limit.
-    EXPECT_FALSE(IsOldBackupName(QStringLiteral("2023-12-06 ORV Pilot Data.zip"), DateSerialFromParts(2024, 3, 5) - 90));
+    EXPECT_FALSE(
+        IsOldBackupName(QStringLiteral("2023-12-06 ORV Pilot Data.zip"), DateSerialFromParts(2024, 3, 5) - 90));
 }
 
 TEST(BackupNames, TheEnginesMessagesGiveTheFileAndTheFailure) {
-    EXPECT_EQ(AddedFileOfMessage(QStringLiteral("  adding: SMITH.60D (deflated 71%)")), QStringLiteral("SMITH.60D (DEFLATED 71%)"));
+    EXPECT_EQ(AddedFileOfMessage(QStringLiteral("  adding: SMITH.60D (deflated 71%)")),
+              QStringLiteral("SMITH.60D (DEFLATED 71%)"));
     EXPECT_EQ(AddedFileOfMessage(QStringLiteral("zip warning: name not matched: x")), QString());
     EXPECT_EQ(ErrorOfMessage(QStringLiteral("zip error: Nothing to do!\n")), QStringLiteral("NOTHING TO DO!"));
     EXPECT_EQ(ErrorOfMessage(QStringLiteral("  adding: A")), QString());
@@ -126,9 +133,9 @@ TEST_F(AutomaticBackupTest, ASecondRunReplacesTheDaysArchiveAndOldBackupsGo) {
     writePilot(QStringLiteral("Smith"));
     openStore();
     setOptions(true);
-    for (const char* name : {"2024-03-05 ORV Pilot Data.zip", "2023-12-06 ORV Pilot Data.zip",
-                             "2023-12-07 ORV Pilot Data.zip", "notes.zip", "2023-01-01 other.zip",
-                             "xx ORV Pilot Data.zip"}) {
+    for (const char* name :
+         {"2024-03-05 ORV Pilot Data.zip", "2023-12-06 ORV Pilot Data.zip", "2023-12-07 ORV Pilot Data.zip",
+          "notes.zip", "2023-01-01 other.zip", "xx ORV Pilot Data.zip"}) {
         QFile file(backups_ + QString::fromLatin1(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("old");
@@ -157,10 +164,11 @@ TEST_F(AutomaticBackupTest, AFailedRunKeepsTheDaysArchiveAndTheOldBackupsAndSays
     EXPECT_EQ(FileBytes(archive()), QByteArray("earlier"));
     EXPECT_EQ(FolderFiles(backups_), (QStringList{"2023-12-06 ORV Pilot Data.zip", "2024-03-05 ORV Pilot Data.zip"}));
     ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.messages[0].text,
-              QStringLiteral("An error occured creating the backup file '") + archive() +
-                  QStringLiteral("'.\r\nError Description: NOTHING TO DO!\r\nTo change the backup folder, select the "
-                                 "'Pilot Summary' window, then 'File' > 'Archive' and then the 'Automatic Backup' tab."));
+    EXPECT_EQ(
+        prompts_.messages[0].text,
+        QStringLiteral("An error occured creating the backup file '") + archive() +
+            QStringLiteral("'.\r\nError Description: NOTHING TO DO!\r\nTo change the backup folder, select the "
+                           "'Pilot Summary' window, then 'File' > 'Archive' and then the 'Automatic Backup' tab."));
     EXPECT_EQ(prompts_.messages[0].style, mbInformation);
     EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Automatic Backup"));
 }
@@ -193,15 +201,16 @@ TEST_F(AutomaticBackupTest, TheWindowShowsTheShortenedPathAndEachFileWhileItWork
     };
     window.exec();
 
-    EXPECT_EQ(shownFiles, (QStringList{"AIRCRAFT.DAT", "GLOBALOPTIONS.DAT", "JONES.60D", "SMITH.60D", "JONES.60R",
-                                       "SMITH.60R", "JONES.60C", "SMITH.60C", "JONES.60L", "SMITH.60L", "JONES.60A",
-                                       "SMITH.60A"}));
+    EXPECT_EQ(shownFiles,
+              (QStringList{"AIRCRAFT.DAT", "GLOBALOPTIONS.DAT", "JONES.60D", "SMITH.60D", "JONES.60R", "SMITH.60R",
+                           "JONES.60C", "SMITH.60C", "JONES.60L", "SMITH.60L", "JONES.60A", "SMITH.60A"}));
     EXPECT_TRUE(shownPath.contains(QChar(0x2026))) << shownPath.toStdString();
     EXPECT_TRUE(shownPath.endsWith(QStringLiteral("ORV Pilot Data.zip"))) << shownPath.toStdString();
     EXPECT_TRUE(shownPath.startsWith(folder_.left(5))) << shownPath.toStdString();
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].text, QStringLiteral("The backup has completed successfully."));
-    EXPECT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), deep + "2024-03-05 ORV Pilot Data.zip"}).exitCode, 0);
+    EXPECT_EQ(
+        RunTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), deep + "2024-03-05 ORV Pilot Data.zip"}).exitCode, 0);
 }
 
 TEST_F(AutomaticBackupTest, AFullBackupVolumeFailsWithoutAHalfArchive) {

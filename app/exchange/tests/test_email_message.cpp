@@ -20,8 +20,8 @@
 
 namespace {
 
-const QString kUserBase64 = QStringLiteral("cGlsb3Q=");        // "pilot"
-const QString kPasswordBase64 = QStringLiteral("czNjcjN0");    // "s3cr3t"
+const QString kUserBase64 = QStringLiteral("cGlsb3Q=");      // "pilot"
+const QString kPasswordBase64 = QStringLiteral("czNjcjN0");  // "s3cr3t"
 
 EmailMessage MessageTo(int port) {
     EmailMessage message;
@@ -78,10 +78,18 @@ TEST(SocketErrorText, GivesEachResultItsShortText) {
         int32_t code;
         const char* text;
     } cases[] = {
-        {10049, "Address not available."}, {10050, "Net down."},          {10051, "Net unreachable."},
-        {10060, "Timeout."},               {10091, "System not ready."},  {10092, "Version not supported."},
-        {11001, "Host not found."},        {11002, "Invalid socket."},    {11003, "Authentication failed."},
-        {-1, "Error -1"},                  {10061, "Error 10061"},        {0, "Error 0"},
+        {10049, "Address not available."},
+        {10050, "Net down."},
+        {10051, "Net unreachable."},
+        {10060, "Timeout."},
+        {10091, "System not ready."},
+        {10092, "Version not supported."},
+        {11001, "Host not found."},
+        {11002, "Invalid socket."},
+        {11003, "Authentication failed."},
+        {-1, "Error -1"},
+        {10061, "Error 10061"},
+        {0, "Error 0"},
     };
     for (const auto& c : cases) EXPECT_EQ(SocketErrorText(c.code), QString::fromLatin1(c.text)) << c.code;
 }
@@ -212,7 +220,11 @@ TEST(EmailMessage, OnceTheMessageIsTakenNoAnswerToQuitMakesItAFailure) {
         {"closed without a reply", [](FakeSmtpServer::Peer& peer) { peer.readLine(); }},
         {"500", [](FakeSmtpServer::Peer& peer) { peer.answer("500 unknown\r\n"); }},
         {"421", [](FakeSmtpServer::Peer& peer) { peer.answer("421 closing\r\n"); }},
-        {"silent", [](FakeSmtpServer::Peer& peer) { peer.readLine(); peer.waitForClose(); }},
+        {"silent",
+         [](FakeSmtpServer::Peer& peer) {
+             peer.readLine();
+             peer.waitForClose();
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,30 +251,26 @@ TEST(EmailMessage, AFailedReplyEndsTheDialogueWithItsResult) {
         {"closed before the greeting", false, [](FakeSmtpServer::Peer&) {}, SmtpResult::NetDown, 0},
         {"a greeting that is not 220", false, [](FakeSmtpServer::Peer& peer) { peer.send("554 go away\r\n"); },
          SmtpResult::NetDown, 0},
-        {"closed after the sender",
-         false,
+        {"closed after the sender", false,
          [](FakeSmtpServer::Peer& peer) {
              peer.send("220 mail.example.com\r\n");
              peer.answer("250 hello\r\n");
              peer.readLine();
          },
          SmtpResult::NetDown, 2},
-        {"a reply that is no number",
-         false,
+        {"a reply that is no number", false,
          [](FakeSmtpServer::Peer& peer) {
              peer.send("220 mail.example.com\r\n");
              peer.answer("hello there\r\n");
          },
          SmtpResult::NetDown, 1},
-        {"the password refused",
-         true,
+        {"the password refused", true,
          [](FakeSmtpServer::Peer& peer) {
              LoginUpToPassword(peer);
              peer.answer("535 5.7.8 Authentication credentials invalid\r\n");
          },
          SmtpResult::AuthenticationFailed, 4},
-        {"closed at the password",
-         true,
+        {"closed at the password", true,
          [](FakeSmtpServer::Peer& peer) {
              LoginUpToPassword(peer);
              peer.readLine();

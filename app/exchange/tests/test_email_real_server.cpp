@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -48,7 +48,9 @@ protected:
         ASSERT_TRUE(openssl.waitForFinished(30000)) << "openssl did not finish";
         ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
     }
-    static QString certificatePath(const QString& name) { return certificates_->filePath(name + QStringLiteral(".pem")); }
+    static QString certificatePath(const QString& name) {
+        return certificates_->filePath(name + QStringLiteral(".pem"));
+    }
     static QString keyPath(const QString& name) { return certificates_->filePath(name + QStringLiteral("-key.pem")); }
     static QStringList tlsOptions(const QString& name) {
         return {QStringLiteral("--tls"), certificatePath(name), keyPath(name)};
@@ -131,7 +133,8 @@ TEST_F(RealSmtpServerTest, APackageArrivesIntactWithoutLogin) {
     const QJsonObject mail = Inspect(server.messages()[0]);
     EXPECT_TRUE(mail.value(QStringLiteral("defects")).toArray().isEmpty());
     EXPECT_EQ(mail.value(QStringLiteral("date_iso")).toString(), QStringLiteral("2009-01-05T14:03:27+10:00"));
-    EXPECT_EQ(mail.value(QStringLiteral("from_parsed")).toArray(), (QJsonArray{QStringLiteral("Pilot One"), kRecipient}));
+    EXPECT_EQ(mail.value(QStringLiteral("from_parsed")).toArray(),
+              (QJsonArray{QStringLiteral("Pilot One"), kRecipient}));
     EXPECT_EQ(mail.value(QStringLiteral("to_parsed")).toArray(), (QJsonArray{kRecipient, kRecipient}));
     EXPECT_EQ(mail.value(QStringLiteral("subject")).toString(), QStringLiteral("ORV Update Package"));
     // The parser hands the body's lines back ending in a bare line feed.
@@ -141,15 +144,15 @@ TEST_F(RealSmtpServerTest, APackageArrivesIntactWithoutLogin) {
     const QJsonObject attachment = mail.value(QStringLiteral("attachments")).toArray()[0].toObject();
     EXPECT_TRUE(attachment.value(QStringLiteral("zip_ok")).toBool());
     EXPECT_EQ(attachment.value(QStringLiteral("zip_entries")).toArray(),
-              (QJsonArray{QStringLiteral("Aircraft.dat"), QStringLiteral("Pilot One.60D"), QStringLiteral("Pilot One.60R"),
-                          QStringLiteral("Pilot One.60C"), QStringLiteral("Pilot One.60L"),
-                          QStringLiteral("Pilot One.60A")}));
+              (QJsonArray{QStringLiteral("Aircraft.dat"), QStringLiteral("Pilot One.60D"),
+                          QStringLiteral("Pilot One.60R"), QStringLiteral("Pilot One.60C"),
+                          QStringLiteral("Pilot One.60L"), QStringLiteral("Pilot One.60A")}));
 }
 
 TEST_F(RealSmtpServerTest, SeveralAttachmentsWithALargeBinaryArriveIntactWithLogin) {
     RealSmtpServer server;
-    ASSERT_TRUE(server.start({QStringLiteral("--user"), QStringLiteral("pilot"), QStringLiteral("--password"),
-                              QStringLiteral("s3cr3t")}));
+    ASSERT_TRUE(server.start(
+        {QStringLiteral("--user"), QStringLiteral("pilot"), QStringLiteral("--password"), QStringLiteral("s3cr3t")}));
     QByteArray large(qsizetype{5} * 1024 * 1024, Qt::Uninitialized);
     QRandomGenerator generator(48);
     for (char& byte : large) byte = static_cast<char>(generator.bounded(256));
@@ -225,7 +228,8 @@ TEST_F(RealSmtpServerTest, ACertificateThatFailsIsNeverAccepted) {
         message.setAuthenticationPassword(QStringLiteral("s3cr3t"));
         EXPECT_EQ(message.Send(), SmtpResult::NetDown);
         EXPECT_TRUE(server.messages().isEmpty());
-        EXPECT_TRUE(message.Log().contains(QStringLiteral("(secure connection failed: "))) << message.Log().toStdString();
+        EXPECT_TRUE(message.Log().contains(QStringLiteral("(secure connection failed: ")))
+            << message.Log().toStdString();
         EXPECT_FALSE(message.Log().contains(QStringLiteral("AUTH")));
     }
 }
@@ -241,9 +245,16 @@ TEST_F(RealSmtpServerTest, RefusalsByTheServerGiveTheirResultCodes) {
     } cases[] = {
         {"a wrong password",
          {QStringLiteral("--user"), QStringLiteral("pilot"), QStringLiteral("--password"), QStringLiteral("s3cr3t")},
-         QStringLiteral("guess"), SmtpResult::AuthenticationFailed, "Authentication failed.", "535 "},
-        {"a refused recipient", {QStringLiteral("--refuse-recipient"), kRecipient}, QString(), SmtpResult::NetDown,
-         "Net down.", "550 "},
+         QStringLiteral("guess"),
+         SmtpResult::AuthenticationFailed,
+         "Authentication failed.",
+         "535 "},
+        {"a refused recipient",
+         {QStringLiteral("--refuse-recipient"), kRecipient},
+         QString(),
+         SmtpResult::NetDown,
+         "Net down.",
+         "550 "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

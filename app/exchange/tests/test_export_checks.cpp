@@ -4,8 +4,8 @@
 #include "ExportChecks.h"
 #include "ScriptedPrompts.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 TEST(ExportChecks, EachFaultIsNamedAndShownUnderTheWindowsCaption) {
     QTemporaryDir folder;

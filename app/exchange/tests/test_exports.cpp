@@ -3,11 +3,11 @@
 // progress and the offer to open the file.
 #include "DataExport.h"
 #include "ExchangeTools.h"
-#include "PilotWindowFixture.h"
 #include "ExportChecks.h"
 #include "ExportWindowControls.h"
 #include "FAIDExport.h"
 #include "PilotFileFixtures.h"
+#include "PilotWindowFixture.h"
 #include "RecordCounter.h"
 #include "SettingsStore.h"
 #include "frmDataExport.h"
@@ -86,11 +86,12 @@ protected:
     static int32_t Day(int year, int month, int day) { return static_cast<int32_t>(fixture::serial(year, month, day)); }
     // The rows of a comma-separated file as Python's csv reads them.
     static QJsonArray CsvRows(const QString& path) {
-        const ToolRun run = RunTool(QStringLiteral("python3"),
-                                    {QStringLiteral("-c"),
-                                     QStringLiteral("import csv,json,sys; print(json.dumps(list(csv.reader(open(sys.argv[1], "
-                                                    "newline='', encoding='cp1252')))))"),
-                                     path});
+        const ToolRun run =
+            RunTool(QStringLiteral("python3"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("import csv,json,sys; print(json.dumps(list(csv.reader(open(sys.argv[1], "
+                                    "newline='', encoding='cp1252')))))"),
+                     path});
         return QJsonDocument::fromJson(run.output.toUtf8()).array();
     }
     QStringList messageTexts() const {
@@ -105,7 +106,10 @@ protected:
 };
 
 TEST_F(ExportTest, RosterLinesFollowEachDutyPeriod) {
-    const struct { std::initializer_list<std::pair<int, int32_t>> fields; const char* lines; } cases[] = {
+    const struct {
+        std::initializer_list<std::pair<int, int32_t>> fields;
+        const char* lines;
+    } cases[] = {
         {{{3, 2200}, {4, 600}}, "Smith,5 Mar 2006 2200,6 Mar 2006 0600\r\n"},
         {{{3, 0}, {4, 800}}, "Smith,5 Mar 2006 0000,5 Mar 2006 0800\r\n"},
         {{{3, 0}, {4, 0}}, ""},
@@ -168,7 +172,12 @@ TEST_F(ExportTest, TheFAIDWindowRefusesBadInputAndStoresItsSettings) {
         EXPECT_EQ(ui.txtExportFilePath->text(), QStringLiteral("C:\\Faid\\roster.avr"));
         EXPECT_EQ(ui.dtpBeginningDate->date(), QDate(2023, 12, 16));
         EXPECT_FALSE(ui.prgExport->isVisible());
-        const struct { QString path; QDate begin; const char* message; QWidget* focus; } refusals[] = {
+        const struct {
+            QString path;
+            QDate begin;
+            const char* message;
+            QWidget* focus;
+        } refusals[] = {
             {out_ + "nowhere/roster.avr", QDate(2024, 3, 1), nullptr, ui.txtExportFilePath},
             {out_ + "roster", QDate(2024, 3, 1), "The export file name is not valid or does not contain an extension.",
              ui.txtExportFilePath},
@@ -185,9 +194,9 @@ TEST_F(ExportTest, TheFAIDWindowRefusesBadInputAndStoresItsSettings) {
             ui.dtpBeginningDate->setDate(refusal.begin);
             window.ExportCommand();
             ASSERT_EQ(prompts_.messages.size(), 1u) << refusal.path.toStdString();
-            const QString expected = refusal.message ? QString::fromLatin1(refusal.message)
-                                                     : QStringLiteral("The directory: ") + out_ +
-                                                           QStringLiteral("nowhere/ does not exist");
+            const QString expected =
+                refusal.message ? QString::fromLatin1(refusal.message)
+                                : QStringLiteral("The directory: ") + out_ + QStringLiteral("nowhere/ does not exist");
             EXPECT_EQ(prompts_.messages[0].text, expected);
             EXPECT_EQ(prompts_.messages[0].style, mbCritical);
             if (refusal.focus) {
@@ -222,8 +231,8 @@ TEST_F(ExportTest, TheRosterLeavesOutTwinsAndUnreadablePilotsInOneMessageAndQuot
     writeDays(QStringLiteral("smith"), {fixture::dayRecordBytes(Day(2024, 3, 10), {{3, 1000}, {4, 1200}})});
     writeDays(QStringLiteral("Jones, Bob"), {fixture::dayRecordBytes(Day(2024, 3, 10), {{3, 900}, {4, 1700}})});
     // A day dated past 31 Dec 9999: the day file cannot be read.
-    writeDays(QStringLiteral("Broken"), {fixture::dayRecordBytes(Day(2024, 3, 10), {{3, 700}, {4, 900}}),
-                                         fixture::dayRecordBytes(4000000)});
+    writeDays(QStringLiteral("Broken"),
+              {fixture::dayRecordBytes(Day(2024, 3, 10), {{3, 700}, {4, 900}}), fixture::dayRecordBytes(4000000)});
     openStore();
     frmFAIDExport window;
     const FAIDExportControls ui(window);
@@ -232,8 +241,9 @@ TEST_F(ExportTest, TheRosterLeavesOutTwinsAndUnreadablePilotsInOneMessageAndQuot
     ui.dtpBeginningDate->setDate(QDate(2024, 3, 1));
     ui.chkSelectAll->setChecked(true);
     window.ExportCommand();
-    EXPECT_EQ(messageTexts(), (QStringList{"These pilots could not be read and are left out of the export:\rBroken\rsmith",
-                                           "The export has been successfully completed."}));
+    EXPECT_EQ(messageTexts(),
+              (QStringList{"These pilots could not be read and are left out of the export:\rBroken\rsmith",
+                           "The export has been successfully completed."}));
     EXPECT_EQ(prompts_.messages.front().style, mbInformation);
     EXPECT_EQ(CsvRows(out_ + QStringLiteral("roster.avr")),
               QJsonArray({QJsonArray({"Jones, Bob", "10 Mar 2024 0900", "10 Mar 2024 1700"}),
@@ -250,7 +260,8 @@ protected:
         });
         QFile days(folder_ + QStringLiteral("Smith.60D"));
         ASSERT_TRUE(days.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        days.write(fixture::dayRecordBytes(Day(2024, 3, 1), {{3, 730}, {4, 1530}, {7, 80}, {2, 15}, {8, -1}, {13, -1}}));
+        days.write(
+            fixture::dayRecordBytes(Day(2024, 3, 1), {{3, 730}, {4, 1530}, {7, 80}, {2, 15}, {8, -1}, {13, -1}}));
         // Only night time and approaches: no line.
         days.write(fixture::dayRecordBytes(Day(2024, 3, 2), {{15, 12}, {9, -1}}));
         days.write(fixture::dayRecordBytes(Day(2024, 3, 3), {{3, 800}, {4, 1000}, {7, 20}}));
@@ -288,8 +299,16 @@ TEST_F(DayExportTest, TheFileReadsBackCellForCellWithTheApproachTitlesAndGpsColu
         ASSERT_TRUE(day.Export());
         const QJsonArray rows = CsvRows(day.ExportFilePath);
         ASSERT_EQ(rows.size(), 3);
-        QStringList header = {"Date", "Duty1On", "Duty1Off", "Duty2On", "Duty2Off", "FlightTime", "InstrumentFlightTime",
-                              "NightFlightTime", "NightTakeOffs", "NightLandings"};
+        QStringList header = {"Date",
+                              "Duty1On",
+                              "Duty1Off",
+                              "Duty2On",
+                              "Duty2Off",
+                              "FlightTime",
+                              "InstrumentFlightTime",
+                              "NightFlightTime",
+                              "NightTakeOffs",
+                              "NightLandings"};
         header << approachTitles();
         const auto items = OrvDatabase().Pilots().Item(QStringLiteral("Smith")).Settings().SummaryItemSetups();
         for (int i = 1; i <= gpsUnits; ++i)
@@ -366,8 +385,9 @@ TEST_F(DayExportTest, TheWindowRefusesExportsAsksToOpenAndReportsAFailure) {
     prompts_.messages.clear();
     ui.txtExportFilePath->setText(out_ + QStringLiteral("taken.csv"));
     window.ExportCommand();
-    EXPECT_EQ(messageTexts(), QStringList{"The export could not be completed. Please check that the file is currently not "
-                                          "open by another program (for example a spreadsheet program) and then try again."});
+    EXPECT_EQ(messageTexts(),
+              QStringList{"The export could not be completed. Please check that the file is currently not "
+                          "open by another program (for example a spreadsheet program) and then try again."});
     EXPECT_EQ(prompts_.messages[0].style, mbExclamation);
     EXPECT_EQ(GetSetting(QStringLiteral("frmDataExport"), QStringLiteral("DataExportFilePath")), out_ + "days.csv");
     EXPECT_TRUE(QFileInfo(out_ + "taken.csv").isDir());

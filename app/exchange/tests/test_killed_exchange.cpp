@@ -27,7 +27,8 @@ SteadyClock::duration RunAndKill(const std::function<void()>& work, SteadyClock:
 int KillAtRandom(const std::function<void()>& work, const std::function<int()>& leftBehind, uint32_t seed) {
     const SteadyClock::duration whole = RunAndKill(work, SteadyClock::duration(-1));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int64_t> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count());
+    std::uniform_int_distribution<int64_t> moment(0,
+                                                  std::chrono::duration_cast<std::chrono::microseconds>(whole).count());
     int found = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         RunAndKill(work, std::chrono::microseconds(moment(random)));
@@ -38,7 +39,8 @@ int KillAtRandom(const std::function<void()>& work, const std::function<int()>& 
 
 QStringList HiddenEntries(const QString& folder, const QString& prefix = QStringLiteral(".")) {
     QStringList names;
-    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    for (const QString& name :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         if (name.startsWith(prefix)) names << name;
     return names;
 }
@@ -58,7 +60,7 @@ protected:
     }
 
     const QStringList pilots_{QStringLiteral("Able"), QStringLiteral("Baker"), QStringLiteral("Charlie"),
-                              QStringLiteral("Dog"), QStringLiteral("Easy"), QStringLiteral("Fox")};
+                              QStringLiteral("Dog"),  QStringLiteral("Easy"),  QStringLiteral("Fox")};
 };
 
 TEST_F(KilledExchangeTest, TheNextBackupRemovesWhatKilledBackupsLeftAndKeepsARunningOnes) {
@@ -102,7 +104,8 @@ TEST_F(KilledExchangeTest, TheNextOpenRemovesTheFoldersKilledRestoresLeftAndKeep
 
     openStore();
     EXPECT_EQ(restoreFolders(), QStringList{runningName});
-    for (const QString& pilot : pilots_) EXPECT_TRUE(OrvDatabase().Pilots().Item(pilot).IsUsable()) << pilot.toStdString();
+    for (const QString& pilot : pilots_)
+        EXPECT_TRUE(OrvDatabase().Pilots().Item(pilot).IsUsable()) << pilot.toStdString();
 }
 
 }  // namespace
@@ -156,7 +159,8 @@ TEST_F(KilledExchangeTest, ARestoreKilledWhilePlacingFilesLeavesEveryPilotWholly
     for (const QString& pilot : pilots_) ASSERT_NE(pilotFiles(before, pilot), pilotFiles(restored, pilot));
 
     std::mt19937 random(20240412);
-    std::uniform_int_distribution<int64_t> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(longest).count());
+    std::uniform_int_distribution<int64_t> moment(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(longest).count());
     // Thirty kills at random moments; on a busy machine the placing can slip between
     // them, so the kills go on (to a bound) until at least one lands inside it.
     int cutShort = 0;

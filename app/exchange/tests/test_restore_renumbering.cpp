@@ -22,15 +22,18 @@ protected:
             pilots_ << QStringLiteral("Pilot%1").arg(n);
             writeFullPilot(archive_, pilots_.last(), {1, 2, 3, 1, 2});
         }
-        writeAircraftTable(archive_, {{1, "VH-BBB", "PA28", 1, 0}, {2, "VH-AAA", "C172", 1, 0}, {3, "VH-CCC", "C182", 1, 0}});
+        writeAircraftTable(archive_,
+                           {{1, "VH-BBB", "PA28", 1, 0}, {2, "VH-AAA", "C172", 1, 0}, {3, "VH-CCC", "C182", 1, 0}});
         before_ = Contents(folder_);
         openStore();
     }
 
     void resetFolder() {
         for (const QString& name : QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
-            if (QFileInfo(folder_ + name).isDir()) QDir(folder_ + name).removeRecursively();
-            else QFile::remove(folder_ + name);
+            if (QFileInfo(folder_ + name).isDir())
+                QDir(folder_ + name).removeRecursively();
+            else
+                QFile::remove(folder_ + name);
         }
         for (const auto& [name, bytes] : before_) writeFile(folder_ + name, bytes);
         openStore();

@@ -1,5 +1,5 @@
-#include "WinInetConnection.h"
 #include "TestSupport.h"
+#include "WinInetConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -48,12 +48,21 @@ TEST(WinInetConnection, ReadsTheStateFromTheNetworkInterfaces) {
         {"a dial-up link", {Loopback(), Interface("ppp0", true, true, true)}, true, false, true, true, "ppp0"},
         {"a modem that is down", {Loopback(), Interface("ppp0", false, false, true)}, false, false, true, true, ""},
         {"a cable pulled out", {Loopback(), Interface("eth0", true, false)}, false, false, false, true, ""},
-        {"only a link-local address", {Loopback(), Interface("eth0", true, true, false, false)}, false, false, false,
-         true, ""},
+        {"only a link-local address",
+         {Loopback(), Interface("eth0", true, true, false, false)},
+         false,
+         false,
+         false,
+         true,
+         ""},
         {"only the loopback", {Loopback()}, false, false, false, false, ""},
         {"the first live link names the connection",
-         {Interface("eth0", false, false), Interface("wlan0", true, true), Interface("eth1", true, true)}, true, true,
-         false, true, "wlan0"},
+         {Interface("eth0", false, false), Interface("wlan0", true, true), Interface("eth1", true, true)},
+         true,
+         true,
+         false,
+         true,
+         "wlan0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -92,8 +101,10 @@ TEST(WinInetConnection, AProxyInTheEnvironmentIsReported) {
     qputenv("https_proxy", "http://127.0.0.1:3128");
     EXPECT_TRUE(WinInetConnection().UseProxy());
     for (int i = 0; i < saved.size(); ++i) {
-        if (saved[i].isNull()) qunsetenv(names[i]);
-        else qputenv(names[i], saved[i]);
+        if (saved[i].isNull())
+            qunsetenv(names[i]);
+        else
+            qputenv(names[i], saved[i]);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "ScriptedPrompts.h"
 #include "WindowTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
-#include <gtest/gtest.h>
 
 inline double Serial(int year, int month, int day) { return DateSerialFromParts(year, month, day); }
 
@@ -31,9 +31,7 @@ protected:
         Clock::setSource([] { return QDateTime(QDate(2024, 3, 15), QTime(9, 0)); });
         SetDataFolder(folder_);
     }
-    void TearDown() override {
-        Clock::setSource({});
-    }
+    void TearDown() override { Clock::setSource({}); }
 
     // A pilot with one day record and a configuration of the defaults, changed by edit.
     void writePilot(const QString& folder, const QString& name,

@@ -5,6 +5,7 @@
 #include "SettingsStore.h"
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QString>
@@ -12,7 +13,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
-#include <gtest/gtest.h>
 
 // "key=value" for every setting of the section, in the store's order.
 inline QStringList SectionContents(const QString& section) {

@@ -1,10 +1,10 @@
 #include "CommandLine.h"
 #include "WindowTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -30,7 +30,8 @@ protected:
     // The choice for a command line, with "<root>" standing for the data folder.
     CommandLineChoice read(const QStringList& arguments) const {
         QStringList expanded;
-        for (const QString& argument : arguments) expanded << QString(argument).replace(QStringLiteral("<root>"), root_);
+        for (const QString& argument : arguments)
+            expanded << QString(argument).replace(QStringLiteral("<root>"), root_);
         return ReadCommandLine(expanded, QStringLiteral("/opt/orv/bin"), root_);
     }
 
@@ -45,7 +46,6 @@ struct CommandLineCase {
     QString folder;  // under the data folder; "/opt/orv/bin/" is the program folder
 };
 inline void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
-
 
 class CommandLineCases : public CommandLineTest, public ::testing::WithParamInterface<CommandLineCase> {};
 
@@ -96,9 +96,11 @@ TEST_F(CommandLineTest, ATwinInOtherLettersIsNotOpenedAndSaysWhy) {
         QString message;
     } cases[] = {
         {"<root>/Smith.60D", QString(),
-         QStringLiteral("The pilot Smith cannot be opened: the name differs only in letter case from that of pilot SMITH.")},
+         QStringLiteral(
+             "The pilot Smith cannot be opened: the name differs only in letter case from that of pilot SMITH.")},
         {"<root>/Smith", QString(),
-         QStringLiteral("The pilot Smith cannot be opened: the name differs only in letter case from that of pilot SMITH.")},
+         QStringLiteral(
+             "The pilot Smith cannot be opened: the name differs only in letter case from that of pilot SMITH.")},
         {"<root>/SMITH", QStringLiteral("SMITH"), QString()},
         {"<root>/smith", QStringLiteral("SMITH"), QString()},
     };

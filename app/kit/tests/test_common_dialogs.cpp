@@ -1,8 +1,8 @@
-#include "PilotWindowFixture.h"
 #include "Aircraft.h"
 #include "AircraftRecord.h"
 #include "CommonDialogs.h"
 #include "Pilot.h"
+#include "PilotWindowFixture.h"
 
 #include <QDir>
 

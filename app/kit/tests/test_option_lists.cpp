@@ -1,6 +1,7 @@
 #include "OptionLists.h"
 #include "WindowTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,13 +10,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 namespace {
 
 QStringList pairsOf(const EnumMatrix& list) {
     QStringList pairs;
-    for (int16_t i = 1; i <= list.Count(); ++i) pairs << QString::number(list.Item(i)) + u' ' + list.Description(list.Item(i));
+    for (int16_t i = 1; i <= list.Count(); ++i)
+        pairs << QString::number(list.Item(i)) + u' ' + list.Description(list.Item(i));
     return pairs;
 }
 
@@ -25,7 +26,6 @@ struct ListCase {
     QStringList pairs;
 };
 inline void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
-
 
 class SharedListTest : public ::testing::TestWithParam<ListCase> {};
 
@@ -39,10 +39,12 @@ TEST_P(SharedListTest, HoldsItsPairsInDisplayOrderAndIsBuiltOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Lists, SharedListTest,
     ::testing::Values(
-        ListCase{"DutyCalculationMethod", &DutyCalculationMethodList,
+        ListCase{"DutyCalculationMethod",
+                 &DutyCalculationMethodList,
                  {"1 Sum of Duty", "2 Sum of Duty + 50% of the rest period", "3 Sum of Duty + rest period"}},
         ListCase{"CurrencyChecksColumn", &CurrencyChecksColumnList, {"0 Pilot", "1 Currency Check", "2 Due Date"}},
-        ListCase{"PilotReport", &PilotReportList,
+        ListCase{"PilotReport",
+                 &PilotReportList,
                  {"1 Logbook", "2 Summary of Experience", "3 Summary of Experience (Date Range)"}},
         ListCase{"AllPilotsReport", &AllPilotsReportList, {}},
         ListCase{"EngineType", &EngineTypeList, {"0 Piston Engine", "1 Turbine Engine"}},
@@ -141,7 +143,8 @@ TEST(WindowRoutines, ACheckBoxSizedToALongerCaptionGrowsToTheLeftAndKeepsItsRigh
 
     AlignCheckBoxToCaption(box);
 
-    const int captionPixels = QFontMetrics(box->font()).horizontalAdvance(QStringLiteral("Approaches flown with RNAV equipment"));
+    const int captionPixels =
+        QFontMetrics(box->font()).horizontalAdvance(QStringLiteral("Approaches flown with RNAV equipment"));
     EXPECT_GT(box->width(), captionPixels);
     EXPECT_LE(box->width(), captionPixels + 21);
     EXPECT_EQ(box->geometry().right(), 259);

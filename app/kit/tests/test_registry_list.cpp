@@ -36,14 +36,15 @@ TEST_F(RegistryListTest, AddInsertsAtAPositionAndRefusesDuplicatesAndBadPosition
     list.Add(QStringLiteral("C"));
     list.Add(QStringLiteral("A"), 1);
     list.Add(QStringLiteral("D"), 4);
-    EXPECT_EQ(QStringList({list.Item(1), list.Item(2), list.Item(3), list.Item(4)}),
-              QStringList({"A", "B", "C", "D"}));
+    EXPECT_EQ(QStringList({list.Item(1), list.Item(2), list.Item(3), list.Item(4)}), QStringList({"A", "B", "C", "D"}));
 
     const OrvError duplicate = RaisedBy([&] { list.Add(QStringLiteral("a")); });
     EXPECT_EQ(duplicate.number(), 1);
     EXPECT_EQ(duplicate.description(), QStringLiteral("Duplicate key: a"));
-    EXPECT_EQ(RaisedBy([&] { list.Add(QStringLiteral("E"), 6); }).description(), QStringLiteral("Invalid insert index"));
-    EXPECT_EQ(RaisedBy([&] { list.Add(QStringLiteral("E"), -1); }).description(), QStringLiteral("Invalid insert index"));
+    EXPECT_EQ(RaisedBy([&] { list.Add(QStringLiteral("E"), 6); }).description(),
+              QStringLiteral("Invalid insert index"));
+    EXPECT_EQ(RaisedBy([&] { list.Add(QStringLiteral("E"), -1); }).description(),
+              QStringLiteral("Invalid insert index"));
     EXPECT_EQ(list.Count(), 4);
 
     // Blank texts carry no key, so they are never refused as duplicates.
@@ -58,9 +59,11 @@ TEST_F(RegistryListTest, LookupsAndDeletesThatFindNothingRaiseTheirOwnTexts) {
     list.Add(QStringLiteral("Smith"));
 
     EXPECT_EQ(RaisedBy([&] { list.Item(2); }).description(), QStringLiteral("Invalid index: 2"));
-    EXPECT_EQ(RaisedBy([&] { list.Item(QStringLiteral("Jones")); }).description(), QStringLiteral("Invalid index: Jones"));
+    EXPECT_EQ(RaisedBy([&] { list.Item(QStringLiteral("Jones")); }).description(),
+              QStringLiteral("Invalid index: Jones"));
     EXPECT_EQ(RaisedBy([&] { list.Delete(0); }).description(), QStringLiteral("Invalid Index: 0"));
-    EXPECT_EQ(RaisedBy([&] { list.Delete(QStringLiteral("Jones")); }).description(), QStringLiteral("Invalid Index: Jones"));
+    EXPECT_EQ(RaisedBy([&] { list.Delete(QStringLiteral("Jones")); }).description(),
+              QStringLiteral("Invalid Index: Jones"));
 
     list.Delete(QStringLiteral("SMITH"));
     EXPECT_EQ(list.Count(), 0);
@@ -74,7 +77,8 @@ TEST_F(RegistryListTest, BlankNamesAreRefusedAndLeaveNoListToWorkOn) {
     const OrvError refused = RaisedBy([&] { list.Initialize(QStringLiteral("Orv"), QStringLiteral("  ")); });
     EXPECT_EQ(refused.number(), 1);
     EXPECT_EQ(refused.description(), QStringLiteral("Invalid registry keys"));
-    EXPECT_EQ(RaisedBy([&] { list.Initialize(QString(), kSection); }).description(), QStringLiteral("Invalid registry keys"));
+    EXPECT_EQ(RaisedBy([&] { list.Initialize(QString(), kSection); }).description(),
+              QStringLiteral("Invalid registry keys"));
     EXPECT_EQ(RaisedBy([&] { list.Add(QStringLiteral("A")); }).number(), RuntimeError::ObjectNotSet);
 }
 
@@ -113,7 +117,6 @@ struct RankCase {
 };
 inline void PrintTo(const RankCase& c, std::ostream* os) { *os << c.name; }
 
-
 class RankItemTest : public ::testing::TestWithParam<RankCase> {};
 
 TEST_P(RankItemTest, UsingATextReranksTheStoredList) {
@@ -133,20 +136,35 @@ TEST_P(RankItemTest, UsingATextReranksTheStoredList) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RankItemTest,
     ::testing::Values(
-        RankCase{"NewTextGoesJustAboveTheLastEntry", {"00005_A", "00002_B", "00001_C"}, 50, "D",
+        RankCase{"NewTextGoesJustAboveTheLastEntry",
+                 {"00005_A", "00002_B", "00001_C"},
+                 50,
+                 "D",
                  {"00005_A", "00002_B", "00000_D", "00001_C"}},
-        RankCase{"ReusedTextGoesBeforeTheLastEntryWhenNoCountIsLower", {"00005_A", "00002_B", "00001_C"}, 50, "c",
+        RankCase{"ReusedTextGoesBeforeTheLastEntryWhenNoCountIsLower",
+                 {"00005_A", "00002_B", "00001_C"},
+                 50,
+                 "c",
                  {"00005_A", "00002_c", "00002_B"}},
-        RankCase{"ReusedTextTakesTheLatestSpellingAndFirstPlace", {"00005_A", "00002_B", "00001_C"}, 50, "a",
+        RankCase{"ReusedTextTakesTheLatestSpellingAndFirstPlace",
+                 {"00005_A", "00002_B", "00001_C"},
+                 50,
+                 "a",
                  {"00006_a", "00002_B", "00001_C"}},
         RankCase{"TheTrimDropsTheEntryBehindTheNewText", {"00005_A", "00002_B"}, 2, "D", {"00005_A", "00000_D"}},
-        RankCase{"NoMaximumNeverTrims", {"00005_A", "00002_B", "00001_C"}, -1, "D",
+        RankCase{"NoMaximumNeverTrims",
+                 {"00005_A", "00002_B", "00001_C"},
+                 -1,
+                 "D",
                  {"00005_A", "00002_B", "00000_D", "00001_C"}},
         RankCase{"AMaximumOfZeroEmptiesTheList", {"00005_A"}, 0, "D", {}},
         RankCase{"AnEmptyListTakesItsFirstText", {}, 50, "Brisbane", {"00000_Brisbane"}},
         RankCase{"TheOnlyEntryCountsUpInPlace", {"00003_X"}, 50, "x", {"00004_x"}},
         RankCase{"TheCountStopsAtTheLargestSixteenBitValue", {"32767_A", "00001_B"}, 50, "A", {"32767_A", "00001_B"}},
-        RankCase{"HandWrittenEntriesWithoutDigitsCountAsUnused", {"00002_A", "Brisbane", "00001_B"}, 50, "ne",
+        RankCase{"HandWrittenEntriesWithoutDigitsCountAsUnused",
+                 {"00002_A", "Brisbane", "00001_B"},
+                 50,
+                 "ne",
                  {"00002_A", "00001_ne", "00001_B"}}),
     [](const ::testing::TestParamInfo<RankCase>& testCase) { return std::string(testCase.param.name); });
 

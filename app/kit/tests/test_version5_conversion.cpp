@@ -220,7 +220,8 @@ TEST_F(Version5ConversionTest, WithoutRemarksTheQuestionDecidesWhetherTheDaysAre
         prompts_.answerMessage(answer);
         EXPECT_EQ(ConvertVersion5Pilot(folder_ + pilot), answer == answerYes);
         ASSERT_EQ(prompts_.messages.size(), 1u) << messageTexts().join(u'|').toStdString();
-        EXPECT_EQ(prompts_.messages[0].text, QStringLiteral("Could not find or convert Remarks file.\rContinue anyway?"));
+        EXPECT_EQ(prompts_.messages[0].text,
+                  QStringLiteral("Could not find or convert Remarks file.\rContinue anyway?"));
         EXPECT_EQ(prompts_.messages[0].style, mbYesNo | mbQuestion);
         EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Conversion"));
         if (answer == answerYes) {

@@ -1,11 +1,11 @@
-#include "WindowTestSupport.h"
 #include "WindowPlacement.h"
+#include "WindowTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
-#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -96,7 +96,6 @@ struct PlacementCase {
 };
 inline void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 
-
 class StoredPlacementTest : public FormRestoreTest, public ::testing::WithParamInterface<PlacementCase> {};
 
 TEST_P(StoredPlacementTest, RestoringAppliesOnlyPlacesOnTheScreen) {
@@ -112,12 +111,11 @@ TEST_P(StoredPlacementTest, RestoringAppliesOnlyPlacesOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoredPlacementTest,
-    ::testing::Values(
-        PlacementCase{"AnOrdinaryPlaceIsApplied", "900", "1500", QPoint(100, 60)},
-        PlacementCase{"ALeftPastTheScreensRightEdgeGoesToTheTopLeft", "900", "200000", QPoint(0, 0)},
-        PlacementCase{"ATopPastTheScreensBottomGoesToTheTopLeft", "200000", "1500", QPoint(0, 0)},
-        PlacementCase{"ANegativeTopIsNotAppliedAndTheDesignedTopStays", "-300", "1500", QPoint(100, 40)},
-        PlacementCase{"TextThatIsNoNumberReadsAsZero", "abc", "1500", QPoint(100, 0)}),
+    ::testing::Values(PlacementCase{"AnOrdinaryPlaceIsApplied", "900", "1500", QPoint(100, 60)},
+                      PlacementCase{"ALeftPastTheScreensRightEdgeGoesToTheTopLeft", "900", "200000", QPoint(0, 0)},
+                      PlacementCase{"ATopPastTheScreensBottomGoesToTheTopLeft", "200000", "1500", QPoint(0, 0)},
+                      PlacementCase{"ANegativeTopIsNotAppliedAndTheDesignedTopStays", "-300", "1500", QPoint(100, 40)},
+                      PlacementCase{"TextThatIsNoNumberReadsAsZero", "abc", "1500", QPoint(100, 0)}),
     [](const ::testing::TestParamInfo<PlacementCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(FormRestoreTest, APlaceWithinAThousandTwipsOfTheScreensEdgeCountsAsOffTheScreen) {
@@ -164,7 +162,6 @@ struct AnchorCase {
     QRect expected;  // after the window grows by 100 x 50 pixels
 };
 inline void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.name; }
-
 
 class ControlAnchorTest : public ::testing::TestWithParam<AnchorCase> {};
 

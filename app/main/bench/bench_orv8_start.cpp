@@ -12,9 +12,9 @@
 #include "support/SampleFolder.h"
 #include "support/SideBySide.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QCoreApplication>
-#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>

@@ -4,9 +4,9 @@
 // whatever is left.
 #include "DayEntryFixture.h"
 #include "OptionLists.h"
-#include "WindowTestSupport.h"
 #include "SingleInstance.h"
 #include "Startup.h"
+#include "WindowTestSupport.h"
 #include "frmAbout.h"
 #include "frmPilotSum.h"
 

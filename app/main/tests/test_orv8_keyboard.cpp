@@ -8,6 +8,8 @@
 // orv-figures and by the records' offsets. The same keys under a German desktop
 // (decimal comma) keep hours typed and hours left as they were. Every wait is on a
 // window or a file, with a deadline; none is on time alone.
+#include <gtest/gtest.h>
+#include <locale.h>
 #include <QByteArray>
 #include <QDate>
 #include <QDeadlineTimer>
@@ -23,9 +25,7 @@
 #include <QtEndian>
 #include <array>
 #include <clocale>
-#include <locale.h>
 #include <functional>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -65,7 +65,8 @@ bool WaitFor(const std::function<bool()>& condition) {
 class Orv8KeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display; ctest runs this under xvfb-run";
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs an X display; ctest runs this under xvfb-run";
         xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
         ASSERT_FALSE(xdotool_.isEmpty()) << "xdotool is not installed (scripts/install-deps.sh installs it)";
         ASSERT_TRUE(home_.isValid());
@@ -120,9 +121,7 @@ protected:
     }
     // A key with a modifier held down through the key's press and release, as a
     // person's fingers do (the grid acts on some of them as the key comes up).
-    void chord(const char* modifier, const char* key) {
-        xdotool({"keydown", modifier, "key", key, "keyup", modifier});
-    }
+    void chord(const char* modifier, const char* key) { xdotool({"keydown", modifier, "key", key, "keyup", modifier}); }
     void key(const char* name) { xdotool({"key", name}); }
     void type(const QString& text) { xdotool({"type", "--delay", "80", text}); }
 
@@ -165,7 +164,8 @@ protected:
         type(QStringLiteral("1530"));
         chord("ctrl", "n");
         ASSERT_TRUE(WaitFor([&] { return ReadAll(pilotFile(".60D")) != daysBefore; }))
-            << "the typed duty was not stored\n" << output();
+            << "the typed duty was not stored\n"
+            << output();
     }
     void exitFromTheMenu() {
         chord("alt", "f");
@@ -237,19 +237,23 @@ TEST_F(Orv8KeyboardTest, ADutyAndALogbookRowWithANewAircraftTypedByKeysReachTheF
 
     // "The aircraft 'VH-NEW' does not exist, would you like to create it?": Yes.
     ASSERT_FALSE(waitForActive(QStringLiteral("Tallowby"), window).isEmpty())
-        << "no question; active: " << activeWindowName().toStdString() << '\n' << output();
+        << "no question; active: " << activeWindowName().toStdString() << '\n'
+        << output();
     key("Return");
     // The quick-entry window, its new row on the type cell.
     ASSERT_FALSE(waitForActive(QStringLiteral("Aircraft")).isEmpty())
-        << "no aircraft window; active: " << activeWindowName().toStdString() << '\n' << output();
+        << "no aircraft window; active: " << activeWindowName().toStdString() << '\n'
+        << output();
     type(QStringLiteral("PA28"));
     key("Return");
     chord("alt", "o");
-    ASSERT_EQ(waitForActive(QStringLiteral("Tallowby")), window) << activeWindowName().toStdString() << '\n' << output();
+    ASSERT_EQ(waitForActive(QStringLiteral("Tallowby")), window) << activeWindowName().toStdString() << '\n'
+                                                                 << output();
 
     chord("ctrl", "s");
     ASSERT_TRUE(WaitFor([&] { return ReadAll(pilotFile(".60L")).size() > logbookBefore; }))
-        << "the logbook row was not saved\n" << output();
+        << "the logbook row was not saved\n"
+        << output();
 
     // Closed as a user closes it, File > Exit; the program ends.
     ASSERT_NO_FATAL_FAILURE(exitFromTheMenu());
@@ -285,7 +289,8 @@ TEST_F(Orv8KeyboardTest, ADutyAndALogbookRowWithANewAircraftTypedByKeysReachTheF
 // another typed as "1,7" is stored as 1.7.
 TEST_F(Orv8KeyboardTest, UnderAGermanDesktopTypedHoursKeepTheirTenthsAndUntouchedOnesTheirValue) {
     const locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", locale_t(nullptr));
-    if (german == locale_t(nullptr)) GTEST_SKIP() << "de_DE.UTF-8 is not installed (scripts/install-deps.sh generates it)";
+    if (german == locale_t(nullptr))
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed (scripts/install-deps.sh generates it)";
     freelocale(german);
 
     const QByteArray daysBefore = ReadAll(pilotFile(".60D"));
@@ -316,7 +321,8 @@ TEST_F(Orv8KeyboardTest, UnderAGermanDesktopTypedHoursKeepTheirTenthsAndUntouche
     const QByteArray logbookBefore = ReadAll(pilotFile(".60L"));
     chord("ctrl", "s");
     ASSERT_TRUE(WaitFor([&] { return ReadAll(pilotFile(".60L")) != logbookBefore; }))
-        << "the logbook was not saved; active: " << activeWindowName().toStdString() << '\n' << output();
+        << "the logbook was not saved; active: " << activeWindowName().toStdString() << '\n'
+        << output();
     ASSERT_NO_FATAL_FAILURE(exitFromTheMenu());
 
     std::array<float, 8> expected = before;

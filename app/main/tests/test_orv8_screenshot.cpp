@@ -3,20 +3,21 @@
 // up with the pilot list, with a pilot's file on the command line in the main
 // window. Each run saves its window as a PNG in the build folder
 // (ORV_SCREENSHOT_DIR) for a look, then closes it as a user would and ends.
+#include <gtest/gtest.h>
 #include <QDate>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
 class Orv8ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display; ctest runs this under xvfb-run";
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs an X display; ctest runs this under xvfb-run";
         ASSERT_TRUE(home_.isValid());
         data_ = home_.filePath(QStringLiteral("operator"));
         QProcess sample;

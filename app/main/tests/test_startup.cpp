@@ -10,10 +10,10 @@
 #include "frmNewPilot.h"
 #include "frmSecurity.h"
 
+#include <unistd.h>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <unistd.h>
 
 TEST_F(StartupTest, StartsOnAFolderWithThePilotListAndEndsCleanlyWhenItCloses) {
     writePilot(QStringLiteral("Fay"), {});
@@ -120,8 +120,7 @@ TEST_F(StartupTest, FileExitKeepsTheWindowSizeAndEndsWithoutTheBackupStep) {
     EXPECT_TRUE(ended);
     EXPECT_FALSE(OptionLists().BackupStepDone);
     // The window stays open, yet its size is kept for the next start.
-    EXPECT_EQ(GetSetting(placement, QStringLiteral("Width")),
-              QString::number(pilotList()->width() * kTwipsPerPixel));
+    EXPECT_EQ(GetSetting(placement, QStringLiteral("Width")), QString::number(pilotList()->width() * kTwipsPerPixel));
 }
 
 TEST_F(StartupTest, FileExitAfterAPilotWasClosedKeepsThatPilotsLists) {
@@ -150,7 +149,7 @@ TEST_F(StartupTest, AFolderWhoseNamesCannotBeReadEndsWithTheFolderMessage) {
     EXPECT_FALSE(started);
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_TRUE(prompts_.messages[0].text.startsWith(QStringLiteral("The folder '") + folder_ +
-                                                      QStringLiteral("' does not exist or you do not permission")));
+                                                     QStringLiteral("' does not exist or you do not permission")));
     EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Tallowby"));
     EXPECT_EQ(pilotList(), nullptr);
 }

@@ -438,13 +438,11 @@ TEST_F(WindowCommandsTest, TheReportsMenuTheDropDownCtrlPAndThePopUpPrintStartTh
     }
     // Ctrl+P, the Print button and the pop-up Print print the report of the page shown.
     form().mnuLogbook_Click();
-    EXPECT_EQ(PrintPromptsOpenedBy([&] { PressCtrlP(form()); }),
-              QStringList{QStringLiteral("Logbook")});
+    EXPECT_EQ(PrintPromptsOpenedBy([&] { PressCtrlP(form()); }), QStringList{QStringLiteral("Logbook")});
     EXPECT_EQ(PrintPromptsOpenedBy([&] { ControlOf<QAction>(form(), "mnuLogbookPopupPrint")->trigger(); }),
               QStringList{QStringLiteral("Logbook")});
     EXPECT_EQ(PrintPromptsOpenedBy([&] { form().ToolbarButton(QStringLiteral("Print"))->trigger(); }),
               QStringList{QStringLiteral("Logbook")});
     form().mnuDayHours_Click();
-    EXPECT_EQ(PrintPromptsOpenedBy([&] { PressCtrlP(form()); }),
-              QStringList{QStringLiteral("Stratavane")});
+    EXPECT_EQ(PrintPromptsOpenedBy([&] { PressCtrlP(form()); }), QStringList{QStringLiteral("Stratavane")});
 }

@@ -2,45 +2,44 @@
 // years of logbook, and 200 pilots with 2 years each. The record sets, laying
 // them out on pages, the summary of experience, sorting and the PDF; the duty
 // times report, the currency checks reports, grouping, the HTML table, the
-// flight hours text and the graph's month; and the reports over every pilot: the audit's calculation, the month tallies and
-// totals, the pilot list and the duty sheets. Each figure with a goal shows
-// "goal_%" (CPU time of one run against the goal); the paging figures show the
-// time per record, so that growth with the logbook shows.
+// flight hours text and the graph's month; and the reports over every pilot: the audit's calculation, the month tallies
+// and totals, the pilot list and the duty sheets. Each figure with a goal shows "goal_%" (CPU time of one run against
+// the goal); the paging figures show the time per record, so that growth with the logbook shows.
 #include "AllPilotsReports.h"
 #include "BandedReport.h"
 #include "DataStore.h"
+#include "DateSerial.h"
 #include "DayRecordSet.h"
 #include "DutySheet.h"
-#include "LinePrinter.h"
-#include "PilotFiles.h"
-#include "PilotPeakTimes.h"
-#include "SummaryItemTable.h"
-#include "rptNoruDutyAndFlightTotals.h"
-#include "rptNoruMonthTally.h"
-#include "rptPilotSummary.h"
-#include "rptWendrelPilotsExperienceSummary.h"
-#include "DateSerial.h"
 #include "FlightHoursSummary.h"
 #include "GraphWidget.h"
 #include "HtmlElements.h"
-#include "ShapedRecordset.h"
-#include "frmGraph.h"
-#include "rptCurrencyChecks.h"
-#include "rptPilotORV.h"
+#include "LinePrinter.h"
 #include "OrvDatabase.h"
 #include "Pilot.h"
+#include "PilotFiles.h"
+#include "PilotPeakTimes.h"
 #include "Pilots.h"
+#include "ReportPageSink.h"
 #include "ReportPreview.h"
+#include "ShapedRecordset.h"
+#include "SummaryItemTable.h"
+#include "frmGraph.h"
+#include "rptCurrencyChecks.h"
+#include "rptNoruDutyAndFlightTotals.h"
+#include "rptNoruMonthTally.h"
 #include "rptPilotExperienceSummary.h"
 #include "rptPilotLogbook.h"
+#include "rptPilotORV.h"
+#include "rptPilotSummary.h"
+#include "rptWendrelPilotsExperienceSummary.h"
 #include "support/GoalReporter.h"
 #include "support/SampleFolder.h"
 #include "support/SideBySide.h"
-#include "ReportPageSink.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <QPageLayout>
 #include <QPainter>
@@ -366,8 +365,9 @@ public:
     explicit PlainPdf(const QString& path) : writer_(path) {}
     void Write(const LaidOutReport& document) {
         if (!painter_.isActive()) {
-            writer_.setPageLayout(QPageLayout(QPageSize(document.pageSize / 20.0, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                                              QPageLayout::Portrait, QMarginsF()));
+            writer_.setPageLayout(
+                QPageLayout(QPageSize(document.pageSize / 20.0, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                            QPageLayout::Portrait, QMarginsF()));
             painter_.begin(&writer_);
             painter_.scale(writer_.resolution() / 1440.0, writer_.resolution() / 1440.0);
         }
@@ -405,9 +405,17 @@ void LongDutySheetsPdf(benchmark::State& state, const SampleFolder* chosen, doub
     }
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("sheets.pdf"));
-    const QStringList arguments = {QStringLiteral("--data"), sheets->path, QStringLiteral("--report"),
-                                   QStringLiteral("duty-sheets"), QStringLiteral("--remarks"), QStringLiteral("--from"),
-                                   DateFromSerial(start).toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("--to"), kEnd, QStringLiteral("--out"), pdf};
+    const QStringList arguments = {QStringLiteral("--data"),
+                                   sheets->path,
+                                   QStringLiteral("--report"),
+                                   QStringLiteral("duty-sheets"),
+                                   QStringLiteral("--remarks"),
+                                   QStringLiteral("--from"),
+                                   DateFromSerial(start).toString(QStringLiteral("yyyy-MM-dd")),
+                                   QStringLiteral("--to"),
+                                   kEnd,
+                                   QStringLiteral("--out"),
+                                   pdf};
     const ReadOnlySummaryItems readOnly;
     OpenDataStoreReadOnly(sheets->path);
     SetDataFolder(sheets->path);
@@ -429,8 +437,8 @@ void LongDutySheetsPdf(benchmark::State& state, const SampleFolder* chosen, doub
                 LinePrinter recorder(nullptr);
                 DayRecordSet days;
                 if (!ReadPilotDaysReadOnly(GetDataDirectory() + PilotNameAt(n), days)) continue;
-                const DutySheet sheet = GatherDutySheet(PilotNameAt(n), days, ReadCachedPilotConfig(PilotNameAt(n)), start,
-                                                        kEndDate, true);
+                const DutySheet sheet =
+                    GatherDutySheet(PilotNameAt(n), days, ReadCachedPilotConfig(PilotNameAt(n)), start, kEndDate, true);
                 ClosePilotDays(days);
                 PrintDutySheet(recorder, sheet, start, kEndDate, true, 1);
                 const auto begin = std::chrono::steady_clock::now();
@@ -475,7 +483,8 @@ void AllPilotsReportsBesideCat(benchmark::State& state, const SampleFolder* chos
         {"wendrel", QStringList{QStringLiteral("--report"), QStringLiteral("experience-summary-wendrel")} + onDate},
         {"yallorin", QStringList{QStringLiteral("--report"), QStringLiteral("experience-summary-yallorin")} + year},
         {"currency_grouped", QStringList{QStringLiteral("--report"), QStringLiteral("currency-grouped")} + onDate},
-        {"duty_times_all", QStringList{QStringLiteral("--report"), QStringLiteral("duty-times"), QStringLiteral("--all")} + onDate},
+        {"duty_times_all",
+         QStringList{QStringLiteral("--report"), QStringLiteral("duty-times"), QStringLiteral("--all")} + onDate},
     };
     const QString cat = QStringLiteral("cat '%1'/* > /dev/null").arg(fleet->path);
     SideBySide timings;

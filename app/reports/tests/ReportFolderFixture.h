@@ -44,7 +44,8 @@ protected:
             const QString file = files.next();
             QFile in(file);
             if (in.open(QIODevice::ReadOnly))
-                hashes.insert(QFileInfo(file).fileName(), QCryptographicHash::hash(in.readAll(), QCryptographicHash::Sha256));
+                hashes.insert(QFileInfo(file).fileName(),
+                              QCryptographicHash::hash(in.readAll(), QCryptographicHash::Sha256));
         }
         return hashes;
     }

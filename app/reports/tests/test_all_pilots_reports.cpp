@@ -8,15 +8,15 @@
 #include "PrintDialogs.h"
 #include "Printers.h"
 #include "ProgramState.h"
-#include "ReportFolderFixture.h"
 #include "PromptControls.h"
+#include "ReportFolderFixture.h"
 #include "frmMonthRange.h"
 #include "frmPrint.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QPrinter>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -26,7 +26,8 @@ class AllPilotsReportsTest : public ReportFolderTest {
 protected:
     void SetUp() override {
         ReportFolderTest::SetUp();
-        writeDays(QStringLiteral("Ann"), {Day(Serial(2024, 3, 1), {{dayFieldDutyTime, 130}, {dayFieldFlightTime, 20}})});
+        writeDays(QStringLiteral("Ann"),
+                  {Day(Serial(2024, 3, 1), {{dayFieldDutyTime, 130}, {dayFieldFlightTime, 20}})});
         writeRemarks(QStringLiteral("Ann"), {{Serial(2024, 3, 1), QStringLiteral("Ferry flight")}});
         writeConfig(QStringLiteral("Ann"));
         writeDays(QStringLiteral("Bob"), {Day(Serial(2024, 3, 2), {{dayFieldDutyTime, 90}})});

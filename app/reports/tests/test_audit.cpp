@@ -8,8 +8,8 @@
 #include "ReportFolderFixture.h"
 #include "TarrowinORVAuditReport.h"
 
-#include <QPrinter>
 #include <gtest/gtest.h>
+#include <QPrinter>
 
 namespace {
 
@@ -83,15 +83,19 @@ TEST(PilotPeakTimes, ARunOfDutyDaysCountsWholeBackBeforeTheStartAndAGapSplitsIt)
 
 TEST(PilotPeakTimes, SignOnsSignOffsAndPeaks) {
     const double start = Serial(2024, 2, 1);
-    const auto values = ValuesOf({Day(Serial(2024, 1, 25), {{dayFieldDutyTime, 100}}),  // before the start
-                                  Day(Serial(2024, 2, 1), {{dayFieldDuty1On, 730}, {dayFieldDuty1Off, 1800},
-                                                           {dayFieldDutyTime, 105}, {dayFieldFlightTime, 40}}),
-                                  Day(Serial(2024, 2, 2), {{dayFieldDuty1On, 600}, {dayFieldDuty1Off, 130},
-                                                           {dayFieldDutyTime, 60}, {dayFieldFlightTime, 55},
-                                                           {dayFieldNightTakeOffs, 2}, {dayFieldNightLandings, 3}}),
-                                  Day(Serial(2024, 2, 3), {{dayFieldDuty1On, 500}, {dayFieldDuty2Off, 2300}})},
-                                 start, Serial(2024, 2, 29));
-    EXPECT_EQ(Number(values[ptEarlyOn]), 600);  // 0500 had no duty time
+    const auto values = ValuesOf(
+        {Day(Serial(2024, 1, 25), {{dayFieldDutyTime, 100}}),  // before the start
+         Day(Serial(2024, 2, 1),
+             {{dayFieldDuty1On, 730}, {dayFieldDuty1Off, 1800}, {dayFieldDutyTime, 105}, {dayFieldFlightTime, 40}}),
+         Day(Serial(2024, 2, 2), {{dayFieldDuty1On, 600},
+                                  {dayFieldDuty1Off, 130},
+                                  {dayFieldDutyTime, 60},
+                                  {dayFieldFlightTime, 55},
+                                  {dayFieldNightTakeOffs, 2},
+                                  {dayFieldNightLandings, 3}}),
+         Day(Serial(2024, 2, 3), {{dayFieldDuty1On, 500}, {dayFieldDuty2Off, 2300}})},
+        start, Serial(2024, 2, 29));
+    EXPECT_EQ(Number(values[ptEarlyOn]), 600);   // 0500 had no duty time
     EXPECT_EQ(Number(values[ptLateOff]), 2300);  // 0130 is early in plain numbers
     EXPECT_EQ(Number(values[ptPeakDutyDay]), 10.5);
     EXPECT_DOUBLE_EQ(Number(values[ptPeakDuty14]), 26.5);  // 2 February sees 25 January
@@ -105,12 +109,11 @@ TEST(PilotPeakTimes, PeakFlight28SumsTwentyEightDaysEndingOnEachDate) {
     // 29 February is 28 days after 1 February: outside its window; 24 April is 27
     // days after 28 March: inside. A wider window adds 1 February to 29 February
     // or 1 March; a narrower one loses 28 March from 24 April.
-    const auto values = ValuesOf({Day(Serial(2024, 2, 1), {{dayFieldFlightTime, 50}}),
-                                  Day(Serial(2024, 2, 29), {{dayFieldFlightTime, 30}}),
-                                  Day(Serial(2024, 3, 1), {{dayFieldFlightTime, 10}}),
-                                  Day(Serial(2024, 3, 28), {{dayFieldFlightTime, 20}}),
-                                  Day(Serial(2024, 4, 24), {{dayFieldFlightTime, 40}})},
-                                 Serial(2024, 2, 1), Serial(2024, 4, 30));
+    const auto values = ValuesOf(
+        {Day(Serial(2024, 2, 1), {{dayFieldFlightTime, 50}}), Day(Serial(2024, 2, 29), {{dayFieldFlightTime, 30}}),
+         Day(Serial(2024, 3, 1), {{dayFieldFlightTime, 10}}), Day(Serial(2024, 3, 28), {{dayFieldFlightTime, 20}}),
+         Day(Serial(2024, 4, 24), {{dayFieldFlightTime, 40}})},
+        Serial(2024, 2, 1), Serial(2024, 4, 30));
     EXPECT_DOUBLE_EQ(Number(values[ptPeakFlight28]), 6.0);
 }
 
@@ -137,8 +140,10 @@ TEST_F(AuditTest, CancelPrintsNothingAndNoPilotsGivesTheMessage) {
 }
 
 TEST_F(AuditTest, OnePilotsAveragesRepeatItsValuesAndTheAuditTurnsLandscape) {
-    writeDays(QStringLiteral("Ann"), {Day(Serial(2024, 1, 10), {{dayFieldDuty1On, 0}, {dayFieldDuty1Off, 1500},
-                                                                {dayFieldDutyTime, 105}, {dayFieldFlightTime, 32}})});
+    writeDays(
+        QStringLiteral("Ann"),
+        {Day(Serial(2024, 1, 10),
+             {{dayFieldDuty1On, 0}, {dayFieldDuty1Off, 1500}, {dayFieldDutyTime, 105}, {dayFieldFlightTime, 32}})});
     writeConfig(QStringLiteral("Ann"));
     const QMap<QString, QByteArray> before = FolderHashes();
     TarrowinORVAuditReport().DoPrint(Serial(2024, 1, 1), Serial(2024, 1, 31));
@@ -146,9 +151,10 @@ TEST_F(AuditTest, OnePilotsAveragesRepeatItsValuesAndTheAuditTurnsLandscape) {
     ASSERT_TRUE(QFile::exists(auditPdf()));
     EXPECT_TRUE(IsLandscapeA4(PdfPageSize(auditPdf()))) << PdfPageSize(auditPdf()).toStdString();
     const QString text = PdfText(auditPdf());
-    for (const char* expected : {"FLIGHT & DUTY TIMES AUDIT", "Audit: Monday, 1 January 2024 - Wednesday, 31 January 2024",
-                                 "Conducted: Friday, 15 March 2024", "DUTY PEAKS & DAYS OFF", "INSTRUMENT CHECKS", "Averages",
-                                 "10.50", "3.20", "30.00"})
+    for (const char* expected :
+         {"FLIGHT & DUTY TIMES AUDIT", "Audit: Monday, 1 January 2024 - Wednesday, 31 January 2024",
+          "Conducted: Friday, 15 March 2024", "DUTY PEAKS & DAYS OFF", "INSTRUMENT CHECKS", "Averages", "10.50", "3.20",
+          "30.00"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected;
     // Headings wider than their column's room take the free room beside them, whole.
     EXPECT_EQ(text.count(QStringLiteral("Peak Day")), 2);

@@ -20,10 +20,11 @@ const double kWorkDate = Serial(2024, 3, 15);
 class CurrencyChecksReportTest : public ReportFolderTest {
 protected:
     // A pilot's files, then its checks (name, expiry text) and details through the library.
-    void addPilot(const QString& name, const QString& base, const std::vector<std::pair<const char*, const char*>>& checks) {
+    void addPilot(const QString& name, const QString& base,
+                  const std::vector<std::pair<const char*, const char*>>& checks) {
         writeDays(name, {Day(Serial(2024, 1, 5), {{dayFieldFlightTime, 12}, {dayFieldAircraft1Time, 12}}),
-                         Day(Serial(2024, 1, 20), {{dayFieldFlightTime, 30}, {dayFieldAircraft1Time, 20},
-                                                   {dayFieldOtherAircraftTime, 10}}),
+                         Day(Serial(2024, 1, 20),
+                             {{dayFieldFlightTime, 30}, {dayFieldAircraft1Time, 20}, {dayFieldOtherAircraftTime, 10}}),
                          Day(Serial(2024, 4, 2), {{dayFieldFlightTime, 7}, {dayFieldAircraft3Time, 7}})});
         writeConfig(name, [](PilotConfigRecord& record) {
             // No checks of its own: the new pilot's required rows cleared, nothing left to upgrade.
@@ -69,8 +70,13 @@ protected:
 
 TEST_F(CurrencyChecksReportTest, ChecksFallDueInOrderWithTheirTexts) {
     addPilot(QStringLiteral("Ann"), QStringLiteral("Inland"),
-             {{"Zulu overdue", "2024-03-10"}, {"Text expiry", "soon"}, {"Later", "2024-03-25"}, {"Blank expiry", ""},
-              {"Alpha overdue", "2024-03-01"}, {"Tomorrow", "2024-03-16"}, {"Mistyped year", "2204-03-01"},
+             {{"Zulu overdue", "2024-03-10"},
+              {"Text expiry", "soon"},
+              {"Later", "2024-03-25"},
+              {"Blank expiry", ""},
+              {"Alpha overdue", "2024-03-01"},
+              {"Tomorrow", "2024-03-16"},
+              {"Mistyped year", "2204-03-01"},
               {"Today", "2024-03-15"}});
     rptPilotCurrencyChecks report;
     report.Load(pilot(QStringLiteral("Ann")), kWorkDate);
@@ -80,10 +86,14 @@ TEST_F(CurrencyChecksReportTest, ChecksFallDueInOrderWithTheirTexts) {
         const char* days;
         const char* text;
         const char* dueDate;
-    } expected[] = {{"Mistyped year", "-2", "Now", "2204-03-01"}, {"Alpha overdue", "-1", "Now", "2024-03-01"},
-                    {"Zulu overdue", "-1", "Now", "2024-03-10"},  {"Today", "0", "Today", "2024-03-15"},
-                    {"Tomorrow", "1", "Tomorrow", "2024-03-16"},  {"Later", "10", "10 days", "2024-03-25"},
-                    {"Blank expiry", "32767", "", ""},            {"Text expiry", "32767", "", "soon"}};
+    } expected[] = {{"Mistyped year", "-2", "Now", "2204-03-01"},
+                    {"Alpha overdue", "-1", "Now", "2024-03-01"},
+                    {"Zulu overdue", "-1", "Now", "2024-03-10"},
+                    {"Today", "0", "Today", "2024-03-15"},
+                    {"Tomorrow", "1", "Tomorrow", "2024-03-16"},
+                    {"Later", "10", "10 days", "2024-03-25"},
+                    {"Blank expiry", "32767", "", ""},
+                    {"Text expiry", "32767", "", "soon"}};
     ASSERT_EQ(rows.RecordCount(), 8);
     for (int r = 0; r < 8; ++r) {
         const auto& e = expected[r];
@@ -113,7 +123,9 @@ TEST_F(CurrencyChecksReportTest, ChecksFallDueInOrderWithTheirTexts) {
 TEST_F(CurrencyChecksReportTest, OverdueChecksComeByExpiryDateThenByName) {
     // Names in the reverse order of their expiry dates, and two alike in date added out of name order.
     addPilot(QStringLiteral("Ann"), QStringLiteral("Inland"),
-             {{"Alpha late", "2024-03-10"}, {"Delta same day", "2024-03-05"}, {"Bravo early", "2024-03-01"},
+             {{"Alpha late", "2024-03-10"},
+              {"Delta same day", "2024-03-05"},
+              {"Bravo early", "2024-03-01"},
               {"Charlie same day", "2024-03-05"}});
     rptPilotCurrencyChecks report;
     report.Load(pilot(QStringLiteral("Ann")), kWorkDate);

@@ -10,8 +10,8 @@
 #include "rptRamskellHelicoptersPilotsExperienceSummary.h"
 #include "rptWendrelPilotsExperienceSummary.h"
 
-#include <QTimer>
 #include <gtest/gtest.h>
+#include <QTimer>
 
 namespace {
 
@@ -36,7 +36,8 @@ protected:
     // The texts of a level's records for a field.
     static QStringList Texts(const RecordSet& records, const QString& field) {
         QStringList texts;
-        for (int r = 0; r < records.RecordCount(); ++r) texts << std::get<QString>(records.ValueAt(r, records.FindField(field)));
+        for (int r = 0; r < records.RecordCount(); ++r)
+            texts << std::get<QString>(records.ValueAt(r, records.FindField(field)));
         return texts;
     }
 };
@@ -50,10 +51,12 @@ TEST_F(CustomerSummariesTest, WendrelGroupsPilotsAndConfigurationsWithTheirSums)
     ASSERT_TRUE(report.Load(Serial(2024, 3, 15), 0));
     const ShapedRecordset* shaped = report.Shaped();
     ASSERT_NE(shaped, nullptr);
-    EXPECT_EQ(Texts(shaped->Records, QStringLiteral("PilotName")), (QStringList{QStringLiteral("Ann"), QStringLiteral("Cy")}));
+    EXPECT_EQ(Texts(shaped->Records, QStringLiteral("PilotName")),
+              (QStringList{QStringLiteral("Ann"), QStringLiteral("Cy")}));
     EXPECT_EQ(Texts(shaped->Children[0].Records, QStringLiteral("AircraftConfiguration")),
               (QStringList{QStringLiteral("(Brought Fwd)"), QStringLiteral("Multi Engine / Piston Engine"),
-                           QStringLiteral("Multi Engine / Turbine Engine"), QStringLiteral("Single Engine / Piston Engine")}));
+                           QStringLiteral("Multi Engine / Turbine Engine"),
+                           QStringLiteral("Single Engine / Piston Engine")}));
     // The type missing from the table is an empty type: single engine, piston engine.
     EXPECT_EQ(Texts(shaped->Children[0].Children[3].Records, QStringLiteral("AircraftType")),
               (QStringList{QStringLiteral("C206"), QStringLiteral("Ghost")}));
@@ -65,8 +68,9 @@ TEST_F(CustomerSummariesTest, WendrelGroupsPilotsAndConfigurationsWithTheirSums)
     report.Show(nullptr);
     ASSERT_EQ(pdfs.size(), 1);
     const QString text = PdfText(pdfs[0]);
-    for (const char* expected : {"WENDREL AUSTRALIA", "PILOTS' EXPERIENCE SUMMARY", "Date as at:", "Friday, 15 March 2024",
-                                 "(Brought Fwd)", "Multi Engine / Turbine Engine", "Ghost", "Grand Total Hours:", "Page: 1 of"})
+    for (const char* expected :
+         {"WENDREL AUSTRALIA", "PILOTS' EXPERIENCE SUMMARY", "Date as at:", "Friday, 15 March 2024", "(Brought Fwd)",
+          "Multi Engine / Turbine Engine", "Ghost", "Grand Total Hours:", "Page: 1 of"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected;
     EXPECT_TRUE(IsLandscapeA4(PdfPageSize(pdfs[0])));
     EXPECT_TRUE(PdfPageToPng(pdfs[0], 1, pdfFolder.filePath(QStringLiteral("wendrel.png"))));
@@ -82,7 +86,8 @@ TEST_F(CustomerSummariesTest, OverADateRangeThereIsNoBroughtForwardLine) {
     writeFleet();
     rptWendrelPilotsExperienceSummary report;
     ASSERT_TRUE(report.Load(Serial(2024, 1, 1), Serial(2024, 1, 31)));
-    EXPECT_FALSE(Texts(report.Records(), QStringLiteral("AircraftConfiguration")).contains(QStringLiteral("(Brought Fwd)")));
+    EXPECT_FALSE(
+        Texts(report.Records(), QStringLiteral("AircraftConfiguration")).contains(QStringLiteral("(Brought Fwd)")));
     EXPECT_EQ(report.Layout().Section(QStringLiteral("ReportHeader")).Control(QStringLiteral("lblDate")).caption,
               QStringLiteral("Date range:"));
     EXPECT_EQ(report.Layout().Section(QStringLiteral("ReportHeader")).Control(QStringLiteral("txtDate")).caption,
@@ -107,13 +112,16 @@ TEST(RamskellSummary, LaysOutAHandMadeGroupedSetLandscapeWithItsSums) {
     RecordSet flat;
     for (const char* field : {"PilotName", "BaseLocation", "AircraftType"})
         flat.AppendField(QString::fromLatin1(field), FieldType::VarChar, 255);
-    for (const char* field : {"TotalFlight", "TotalDuty", "TotalDayFlight", "TotalNightFlight", "TotalDutyIncludingRest"})
+    for (const char* field :
+         {"TotalFlight", "TotalDuty", "TotalDayFlight", "TotalNightFlight", "TotalDutyIncludingRest"})
         flat.AppendField(QString::fromLatin1(field), FieldType::Double);
     const struct {
         const char *pilot, *base, *type;
         double day, night, duty;
-    } rows[] = {{"Ann", "Cairns", "AS350", 2.0, 0.5, 8.25}, {"Ann", "Cairns", "BK117", 1.0, 0, 4.0},
-                {"Ann", "Darwin", "AS350", 0.25, 0.25, 2.0}, {"Bob", "Darwin", "BK117", 3.0, 1.0, 9.0}};
+    } rows[] = {{"Ann", "Cairns", "AS350", 2.0, 0.5, 8.25},
+                {"Ann", "Cairns", "BK117", 1.0, 0, 4.0},
+                {"Ann", "Darwin", "AS350", 0.25, 0.25, 2.0},
+                {"Bob", "Darwin", "BK117", 3.0, 1.0, 9.0}};
     for (const auto& row : rows) {
         flat.AddNew();
         flat.SetValue(QStringLiteral("PilotName"), QString::fromLatin1(row.pilot));
@@ -127,17 +135,19 @@ TEST(RamskellSummary, LaysOutAHandMadeGroupedSetLandscapeWithItsSums) {
         flat.Update();
     }
     rptRamskellHelicoptersPilotsExperienceSummary report;
-    report.setDataSource(std::make_shared<const ShapedRecordset>(OpenShapedRecordset(
-        flat, {QStringLiteral("B"), QStringLiteral("ATD")}, {QStringLiteral("PilotName"), QStringLiteral("BaseLocation")})));
+    report.setDataSource(std::make_shared<const ShapedRecordset>(
+        OpenShapedRecordset(flat, {QStringLiteral("B"), QStringLiteral("ATD")},
+                            {QStringLiteral("PilotName"), QStringLiteral("BaseLocation")})));
     EXPECT_EQ(report.Layout().orientation, PageOrientation::Landscape);
     const LaidOutReport laidOut = report.LayOutOnA4();
     ASSERT_EQ(laidOut.PageCount(), 1);
     const QStringList texts = laidOut.PageTexts(0);
-    for (const char* expected : {"RAMSKELL HELICOPTERS", "Non FRMS", "Cairns", "Darwin", "Total Hours:", "Sum Total Hours:",
-                                 "3.5",    // Ann at Cairns: 2.0 + 0.5 + 1.0
-                                 "12.3",   // Ann's duty at Cairns, only in the sums: 8.25 + 4.0
-                                 "14.3",   // Ann's duty: 8.25 + 4.0 + 2.0
-                                 "4.0"})   // Ann's total flight and Bob's
+    for (const char* expected :
+         {"RAMSKELL HELICOPTERS", "Non FRMS", "Cairns", "Darwin", "Total Hours:", "Sum Total Hours:",
+          "3.5",   // Ann at Cairns: 2.0 + 0.5 + 1.0
+          "12.3",  // Ann's duty at Cairns, only in the sums: 8.25 + 4.0
+          "14.3",  // Ann's duty: 8.25 + 4.0 + 2.0
+          "4.0"})  // Ann's total flight and Bob's
         EXPECT_TRUE(texts.contains(QString::fromLatin1(expected))) << expected;
     EXPECT_FALSE(texts.contains(QStringLiteral("8.3")));  // a hidden duty box of the detail
     QTemporaryDir folder;

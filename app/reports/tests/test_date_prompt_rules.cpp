@@ -33,7 +33,8 @@ TEST(DatePromptRules, AnEndMonthBeforeTheStartFallsInTheNextYear) {
         {12, "2006", 1, 2007}, {6, "32000", 5, 32001}, {2, "0", 1, 1},
     };
     for (const auto& c : cases) {
-        const std::optional<MonthRange> range = MonthRangeOf(c.startMonth, QString::fromLatin1(c.startYear), c.endMonth);
+        const std::optional<MonthRange> range =
+            MonthRangeOf(c.startMonth, QString::fromLatin1(c.startYear), c.endMonth);
         ASSERT_TRUE(range) << c.startYear;
         EXPECT_EQ(range->start.Index(), c.startMonth);
         EXPECT_EQ(range->start.Year(), QString::fromLatin1(c.startYear).toInt());

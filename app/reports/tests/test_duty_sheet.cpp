@@ -16,7 +16,8 @@ class DutySheetTest : public ReportFolderTest {
 protected:
     void writeAnn(const std::vector<DayRecord>& days, uint8_t gpsUnits = 1) {
         writeDays(QStringLiteral("Ann"), days);
-        writeRemarks(QStringLiteral("Ann"), {{Serial(2024, 1, 3), QStringLiteral("Check ride with the chief pilot  ")}});
+        writeRemarks(QStringLiteral("Ann"),
+                     {{Serial(2024, 1, 3), QStringLiteral("Check ride with the chief pilot  ")}});
         writeConfig(QStringLiteral("Ann"), [&](PilotConfigRecord& record) {
             record.setGPSUnits(gpsUnits);
             record.setGPSName(1, QStringLiteral("Garmin430"));
@@ -29,8 +30,8 @@ protected:
     const std::vector<LaidOutReport>& print(double start, double end, bool remarks = false, int16_t copies = 1) {
         DayRecordSet days;
         EXPECT_TRUE(ReadPilotDaysReadOnly(folder_ + QStringLiteral("Ann"), days));
-        const DutySheet sheet = GatherDutySheet(QStringLiteral("Ann"), days, ReadCachedPilotConfig(QStringLiteral("Ann")),
-                                                start, end, remarks);
+        const DutySheet sheet = GatherDutySheet(QStringLiteral("Ann"), days,
+                                                ReadCachedPilotConfig(QStringLiteral("Ann")), start, end, remarks);
         ClosePilotDays(days);
         PrintDutySheet(recorder, sheet, start, end, remarks, copies);
         return recorder.Documents();
@@ -63,9 +64,9 @@ TEST_F(DutySheetTest, PageOneHoldsTwentyDatesAndLaterPagesTwentyFive) {
     EXPECT_EQ(PdfPageCount(pdf), 2);
     EXPECT_TRUE(IsLandscapeA4(PdfPageSize(pdf))) << PdfPageSize(pdf).toStdString();
     const QString page1 = PdfText(pdf, 1);
-    for (const char* text : {"Tallowby", "Pilot: Ann", "Date Printed: Friday, 15 March 2024",
-                             "Date range: Monday, 1 January 2024", "to Wednesday, 14 February 2024",
-                             "INSTR. CHECKS - Due Days", "Page 1"})
+    for (const char* text :
+         {"Tallowby", "Pilot: Ann", "Date Printed: Friday, 15 March 2024", "Date range: Monday, 1 January 2024",
+          "to Wednesday, 14 February 2024", "INSTR. CHECKS - Due Days", "Page 1"})
         EXPECT_TRUE(page1.contains(QString::fromLatin1(text))) << text;
     EXPECT_TRUE(PdfPageToPng(pdf, 1, pdfFolder.filePath(QStringLiteral("sheet.png"))));
 
@@ -85,8 +86,12 @@ TEST_F(DutySheetTest, EmptyValuesPrintTheirFixedTexts) {
 }
 
 TEST_F(DutySheetTest, SecondDutyAndRemarkTakeLinesOfTheirOwn) {
-    writeAnn({Day(Serial(2024, 1, 2), {{dayFieldDuty1On, 600}, {dayFieldDuty1Off, 1000}, {dayFieldDutyTime, 40},
-                                       {dayFieldDuty2On, 1400}, {dayFieldDuty2Off, 1730}, {dayFieldApproachILS, -1}}),
+    writeAnn({Day(Serial(2024, 1, 2), {{dayFieldDuty1On, 600},
+                                       {dayFieldDuty1Off, 1000},
+                                       {dayFieldDutyTime, 40},
+                                       {dayFieldDuty2On, 1400},
+                                       {dayFieldDuty2Off, 1730},
+                                       {dayFieldApproachILS, -1}}),
               Day(Serial(2024, 1, 3))});
     const LaidOutReport sheet = print(Serial(2024, 1, 2), Serial(2024, 1, 3), true)[0];
     auto itemOf = [&](const QString& text) {
@@ -128,7 +133,8 @@ TEST_F(DutySheetTest, GpsColumnsFollowTheUnitsAndRightAlignedValuesEndAtTheirPla
     for (const auto& c : cases) {
         writeAnn({Day(Serial(2024, 1, 1), {{dayFieldDuty1On, 730}, {dayFieldDutyTime, 105}})}, c.units);
         recorder = LinePrinter(nullptr);
-        const QString pdf = writePdf(print(Serial(2024, 1, 1), Serial(2024, 1, 1))[0], QStringLiteral("gps%1.pdf").arg(c.units));
+        const QString pdf =
+            writePdf(print(Serial(2024, 1, 1), Serial(2024, 1, 1))[0], QStringLiteral("gps%1.pdf").arg(c.units));
         const std::vector<PdfWord> words = PdfWords(pdf);
         auto rightOf = [&](const QString& text) {
             for (const PdfWord& word : words)

@@ -5,8 +5,8 @@
 #include "ReportFolderFixture.h"
 #include "rptPilotExperienceSummary.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
+#include <QProcess>
 
 namespace {
 
@@ -78,7 +78,8 @@ protected:
     QString exportTemplate(rptPilotExperienceSummary& report, double start) {
         report.Load(ann(), Serial(2024, 1, 31), start);
         const std::shared_ptr<PilotExperience> experience =
-            start != 0 ? ann().ExperienceBetweenDates(start, Serial(2024, 1, 31)) : ann().Experience(Serial(2024, 1, 31));
+            start != 0 ? ann().ExperienceBetweenDates(start, Serial(2024, 1, 31))
+                       : ann().Experience(Serial(2024, 1, 31));
         report.ExportHtmlTemplate(ann(), Serial(2024, 1, 31), start, report.Records(), *experience);
         return report.ExportFormats().empty() ? QString() : report.ExportFormats().back().templateText;
     }
@@ -99,8 +100,8 @@ TEST_F(ExperienceSummaryHtmlTest, EveryRowHoldsTwentyFiveColumns) {
         EXPECT_TRUE(html.contains(QStringLiteral("Check &amp; &lt;Train&gt;")));
         EXPECT_FALSE(html.contains(QStringLiteral("<Train>")));
         EXPECT_TRUE(html.contains(QStringLiteral("SPECIALIST<BR>INSTRUCTOR")));
-        EXPECT_TRUE(html.endsWith(
-            QStringLiteral("</table>\r\n<input type=hidden value=\"<!--MSDBRPT_Template_Title--><!--MSDBRPT_Template_Body-->\">")));
+        EXPECT_TRUE(html.endsWith(QStringLiteral(
+            "</table>\r\n<input type=hidden value=\"<!--MSDBRPT_Template_Title--><!--MSDBRPT_Template_Body-->\">")));
     }
 }
 

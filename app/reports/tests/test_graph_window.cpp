@@ -4,20 +4,20 @@
 // per copy, Cancel, and each pilot's own window placement.
 #include "DateSerial.h"
 #include "GraphWidget.h"
+#include "GraphWindowControls.h"
 #include "PrintDialogs.h"
 #include "Printers.h"
 #include "ReportFolderFixture.h"
 #include "SettingsStore.h"
-#include "GraphWindowControls.h"
 #include "frmGraph.h"
 
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
-#include <QSpinBox>
 #include <QPrinter>
-#include <gtest/gtest.h>
+#include <QSpinBox>
 
 namespace {
 
@@ -34,7 +34,8 @@ protected:
             });
         }
         open();
-        for (const char* name : {"Ann", "Bob"}) DeleteSetting(QStringLiteral("FormSizePositions\\frmGraph\\") + QString::fromLatin1(name));
+        for (const char* name : {"Ann", "Bob"})
+            DeleteSetting(QStringLiteral("FormSizePositions\\frmGraph\\") + QString::fromLatin1(name));
     }
     void TearDown() override {
         SetPrintDialogResponder({});

@@ -4,16 +4,16 @@
 #include "DateSerial.h"
 #include "FlightFolderFixture.h"
 #include "GraphWidget.h"
-#include "OrvDatabase.h"
 #include "GraphWindowControls.h"
+#include "OrvDatabase.h"
 #include "frmGraph.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 class GraphWindowScreenshot : public FlightFolderTest {};
 

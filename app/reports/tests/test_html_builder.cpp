@@ -19,8 +19,9 @@ int Count(const QString& text, const QString& part) { return static_cast<int>(te
 
 TEST(HtmlBuilder, ANewTableIsOneDefaultCell) {
     HTMLTable table;
-    EXPECT_EQ(table.toString(), QStringLiteral("<table border=\"1\" cellpadding=\"1\" cellspacing=\"2\">\r\n  <tr>\r\n") +
-                                    kDefaultCell + QStringLiteral("  </tr>\r\n</table>\r\n"));
+    EXPECT_EQ(table.toString(),
+              QStringLiteral("<table border=\"1\" cellpadding=\"1\" cellspacing=\"2\">\r\n  <tr>\r\n") + kDefaultCell +
+                  QStringLiteral("  </tr>\r\n</table>\r\n"));
 }
 
 TEST(HtmlBuilder, ResizingKeepsTheCellsThatStay) {
@@ -63,17 +64,35 @@ TEST(HtmlBuilder, TextsAsWritten) {
     const Case cases[] = {
         {"escaped", [](HTMLText& t) { t.Text = QStringLiteral("a < b & \"c\"\tend\r\nnext"); },
          QStringLiteral("a &lt; b &amp; &quot;c&quot;&nbsp;&nbsp;&nbsp; end<br>next")},
-        {"taken as HTML", [](HTMLText& t) { t.Text = QStringLiteral("<b>&</b>"); t.TextIsHTML = true; },
+        {"taken as HTML",
+         [](HTMLText& t) {
+             t.Text = QStringLiteral("<b>&</b>");
+             t.TextIsHTML = true;
+         },
          QStringLiteral("<b>&</b>")},
-        {"unordered list", [](HTMLText& t) { t.Text = QStringLiteral("one\r\ntwo"); t.ListType = 1; },
+        {"unordered list",
+         [](HTMLText& t) {
+             t.Text = QStringLiteral("one\r\ntwo");
+             t.ListType = 1;
+         },
          QStringLiteral("<ul><li>one</li>\r\n<li>two</li></ul>")},
-        {"ordered list", [](HTMLText& t) { t.Text = QStringLiteral("one"); t.ListType = 5; },
+        {"ordered list",
+         [](HTMLText& t) {
+             t.Text = QStringLiteral("one");
+             t.ListType = 5;
+         },
          QStringLiteral("<ol><li>one</li></ol>")},
         {"empty", [](HTMLText&) {}, QStringLiteral("&nbsp;")},
         {"centred heading", [](HTMLText& t) { t.AppendHeading(QStringLiteral("Head"), 0, 3); },
          QStringLiteral("<H1 align=\"center\">Head</H1>\r\n")},
-        {"plain heading", [](HTMLText& t) { t.AppendHeading(QStringLiteral("x<"), 5, 0); }, QStringLiteral("<H6 >x<</H6>\r\n")},
-        {"breaks and rules", [](HTMLText& t) { t.Text = QStringLiteral("t"); t.AppendLineBreak(); t.AppendHorizontalLine(); },
+        {"plain heading", [](HTMLText& t) { t.AppendHeading(QStringLiteral("x<"), 5, 0); },
+         QStringLiteral("<H6 >x<</H6>\r\n")},
+        {"breaks and rules",
+         [](HTMLText& t) {
+             t.Text = QStringLiteral("t");
+             t.AppendLineBreak();
+             t.AppendHorizontalLine();
+         },
          QStringLiteral("t<BR>\r\n<hr>\r\n")},
         {"link in a new window",
          [](HTMLText& t) {
@@ -82,7 +101,11 @@ TEST(HtmlBuilder, TextsAsWritten) {
              t.setHyperLinkInNewWindow(true);
          },
          QStringLiteral("<a href=\"%20C:/My%20Files/a%20b.htm%20\" target=\"_blank\">go</a>")},
-        {"blank link", [](HTMLText& t) { t.Text = QStringLiteral("go"); t.HyperLink = QStringLiteral("  "); },
+        {"blank link",
+         [](HTMLText& t) {
+             t.Text = QStringLiteral("go");
+             t.HyperLink = QStringLiteral("  ");
+         },
          QStringLiteral("go")},
         {"bold italic paragraph",
          [](HTMLText& t) {
@@ -109,7 +132,11 @@ TEST(HtmlBuilder, TextsAsWritten) {
              t.Name = QStringLiteral("n1");
          },
          QStringLiteral("<SPAN onclick=\"x()\"  style=\"display:none cursor: hand\" ID=\"n1\">s</SPAN>")},
-        {"shown without a cursor", [](HTMLText& t) { t.Text = QStringLiteral("s"); t.Style->Cursor = 13; },
+        {"shown without a cursor",
+         [](HTMLText& t) {
+             t.Text = QStringLiteral("s");
+             t.Style->Cursor = 13;
+         },
          QStringLiteral("<SPAN   style=\" cursor: text\">s</SPAN>")},
     };
     for (const Case& c : cases) {
@@ -138,7 +165,8 @@ TEST(HtmlBuilder, AChildTakesTheFontAndColoursButNotBoldOrAlignment) {
     EXPECT_EQ(table->Cell(1, 1)->Body->Style->BackColor, 2);
     table->Style->BackColor = 0;
     table->setColumns(2);
-    EXPECT_TRUE(table->toString().contains(QStringLiteral("    <td bgcolor=  >")));  // no colour: nothing after the attribute
+    EXPECT_TRUE(
+        table->toString().contains(QStringLiteral("    <td bgcolor=  >")));  // no colour: nothing after the attribute
     EXPECT_EQ(HTMLColorName(140), QString());
     EXPECT_EQ(HTMLFontSize(9), 1);
     EXPECT_EQ(HTMLFontSize(36), 7);

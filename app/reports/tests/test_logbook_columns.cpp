@@ -47,8 +47,10 @@ TEST(LogbookColumns, AColumnAddedMovesEveryLaterRuleBoxAndHeading) {
     const int shift = 600;
     ReportColumns added = columns;
     const size_t before = static_cast<size_t>(columns.Fields().indexOf(QStringLiteral("Instructor1")));
-    added.Insert(before, {QStringLiteral("Fuel"), at + 30, at + shift - 30, TextAlign::Right, RuleKind::Edge, FieldType::Char, 5, {}},
-                 shift);
+    added.Insert(
+        before,
+        {QStringLiteral("Fuel"), at + 30, at + shift - 30, TextAlign::Right, RuleKind::Edge, FieldType::Char, 5, {}},
+        shift);
 
     ReportLayout original = PilotLogbookLayout();
     ReportLayout changed = PilotLogbookLayout(added);
@@ -61,7 +63,8 @@ TEST(LogbookColumns, AColumnAddedMovesEveryLaterRuleBoxAndHeading) {
         // The rules: those after the new column moved, in their colours and from their rows;
         // the new column's edge runs the whole height.
         std::vector<VerticalRule> expected;
-        for (const auto& [x, top, bottom, colour] : VerticalRules(was)) expected.emplace_back(moved(x), top, bottom, colour);
+        for (const auto& [x, top, bottom, colour] : VerticalRules(was))
+            expected.emplace_back(moved(x), top, bottom, colour);
         expected.emplace_back(at, 0, now.height, QColor(Qt::black).rgb());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(VerticalRules(now), expected);
@@ -98,6 +101,7 @@ TEST(LogbookColumns, TheRulesThatSplitAHeadingAreGrey) {
     const QColor grey(0x80, 0x80, 0x80);
     for (int x : {440, 1351, 5963, 6417, 7324, 8232, 9167, 10063, 10970, 11877, 12784, 13720, 14627})
         EXPECT_EQ(colourAt.value(x), grey) << x;
-    for (int x : {28, 794, 2119, 2976, 3792, 5510, 6871, 7778, 10517, 14173, 15080}) EXPECT_EQ(colourAt.value(x), QColor(Qt::black)) << x;
+    for (int x : {28, 794, 2119, 2976, 3792, 5510, 6871, 7778, 10517, 14173, 15080})
+        EXPECT_EQ(colourAt.value(x), QColor(Qt::black)) << x;
     EXPECT_EQ(colourAt.size(), 29);
 }

@@ -5,12 +5,12 @@
 #include "PilotReports.h"
 #include "ScriptedPrompts.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 class LogbookPreviewScreenshot : public FlightFolderTest {};
 
@@ -34,7 +34,8 @@ TEST_F(LogbookPreviewScreenshot, ThePreviewOpensMaximisedWithTheFirstPage) {
         preview->grab().save(shot);
         preview->close();
     });
-    ShowLogbookReport(db_.Pilots().Item(OrvVariant(QStringLiteral("Ann Smith"))), Serial(2024, 2, 1), Serial(2024, 2, 29));
+    ShowLogbookReport(db_.Pilots().Item(OrvVariant(QStringLiteral("Ann Smith"))), Serial(2024, 2, 1),
+                      Serial(2024, 2, 29));
     EXPECT_TRUE(maximised);
     ASSERT_FALSE(shot.isEmpty());
     const QImage image(shot);

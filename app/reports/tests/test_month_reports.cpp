@@ -24,10 +24,10 @@ DayRecord Hours(double date, int32_t dutyTenths, int32_t flightTenths = 0) {
 class MonthReportsTest : public ReportFolderTest {
 protected:
     void writeFleet() {
-        writeDays(QStringLiteral("Ann"), {Hours(Serial(2024, 1, 3), 125, 12), Hours(Serial(2024, 1, 4), 120, 3),
-                                          Hours(Serial(2024, 1, 5), 130), Hours(Serial(2024, 3, 1), 85),
-                                          Hours(Serial(2024, 3, 2), 100), Hours(Serial(2024, 4, 1), 1),
-                                          Hours(Serial(2024, 4, 2), 2)});
+        writeDays(QStringLiteral("Ann"),
+                  {Hours(Serial(2024, 1, 3), 125, 12), Hours(Serial(2024, 1, 4), 120, 3),
+                   Hours(Serial(2024, 1, 5), 130), Hours(Serial(2024, 3, 1), 85), Hours(Serial(2024, 3, 2), 100),
+                   Hours(Serial(2024, 4, 1), 1), Hours(Serial(2024, 4, 2), 2)});
         writeConfig(QStringLiteral("Ann"));
         writeDays(QStringLiteral("Zed"), {Day(Serial(2020, 1, 1))});
         writeConfig(QStringLiteral("Zed"));
@@ -62,8 +62,8 @@ TEST_F(MonthReportsTest, TallyKindsCountLongDutiesAndSumDutyHoursAsFloats) {
     extensions.Show(nullptr);
     ASSERT_EQ(pdfs.size(), 1);
     const QString text = PdfText(pdfs[0]);
-    for (const char* expected : {"DUTY EXTENSIONS", "Month Range:", "January 2024 to April 2024", "Jan (24)", "Feb",
-                                 "Page: 1 of 1", "18.5"})
+    for (const char* expected :
+         {"DUTY EXTENSIONS", "Month Range:", "January 2024 to April 2024", "Jan (24)", "Feb", "Page: 1 of 1", "18.5"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected;
     EXPECT_TRUE(IsLandscapeA4(PdfPageSize(pdfs[0]))) << PdfPageSize(pdfs[0]).toStdString();
     EXPECT_TRUE(PdfPageToPng(pdfs[0], 1, pdfFolder.filePath(QStringLiteral("tally.png"))));
@@ -78,7 +78,10 @@ TEST_F(MonthReportsTest, MonthColumnsRulesAndBracketedYears) {
         QStringList headings;
     } cases[] = {
         {MonthOf(2024, 3), MonthOf(2024, 3), 1, 3090, {QStringLiteral("Mar (24)")}},
-        {MonthOf(2023, 11), MonthOf(2024, 2), 4, 6265,
+        {MonthOf(2023, 11),
+         MonthOf(2024, 2),
+         4,
+         6265,
          {QStringLiteral("Nov (23)"), QStringLiteral("Dec"), QStringLiteral("Jan (24)"), QStringLiteral("Feb")}},
         {MonthOf(2024, 1), MonthOf(2024, 3), 3, 5216, {}},
         {MonthOf(2023, 7), MonthOf(2024, 6), 12, 14826, {}},
@@ -105,7 +108,10 @@ TEST_F(MonthReportsTest, MonthColumnsRulesAndBracketedYears) {
         for (int i = 1; i <= 12; ++i) {
             EXPECT_EQ(page.Control(QStringLiteral("lblMonth%1Duty").arg(i)).visible, i <= c.shown);
             EXPECT_EQ(page.Control(QStringLiteral("lnMinor%1").arg(i)).visible, i <= c.shown);
-            EXPECT_EQ(totals.Layout().Section(QStringLiteral("detail")).Control(QStringLiteral("lnDetailMinor%1").arg(i)).visible,
+            EXPECT_EQ(totals.Layout()
+                          .Section(QStringLiteral("detail"))
+                          .Control(QStringLiteral("lnDetailMinor%1").arg(i))
+                          .visible,
                       i <= c.shown);
         }
     }
@@ -132,8 +138,8 @@ TEST_F(MonthReportsTest, TotalsShowDutyAndFlightWithOneDecimalAndZeroForAnEmptyM
 }
 
 TEST_F(MonthReportsTest, ARecordOnTheFirstDayOfTheStartMonthCountsInTheTallyAndTheTotals) {
-    writeDays(QStringLiteral("Bea"), {Hours(Serial(2024, 4, 30), 140, 30), Hours(Serial(2024, 5, 1), 130, 25),
-                                      Hours(Serial(2024, 5, 2), 20)});
+    writeDays(QStringLiteral("Bea"),
+              {Hours(Serial(2024, 4, 30), 140, 30), Hours(Serial(2024, 5, 1), 130, 25), Hours(Serial(2024, 5, 2), 20)});
     writeConfig(QStringLiteral("Bea"));
     open();
     rptNoruMonthTally longDays;
@@ -158,7 +164,8 @@ TEST_F(MonthReportsTest, YallorinListsEveryPilotSortedWithTheirHours) {
     summary.Show(nullptr);
     ASSERT_EQ(pdfs.size(), 1);
     const QString text = PdfText(pdfs[0]);
-    for (const char* expected : {"YALLORIN", "PILOTS' EXPERIENCE SUMMARY", "Date range:", "Ann", "56.0", "1.5", "Zed", "0.0"})
+    for (const char* expected :
+         {"YALLORIN", "PILOTS' EXPERIENCE SUMMARY", "Date range:", "Ann", "56.0", "1.5", "Zed", "0.0"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected;
     EXPECT_LT(text.indexOf(QStringLiteral("Ann")), text.indexOf(QStringLiteral("Zed")));
 }

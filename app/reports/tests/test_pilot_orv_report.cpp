@@ -10,9 +10,9 @@
 #include "frmPrint.h"
 #include "rptPilotORV.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -26,13 +26,22 @@ protected:
     // that brings the 7-day duty total to 8.5 + limitDayTenths / 10 against a limit of
     // dutyLimit hours (0: no limit).
     void writeAnn(int32_t limitDayTenths = 116, int16_t dutyLimit = 20, uint8_t gpsUnits = 2) {
-        writeDays(QStringLiteral("Ann"),
-                  {Day(kSplitDay, {{dayFieldDuty1On, 630}, {dayFieldDuty1Off, 1200}, {dayFieldDuty2On, 1500},
-                                   {dayFieldDuty2Off, 1800}, {dayFieldDutyTime, 85}, {dayFieldFlightTime, 20},
-                                   {dayFieldNightFlightTime, 5}, {dayFieldNightTakeOffs, 2}, {dayFieldInstrumentFlightCheck, 1}},
-                       {{dayExtInstrumentGround, 10}}),
-                   Day(kLimitDay, {{dayFieldDuty1On, 800}, {dayFieldDuty1Off, 1200}, {dayFieldDuty2On, 1300},
-                                   {dayFieldDuty2Off, 2030}, {dayFieldDutyTime, limitDayTenths}})});
+        writeDays(QStringLiteral("Ann"), {Day(kSplitDay,
+                                              {{dayFieldDuty1On, 630},
+                                               {dayFieldDuty1Off, 1200},
+                                               {dayFieldDuty2On, 1500},
+                                               {dayFieldDuty2Off, 1800},
+                                               {dayFieldDutyTime, 85},
+                                               {dayFieldFlightTime, 20},
+                                               {dayFieldNightFlightTime, 5},
+                                               {dayFieldNightTakeOffs, 2},
+                                               {dayFieldInstrumentFlightCheck, 1}},
+                                              {{dayExtInstrumentGround, 10}}),
+                                          Day(kLimitDay, {{dayFieldDuty1On, 800},
+                                                          {dayFieldDuty1Off, 1200},
+                                                          {dayFieldDuty2On, 1300},
+                                                          {dayFieldDuty2Off, 2030},
+                                                          {dayFieldDutyTime, limitDayTenths}})});
         writeRemarks(QStringLiteral("Ann"), {{kSplitDay, QStringLiteral("Split day remark")}});
         writeConfig(QStringLiteral("Ann"), [&](PilotConfigRecord& record) {
             record.setMaxDutyHours(1, dutyLimit);
@@ -152,9 +161,11 @@ TEST_F(PilotORVTest, OneGpsUnitHidesTheSecondGpsAndRnavColumns) {
         report.Load(pilot("Ann"), kSplitDay, kSplitDay, false);
         const bool two = units == 2;
         EXPECT_EQ(report.Layout().Section(QStringLiteral("Header")).Control(QStringLiteral("lblGPSnpa")).visible, two);
-        EXPECT_EQ(report.Layout().Section(QStringLiteral("Header")).Control(QStringLiteral("lblGPSApproach2")).visible, two);
+        EXPECT_EQ(report.Layout().Section(QStringLiteral("Header")).Control(QStringLiteral("lblGPSApproach2")).visible,
+                  two);
         EXPECT_EQ(report.Layout().Section(QStringLiteral("Details")).Control(QStringLiteral("txtGPSnpa")).visible, two);
-        EXPECT_EQ(report.Layout().Section(QStringLiteral("Details")).Control(QStringLiteral("txtGPSApproach2")).visible, two);
+        EXPECT_EQ(report.Layout().Section(QStringLiteral("Details")).Control(QStringLiteral("txtGPSApproach2")).visible,
+                  two);
         ASSERT_EQ(pdfs.size(), 1);
         EXPECT_EQ(PdfText(pdfs[0]).contains(QStringLiteral("RNAV")), two);
         EXPECT_EQ(PdfText(pdfs[0]).contains(QStringLiteral("GNS B")), two);
@@ -188,7 +199,8 @@ TEST_F(PilotORVTest, ReportZeroAsksAboutRemarksAndPrintsTheLandscapePage) {
     EXPECT_TRUE(text.contains(QStringLiteral("INSTR. CHECKS - DUE DAYS")));
     // The 90-day instrument total and the check's "YES" after it stand a blank's width apart, not touching.
     const std::vector<PdfWord> words = PdfWords(pdfs[0]);
-    const auto yes = std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == QStringLiteral("YES"); });
+    const auto yes =
+        std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == QStringLiteral("YES"); });
     ASSERT_NE(yes, words.end());
     double totalRight = 0;
     for (const PdfWord& word : words)

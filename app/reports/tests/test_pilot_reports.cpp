@@ -10,10 +10,10 @@
 #include "rptPilotExperienceSummary.h"
 #include "rptPilotLogbook.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QPrinter>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -23,13 +23,14 @@ class PilotReportsTest : public ReportFolderTest {
 protected:
     void writeSamplePilot(bool certification, int16_t totalling = 0) {
         writeAircraft({{1, "VH-ABC", "C206", 0, 0}, {2, "VH-TWN", "B200", 1, 1}, {3, "VH-OLD", "PA31", 1, 0}});
-        writePilot(QStringLiteral("Ann Smith"),
-                   {{Serial(2023, 12, 30), 1, 2, 0, 0, 0, 0, 1.5f, 0.5f, 0, 0, 0.7f, 0, 0, kLongName, "Crew", "Coastal run"},
-                    {Serial(2024, 1, 2), 2, 1, 0, 0, 0, 0, 2.0f, 0, 0, 0, 0, 0, 1.0f, "Self", "", "Second of the day"},
-                    {Serial(2024, 1, 2), 1, 1, 0, 0, 0, 0, 1.2f, 0, 0, 0, 0, 0, 0, "Self", "",
-                     "First of the day with details long enough to need several lines in their column of the page"},
-                    {Serial(2024, 1, 9), 3, 9, 0, 0, 0, 0, 0.8f, 0, 0, 0, 0, 0, 0, "Self", "", "Aircraft since removed"},
-                    {Serial(2024, 2, 20), 1, 3, 0, 0, 0, 0, 3.0f, 0, 0, 0, 0, 0, 0, "Self", "", "Outside the range"}});
+        writePilot(
+            QStringLiteral("Ann Smith"),
+            {{Serial(2023, 12, 30), 1, 2, 0, 0, 0, 0, 1.5f, 0.5f, 0, 0, 0.7f, 0, 0, kLongName, "Crew", "Coastal run"},
+             {Serial(2024, 1, 2), 2, 1, 0, 0, 0, 0, 2.0f, 0, 0, 0, 0, 0, 1.0f, "Self", "", "Second of the day"},
+             {Serial(2024, 1, 2), 1, 1, 0, 0, 0, 0, 1.2f, 0, 0, 0, 0, 0, 0, "Self", "",
+              "First of the day with details long enough to need several lines in their column of the page"},
+             {Serial(2024, 1, 9), 3, 9, 0, 0, 0, 0, 0.8f, 0, 0, 0, 0, 0, 0, "Self", "", "Aircraft since removed"},
+             {Serial(2024, 2, 20), 1, 3, 0, 0, 0, 0, 3.0f, 0, 0, 0, 0, 0, 0, "Self", "", "Outside the range"}});
         writeConfig(QStringLiteral("Ann Smith"), [&](PilotConfigRecord& record) {
             record.setInstructorTitle(1, QStringLiteral("Check"));
             record.setPastExperienceHoursTotalling(totalling);
@@ -128,7 +129,10 @@ TEST_F(PilotReportsTest, TheSummaryOfExperienceTotalsWhatItPrints) {
         double sum = 0;
         for (int r = 0; r < records.RecordCount(); ++r)
             sum += std::get<QString>(records.ValueAt(r, records.FindField(QStringLiteral("TotalTime")))).toDouble();
-        const QString grand = report.Layout().Section(QStringLiteral("Section5")).Control(QStringLiteral("txtGrandTotalFlyingHours")).caption;
+        const QString grand = report.Layout()
+                                  .Section(QStringLiteral("Section5"))
+                                  .Control(QStringLiteral("txtGrandTotalFlyingHours"))
+                                  .caption;
         EXPECT_NEAR(grand.toDouble(), sum, 0.05) << c.totalling << c.range;
         EXPECT_TRUE(text.contains(grand));
     }
@@ -167,8 +171,10 @@ TEST_F(PilotReportsTest, ThePromptStartsTheReportOnOkAndNothingOnCancel) {
             auto* prompt = qobject_cast<frmPrint*>(QApplication::activeModalWidget());
             ASSERT_NE(prompt, nullptr);
             title = prompt->windowTitle();
-            if (c.ok) prompt->ClickOK();
-            else prompt->ClickCancel();
+            if (c.ok)
+                prompt->ClickOK();
+            else
+                prompt->ClickCancel();
         });
         PilotReports().DoPrint(ann(), c.report, Serial(2024, 1, 15));
         EXPECT_EQ(title, QString::fromLatin1(c.title));

@@ -16,8 +16,10 @@ class PilotSummaryReportTest : public ReportFolderTest {
 protected:
     void SetUp() override {
         ReportFolderTest::SetUp();
-        writeDays(QStringLiteral("Ann"), {Day(Serial(2024, 3, 10), {{dayFieldDutyTime, 85}, {dayFieldFlightTime, 32}})});
-        writeConfig(QStringLiteral("Ann"), [](PilotConfigRecord& record) { record.setLastEntryDate(Serial(2024, 3, 10)); });
+        writeDays(QStringLiteral("Ann"),
+                  {Day(Serial(2024, 3, 10), {{dayFieldDutyTime, 85}, {dayFieldFlightTime, 32}})});
+        writeConfig(QStringLiteral("Ann"),
+                    [](PilotConfigRecord& record) { record.setLastEntryDate(Serial(2024, 3, 10)); });
         writeDays(QStringLiteral("Bob"), {Day(Serial(2024, 3, 1))});
         writeConfig(QStringLiteral("Bob"));
         open();
@@ -47,8 +49,12 @@ protected:
 }  // namespace
 
 TEST_F(PilotSummaryReportTest, ItemsOfOneTypeShareAShadedHeadingAndAnotherTypeSplitsThem) {
-    display({{dbSummaryItemDutyCompletedTime, 1}, {dbSummaryItemDutyCompletedTime, 2}, {dbSummaryItemLastEntry, 1},
-             {dbSummaryItemFlightCompletedTime, 1}, {dbSummaryItemFlightCompletedTime, 2}, {dbSummaryItemNightFlightTime, 1},
+    display({{dbSummaryItemDutyCompletedTime, 1},
+             {dbSummaryItemDutyCompletedTime, 2},
+             {dbSummaryItemLastEntry, 1},
+             {dbSummaryItemFlightCompletedTime, 1},
+             {dbSummaryItemFlightCompletedTime, 2},
+             {dbSummaryItemNightFlightTime, 1},
              {dbSummaryItemFlightCompletedTime, 3}});
     rptPilotSummary report;
     report.Load(Serial(2024, 3, 15));
@@ -58,8 +64,8 @@ TEST_F(PilotSummaryReportTest, ItemsOfOneTypeShareAShadedHeadingAndAnotherTypeSp
     EXPECT_TRUE(duty.opaque);
     EXPECT_EQ(duty.backColor, QColor(0xE0, 0xE0, 0xE0));
     // One heading over columns 1 and 2: its width reaches the right edge of column 2.
-    EXPECT_EQ(duty.left + duty.width, header(report, QStringLiteral("lblHeader2")).left +
-                                          header(report, QStringLiteral("lblHeader2")).width);
+    EXPECT_EQ(duty.left + duty.width,
+              header(report, QStringLiteral("lblHeader2")).left + header(report, QStringLiteral("lblHeader2")).width);
     EXPECT_TRUE(header(report, QStringLiteral("lblHeader2")).caption.isEmpty());
     EXPECT_EQ(header(report, QStringLiteral("lblSubHeader1")).caption, QStringLiteral("7 Day"));
     EXPECT_EQ(header(report, QStringLiteral("lblSubHeader2")).caption, QStringLiteral("14 Day"));
@@ -73,7 +79,8 @@ TEST_F(PilotSummaryReportTest, ItemsOfOneTypeShareAShadedHeadingAndAnotherTypeSp
     EXPECT_EQ(header(report, QStringLiteral("lblHeader6")).caption, QStringLiteral("Night Flight"));
     EXPECT_EQ(header(report, QStringLiteral("lblHeader7")).caption, QStringLiteral("Flight"));
     EXPECT_EQ(header(report, QStringLiteral("lblHeader7")).width, header(report, QStringLiteral("lblHeader6")).width);
-    EXPECT_GT(header(report, QStringLiteral("lblHeader4")).width, 2 * header(report, QStringLiteral("lblHeader7")).width);
+    EXPECT_GT(header(report, QStringLiteral("lblHeader4")).width,
+              2 * header(report, QStringLiteral("lblHeader7")).width);
 
     const RecordSet& records = report.Records();
     ASSERT_EQ(records.RecordCount(), 2);
@@ -96,12 +103,19 @@ TEST_F(PilotSummaryReportTest, ItemsOfOneTypeShareAShadedHeadingAndAnotherTypeSp
 }
 
 TEST_F(PilotSummaryReportTest, ThirteenItemsPrintWithTheMessageAndMoreAreCut) {
-    std::vector<std::pair<int32_t, int16_t>> items = {
-        {dbSummaryItemDutyCompletedTime, 1}, {dbSummaryItemDutyCompletedTime, 2}, {dbSummaryItemDutyRemainingTime, 1},
-        {dbSummaryItemDutyRemainingTime, 2}, {dbSummaryItemFlightCompletedTime, 1}, {dbSummaryItemFlightCompletedTime, 2},
-        {dbSummaryItemFlightCompletedTime, 3}, {dbSummaryItemFlightCompletedTime, 4}, {dbSummaryItemFlightRemainingTime, 1},
-        {dbSummaryItemFlightRemainingTime, 2}, {dbSummaryItemFlightRemainingTime, 3}, {dbSummaryItemFlightRemainingTime, 4},
-        {dbSummaryItemLastEntry, 1}};
+    std::vector<std::pair<int32_t, int16_t>> items = {{dbSummaryItemDutyCompletedTime, 1},
+                                                      {dbSummaryItemDutyCompletedTime, 2},
+                                                      {dbSummaryItemDutyRemainingTime, 1},
+                                                      {dbSummaryItemDutyRemainingTime, 2},
+                                                      {dbSummaryItemFlightCompletedTime, 1},
+                                                      {dbSummaryItemFlightCompletedTime, 2},
+                                                      {dbSummaryItemFlightCompletedTime, 3},
+                                                      {dbSummaryItemFlightCompletedTime, 4},
+                                                      {dbSummaryItemFlightRemainingTime, 1},
+                                                      {dbSummaryItemFlightRemainingTime, 2},
+                                                      {dbSummaryItemFlightRemainingTime, 3},
+                                                      {dbSummaryItemFlightRemainingTime, 4},
+                                                      {dbSummaryItemLastEntry, 1}};
     for (int extra : {0, 1}) {
         if (extra) items.push_back({dbSummaryItemNightFlightTime, 1});
         display(items);
@@ -113,6 +127,8 @@ TEST_F(PilotSummaryReportTest, ThirteenItemsPrintWithTheMessageAndMoreAreCut) {
                                                            "additional fields will not be printed."));
         EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Tallowby"));
         EXPECT_EQ(header(report, QStringLiteral("lblHeader13")).caption, QStringLiteral("Last Entry"));
-        EXPECT_FALSE(std::get<QString>(report.Records().ValueAt(0, report.Records().FindField(QStringLiteral("Field13")))).isEmpty());
+        EXPECT_FALSE(
+            std::get<QString>(report.Records().ValueAt(0, report.Records().FindField(QStringLiteral("Field13"))))
+                .isEmpty());
     }
 }

@@ -62,7 +62,8 @@ std::shared_ptr<const ShapedRecordset> RamskellSet(const QStringList& pilots) {
     RecordSet flat;
     for (const char* field : {"PilotName", "BaseLocation", "AircraftType"})
         flat.AppendField(QString::fromLatin1(field), FieldType::VarChar, 255);
-    for (const char* field : {"TotalFlight", "TotalDuty", "TotalDayFlight", "TotalNightFlight", "TotalDutyIncludingRest"})
+    for (const char* field :
+         {"TotalFlight", "TotalDuty", "TotalDayFlight", "TotalNightFlight", "TotalDutyIncludingRest"})
         flat.AppendField(QString::fromLatin1(field), FieldType::Double);
     for (const QString& pilot : pilots) {
         flat.AddNew();
@@ -76,8 +77,9 @@ std::shared_ptr<const ShapedRecordset> RamskellSet(const QStringList& pilots) {
         flat.SetValue(QStringLiteral("TotalDutyIncludingRest"), 5432.5);
         flat.Update();
     }
-    return std::make_shared<const ShapedRecordset>(OpenShapedRecordset(
-        flat, {QStringLiteral("B"), QStringLiteral("ATD")}, {QStringLiteral("PilotName"), QStringLiteral("BaseLocation")}));
+    return std::make_shared<const ShapedRecordset>(
+        OpenShapedRecordset(flat, {QStringLiteral("B"), QStringLiteral("ATD")},
+                            {QStringLiteral("PilotName"), QStringLiteral("BaseLocation")}));
 }
 
 class ReportLayoutsTest : public ReportFolderTest {
@@ -98,12 +100,19 @@ protected:
             std::vector<DayRecord> days;
             // A year and more of long days: the rolling totals reach four digits.
             for (double date = kEnd - 400; date <= kEnd; ++date)
-                days.push_back(Day(date, {{dayFieldDuty1On, 600}, {dayFieldDuty1Off, 2000}, {dayFieldDuty2On, 2100},
-                                          {dayFieldDuty2Off, 2330}, {dayFieldDutyTime, 165}, {dayFieldFlightTime, 125},
-                                          {dayFieldInstrumentFlightTime, 125}, {dayFieldNightFlightTime, 125},
-                                          {dayFieldNightTakeOffs, 99}, {dayFieldNightLandings, 99},
+                days.push_back(Day(date, {{dayFieldDuty1On, 600},
+                                          {dayFieldDuty1Off, 2000},
+                                          {dayFieldDuty2On, 2100},
+                                          {dayFieldDuty2Off, 2330},
+                                          {dayFieldDutyTime, 165},
+                                          {dayFieldFlightTime, 125},
+                                          {dayFieldInstrumentFlightTime, 125},
+                                          {dayFieldNightFlightTime, 125},
+                                          {dayFieldNightTakeOffs, 99},
+                                          {dayFieldNightLandings, 99},
                                           {dayFieldInstrumentFlightCheck, 1},
-                                          {dayFieldApproachILS, -1}, {dayFieldApproachDGA, -1}}));
+                                          {dayFieldApproachILS, -1},
+                                          {dayFieldApproachDGA, -1}}));
             writeDays(name, days);
             std::vector<std::pair<double, QString>> remarks;
             for (double date = kEnd - 40; date <= kEnd; date += 3) remarks.emplace_back(date, QString(80, u'W'));
@@ -131,7 +140,8 @@ protected:
                 entry.instrumentFlight = entry.instrumentGround = entry.instructor1 = 99.9f;
                 entry.pilotInCommand = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
                 entry.otherPilotOrCrew = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
-                entry.details = "Wwwwwww wwwwwwwww wwwwwwww Wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww wwwww";
+                entry.details =
+                    "Wwwwwww wwwwwwwww wwwwwwww Wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww wwwww";
                 entries += EntryBytes(entry);
             }
             writeBytes(name + QStringLiteral(".60L"), entries);
@@ -238,8 +248,8 @@ protected:
             for (const NamedReport& laidOut : layOutEveryReport()) {
                 EXPECT_GT(laidOut.report.PageCount(), 0) << laidOut.name.toStdString();
                 const QStringList faults = ReportLayoutFaults(laidOut.report);
-                EXPECT_TRUE(faults.isEmpty()) << laidOut.name.toStdString() << " in " << locale.name().toStdString() << ", "
-                                              << faults.size() << " faults:\n"
+                EXPECT_TRUE(faults.isEmpty()) << laidOut.name.toStdString() << " in " << locale.name().toStdString()
+                                              << ", " << faults.size() << " faults:\n"
                                               << faults.mid(0, 12).join(u'\n').toStdString();
             }
         }
@@ -258,7 +268,8 @@ QStringList OverlappingWords(const LaidOutReport& report, const QString& pdf) {
         for (const DisplayItem& item : report.pages[page].items)
             for (const QString& word : item.text.split(u' ', Qt::SkipEmptyParts)) pageWords[page].insert(word);
     for (const PdfWord& word : words)
-        if (word.page < 1 || size_t(word.page) > pageWords.size() || !pageWords[size_t(word.page - 1)].contains(word.text))
+        if (word.page < 1 || size_t(word.page) > pageWords.size() ||
+            !pageWords[size_t(word.page - 1)].contains(word.text))
             overlaps << QStringLiteral("page %1: \"%2\" is no text's word").arg(word.page).arg(word.text);
     for (size_t i = 0; i < words.size(); ++i)
         for (size_t j = i + 1; j < words.size(); ++j) {
@@ -289,15 +300,16 @@ TEST_F(ReportLayoutsTest, ThePdfsWordsStandApartAndTheShortDateIsOneWord) {
     writeWideOperator();
     const QLocale saved;
     QLocale::setDefault(QLocale::c());
-    const QStringList checked = {QStringLiteral("duty times of ") + kWideName, QStringLiteral("experience of ") + kWideName,
-                                 QStringLiteral("logbook of ") + kWideWords, QStringLiteral("audit"),
-                                 QStringLiteral("duty sheets")};
+    const QStringList checked = {
+        QStringLiteral("duty times of ") + kWideName, QStringLiteral("experience of ") + kWideName,
+        QStringLiteral("logbook of ") + kWideWords, QStringLiteral("audit"), QStringLiteral("duty sheets")};
     for (const NamedReport& laidOut : layOutEveryReport()) {
         if (!checked.contains(laidOut.name)) continue;
         const QString pdf = pdfFolder.filePath(QString(laidOut.name).replace(u' ', u'_') + QStringLiteral(".pdf"));
         WriteReportPdf(laidOut.report, pdf);
         const QStringList overlaps = OverlappingWords(laidOut.report, pdf);
-        EXPECT_TRUE(overlaps.isEmpty()) << laidOut.name.toStdString() << ":\n" << overlaps.mid(0, 12).join(u'\n').toStdString();
+        EXPECT_TRUE(overlaps.isEmpty()) << laidOut.name.toStdString() << ":\n"
+                                        << overlaps.mid(0, 12).join(u'\n').toStdString();
         if (laidOut.name.startsWith(QStringLiteral("duty times"))) {
             // Each date a word of its own, apart from the sign-on time after it.
             const QRegularExpression shortDate(QStringLiteral("^\\d\\d/\\d\\d/2024$"));

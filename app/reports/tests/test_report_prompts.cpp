@@ -2,9 +2,9 @@
 #include "DateSerial.h"
 #include "PromptControls.h"
 #include "ScriptedPrompts.h"
+#include "WindowHelpers.h"
 #include "frmMonthRange.h"
 #include "frmMonthYear.h"
-#include "WindowHelpers.h"
 #include "frmPrint.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,9 @@
 namespace {
 class PromptTest : public ::testing::Test {
 protected:
-    void SetUp() override { Clock::setSource([] { return QDateTime(QDate(2007, 3, 20), QTime(10, 0)); }); }
+    void SetUp() override {
+        Clock::setSource([] { return QDateTime(QDate(2007, 3, 20), QTime(10, 0)); });
+    }
     void TearDown() override { Clock::setSource({}); }
     ScriptedPrompts prompts;
 };
@@ -107,11 +109,16 @@ TEST_F(PromptTest, AYearBoxRefusesWhatNoYearCanBe) {
         YearBoxOf(range, "txtStartYear")->type(QString::fromLatin1(c.typed));
         frmMonthYear monthYear;
         YearBoxOf(monthYear, "txtYear")->type(QString::fromLatin1(c.typed));
-        EXPECT_EQ(YearBoxOf(range, "txtStartYear")->text(), c.kept ? QString::fromLatin1(c.typed) : QStringLiteral("2007")) << c.typed;
-        EXPECT_EQ(YearBoxOf(monthYear, "txtYear")->text(), c.kept ? QString::fromLatin1(c.typed) : QStringLiteral("2007")) << c.typed;
+        EXPECT_EQ(YearBoxOf(range, "txtStartYear")->text(),
+                  c.kept ? QString::fromLatin1(c.typed) : QStringLiteral("2007"))
+            << c.typed;
+        EXPECT_EQ(YearBoxOf(monthYear, "txtYear")->text(),
+                  c.kept ? QString::fromLatin1(c.typed) : QStringLiteral("2007"))
+            << c.typed;
         ASSERT_EQ(answers.messages.size(), c.kept ? 0u : 2u) << c.typed;
         if (c.kept) continue;
-        EXPECT_EQ(answers.messages[0].text, QStringLiteral("The year you have entered is not valid, please try again."));
+        EXPECT_EQ(answers.messages[0].text,
+                  QStringLiteral("The year you have entered is not valid, please try again."));
         EXPECT_EQ(answers.messages[0].title, QString());
         EXPECT_EQ(answers.messages[1].text, QStringLiteral("Invalid year entered"));
         EXPECT_EQ(answers.messages[1].title, QStringLiteral("Tallowby"));

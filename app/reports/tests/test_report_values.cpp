@@ -11,11 +11,14 @@ TEST(FormatReportValue, GivesEachKindItsText) {
         OrvVariant value;
         const char* text;
     } cases[] = {
-        {OrvVariant::fromSingle(1.5f), "1.5"},     {OrvVariant::fromDouble(2.0), "2.0"},
-        {OrvVariant::fromInteger(7), "7"},         {OrvVariant::fromLong(70000), "70000"},
+        {OrvVariant::fromSingle(1.5f), "1.5"},
+        {OrvVariant::fromDouble(2.0), "2.0"},
+        {OrvVariant::fromInteger(7), "7"},
+        {OrvVariant::fromLong(70000), "70000"},
         {OrvVariant::fromString(QStringLiteral("text")), "text"},
         {OrvVariant::fromDate(39508), "1/3/08"},  // the short date form of the locale
-        {OrvVariant(), ""},                        {OrvVariant::fromByte(3), ""},
+        {OrvVariant(), ""},
+        {OrvVariant::fromByte(3), ""},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatReportValue(c.value), QString::fromLatin1(c.text)) << c.text;
     EXPECT_EQ(FormatReportValue(true), QString());

@@ -2,13 +2,13 @@
 #include "WindowTestSupport.h"
 #include "frmAbout.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <gtest/gtest.h>
 
 namespace {
 

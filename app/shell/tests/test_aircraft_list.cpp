@@ -73,7 +73,10 @@ protected:
         const auto table = aircraft();
         for (int16_t i = 1; i <= table->Count(); ++i) {
             const Aircraft a = table->Item(OrvVariant::fromInteger(i));
-            lines << QStringLiteral("%1 %2 %3 %4").arg(a.Registration(), a.TheType()).arg(a.EngineType()).arg(a.Engines());
+            lines << QStringLiteral("%1 %2 %3 %4")
+                         .arg(a.Registration(), a.TheType())
+                         .arg(a.EngineType())
+                         .arg(a.Engines());
         }
         return lines;
     }
@@ -324,8 +327,10 @@ TEST_F(AircraftListTest, AnAircraftInALogbookOrTheOnlyOneIsRefused) {
         grid(*window).setSelectedCell(cell(*window, 2, 3));
         ControlOf<QPushButton>(*window, "cmdDelete")->click();
         ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_EQ(prompts.messages[0].text,
-                  QStringLiteral("The selected aircraft 'VH-BBB' can not be deleted because it has been referenced in the logbook."));
+        EXPECT_EQ(
+            prompts.messages[0].text,
+            QStringLiteral(
+                "The selected aircraft 'VH-BBB' can not be deleted because it has been referenced in the logbook."));
         EXPECT_EQ(prompts.messages[0].icon(), mbCritical);
         window->reject();
     }
@@ -336,7 +341,8 @@ TEST_F(AircraftListTest, AnAircraftInALogbookOrTheOnlyOneIsRefused) {
     auto window = openWindow();
     ControlOf<QPushButton>(*window, "cmdDelete")->click();
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("There must be at least 1 aircraft available in the aircraft list"));
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("There must be at least 1 aircraft available in the aircraft list"));
     EXPECT_EQ(grid(*window).Rows().Count(), 1);
     window->reject();
 }
@@ -421,8 +427,9 @@ TEST_F(AircraftListTest, QuickEntryLeavesOnlyTheNewRowEditableAndHandsBackTheSav
 
 TEST_F(AircraftListTest, QuickEntryHandsBackTheRegistrationAsTheTableStoresIt) {
     // Cut to the field's 20 characters; a letter outside the file's character set.
-    const std::pair<QString, QString> cases[] = {{QStringLiteral("VH-ABCDEFGHIJKLMNOPQRS"), QStringLiteral("VH-ABCDEFGHIJKLMNOPQ")},
-                                                 {QStringLiteral("SP-\u0141AB"), QStringLiteral("SP-?AB")}};
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("VH-ABCDEFGHIJKLMNOPQRS"), QStringLiteral("VH-ABCDEFGHIJKLMNOPQ")},
+        {QStringLiteral("SP-\u0141AB"), QStringLiteral("SP-?AB")}};
     int16_t expectedCount = 3;
     for (const auto& [typed, stored] : cases) {
         WhenModalShown<frmAircraft>([](frmAircraft* window) {

@@ -1,14 +1,14 @@
 // The checks the aircraft list makes before saving, over rows as values.
 #include "AircraftListRules.h"
 
-#include <QSet>
 #include <gtest/gtest.h>
+#include <QSet>
 
 namespace {
 
 AircraftListRow piston(const char* type, const char* registration, bool stored = true) {
-    return {QString::fromUtf8(type), QString::fromUtf8(registration), QStringLiteral("Piston"), QStringLiteral("Single"),
-            stored};
+    return {QString::fromUtf8(type), QString::fromUtf8(registration), QStringLiteral("Piston"),
+            QStringLiteral("Single"), stored};
 }
 
 struct Case {
@@ -25,8 +25,8 @@ class AircraftListRulesTest : public ::testing::TestWithParam<Case> {};
 TEST_P(AircraftListRulesTest, FirstFailingRowNamesItsColumnAndMessage) {
     const Case& c = GetParam();
     const QSet<QString> stored{QStringLiteral("VH-ABC")};
-    const std::optional<AircraftRowFailure> failure =
-        FirstAircraftRowFailure(c.rows, [&stored](const QString& registration) { return stored.contains(registration); });
+    const std::optional<AircraftRowFailure> failure = FirstAircraftRowFailure(
+        c.rows, [&stored](const QString& registration) { return stored.contains(registration); });
     if (!c.failingRow) {
         EXPECT_FALSE(failure) << failure->Message.toStdString();
         return;

@@ -54,7 +54,9 @@ TEST_F(NewPilotWindowTest, FromThePilotListTheNewPilotJoinsTheListAndNothingElse
     bool listRefreshed = false;
     bool mainShown = false;
     program_.Links.Pilots.PilotListVisible = [] { return true; };
-    program_.Links.Pilots.RefreshPilotList = [&] { listRefreshed = OrvDatabase().Pilots().Exists(QStringLiteral("Jones")); };
+    program_.Links.Pilots.RefreshPilotList = [&] {
+        listRefreshed = OrvDatabase().Pilots().Exists(QStringLiteral("Jones"));
+    };
     program_.Links.Pilots.ShowMainWindowModeless = [&] { mainShown = true; };
     WhenModalShown<frmNewPilot>([](frmNewPilot* window) {
         EXPECT_EQ(window->windowTitle(), QStringLiteral("New Pilot/Crew Member"));

@@ -51,7 +51,8 @@ TEST(PasswordRules, ChangeIsRefusedForTheFirstFailingCheck) {
         {"a blank new password clears it", "Secret", "  ", "", false, R::None},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CheckPasswordChange(c.old, c.fresh, c.verify, QStringLiteral("Secret"), c.ignoreOld), c.expected) << c.name;
+        EXPECT_EQ(CheckPasswordChange(c.old, c.fresh, c.verify, QStringLiteral("Secret"), c.ignoreOld), c.expected)
+            << c.name;
 }
 
 }  // namespace

@@ -334,9 +334,9 @@ TEST_F(PilotListTest, ADeleteAnsweredNoOrWithoutASelectionChangesNothing) {
     window->StartRename();
     const QString noPilot = QStringLiteral(
         "There is no pilot selected. To select a pilot click once on the pilot name, and then try again.");
-    EXPECT_EQ(messageTexts(), (QStringList{noPilot, noPilot,
-                                           QStringLiteral("Please select a pilot to change the password for."),
-                                           QStringLiteral("Please select a pilot to rename, and then try again.")}));
+    EXPECT_EQ(messageTexts(),
+              (QStringList{noPilot, noPilot, QStringLiteral("Please select a pilot to change the password for."),
+                           QStringLiteral("Please select a pilot to rename, and then try again.")}));
     EXPECT_EQ(prompts_.messages.at(0).title, QStringLiteral("Pilot Selection"));
     EXPECT_EQ(prompts_.messages.at(2).title, QStringLiteral("Crew Summary"));
     EXPECT_EQ(names(*window), (QStringList{"Alpha", "Bravo"}));
@@ -454,8 +454,9 @@ TEST_F(PilotListTest, DamagedPilotsAreListedWithTheOthersAndOneLoadedUnusableSay
     select(*window, 3);
     window->OpenSelectedPilot();
     EXPECT_FALSE(opened);
-    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("The pilot Charlie cannot be opened.\r"
-                                                         "Charlie.60C: the currency table is damaged (Subscript out of range)")});
+    EXPECT_EQ(messageTexts(),
+              QStringList{QStringLiteral("The pilot Charlie cannot be opened.\r"
+                                         "Charlie.60C: the currency table is damaged (Subscript out of range)")});
 }
 
 TEST_F(PilotListTest, TheOlderLastEntrySettingIsTakenOnceIntoTheSummaryItems) {

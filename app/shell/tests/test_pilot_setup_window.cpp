@@ -11,9 +11,9 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabBar>
@@ -47,13 +47,14 @@ protected:
 };
 
 TEST_F(PilotSetupWindowTest, OpensOnTheLogbookTabWithOnlyTwoTabsAndThreeTitleRows) {
-    writePilot(QStringLiteral("Smith"), [](PilotConfigRecord& r) { r.setInstructorTitle(2, QStringLiteral("  Check Pilot ")); });
+    writePilot(QStringLiteral("Smith"),
+               [](PilotConfigRecord& r) { r.setInstructorTitle(2, QStringLiteral("  Check Pilot ")); });
     openStore(QStringLiteral("Smith"));
     WhenModalShown<frmSetup>([](frmSetup* window) {
         QTabWidget* tabs = ControlOf<QTabWidget>(*window, "SSTabSetup");
         const QStringList captions{QStringLiteral(" Personal Details"), QStringLiteral("Max. Hours "),
-                                   QStringLiteral("Options "), QStringLiteral("Aircraft "),
-                                   QStringLiteral("Flight Hours"), QStringLiteral("Logbook")};
+                                   QStringLiteral("Options "),          QStringLiteral("Aircraft "),
+                                   QStringLiteral("Flight Hours"),      QStringLiteral("Logbook")};
         ASSERT_EQ(tabs->count(), 6);
         for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(tabs->tabText(i), captions[i]);
@@ -63,8 +64,7 @@ TEST_F(PilotSetupWindowTest, OpensOnTheLogbookTabWithOnlyTwoTabsAndThreeTitleRow
         Lattix& grid = *ControlOf<LattixWidget>(*window, "grdInstructorTitles")->grid();
         ASSERT_EQ(grid.Rows().Count(), 3);
         for (int16_t n = 1; n <= 3; ++n)
-            EXPECT_EQ(grid.Rows().Item(VariantValue(n)).Cell(1).Text(),
-                      QStringLiteral("Instructor Title %1:").arg(n));
+            EXPECT_EQ(grid.Rows().Item(VariantValue(n)).Cell(1).Text(), QStringLiteral("Instructor Title %1:").arg(n));
         EXPECT_EQ(titleCell(*window, 2).Text(), QStringLiteral("Check Pilot"));
         const QImage painted = ControlOf<LattixWidget>(*window, "grdInstructorTitles")->grab().toImage();
         for (int16_t n = 1; n <= 3; ++n)
@@ -85,8 +85,8 @@ TEST_F(PilotSetupWindowTest, OkWritesEveryFieldOfEveryTabIntoTheConfigurationFil
     const PilotConfigRecord before = storedRecord();
 
     frmSetup& w = *window;
-    const QStringList details{QString(), "Jane Smith", "12", "L-555", "1 Feb 2001", "1 Long St\r\nTown", "Mum",
-                              "0400 000 000", "02 1111"};
+    const QStringList details{QString(),           "Jane Smith", "12",           "L-555",  "1 Feb 2001",
+                              "1 Long St\r\nTown", "Mum",        "0400 000 000", "02 1111"};
     for (int i = 1; i <= 8; ++i) {
         if (i == 5)
             ControlOf<QPlainTextEdit>(w, "txtAddress")->setPlainText(details[5]);
@@ -219,8 +219,9 @@ TEST_F(PilotSetupWindowTest, AMethodOrSchemeTheListsDoNotHoldShowsNoEntryAndIsKe
     EXPECT_EQ(ControlOf<QComboBox>(*window, "cmbDutyCalculationMethod")->currentIndex(), -1);
     ASSERT_TRUE(window->SavePilotSetup());
     EXPECT_EQ(storedRecord().CAOSetup(), 7);
-    EXPECT_EQ(OrvDatabase().Pilots().Item(OrvVariant::fromString(QStringLiteral("Smith"))).Settings().DutyCalculationMethod(),
-              dbDutyRamskellSplitShift4HoursMinimum);
+    EXPECT_EQ(
+        OrvDatabase().Pilots().Item(OrvVariant::fromString(QStringLiteral("Smith"))).Settings().DutyCalculationMethod(),
+        dbDutyRamskellSplitShift4HoursMinimum);
 }
 
 TEST_F(PilotSetupWindowTest, GpsNamesDefaultWhenABoxIsLeft) {
@@ -302,7 +303,10 @@ TEST_F(PilotSetupWindowTest, CancelAndEscOnTheTabsWriteNothing) {
 TEST_F(PilotSetupWindowTest, OkRefreshesTheMainWindowAndTheSignOnWindow) {
     QStringList calls;
     program_.Links.Pilots.RefreshMainWindowForPilot = [&] { calls << QStringLiteral("refresh"); };
-    program_.Links.Pilots.SaveCurrentDay = [&] { calls << QStringLiteral("save"); return true; };
+    program_.Links.Pilots.SaveCurrentDay = [&] {
+        calls << QStringLiteral("save");
+        return true;
+    };
     program_.Links.Pilots.RefreshSignOnWindow = [&] { calls << QStringLiteral("sign-on"); };
     auto window = openSetup();
     ASSERT_TRUE(window->SavePilotSetup());
@@ -365,4 +369,3 @@ TEST_F(PilotSetupWindowTest, AnHourLimitItsBoxCannotShowIsKeptUnlessTheBoxIsEdit
 }
 
 }  // namespace
-

@@ -1,8 +1,8 @@
 #include "CommonDialogs.h"
 #include "PrintDialogs.h"
 
-#include <QPrinter>
 #include <gtest/gtest.h>
+#include <QPrinter>
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "frmAbout.h"
 #include "frmSecurity.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -18,7 +19,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <deque>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -102,7 +102,9 @@ protected:
         pilot.setPassword(password);
         pilot.Save();
     }
-    void setAdministratorPassword(const QString& password) { SetPilotPasswordIn(folder_, QStringLiteral("Admin"), password); }
+    void setAdministratorPassword(const QString& password) {
+        SetPilotPasswordIn(folder_, QStringLiteral("Admin"), password);
+    }
     QString storedPassword(const QString& name) const { return GetPilotPasswordIn(folder_, name); }
 
     QTemporaryDir dir_;
@@ -121,7 +123,6 @@ struct LogInCase {
     bool administratorUsed;
 };
 inline void PrintTo(const LogInCase& c, std::ostream* os) { *os << c.name; }
-
 
 class PilotLogInTest : public SecurityTest, public ::testing::WithParamInterface<LogInCase> {};
 
@@ -244,8 +245,9 @@ TEST_F(SecurityTest, ChangingAPasswordChecksTheOldOneAndTheCaseOfTheVerification
         ChangePassword(program_, QStringLiteral("Smith"));
     }
     EXPECT_EQ(caption, QStringLiteral("Change Password - Smith"));
-    EXPECT_EQ(message,
-              QStringLiteral("Please enter the old password, and then the new password twice. Then click the OK button."));
+    EXPECT_EQ(
+        message,
+        QStringLiteral("Please enter the old password, and then the new password twice. Then click the OK button."));
     EXPECT_EQ(labels, QStringLiteral("Old Password:|New Password:|Verify:"));
     ASSERT_EQ(prompts_.messages.size(), 3u);
     EXPECT_EQ(prompts_.messages[0].text, QStringLiteral("The original password is incorrect, please try again."));
@@ -292,8 +294,8 @@ TEST_F(SecurityTest, AnEmptyNewPasswordRemovesItSoTheNextLogInAsksNothing) {
 
 TEST_F(SecurityTest, APasswordOutsidePrintableAsciiIsRefusedAndNothingIsWritten) {
     {
-        PasswordUser user({changeTo(QStringLiteral("Secret"), QStringLiteral("Pässword"), QStringLiteral("Pässword")),
-                           cancel});
+        PasswordUser user(
+            {changeTo(QStringLiteral("Secret"), QStringLiteral("Pässword"), QStringLiteral("Pässword")), cancel});
         ChangePassword(program_, QStringLiteral("Smith"));
     }
     ASSERT_EQ(prompts_.messages.size(), 1u);
@@ -359,7 +361,8 @@ TEST_F(SecurityTest, APilotWhoseFilesCouldNotBeOpenedKeepsItsPasswordAndTheUserI
     });
     OrvDatabase().Refresh();
     {
-        PasswordUser user({changeTo(QStringLiteral("Secret"), QStringLiteral("Other"), QStringLiteral("Other")), cancel});
+        PasswordUser user(
+            {changeTo(QStringLiteral("Secret"), QStringLiteral("Other"), QStringLiteral("Other")), cancel});
         ChangePassword(program_, QStringLiteral("Smith"));
     }
     SetPilotFileAccessCheck({});

@@ -13,8 +13,8 @@ struct NumberCase {
 
 TEST(SetupRules, BoxesReadAsTheWholeNumberTheyStartWith) {
     const NumberCase cases[] = {
-        {"", 0, 21},    {"14", 14, 14},   {"14 days", 14, 14}, {"abc", 0, 21},
-        {"2.5", 2, 2},  {"3.5", 4, 4},    {"0", 0, 21},        {"-5", -5, 21},
+        {"", 0, 21},   {"14", 14, 14}, {"14 days", 14, 14}, {"abc", 0, 21},
+        {"2.5", 2, 2}, {"3.5", 4, 4},  {"0", 0, 21},        {"-5", -5, 21},
     };
     for (const NumberCase& c : cases) {
         EXPECT_EQ(WholeNumberOf(QString::fromUtf8(c.typed)), c.whole) << c.typed;
@@ -36,12 +36,19 @@ TEST(SetupRules, GpsUnitOneNameFollowsWhetherThereIsASecondUnit) {
         const char* expected1;
     };
     const Case cases[] = {
-        {"   ", "", "RNAV"},          {"", "   ", "RNAV"},           {"  ", "GNS 430", "GPS Unit1"},
-        {"RNAV", "", "RNAV"},         {"GPS UNIT1", "", "RNAV"},    {"RNAV", "GNS 430", "GPS Unit1"},
-        {"GPS Unit1", "GNS", "GPS Unit1"}, {"KLN 90B", "GNS", "KLN 90B"}, {"rnav ", "", "rnav "},
+        {"   ", "", "RNAV"},
+        {"", "   ", "RNAV"},
+        {"  ", "GNS 430", "GPS Unit1"},
+        {"RNAV", "", "RNAV"},
+        {"GPS UNIT1", "", "RNAV"},
+        {"RNAV", "GNS 430", "GPS Unit1"},
+        {"GPS Unit1", "GNS", "GPS Unit1"},
+        {"KLN 90B", "GNS", "KLN 90B"},
+        {"rnav ", "", "rnav "},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DefaultGPSName1(QString::fromUtf8(c.unit1), QString::fromUtf8(c.unit2)), QString::fromUtf8(c.expected1))
+        EXPECT_EQ(DefaultGPSName1(QString::fromUtf8(c.unit1), QString::fromUtf8(c.unit2)),
+                  QString::fromUtf8(c.expected1))
             << "'" << c.unit1 << "' / '" << c.unit2 << "'";
 }
 

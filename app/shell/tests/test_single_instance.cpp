@@ -1,13 +1,13 @@
-#include "WindowTestSupport.h"
 #include "SingleInstance.h"
+#include "WindowTestSupport.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
-#include <unistd.h>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "WindowControls.h"
 #include "frmSummaryItemSetup.h"
 
-#include <QPushButton>
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace {
 
@@ -40,7 +40,8 @@ protected:
     static QStringList shownOrder(frmSummaryItemSetup& window) {
         QStringList texts;
         for (int16_t i = 1; i <= grid(window).Rows().Count(); ++i)
-            texts << row(window, i).Cell(1).Text() + (row(window, i).Cell(2).Checked() ? QStringLiteral(" [x]") : QString());
+            texts << row(window, i).Cell(1).Text() +
+                         (row(window, i).Cell(2).Checked() ? QStringLiteral(" [x]") : QString());
         return texts;
     }
 };
@@ -89,7 +90,8 @@ TEST_F(SummaryColumnsWindowTest, MovedRowsAndTheirTicksBecomeTheDisplayOrderOnOk
     const QStringList before = storedOrder();
     ShowSummaryItemSetup(nullptr);
     EXPECT_NE(expected, before);
-    EXPECT_EQ(expected[0], movedName + (before[2].endsWith(QStringLiteral(" [x]")) ? QString() : QStringLiteral(" [x]")));
+    EXPECT_EQ(expected[0],
+              movedName + (before[2].endsWith(QStringLiteral(" [x]")) ? QString() : QStringLiteral(" [x]")));
     EXPECT_EQ(storedOrder(), expected);
     OrvDatabase().OpenDatabase(folder_);
     EXPECT_EQ(storedOrder(), expected);
@@ -120,7 +122,7 @@ TEST_F(SummaryColumnsWindowTest, HeaderClicksSortByNameAndEveryClickFlipsTheNext
     EXPECT_EQ(names(window), ascending);
     window.HeaderClick(display);  // the empty check-box texts leave the order alone
     EXPECT_EQ(names(window), ascending);
-    window.HeaderClick(name);     // the display click flipped the order back to ascending
+    window.HeaderClick(name);  // the display click flipped the order back to ascending
     EXPECT_EQ(names(window), ascending);
     window.HeaderClick(name);
     QStringList descending = ascending;

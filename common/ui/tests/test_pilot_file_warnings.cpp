@@ -3,10 +3,10 @@
 #include "PilotFiles.h"
 #include "ScriptedPrompts.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -36,8 +36,8 @@ TEST_F(PilotFileWarningsTest, AMissingFolderIsReported) {
     write(QStringLiteral("plain.txt"), "x");
     EXPECT_FALSE(DirectoryExistsOrWarn(path(QStringLiteral("plain.txt"))));
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text,
-              QStringLiteral("The directory: ") + path(QStringLiteral("plain.txt")) + QStringLiteral(" does not exist"));
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("The directory: ") + path(QStringLiteral("plain.txt")) +
+                                            QStringLiteral(" does not exist"));
     EXPECT_EQ(prompts.messages[0].icon(), mbCritical);
     EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Files"));
 }

@@ -4,6 +4,7 @@
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFont>
@@ -14,7 +15,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 namespace {
 QColor textColour(const QWidget& w) { return w.palette().color(w.foregroundRole()); }
@@ -27,7 +27,8 @@ void setTextColour(QWidget& w, const QColor& colour) {
 }  // namespace
 
 TEST(WindowHelpers, DutyPlaceholdersExpandInEveryCaptionKind) {
-    EXPECT_EQ(ExpandDutyPlaceholderText(QStringLiteral("Max _ds per _D, _DS")), QStringLiteral("Max Duties per Duty, Duties"));
+    EXPECT_EQ(ExpandDutyPlaceholderText(QStringLiteral("Max _ds per _D, _DS")),
+              QStringLiteral("Max Duties per Duty, Duties"));
     EXPECT_EQ(ExpandDutyPlaceholderText(QStringLiteral("No placeholder here")), QStringLiteral("No placeholder here"));
 
     QWidget form;
@@ -53,8 +54,11 @@ TEST(WindowHelpers, DutyPlaceholdersExpandInEveryCaptionKind) {
 
 TEST(WindowHelpers, ColourBySignSwapsOnlyBlackAndRed) {
     const QColor black(0, 0, 0), red(255, 0, 0), blue(0, 0, 255);
-    const struct { const char* text; QColor before, after; } cases[] = {
-        {"-0.5", black, red}, {"3", red, black}, {"-2", blue, blue}, {"0", red, black},
+    const struct {
+        const char* text;
+        QColor before, after;
+    } cases[] = {
+        {"-0.5", black, red}, {"3", red, black},          {"-2", blue, blue},     {"0", red, black},
         {"-0", black, black}, {"12.5 hrs", black, black}, {"-1.5 hrs", red, red}, {"none", red, black},
     };
     for (const auto& c : cases) {

@@ -6,9 +6,9 @@
 #include "TestSupport.h"
 #include "internal/LattixRowTable.h"
 
+#include <gtest/gtest.h>
 #include <QString>
 #include <QStringList>
-#include <gtest/gtest.h>
 #include <functional>
 #include <memory>
 

@@ -36,7 +36,8 @@ struct GridWindow {
     }
     // The middle of a cell in the window, at the current scroll offsets.
     QPoint centre(int row, int column) {
-        const IntRect r = grid->CellRect(static_cast<int16_t>(row), static_cast<int16_t>(column), grid->GetColumnWidths());
+        const IntRect r =
+            grid->CellRect(static_cast<int16_t>(row), static_cast<int16_t>(column), grid->GetColumnWidths());
         return QPoint((r.left + r.right) / 2 - grid->HorizontalOffset(),
                       (r.top + r.bottom) / 2 + grid->HeaderControl().Height() - grid->VerticalOffset());
     }

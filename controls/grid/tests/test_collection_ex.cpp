@@ -2,8 +2,8 @@
 #include "OrvError.h"
 #include "TestSupport.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
+#include <QLocale>
 
 namespace {
 
@@ -217,7 +217,8 @@ TEST(CollectionEx, The32768thAddOverflowsAndChangesNothing) {
     c.Delete(int16_t(32767));
     CollectionEx source;
     source.Add("inner");
-    std::vector<VariantValue> items{"fits", VariantValue(std::static_pointer_cast<VariantObject>(source.Item(int16_t(1))))};
+    std::vector<VariantValue> items{"fits",
+                                    VariantValue(std::static_pointer_cast<VariantObject>(source.Item(int16_t(1))))};
     try {
         c.AddItems(items);
         ADD_FAILURE() << "expected an overflow";

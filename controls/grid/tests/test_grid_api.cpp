@@ -1,8 +1,8 @@
 #include "GridApi.h"
 #include "OrvError.h"
 
-#include <QWidget>
 #include <gtest/gtest.h>
+#include <QWidget>
 #include <limits>
 
 TEST(TranslateColor, ResolvesSystemColoursFromTheClassicTable) {
@@ -11,15 +11,15 @@ TEST(TranslateColor, ResolvesSystemColoursFromTheClassicTable) {
         int32_t rgb;
     };
     const Case cases[] = {
-        {0x000000FFu, 0x0000FF},        // red stays as it is
-        {0x80000005u, 0xFFFFFF},        // window background
-        {0x80000008u, 0x000000},        // window text
-        {0x8000000Fu, 0xC8D0D4},        // button face (212, 208, 200)
-        {0x8000000Du, 0x6A240A},        // highlight (10, 36, 106)
-        {0x80000011u, 0x808080},        // grey text
-        {0x8000001Fu, -1},              // beyond the table
-        {0x01000003u, -1},              // a palette index without a palette
-        {0x02123456u, 0x123456},        // an explicit RGB
+        {0x000000FFu, 0x0000FF},  // red stays as it is
+        {0x80000005u, 0xFFFFFF},  // window background
+        {0x80000008u, 0x000000},  // window text
+        {0x8000000Fu, 0xC8D0D4},  // button face (212, 208, 200)
+        {0x8000000Du, 0x6A240A},  // highlight (10, 36, 106)
+        {0x80000011u, 0x808080},  // grey text
+        {0x8000001Fu, -1},        // beyond the table
+        {0x01000003u, -1},        // a palette index without a palette
+        {0x02123456u, 0x123456},  // an explicit RGB
     };
     for (const Case& k : cases) EXPECT_EQ(TranslateColor(k.color), k.rgb) << std::hex << k.color;
     EXPECT_EQ(OleColorToQColor(0x8000000Fu), QColor(212, 208, 200));

@@ -38,7 +38,9 @@ struct TextCell : GridWindow {
 };
 
 struct PinnedClock {
-    PinnedClock() { Clock::setSource([] { return QDateTime(QDate(2024, 3, 15), QTime(9, 0)); }); }
+    PinnedClock() {
+        Clock::setSource([] { return QDateTime(QDate(2024, 3, 15), QTime(9, 0)); });
+    }
     ~PinnedClock() { Clock::setSource({}); }
 };
 }  // namespace
@@ -489,7 +491,8 @@ TEST(ComboEditor, TheDroppedListShowsOnlyTheItemsHoldingTheTypedText) {
     Cell details = w.cell(1, 1);
     details.setEditType(lxComboBox);
     details.setMaxLength(30);
-    for (const char* item : {"Z\xfcrichBern", "YBBN-YSSY", "Bern-Basel", "Local"}) details.List().Add(QString::fromLatin1(item));
+    for (const char* item : {"Z\xfcrichBern", "YBBN-YSSY", "Bern-Basel", "Local"})
+        details.List().Add(QString::fromLatin1(item));
     w.select(1, 1);
     auto shown = [&w] {
         QComboBox* combo = w.window->editors().ComboEditor();

@@ -23,7 +23,9 @@ TEST(GridSort, OrdersRowsByTypeAndKeepsEqualRowsInPlace) {
     const Case cases[] = {
         {{"2", "10", ""}, lxDescending, lxSortNumeric, {"10", "2", ""}},
         {{"b", "C", "a", "B"}, lxAscending, lxSortText, {"a", "b", "B", "C"}},
-        {{"1/02/2005", "none", "31/01/2005", "", "later"}, lxAscending, lxSortDate,
+        {{"1/02/2005", "none", "31/01/2005", "", "later"},
+         lxAscending,
+         lxSortDate,
          {"none", "", "later", "31/01/2005", "1/02/2005"}},
         {{"c", "a", "b"}, lxAscending, lxSortNone, {"c", "a", "b"}},
     };
@@ -102,12 +104,11 @@ TEST(GridMembers, HitTestFindsTheCellUnderAPointOrNothing) {
         int row, column;  // 0: nothing
     };
     const Case cases[] = {
-        {50, 10, 0, 0},     // in the header
-        {0, 24, 1, 1},      // first pixel of the first cell
-        {299, 63, 2, 3},    // bottom-right pixel of a cell, on its grid lines
-        {300, 63, 0, 0},    // right of the last column
-        {100, 44, 2, 2},
-        {50, 84, 0, 0},     // below the last row
+        {50, 10, 0, 0},                   // in the header
+        {0, 24, 1, 1},                    // first pixel of the first cell
+        {299, 63, 2, 3},                  // bottom-right pixel of a cell, on its grid lines
+        {300, 63, 0, 0},                  // right of the last column
+        {100, 44, 2, 2}, {50, 84, 0, 0},  // below the last row
     };
     for (const Case& k : cases) {
         const auto cell = f.grid->HitTest(k.x, k.y);
@@ -207,8 +208,7 @@ TEST(GridMembers, StartEditOpensEditorsOnlyForEditableCells) {
     edit.setEnabled(false);
     EXPECT_FALSE(f.grid->StartEdit(edit));
     f.grid->EndEdit();
-    EXPECT_EQ(f.surface.edits,
-              (QStringList{"OpenEditor 1,2", "EndAllEdits 0 1", "OpenEditor 1,3", "EndAllEdits 0 1"}));
+    EXPECT_EQ(f.surface.edits, (QStringList{"OpenEditor 1,2", "EndAllEdits 0 1", "OpenEditor 1,3", "EndAllEdits 0 1"}));
     f.grid->Rows().Remove(int16_t(1));
     EXPECT_FALSE(f.grid->StartEdit(date));
 }

@@ -18,8 +18,8 @@ QColor Pixel(GridWindow& w, int x, int y) { return QColor(w.window->BackingImage
 bool GlyphInk(int x, int y, bool ticked) {
     if (y <= 1 || y >= 11 || x <= 1 || x >= 11) return true;
     if (!ticked) return false;
-    static const QList<QList<int>> tick = {{}, {}, {}, {9}, {8, 9}, {3, 7, 8, 9}, {3, 4, 6, 7, 8},
-                                           {3, 4, 5, 6, 7}, {4, 5, 6}, {5}, {}, {}, {}};
+    static const QList<QList<int>> tick = {
+        {}, {}, {}, {9}, {8, 9}, {3, 7, 8, 9}, {3, 4, 6, 7, 8}, {3, 4, 5, 6, 7}, {4, 5, 6}, {5}, {}, {}, {}};
     return tick[y].contains(x);
 }
 

@@ -1,8 +1,8 @@
 // The grid's design-time properties in a form's property bag, the two sets of
 // defaults (a control newly placed, a control loaded), and the about window.
 #include "GridFixture.h"
-#include "PropertyBag.h"
 #include "LattixAbout.h"
+#include "PropertyBag.h"
 
 #include <QLabel>
 #include <QPushButton>

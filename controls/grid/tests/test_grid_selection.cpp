@@ -52,9 +52,7 @@ TEST_F(SelectionTest, DuringLostFocusTheNewCellIsAlreadySelected) {
     struct Watcher : LattixEvents {
         std::shared_ptr<Lattix> grid;
         QString selectedDuringLostFocus;
-        void CellLostFocus(const Cell&) override {
-            selectedDuringLostFocus = CellName(*grid->SelectedCell());
-        }
+        void CellLostFocus(const Cell&) override { selectedDuringLostFocus = CellName(*grid->SelectedCell()); }
     } watcher;
     watcher.grid = f.grid;
     f.grid->setEventSink(&watcher);
@@ -124,7 +122,7 @@ TEST_F(SelectionTest, ShiftRangesExtendFromTheLastCtrlClickedRow) {
     click(8, kShiftMask);  // Shift alone drops the collected rows first
     EXPECT_EQ(collectedRows(), (QList<int>{6, 7, 8}));
     EXPECT_EQ(highlightedRows(), (QList<int>{2, 6, 7, 8}));  // row 2 was highlighted by a plain click, not collected
-    click(10, kShiftMask | kCtrlMask);  // Ctrl+Shift adds to them
+    click(10, kShiftMask | kCtrlMask);                       // Ctrl+Shift adds to them
     EXPECT_EQ(collectedRows(), (QList<int>{6, 7, 8, 9, 10}));
     EXPECT_EQ(f.grid->RowTable().RowIndexOfId(f.grid->HighlightAnchor().RowId), 6);
 }

@@ -5,7 +5,9 @@
 namespace {
 
 struct PinnedClock {
-    PinnedClock() { Clock::setSource([] { return QDateTime(QDate(2024, 7, 15), QTime(9, 45)); }); }
+    PinnedClock() {
+        Clock::setSource([] { return QDateTime(QDate(2024, 7, 15), QTime(9, 45)); });
+    }
     ~PinnedClock() { Clock::setSource({}); }
 };
 

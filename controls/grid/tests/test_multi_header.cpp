@@ -2,8 +2,8 @@
 #include "OrvError.h"
 #include "TestSupport.h"
 
-#include <QStringList>
 #include <gtest/gtest.h>
+#include <QStringList>
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST_F(MultiHeaderTest, TwoLevelLayoutStretchesShallowHeadersToTheBottom) {
     header.setHeaderWidth(g, 50);
     EXPECT_EQ(header.HeaderWidth(c2), -1);
     EXPECT_LT(header.Node(c2).Bounds.right, header.Node(c2).Bounds.left);  // not drawn
-    header.setHeaderWidth(c1, -2);  // below -1 is ignored
+    header.setHeaderWidth(c1, -2);                                         // below -1 is ignored
     EXPECT_EQ(header.HeaderWidth(c1), 60);
 }
 
@@ -141,10 +141,10 @@ TEST_F(MultiHeaderTest, DividerZonesReachEightPixelsAndTheLastFoundWins) {
     const int16_t k2 = narrow.AddHeader(g, 0, "K2", "K2", 5, 0);
     const int16_t z = narrow.AddHeader(0, 0, "Z", "Z", 6, 0);
     narrow.AddHeader(0, 0, "W", "W", 100, 0);
-    EXPECT_EQ(narrow.DividerAtPoint(1, 10), k2);   // a group's edge resizes its last column
-    EXPECT_EQ(narrow.DividerAtPoint(12, 10), z);   // the group and Z: Z is found later
-    EXPECT_EQ(narrow.DividerAtPoint(12, 30), z);   // K1, K2 and Z
-    EXPECT_EQ(narrow.DividerAtPoint(3, 30), k2);   // K1 and K2
+    EXPECT_EQ(narrow.DividerAtPoint(1, 10), k2);  // a group's edge resizes its last column
+    EXPECT_EQ(narrow.DividerAtPoint(12, 10), z);  // the group and Z: Z is found later
+    EXPECT_EQ(narrow.DividerAtPoint(12, 30), z);  // K1, K2 and Z
+    EXPECT_EQ(narrow.DividerAtPoint(3, 30), k2);  // K1 and K2
     EXPECT_EQ(narrow.DividerAtPoint(60, 30), 0);
 }
 
@@ -204,8 +204,7 @@ TEST_F(MultiHeaderTest, DoubleClickOnADividerFollowsTheFirstClicksRelease) {
     header.MouseUp(99, 5);
     header.DoubleClick();
     header.MouseUp(99, 5);
-    EXPECT_EQ(recorder.events,
-              (QStringList{"HeaderResize 1 100", "HeaderResizeFinished 1", "DividerDblClick 1"}));
+    EXPECT_EQ(recorder.events, (QStringList{"HeaderResize 1 100", "HeaderResizeFinished 1", "DividerDblClick 1"}));
 }
 
 TEST_F(MultiHeaderTest, DisabledHeaderIgnoresTheMouse) {

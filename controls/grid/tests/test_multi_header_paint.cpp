@@ -1,10 +1,10 @@
 #include "MultiHeader.h"
 #include "MultiHeaderPainter.h"
 
+#include <gtest/gtest.h>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -44,15 +44,15 @@ TEST(PaintMultiHeader, DrawsRaisedBoxesAndFillsRightOfTheLastHeader) {
     header.setMinimumWidth(300);
     const QImage image = Paint(header);
 
-    EXPECT_EQ(image.pixel(0, 0), kLight);     // left edge
-    EXPECT_EQ(image.pixel(50, 0), kLight);    // top edge
+    EXPECT_EQ(image.pixel(0, 0), kLight);   // left edge
+    EXPECT_EQ(image.pixel(50, 0), kLight);  // top edge
     EXPECT_EQ(image.pixel(50, 10), kFace);
-    EXPECT_EQ(image.pixel(99, 0), kShadow);   // right edge, whole height
+    EXPECT_EQ(image.pixel(99, 0), kShadow);  // right edge, whole height
     EXPECT_EQ(image.pixel(99, 23), kShadow);
-    EXPECT_EQ(image.pixel(0, 23), kShadow);   // bottom edge
-    EXPECT_EQ(image.pixel(149, 10), kShadow); // B's right edge
-    EXPECT_EQ(image.pixel(150, 10), kLight);  // the filler starts at x 150
-    EXPECT_EQ(image.pixel(299, 0), kLight);   // its right edge lies beyond the control
+    EXPECT_EQ(image.pixel(0, 23), kShadow);    // bottom edge
+    EXPECT_EQ(image.pixel(149, 10), kShadow);  // B's right edge
+    EXPECT_EQ(image.pixel(150, 10), kLight);   // the filler starts at x 150
+    EXPECT_EQ(image.pixel(299, 0), kLight);    // its right edge lies beyond the control
     EXPECT_EQ(image.pixel(299, 23), kShadow);
     EXPECT_EQ(CountPixels(image, QRect(0, 0, 300, 24), kUnpainted), 0);
 }

@@ -1,7 +1,7 @@
 #include "SortFunctions.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
+#include <QLocale>
 
 namespace {
 
@@ -64,9 +64,14 @@ TEST(CompareValues, NumericSortReadsNumbersNotLocaleTextsInADecimalCommaLocale) 
 }
 
 TEST(SortKey, OrdersEveryPairExactlyAsCompareValues) {
-    const VariantValue values[] = {"", "a", "B", "b", "10", "9", "9.5", "abc", "1/02/2005", "31/01/2005",
-                                   "31-Jan-05", int32_t(3), 2.5, VariantValue::null(), true,
-                                   VariantValue::date(38000.5)};
+    const VariantValue values[] = {"",          "a",
+                                   "B",         "b",
+                                   "10",        "9",
+                                   "9.5",       "abc",
+                                   "1/02/2005", "31/01/2005",
+                                   "31-Jan-05", int32_t(3),
+                                   2.5,         VariantValue::null(),
+                                   true,        VariantValue::date(38000.5)};
     for (const int32_t type : {kSortTypeText, kSortTypeNumeric, kSortTypeDate}) {
         for (const VariantValue& a : values) {
             for (const VariantValue& b : values) {

@@ -3,11 +3,11 @@
 #include "TestSupport.h"
 #include "WindowSubclass.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QMoveEvent>
 #include <QStringList>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "DeflateAhead.h"
 
-#include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 
 namespace {
 
@@ -26,9 +26,12 @@ bool ReadFileWhole(const QByteArray& path, QByteArray& contents) {
         qsizetype done = 0;
         while (ok && done < contents.size()) {
             const ssize_t n = ::read(fd, contents.data() + done, static_cast<size_t>(contents.size() - done));
-            if (n > 0) done += n;
-            else if (n < 0 && errno == EINTR) continue;
-            else ok = false;
+            if (n > 0)
+                done += n;
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                ok = false;
         }
         // A file grown meanwhile is left to the writer, which reads it as it is then.
         char extra = 0;
@@ -95,8 +98,9 @@ void DeflateAhead::work() {
             DeflateRaw(contents, level_, file->compressed)) {
             file->ok = true;
             file->size = static_cast<uint64_t>(contents.size());
-            file->crc = static_cast<uint32_t>(
-                crc32_z(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(contents.constData()), static_cast<size_t>(contents.size())));
+            file->crc = static_cast<uint32_t>(crc32_z(crc32(0, nullptr, 0),
+                                                      reinterpret_cast<const Bytef*>(contents.constData()),
+                                                      static_cast<size_t>(contents.size())));
         } else {
             file->compressed.clear();
         }

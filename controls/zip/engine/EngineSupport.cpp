@@ -6,7 +6,8 @@
 int32_t OptionValue(const QByteArray& options, int offset) {
     if (offset < 0 || offset + 4 > options.size()) return 0;
     const auto* p = reinterpret_cast<const uint8_t*>(options.constData()) + offset;
-    return static_cast<int32_t>(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
+    return static_cast<int32_t>(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
+                                (uint32_t(p[3]) << 24));
 }
 
 QList<QByteArray> NamesOfList(int32_t count, const ZipNameList& list) {
@@ -21,9 +22,7 @@ void EngineMessages::send(const QByteArray& text) const {
     if (callback_) callback_(text.constData(), static_cast<uint32_t>(text.size()));
 }
 
-QByteArray SystemErrorText(int err) {
-    return QByteArray(std::strerror(err));
-}
+QByteArray SystemErrorText(int err) { return QByteArray(std::strerror(err)); }
 
 QByteArray ResolvePath(const QByteArray& base, const QByteArray& path) {
     if (path.startsWith('/') || base.isEmpty()) return path;
@@ -38,9 +37,7 @@ QByteArray FolderOfPath(const QByteArray& path) {
     return path.left(slash);
 }
 
-QByteArray LastComponent(const QByteArray& path) {
-    return path.mid(path.lastIndexOf('/') + 1);
-}
+QByteArray LastComponent(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
 
 int ZipHandle::close(zip_error_t* error) {
     zip_t* archive = archive_;
@@ -59,8 +56,7 @@ zip_t* OpenZipArchive(const QByteArray& path, int flags, int& errorCode) {
 QByteArray ZipErrorText(int zipError, int systemError) {
     zip_error_t error;
     zip_error_init_with_code(&error, zipError);
-    if (systemError != 0 && zip_error_system_type(&error) == ZIP_ET_SYS)
-        zip_error_set(&error, zipError, systemError);
+    if (systemError != 0 && zip_error_system_type(&error) == ZIP_ET_SYS) zip_error_set(&error, zipError, systemError);
     QByteArray text(zip_error_strerror(&error));
     zip_error_fini(&error);
     return text;

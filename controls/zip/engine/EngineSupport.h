@@ -3,9 +3,9 @@
 // message levels, paths as bytes and an owning handle on a libzip archive.
 #include "ZipEngine.h"
 
+#include <zip.h>
 #include <QByteArray>
 #include <QList>
-#include <zip.h>
 
 // A 32-bit little-endian word of an option record (0 past its end).
 int32_t OptionValue(const QByteArray& options, int offset);
@@ -20,8 +20,12 @@ public:
     enum Level { All = 0, Partial = 1, ErrorsOnly = 2 };
     EngineMessages(int32_t (*callback)(const char*, uint32_t), Level level) : callback_(callback), level_(level) {}
 
-    void info(const QByteArray& text) const { if (level_ == All) send(text); }
-    void warning(const QByteArray& text) const { if (level_ != ErrorsOnly) send(text); }
+    void info(const QByteArray& text) const {
+        if (level_ == All) send(text);
+    }
+    void warning(const QByteArray& text) const {
+        if (level_ != ErrorsOnly) send(text);
+    }
     void error(const QByteArray& text) const { send(text); }
 
 private:
@@ -42,7 +46,9 @@ QByteArray LastComponent(const QByteArray& path);
 class ZipHandle {
 public:
     explicit ZipHandle(zip_t* archive = nullptr) : archive_(archive) {}
-    ~ZipHandle() { if (archive_) zip_discard(archive_); }
+    ~ZipHandle() {
+        if (archive_) zip_discard(archive_);
+    }
     ZipHandle(const ZipHandle&) = delete;
     ZipHandle& operator=(const ZipHandle&) = delete;
     zip_t* get() const { return archive_; }

@@ -1,10 +1,10 @@
 #include "ExtractBatch.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
 
 ExtractBatch::~ExtractBatch() {
     for (const Waiting& file : files_) ::unlink(file.temporary.constData());

@@ -11,14 +11,14 @@
 #include <QSet>
 #include <QString>
 
-#include <cctype>
-#include <cerrno>
-#include <ctime>
-#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -111,7 +111,9 @@ class UnzipRun {
 public:
     UnzipRun(const UnzipCallbackRecord& callbacks, const QByteArray& options, const QByteArray& archive,
              const QByteArray& folder)
-        : callbacks_(callbacks), archivePath_(archive), folder_(withoutTrailingSlash(folder)),
+        : callbacks_(callbacks),
+          archivePath_(archive),
+          folder_(withoutTrailingSlash(folder)),
           listOnly_(OptionWord(options, UnzipOption::ListOnly)),
           test_(OptionWord(options, UnzipOption::Test)),
           onlyNewer_(OptionWord(options, UnzipOption::ExtractOnlyNewer)),
@@ -136,7 +138,8 @@ public:
                 return fail(UnzipResult::NotFound, "cannot find or open " + archivePath_);
             if (openError == ZIP_ER_NOZIP)
                 return fail(UnzipResult::NotFound, archivePath_ + " is not a zip archive (or it is cut short)");
-            return fail(UnzipResult::Format, archivePath_ + ": the archive is damaged (" + ZipErrorText(openError) + ")");
+            return fail(UnzipResult::Format,
+                        archivePath_ + ": the archive is damaged (" + ZipErrorText(openError) + ")");
         }
         archive_ = archive.get();
         if (listOnly_) {
@@ -167,9 +170,11 @@ private:
             UnzipFileInfo info;
             info.size = status.size;
             info.packedSize = status.comp_size;
-            info.ratio = status.size == 0 ? 0
-                         : static_cast<int32_t>((static_cast<double>(status.size) - static_cast<double>(status.comp_size)) *
-                                                100.0 / static_cast<double>(status.size));
+            info.ratio =
+                status.size == 0
+                    ? 0
+                    : static_cast<int32_t>((static_cast<double>(status.size) - static_cast<double>(status.comp_size)) *
+                                           100.0 / static_cast<double>(status.size));
             info.month = local.tm_mon + 1;
             info.day = local.tm_mday;
             info.year = local.tm_year + 1900;
@@ -198,8 +203,10 @@ private:
         QSet<QByteArray> wanted, wantedFolded, excluded;
         for (const QByteArray& raw : include) {
             const QByteArray name = withForwardSlashes(raw);
-            if (present.contains(name) || caseSensitive_) wanted.insert(name);
-            else wantedFolded.insert(foldCase(name));
+            if (present.contains(name) || caseSensitive_)
+                wanted.insert(name);
+            else
+                wantedFolded.insert(foldCase(name));
         }
         for (const QByteArray& raw : exclude) excluded.insert(withForwardSlashes(raw));
         QSet<QByteArray> matched;
@@ -207,9 +214,12 @@ private:
         for (zip_int64_t i = 0; i < count; ++i) {
             const QByteArray& name = names[static_cast<size_t>(i)];
             if (!include.isEmpty()) {
-                if (wanted.contains(name)) matched.insert(name);
-                else if (!wantedFolded.isEmpty() && wantedFolded.contains(foldCase(name))) matched.insert(foldCase(name));
-                else continue;
+                if (wanted.contains(name))
+                    matched.insert(name);
+                else if (!wantedFolded.isEmpty() && wantedFolded.contains(foldCase(name)))
+                    matched.insert(foldCase(name));
+                else
+                    continue;
             }
             if (!excluded.contains(name)) chosen.push_back(i);
         }
@@ -225,8 +235,10 @@ private:
                 note(fail(UnzipResult::Aborted, "cancelled at " + name));
                 return result_;
             }
-            if (test_) testEntry(i, name);
-            else extractEntry(i, name);
+            if (test_)
+                testEntry(i, name);
+            else
+                extractEntry(i, name);
         }
         if (!include.isEmpty()) {
             int unmatched = 0;
@@ -236,8 +248,10 @@ private:
                 ++unmatched;
                 messages_.warning("unzip warning: filename not matched: " + raw + '\n');
             }
-            if (unmatched == include.size()) note(UnzipResult::NoMatch);
-            else if (unmatched > 0) note(UnzipResult::Warning);
+            if (unmatched == include.size())
+                note(UnzipResult::NoMatch);
+            else if (unmatched > 0)
+                note(UnzipResult::Warning);
         }
         return result_;
     }
@@ -249,7 +263,8 @@ private:
     bool hasRoomFor(const std::vector<zip_int64_t>& chosen, const std::vector<QByteArray>& names) {
         const QByteArray existing = nearestExistingFolder(folder_);
         struct statvfs fs {};
-        if (::statvfs(existing.constData(), &fs) != 0) return true;  // unknown: a full disk is still reported by the writes
+        if (::statvfs(existing.constData(), &fs) != 0)
+            return true;  // unknown: a full disk is still reported by the writes
         const uint64_t block = fs.f_frsize ? fs.f_frsize : 4096;
         const auto& probe = freeSpaceProbe();
         const std::optional<uint64_t> probed = probe ? probe(folder_) : std::nullopt;
@@ -266,7 +281,8 @@ private:
             // Line ends made CR LF can at most double a text.
             const uint64_t size = crToCrLf_ ? saturatingAdd(status.size, status.size) : status.size;
             struct stat old {};
-            const bool replaces = ::lstat((folder_ + '/' + parts.join('/')).constData(), &old) == 0 && S_ISREG(old.st_mode);
+            const bool replaces =
+                ::lstat((folder_ + '/' + parts.join('/')).constData(), &old) == 0 && S_ISREG(old.st_mode);
             if (replaces && onlyNewer_ && old.st_mtime >= static_cast<time_t>(status.mtime)) continue;
             inUse = saturatingAdd(inUse, roundUpToBlocks(size, block));
             peak = std::max(peak, inUse);
@@ -291,15 +307,18 @@ private:
         QList<QByteArray> parts;
         bool stripped = name.startsWith('/');
         for (QByteArray part : name.split('/')) {
-            const bool drive = parts.isEmpty() && part.size() == 2 && std::isalpha(static_cast<uchar>(part[0])) && part[1] == ':';
+            const bool drive =
+                parts.isEmpty() && part.size() == 2 && std::isalpha(static_cast<uchar>(part[0])) && part[1] == ':';
             if (drive) {
                 stripped = true;
                 continue;
             }
             // ".." takes back the folder before it; one with none before it is dropped.
             if (part == "..") {
-                if (parts.isEmpty()) stripped = true;
-                else parts.removeLast();
+                if (parts.isEmpty())
+                    stripped = true;
+                else
+                    parts.removeLast();
                 continue;
             }
             if (part.isEmpty() || part == ".") continue;
@@ -310,7 +329,8 @@ private:
             if (name.endsWith('/') || parts.isEmpty()) return {};
             return {parts.back()};
         }
-        if (stripped && warn) messages_.warning("unzip warning: stripped the part that leaves the folder from " + name + '\n');
+        if (stripped && warn)
+            messages_.warning("unzip warning: stripped the part that leaves the folder from " + name + '\n');
         return parts;
     }
 
@@ -384,8 +404,10 @@ private:
     }
 
     void noteWriteFailure(const QByteArray& target, int error) {
-        if (error == ENOSPC) note(fail(UnzipResult::DiskFull, target + ": disk full"));
-        else note(fail(UnzipResult::Severe, "cannot write " + target + ": " + SystemErrorText(error)));
+        if (error == ENOSPC)
+            note(fail(UnzipResult::DiskFull, target + ": disk full"));
+        else
+            note(fail(UnzipResult::Severe, "cannot write " + target + ": " + SystemErrorText(error)));
     }
 
     bool mayOverwrite(const QByteArray& target) {
@@ -415,9 +437,9 @@ private:
             if (zip_file_t* file = zip_fopen_index_encrypted(archive_, index, 0, password_.constData())) return file;
         }
         char buffer[kZipPasswordBufferSize] = {};
-        const int32_t answer = callbacks_.password
-                                   ? callbacks_.password(buffer, kZipPasswordBufferSize, "Enter password: ", name.constData())
-                                   : 1;
+        const int32_t answer = callbacks_.password ? callbacks_.password(buffer, kZipPasswordBufferSize,
+                                                                         "Enter password: ", name.constData())
+                                                   : 1;
         buffer[kZipPasswordBufferSize - 1] = '\0';
         if (answer != 0) {
             messages_.warning("unzip warning: skipped " + name + ": no password given\n");
@@ -478,8 +500,10 @@ private:
         QByteArray error;
         const bool good = readEntry(file, status, error, [](const char*, qsizetype) { return true; });
         zip_fclose(file);
-        if (good) messages_.info("    testing: " + name + "   OK");
-        else note(fail(UnzipResult::Format, name + ": " + error));
+        if (good)
+            messages_.info("    testing: " + name + "   OK");
+        else
+            note(fail(UnzipResult::Format, name + ": " + error));
     }
 
     void writeEntry(zip_int64_t index, zip_file_t* file, const QByteArray& name, const QByteArray& target,
@@ -536,8 +560,10 @@ private:
             return;
         }
         ::unlink(temporary.constData());
-        if (writeErrno != 0) noteWriteFailure(target, writeErrno);
-        else note(fail(UnzipResult::Format, name + ": " + error + " (the file was not written)"));
+        if (writeErrno != 0)
+            noteWriteFailure(target, writeErrno);
+        else
+            note(fail(UnzipResult::Format, name + ": " + error + " (the file was not written)"));
     }
 
     // The permissions stored by a Unix archiver for an ordinary file, always
@@ -546,7 +572,8 @@ private:
     mode_t fileMode(zip_int64_t index) const {
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(archive_, index, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX) {
+        if (zip_file_get_external_attributes(archive_, index, 0, &system, &attributes) == 0 &&
+            system == ZIP_OPSYS_UNIX) {
             const mode_t kind = (attributes >> 16) & S_IFMT;
             const mode_t mode = kind == 0 || kind == S_IFREG ? (attributes >> 16) & 0777 : 0;
             if (mode != 0) return mode | 0600;
@@ -582,9 +609,7 @@ int32_t Wiz_SingleEntryUnzip(int32_t includeCount, const ZipNameList& include, i
     return run.run(includeNames, excludeNames);
 }
 
-void SetUnzipEngineScript(std::function<int32_t(const UnzipEngineCall&)> script) {
-    unzipScript() = std::move(script);
-}
+void SetUnzipEngineScript(std::function<int32_t(const UnzipEngineCall&)> script) { unzipScript() = std::move(script); }
 
 void SetUnzipFreeSpaceProbe(std::function<std::optional<uint64_t>(const QByteArray& folder)> probe) {
     freeSpaceProbe() = std::move(probe);

@@ -37,23 +37,23 @@ constexpr int32_t kZipPasswordBufferSize = 256;
 constexpr int kZipOptionRecordSize = 128;
 // Offsets of the words of the zip option record.
 namespace ZipOption {
-constexpr int Date = 0;              // text, unused
-constexpr int RootDir = 4;           // text: the base folder
-constexpr int TempDir = 8;           // text, unused
+constexpr int Date = 0;     // text, unused
+constexpr int RootDir = 4;  // text: the base folder
+constexpr int TempDir = 8;  // text, unused
 constexpr int Encrypt = 20;
 constexpr int SystemFiles = 24;
 constexpr int VolumeLabel = 28;
-constexpr int NoDirEntries = 36;     // 1 leaves folder entries out
+constexpr int NoDirEntries = 36;  // 1 leaves folder entries out
 constexpr int Verbose = 48;
 constexpr int Quiet = 52;
 constexpr int CrLfToLf = 56;
 constexpr int LfToCrLf = 60;
-constexpr int JunkDirs = 64;         // 1 stores bare file names
+constexpr int JunkDirs = 64;  // 1 stores bare file names
 constexpr int Grow = 68;
 constexpr int DeleteEntries = 80;
 constexpr int Update = 84;
 constexpr int Freshen = 88;
-constexpr int Recurse = 116;         // 0 none, non-zero: every folder below
+constexpr int Recurse = 116;                                             // 0 none, non-zero: every folder below
 static_assert(Recurse % 4 == 0 && Recurse + 4 <= kZipOptionRecordSize);  // the last word fits the record
 }  // namespace ZipOption
 
@@ -71,8 +71,8 @@ struct ZipCallbackRecord {
 // Result codes of ZpArchive.
 namespace ZipResult {
 constexpr int32_t Ok = 0;
-constexpr int32_t Format = 3;        // the archive is not a valid zip file
-constexpr int32_t Aborted = 9;       // cancelled
+constexpr int32_t Format = 3;   // the archive is not a valid zip file
+constexpr int32_t Aborted = 9;  // cancelled
 constexpr int32_t Temp = 10;
 constexpr int32_t Read = 11;
 constexpr int32_t NothingToDo = 12;
@@ -97,7 +97,7 @@ struct ZipEngineCall {
     QByteArray options;
     QByteArray rootDir;
     QByteArray archive;
-    QList<QByteArray> names;  // the first count entries of the name list
+    QList<QByteArray> names;      // the first count entries of the name list
     bool listTerminated = false;  // entry count holds the empty text
 };
 // While set, ZpArchive hands its call to the script instead of working.
@@ -111,28 +111,28 @@ namespace UnzipOption {
 constexpr int ExtractOnlyNewer = 0;
 constexpr int SpaceToUnderscore = 4;
 constexpr int PromptToOverwrite = 8;
-constexpr int MessageLevel = 12;     // 0 all, 1 warnings and errors, 2 errors only
+constexpr int MessageLevel = 12;  // 0 all, 1 warnings and errors, 2 errors only
 constexpr int Test = 20;
 constexpr int ListOnly = 24;
 constexpr int UseFolderNames = 36;
 constexpr int OverwriteAll = 40;
 constexpr int CrToCrLf = 44;
 constexpr int CaseSensitive = 52;
-constexpr int ArchivePath = 60;      // text
-constexpr int ExtractFolder = 64;    // text
+constexpr int ArchivePath = 60;                              // text
+constexpr int ExtractFolder = 64;                            // text
 static_assert(ExtractFolder + 4 == kUnzipOptionRecordSize);  // the last word ends the record
 }  // namespace UnzipOption
 
 // The figures of one entry, as the listing reports them.
 struct UnzipFileInfo {
-    uint64_t size = 0;         // uncompressed
-    uint64_t packedSize = 0;   // compressed
-    int32_t ratio = 0;         // percent saved
+    uint64_t size = 0;        // uncompressed
+    uint64_t packedSize = 0;  // compressed
+    int32_t ratio = 0;        // percent saved
     int32_t month = 0, day = 0, year = 0, hour = 0, minute = 0;
-    const char* path = "";     // the archive path, "/" between folders
+    const char* path = "";  // the archive path, "/" between folders
     const char* method = "";
     uint32_t crc = 0;
-    uint8_t flags = 0;         // kUnzipEncryptedFlag when encrypted
+    uint8_t flags = 0;  // kUnzipEncryptedFlag when encrypted
 };
 constexpr uint8_t kUnzipEncryptedFlag = 0x40;
 
@@ -158,15 +158,15 @@ struct UnzipCallbackRecord {
 // Result codes of Wiz_SingleEntryUnzip.
 namespace UnzipResult {
 constexpr int32_t Ok = 0;
-constexpr int32_t Warning = 1;          // some entries were not extracted
-constexpr int32_t Format = 2;           // a corrupt entry or archive
-constexpr int32_t Severe = 3;           // a file could not be written
-constexpr int32_t NotFound = 9;         // no archive, or not a zip file
+constexpr int32_t Warning = 1;   // some entries were not extracted
+constexpr int32_t Format = 2;    // a corrupt entry or archive
+constexpr int32_t Severe = 3;    // a file could not be written
+constexpr int32_t NotFound = 9;  // no archive, or not a zip file
 constexpr int32_t Parameters = 10;
-constexpr int32_t NoMatch = 11;         // no entry matched the include list
+constexpr int32_t NoMatch = 11;  // no entry matched the include list
 constexpr int32_t DiskFull = 50;
 constexpr int32_t Aborted = 80;
-constexpr int32_t Unsupported = 81;     // method or encryption not supported
+constexpr int32_t Unsupported = 81;  // method or encryption not supported
 constexpr int32_t BadPassword = 82;
 }  // namespace UnzipResult
 

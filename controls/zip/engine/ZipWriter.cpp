@@ -9,15 +9,15 @@
 #include <QHash>
 #include <QSet>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -97,7 +97,7 @@ struct EntrySource {
     uint32_t crc = 0;
     uint64_t size = 0;
     uint64_t deflatedSize = 0;
-    zip_error_t error {};
+    zip_error_t error{};
 };
 
 zip_int64_t entrySourceCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command);
@@ -106,8 +106,11 @@ class WriterRun {
 public:
     WriterRun(const ZipCallbackRecord& callbacks, const QByteArray& options, const QByteArray& rootDir,
               const QByteArray& archive)
-        : callbacks_(callbacks), options_(options), rootDir_(rootDir),
-          archive_(ResolvePath(rootDir, archive)), messages_(callbacks.message, options_.level) {}
+        : callbacks_(callbacks),
+          options_(options),
+          rootDir_(rootDir),
+          archive_(ResolvePath(rootDir, archive)),
+          messages_(callbacks.message, options_.level) {}
 
     int32_t run(const QList<QByteArray>& specs) {
         if (archive_.isEmpty()) return fail(ZipResult::Parameters, "Invalid command arguments (no zip file name)");
@@ -152,7 +155,8 @@ private:
         const QByteArray folderPart = slash < 0 ? QByteArray() : (slash == 0 ? QByteArray("/") : spec.left(slash));
         const QByteArray pattern = spec.mid(slash + 1);
         const QByteArray folder = ResolvePath(rootDir_, folderPart.isEmpty() ? QByteArray(".") : folderPart);
-        const QByteArray prefix = folderPart.isEmpty() ? QByteArray() : (folderPart == "/" ? folderPart : folderPart + '/');
+        const QByteArray prefix =
+            folderPart.isEmpty() ? QByteArray() : (folderPart == "/" ? folderPart : folderPart + '/');
 
         if (options_.recurse) return walk(folder, prefix, pattern);
         // A name that exists as written is taken as it is, wildcard characters and all.
@@ -260,8 +264,7 @@ private:
         const auto known = itemByName_.constFind(name);
         if (known != itemByName_.cend()) {
             const FoundItem& other = items_[known.value()];
-            if (other.status.st_dev != status.st_dev || other.status.st_ino != status.st_ino)
-                repeatedName_ = name;
+            if (other.status.st_dev != status.st_dev || other.status.st_ino != status.st_ino) repeatedName_ = name;
             return true;
         }
         itemByName_.insert(name, static_cast<qsizetype>(items_.size()));
@@ -299,11 +302,12 @@ private:
 
         bool anyMatched = false;
         for (const QByteArray& spec : specs) {
-            if (collect(spec)) anyMatched = true;
-            else messages_.warning("zip warning: name not matched: " + spec + '\n');
+            if (collect(spec))
+                anyMatched = true;
+            else
+                messages_.warning("zip warning: name not matched: " + spec + '\n');
         }
-        if (!openFailure_.isEmpty())
-            return fail(ZipResult::Open, "Could not open for reading (" + openFailure_ + ")");
+        if (!openFailure_.isEmpty()) return fail(ZipResult::Open, "Could not open for reading (" + openFailure_ + ")");
         if (!repeatedName_.isEmpty())
             return fail(ZipResult::Parameters,
                         "Invalid command arguments (cannot repeat names in zip file: " + repeatedName_ + ")");
@@ -326,7 +330,8 @@ private:
         if (work.empty()) return ZipResult::Ok;
 
         QByteArray password;
-        if (options_.encrypt && !askPassword(password)) return fail(ZipResult::Aborted, "Interrupted (no password given)");
+        if (options_.encrypt && !askPassword(password))
+            return fail(ZipResult::Aborted, "Interrupted (no password given)");
 
         // Files are deflated on every core ahead of the writer; converted or
         // enciphered entries are libzip's to deflate, as is everything on one thread.
@@ -348,18 +353,17 @@ private:
             zip_error_init(&error);
             zip_source_t* zipSource = zip_source_function_create(entrySourceCallback, source.get(), &error);
             sources_.push_back(std::move(source));
-            const zip_int64_t index =
-                zipSource ? zip_file_add(archive.get(), item->entryName.constData(), zipSource,
-                                         ZIP_FL_ENC_GUESS | ZIP_FL_OVERWRITE)
-                          : -1;
+            const zip_int64_t index = zipSource ? zip_file_add(archive.get(), item->entryName.constData(), zipSource,
+                                                               ZIP_FL_ENC_GUESS | ZIP_FL_OVERWRITE)
+                                                : -1;
             if (index < 0) {
                 if (zipSource) zip_source_free(zipSource);
-                return fail(ZipResult::Write, "Output file write failure (" + archive_ + ": " +
-                                                  zip_strerror(archive.get()) + ")");
+                return fail(ZipResult::Write,
+                            "Output file write failure (" + archive_ + ": " + zip_strerror(archive.get()) + ")");
             }
             const mode_t mode = item->status.st_mode & 07777;
-            const zip_uint32_t attributes = item->folder ? ((S_IFDIR | (mode & 0777)) << 16) | 0x10
-                                                         : (S_IFREG | (mode & 0777)) << 16;
+            const zip_uint32_t attributes =
+                item->folder ? ((S_IFDIR | (mode & 0777)) << 16) | 0x10 : (S_IFREG | (mode & 0777)) << 16;
             zip_file_set_external_attributes(archive.get(), index, 0, ZIP_OPSYS_UNIX, attributes);
             if (item->folder)
                 zip_set_file_compression(archive.get(), index, ZIP_CM_STORE, 0);
@@ -371,7 +375,8 @@ private:
         }
 
         if (!deflatedAhead.empty())
-            deflateAhead_ = std::make_unique<DeflateAhead>(std::move(deflatedAhead), kDeflateLevel, threads, 4 * size_t{threads});
+            deflateAhead_ =
+                std::make_unique<DeflateAhead>(std::move(deflatedAhead), kDeflateLevel, threads, 4 * size_t{threads});
         zip_error_t closeError;
         zip_error_init(&closeError);
         const int closed = archive.close(&closeError);
@@ -383,8 +388,8 @@ private:
         if (cancelled_) return fail(ZipResult::Aborted, "Interrupted (aborting)");
         if (!readFailure_.isEmpty()) return fail(ZipResult::Read, "Input file read failure (" + readFailure_ + ")");
         if (zipError == ZIP_ER_TMPOPEN)
-            return fail(ZipResult::Temp, "Temporary file failure (" + archive_ + ": " +
-                                             ZipErrorText(zipError, systemError) + ")");
+            return fail(ZipResult::Temp,
+                        "Temporary file failure (" + archive_ + ": " + ZipErrorText(zipError, systemError) + ")");
         return fail(ZipResult::Write,
                     "Output file write failure (" + archive_ + ": " + ZipErrorText(zipError, systemError) + ")");
     }
@@ -408,8 +413,10 @@ private:
                     doomed[static_cast<size_t>(i)] = matched = true;
                 }
             }
-            if (matched) anyMatched = true;
-            else messages_.warning("zip warning: name not matched: " + spec + '\n');
+            if (matched)
+                anyMatched = true;
+            else
+                messages_.warning("zip warning: name not matched: " + spec + '\n');
         }
         if (!anyMatched) return fail(ZipResult::NothingToDo, "Nothing to do!");
         for (zip_int64_t i = 0; i < count; ++i) {
@@ -570,7 +577,8 @@ zip_int64_t entrySourceCallback(void* state, void* data, zip_uint64_t length, zi
     }
     case ZIP_SOURCE_READ:
         if (inMemory) {
-            const qsizetype n = std::min<qsizetype>(static_cast<qsizetype>(length), source.data.size() - source.position);
+            const qsizetype n =
+                std::min<qsizetype>(static_cast<qsizetype>(length), source.data.size() - source.position);
             if (n > 0) std::memcpy(data, source.data.constData() + source.position, static_cast<size_t>(n));
             source.position += std::max<qsizetype>(n, 0);
             return std::max<qsizetype>(n, 0);
@@ -586,9 +594,9 @@ zip_int64_t entrySourceCallback(void* state, void* data, zip_uint64_t length, zi
         }
     case ZIP_SOURCE_SEEK: {
         if (inMemory) {
-            const zip_int64_t offset = zip_source_seek_compute_offset(
-                static_cast<zip_uint64_t>(source.position), static_cast<zip_uint64_t>(source.data.size()), data,
-                length, &source.error);
+            const zip_int64_t offset = zip_source_seek_compute_offset(static_cast<zip_uint64_t>(source.position),
+                                                                      static_cast<zip_uint64_t>(source.data.size()),
+                                                                      data, length, &source.error);
             if (offset < 0) return -1;
             source.position = static_cast<qsizetype>(offset);
             return 0;
@@ -611,23 +619,18 @@ zip_int64_t entrySourceCallback(void* state, void* data, zip_uint64_t length, zi
         source.loaded = false;
         if (source.deflated) source.run->releaseDeflated(source.deflateIndex);
         return 0;
-    case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&source.error, data, length);
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&source.error, data, length);
     case ZIP_SOURCE_FREE:
         if (source.fd >= 0) ::close(source.fd);
         source.fd = -1;
         return 0;
-    default:
-        zip_error_set(&source.error, ZIP_ER_OPNOTSUPP, 0);
-        return -1;
+    default: zip_error_set(&source.error, ZIP_ER_OPNOTSUPP, 0); return -1;
     }
 }
 
 }  // namespace
 
-void ZpInit(const ZipCallbackRecord& callbacks) {
-    gCallbacks = callbacks;
-}
+void ZpInit(const ZipCallbackRecord& callbacks) { gCallbacks = callbacks; }
 
 void ZpSetOptions(const QByteArray& options, const QByteArray& rootDir) {
     gOptions = options.leftJustified(kZipOptionRecordSize, '\0', true);
@@ -647,6 +650,4 @@ int32_t ZpArchive(int32_t count, const char* archive, const ZipNameList& names) 
     return run.run(specs);
 }
 
-void SetZipEngineScript(std::function<int32_t(const ZipEngineCall&)> script) {
-    zipScript() = std::move(script);
-}
+void SetZipEngineScript(std::function<int32_t(const ZipEngineCall&)> script) { zipScript() = std::move(script); }

@@ -87,7 +87,8 @@ void MakeRawArchive(const QString& archive, const std::vector<RawEntry>& entries
         const zip_int64_t index = zip_file_add(za, entry.name.constData(), source, ZIP_FL_ENC_UTF_8);
         ASSERT_GE(index, 0) << zip_strerror(za);
         zip_set_file_compression(za, static_cast<zip_uint64_t>(index), entry.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
-        zip_file_set_mtime(za, static_cast<zip_uint64_t>(index), QDateTime(QDate(2024, 3, 5), QTime(14, 7)).toSecsSinceEpoch(), 0);
+        zip_file_set_mtime(za, static_cast<zip_uint64_t>(index),
+                           QDateTime(QDate(2024, 3, 5), QTime(14, 7)).toSecsSinceEpoch(), 0);
     }
     ASSERT_EQ(zip_close(za), 0) << zip_strerror(za);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Helpers for the zip tests: a scratch folder, files with set times, Info-ZIP's
 // command-line tools, hand-made archives and a log of the wrappers' events.
-#include "TestSupport.h"
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -9,6 +8,7 @@
 #include <QTemporaryDir>
 #include <ostream>
 #include <vector>
+#include "TestSupport.h"
 
 class Zip;
 class Unzip;

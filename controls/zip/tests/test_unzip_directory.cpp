@@ -3,9 +3,9 @@
 #include "Unzip.h"
 #include "ZipTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -19,12 +19,18 @@ protected:
         source.write(QStringLiteral("secret.txt"), "the secret", kStamp);
         source.makeFolder(QStringLiteral("docs"));
         archive = source.file(QStringLiteral("package.zip"));
-        ASSERT_EQ(RunTool(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), archive, QStringLiteral("data"),
-                                                 QStringLiteral("b.txt"), QStringLiteral("docs")},
-                          source.path()).exitCode, 0);
-        ASSERT_EQ(RunTool(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-P"), QStringLiteral("pw"), archive,
-                                                 QStringLiteral("secret.txt")},
-                          source.path()).exitCode, 0);
+        ASSERT_EQ(RunTool(QStringLiteral("zip"),
+                          {QStringLiteral("-q"), QStringLiteral("-r"), archive, QStringLiteral("data"),
+                           QStringLiteral("b.txt"), QStringLiteral("docs")},
+                          source.path())
+                      .exitCode,
+                  0);
+        ASSERT_EQ(RunTool(QStringLiteral("zip"),
+                          {QStringLiteral("-q"), QStringLiteral("-P"), QStringLiteral("pw"), archive,
+                           QStringLiteral("secret.txt")},
+                          source.path())
+                      .exitCode,
+                  0);
     }
 
     // The CRC-32 of an entry as Info-ZIP's unzip -v lists it.
@@ -98,7 +104,9 @@ TEST(UnzipDirectory, AnArchiveThatCannotBeReadListsNothingAndSaysWhy) {
     ScratchFolder folder;
     folder.write(QStringLiteral("a.txt"), QByteArray(5000, 'x'));
     const QString good = folder.file(QStringLiteral("good.zip"));
-    ASSERT_EQ(RunTool(QStringLiteral("zip"), {QStringLiteral("-q"), good, QStringLiteral("a.txt")}, folder.path()).exitCode, 0);
+    ASSERT_EQ(
+        RunTool(QStringLiteral("zip"), {QStringLiteral("-q"), good, QStringLiteral("a.txt")}, folder.path()).exitCode,
+        0);
     const QByteArray bytes = ReadBytes(good);
     struct Case {
         const char* name;

@@ -5,11 +5,11 @@
 #include "ZipTestSupport.h"
 #include "engine/ZipEngine.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -23,9 +23,12 @@ protected:
         source.write(QStringLiteral("SMITH.60D"), QByteArray(2000, 'D'), kStamp);
         source.write(QStringLiteral("SMITH.60R"), "remarks", kStamp);
         package = source.file(QStringLiteral("SMITH.orvp"));
-        ASSERT_EQ(RunTool(QStringLiteral("zip"), {QStringLiteral("-q"), package, QStringLiteral("Aircraft.dat"),
-                                                 QStringLiteral("SMITH.60D"), QStringLiteral("SMITH.60R")},
-                          source.path()).exitCode, 0);
+        ASSERT_EQ(RunTool(QStringLiteral("zip"),
+                          {QStringLiteral("-q"), package, QStringLiteral("Aircraft.dat"), QStringLiteral("SMITH.60D"),
+                           QStringLiteral("SMITH.60R")},
+                          source.path())
+                      .exitCode,
+                  0);
     }
 
     std::unique_ptr<Unzip> listed(const QString& archive) {
@@ -61,7 +64,8 @@ TEST_F(UnzipPackage, TheImportToolsTwoPassesExtractExactlyWhatEachSelects) {
     dataFolder.write(QStringLiteral("SMITH.60D"), "old days");
     auto second = listed(package);
     for (int i = 1; i <= second->FileCount(); ++i)
-        second->setFileSelected(i, second->FileName(i).compare(QStringLiteral("Aircraft.dat"), Qt::CaseInsensitive) != 0);
+        second->setFileSelected(i,
+                                second->FileName(i).compare(QStringLiteral("Aircraft.dat"), Qt::CaseInsensitive) != 0);
     second->setOverwriteExisting(true);
     second->setUnzipFolder(dataFolder.path());
     EXPECT_TRUE(second->UnzipFiles());
@@ -175,9 +179,11 @@ TEST_F(UnzipPackage, WhatZipWritesUnzipReadsBack) {
     unzip->PasswordRequest = [](QString& password, bool&) { password = QStringLiteral("pilot"); };
     EXPECT_EQ(unzip->FileCount(), 4);
     EXPECT_TRUE(unzip->UnzipFiles());
-    for (const QString& name : {QStringLiteral("Aircraft.dat"), QStringLiteral("SMITH.60D"), QStringLiteral("SMITH.orvp")}) {
+    for (const QString& name :
+         {QStringLiteral("Aircraft.dat"), QStringLiteral("SMITH.60D"), QStringLiteral("SMITH.orvp")}) {
         EXPECT_EQ(ReadBytes(target.file(name)), ReadBytes(source.file(name))) << qPrintable(name);
-        EXPECT_EQ(Modified(target.file(name)).toSecsSinceEpoch() / 2, Modified(source.file(name)).toSecsSinceEpoch() / 2);
+        EXPECT_EQ(Modified(target.file(name)).toSecsSinceEpoch() / 2,
+                  Modified(source.file(name)).toSecsSinceEpoch() / 2);
     }
 }
 
@@ -188,9 +194,12 @@ TEST(UnzipFolders, AnInfoZipArchiveWithFoldersIsRebuiltWithFolderNamesAndFlatten
     source.write(QStringLiteral("b.txt"), "b", stamp);
     source.makeFolder(QStringLiteral("docs"));
     const QString archive = source.file(QStringLiteral("tree.zip"));
-    ASSERT_EQ(RunTool(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), archive, QStringLiteral("data"),
-                                             QStringLiteral("b.txt"), QStringLiteral("docs")},
-                      source.path()).exitCode, 0);
+    ASSERT_EQ(RunTool(QStringLiteral("zip"),
+                      {QStringLiteral("-q"), QStringLiteral("-r"), archive, QStringLiteral("data"),
+                       QStringLiteral("b.txt"), QStringLiteral("docs")},
+                      source.path())
+                  .exitCode,
+              0);
     struct Case {
         const char* name;
         bool useFolderNames;
@@ -222,9 +231,12 @@ protected:
     void SetUp() override {
         UnzipPackage::SetUp();
         encrypted = source.file(QStringLiteral("locked.zip"));
-        ASSERT_EQ(RunTool(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-P"), QStringLiteral("right"), encrypted,
-                                                 QStringLiteral("SMITH.60D"), QStringLiteral("SMITH.60R")},
-                          source.path()).exitCode, 0);
+        ASSERT_EQ(RunTool(QStringLiteral("zip"),
+                          {QStringLiteral("-q"), QStringLiteral("-P"), QStringLiteral("right"), encrypted,
+                           QStringLiteral("SMITH.60D"), QStringLiteral("SMITH.60R")},
+                          source.path())
+                      .exitCode,
+                  0);
     }
     QString encrypted;
 };
@@ -278,7 +290,8 @@ TEST(UnzipEncryption, AnEntryOfAnUnsupportedKindOfEncryptionIsRefusedWithoutAski
     MakeRawArchive(raw, {{"SMITH.60D", "days", true}});
     // General-purpose flag bits 0 and 6 (strong encryption) in the local and central headers.
     QByteArray bytes = ReadBytes(raw);
-    for (const auto& [signature, flagsAt] : {std::pair<QByteArray, int>{QByteArray("PK\x03\x04"), 6}, {QByteArray("PK\x01\x02"), 8}}) {
+    for (const auto& [signature, flagsAt] :
+         {std::pair<QByteArray, int>{QByteArray("PK\x03\x04"), 6}, {QByteArray("PK\x01\x02"), 8}}) {
         const qsizetype at = bytes.indexOf(signature);
         ASSERT_GE(at, 0);
         bytes[at + flagsAt] = static_cast<char>(bytes[at + flagsAt] | 0x41);
@@ -298,7 +311,9 @@ TEST(UnzipEncryption, AnEntryOfAnUnsupportedKindOfEncryptionIsRefusedWithoutAski
     EXPECT_FALSE(unzip.UnzipFiles());
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(scratch.tree(QStringLiteral("into")).isEmpty());
-    EXPECT_EQ(log.matching(QStringLiteral("Progress: unzip error: SMITH.60D: its kind of encryption is not supported")).size(), 1)
+    EXPECT_EQ(log.matching(QStringLiteral("Progress: unzip error: SMITH.60D: its kind of encryption is not supported"))
+                  .size(),
+              1)
         << qPrintable(log.events.join(u'\n'));
 }
 
@@ -337,7 +352,8 @@ TEST_F(UnzipPackage, ADamagedOrMissingArchiveFailsWithAMessageAndLeavesTheFolder
         EXPECT_FALSE(unzip.UnzipFiles());
         EXPECT_EQ(folder.tree(), QStringList{QStringLiteral("SMITH.60R")});
         EXPECT_EQ(ReadBytes(folder.file(QStringLiteral("SMITH.60R"))), QByteArray("mine"));
-        EXPECT_FALSE(events.matching(QStringLiteral("Progress: unzip error:")).isEmpty()) << qPrintable(events.events.join(u'\n'));
+        EXPECT_FALSE(events.matching(QStringLiteral("Progress: unzip error:")).isEmpty())
+            << qPrintable(events.events.join(u'\n'));
     }
 }
 
@@ -359,9 +375,9 @@ TEST(UnzipNames, EntriesThatWouldLeaveTheFolderAreKeptInsideIt) {
         QMap<QString, QByteArray> files;  // where each entry lands, below the folder
     };
     const Case cases[] = {
-        {"bare names", false,
-         {{"up.txt", "up"}, {"twice.txt", "twice"}, {"abs.txt", "abs"}, {"drive.txt", "drive"}}},
-        {"folder names", true,
+        {"bare names", false, {{"up.txt", "up"}, {"twice.txt", "twice"}, {"abs.txt", "abs"}, {"drive.txt", "drive"}}},
+        {"folder names",
+         true,
          {{"up.txt", "up"},
           {"twice.txt", "twice"},
           {QFile::decodeName(absolute).mid(1), "abs"},
@@ -381,7 +397,8 @@ TEST(UnzipNames, EntriesThatWouldLeaveTheFolderAreKeptInsideIt) {
             EXPECT_EQ(scratch.tree(QStringLiteral("into/") + c.name), c.files.keys());
         }
         EXPECT_TRUE(scratch.tree(QStringLiteral("outside")).isEmpty());
-        for (const QString& escaped : {QStringLiteral("up.txt"), QStringLiteral("twice.txt"), QStringLiteral("into/up.txt")})
+        for (const QString& escaped :
+             {QStringLiteral("up.txt"), QStringLiteral("twice.txt"), QStringLiteral("into/up.txt")})
             EXPECT_FALSE(QFile::exists(scratch.file(escaped))) << qPrintable(escaped);
     }
 }
@@ -446,7 +463,8 @@ TEST(UnzipNames, NamesMatchExactlyFirstAndOtherwiseIgnoringCaseUnlessCaseSensiti
 TEST(UnzipOptionsAtWork, SpacesBecomeUnderscoresAndLineEndsBecomeCrLf) {
     ScratchFolder scratch;
     const QString archive = scratch.file(QStringLiteral("text.zip"));
-    MakeRawArchive(archive, {{"my notes.txt", "one\ntwo\r\nthree\rfour", true}, {"data.bin", QByteArray("a\nb\0", 4), true}});
+    MakeRawArchive(archive,
+                   {{"my notes.txt", "one\ntwo\r\nthree\rfour", true}, {"data.bin", QByteArray("a\nb\0", 4), true}});
     Unzip unzip;
     unzip.setZipFile(archive);
     unzip.setUnzipFolder(scratch.file(QStringLiteral("out")));
@@ -463,8 +481,11 @@ TEST(UnzipOptionsAtWork, SpacesBecomeUnderscoresAndLineEndsBecomeCrLf) {
 TEST(UnzipBatch, ALaterEntrySeesTheEarlierFilesOfTheRunInPlace) {
     ScratchFolder scratch;
     const QString archive = scratch.file(QStringLiteral("batch.zip"));
-    MakeRawArchive(archive, {{"a/x.txt", "first", true}, {"b/x.txt", "second", false}, {"f", "file", true},
-                             {"f/g.txt", "under", true}, {"last.txt", "last", true}});
+    MakeRawArchive(archive, {{"a/x.txt", "first", true},
+                             {"b/x.txt", "second", false},
+                             {"f", "file", true},
+                             {"f/g.txt", "under", true},
+                             {"last.txt", "last", true}});
     struct Case {
         const char* name;
         bool useFolderNames;

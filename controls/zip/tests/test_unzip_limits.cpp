@@ -4,15 +4,15 @@
 #include "ZipTestSupport.h"
 #include "engine/ZipEngine.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
 #include <gtest/gtest.h>
-#include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <csignal>
 
 namespace {
 
@@ -92,7 +92,8 @@ TEST(UnzipLimits, AnEntryInflatingPastItsDeclaredSizeIsRefusedAfterWritingNoMore
     ScratchFolder scratch;
     const QString archive = scratch.file(QStringLiteral("backup.zip"));
     constexpr uint32_t kDeclared = 2 * 168;
-    MakeRawArchive(archive, {{"Aircraft.dat", QByteArray(46, 'A'), true}, {"SMITH.60R", QByteArray(64 << 20, '\0'), false}});
+    MakeRawArchive(archive,
+                   {{"Aircraft.dat", QByteArray(46, 'A'), true}, {"SMITH.60R", QByteArray(64 << 20, '\0'), false}});
     DeclareSize(archive, "SMITH.60R", kDeclared);
     ASSERT_LT(QFileInfo(archive).size(), 1 << 20);
     const QString folder = scratch.makeFolder(QStringLiteral("data"));
@@ -126,9 +127,12 @@ TEST(UnzipLimits, ALinkEntryBecomesAnOrdinaryFileWithTheUsualPermissions) {
     ASSERT_TRUE(QFile::link(QStringLiteral("../../outside/secret.txt"), scratch.file(QStringLiteral("src/link"))));
     const QString archive = scratch.file(QStringLiteral("links.zip"));
     // -y stores the link itself, as Info-ZIP's zip does on a Unix system.
-    ASSERT_EQ(RunTool(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-y"), archive, QStringLiteral("link"),
-                                              QStringLiteral("tool.sh")},
-                      scratch.file(QStringLiteral("src"))).exitCode, 0);
+    ASSERT_EQ(RunTool(QStringLiteral("zip"),
+                      {QStringLiteral("-q"), QStringLiteral("-y"), archive, QStringLiteral("link"),
+                       QStringLiteral("tool.sh")},
+                      scratch.file(QStringLiteral("src")))
+                  .exitCode,
+              0);
 
     const QString into = scratch.file(QStringLiteral("into"));
     EXPECT_TRUE(Extract(archive, into).extracted);
@@ -216,5 +220,6 @@ TEST(UnzipLimits, AFullSmallFileSystemIsRefusedBeforeAnythingIsWritten) {
     EXPECT_FALSE(run.extracted);
     ASSERT_EQ(run.errors.size(), 1);
     EXPECT_TRUE(run.errors[0].contains(QStringLiteral("not enough free space"))) << qPrintable(run.errors[0]);
-    EXPECT_TRUE(scratch.tree(QStringLiteral("small")).isEmpty()) << qPrintable(scratch.tree(QStringLiteral("small")).join(u' '));
+    EXPECT_TRUE(scratch.tree(QStringLiteral("small")).isEmpty())
+        << qPrintable(scratch.tree(QStringLiteral("small")).join(u' '));
 }

@@ -2,11 +2,11 @@
 #include "Zip.h"
 #include "ZipTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -55,7 +55,8 @@ QMap<QString, QString> zipinfoSizesAndTimes(const QString& archive) {
 }
 
 bool unzipTestPasses(const QString& archive, const QStringList& extra = {}) {
-    const ToolResult result = RunTool(QStringLiteral("unzip"), QStringList{QStringLiteral("-t")} + extra + QStringList{archive});
+    const ToolResult result =
+        RunTool(QStringLiteral("unzip"), QStringList{QStringLiteral("-t")} + extra + QStringList{archive});
     return result.exitCode == 0;
 }
 
@@ -152,9 +153,10 @@ TEST_F(ZipDataFolder, ACancelStopsTheRunWithAZipErrorAndKeepsTheOldArchive) {
         cancel = name == u"SMITH.60D";
     };
     zip->ZipFiles();
-    EXPECT_EQ(log.events, (QStringList{QStringLiteral("Cancel: JONES.60D"), QStringLiteral("Progress:   adding: JONES.60D"),
-                                       QStringLiteral("Cancel: SMITH.60D"),
-                                       QStringLiteral("Progress: zip error: Interrupted (aborting)\n")}));
+    EXPECT_EQ(log.events,
+              (QStringList{QStringLiteral("Cancel: JONES.60D"), QStringLiteral("Progress:   adding: JONES.60D"),
+                           QStringLiteral("Cancel: SMITH.60D"),
+                           QStringLiteral("Progress: zip error: Interrupted (aborting)\n")}));
     EXPECT_EQ(ReadBytes(archivePath()), before);
     EXPECT_EQ(out.tree(), QStringList{QFileInfo(archivePath()).fileName()});
 }
@@ -169,7 +171,8 @@ TEST_F(ZipDataFolder, ASecondRunUpdatesTheArchiveAndKeepsItsOtherEntries) {
     EXPECT_TRUE(log.events.contains(QStringLiteral("Progress:   adding: JONES.60D")));
     EXPECT_EQ(ZipinfoNames(archivePath()),
               (QStringList{QStringLiteral("Aircraft.dat"), QStringLiteral("SMITH.60D"), QStringLiteral("JONES.60D")}));
-    const ToolResult content = RunTool(QStringLiteral("unzip"), {QStringLiteral("-p"), archivePath(), QStringLiteral("SMITH.60D")});
+    const ToolResult content =
+        RunTool(QStringLiteral("unzip"), {QStringLiteral("-p"), archivePath(), QStringLiteral("SMITH.60D")});
     EXPECT_EQ(content.output, QStringLiteral("changed"));
 }
 
@@ -190,7 +193,8 @@ TEST_F(ZipDataFolder, FreshenAndUpdateReplaceOnlyFromNewerFiles) {
     update->setUpdateOnlyIfNewer(true);
     log.events.clear();
     update->ZipFiles();
-    EXPECT_EQ(log.matching(QStringLiteral("Progress: ")), QStringList{QStringLiteral("Progress:   adding: Aircraft.dat")});
+    EXPECT_EQ(log.matching(QStringLiteral("Progress: ")),
+              QStringList{QStringLiteral("Progress:   adding: Aircraft.dat")});
 }
 
 TEST_F(ZipDataFolder, FolderNamesDirectoriesRecursionAndHiddenFilesFollowTheirOptions) {
@@ -281,7 +285,8 @@ TEST_F(ZipDataFolder, LineEndsOfTextFilesAreConvertedAndBinaryFilesAreLeftAlone)
         bool toCrLf;
         QByteArray text;
     };
-    for (const Case& c : {Case{"LF to CR LF", true, "one\r\ntwo\r\nthree\r\n"}, Case{"CR LF to LF", false, "one\ntwo\nthree\n"}}) {
+    for (const Case& c :
+         {Case{"LF to CR LF", true, "one\r\ntwo\r\nthree\r\n"}, Case{"CR LF to LF", false, "one\ntwo\nthree\n"}}) {
         SCOPED_TRACE(c.name);
         QFile::remove(archivePath());
         auto zip = zipOf(archivePath(), {QStringLiteral("notes.txt"), QStringLiteral("binary.bin")});

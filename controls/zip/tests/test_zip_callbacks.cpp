@@ -8,8 +8,8 @@
 #include "ZipTestSupport.h"
 #include "engine/ZipEngine.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 namespace {
 
@@ -132,9 +132,10 @@ TEST_F(ZipScriptedEngine, MessagesOfTwoTo1023BytesBecomeProgressWithTheirSlashes
         send(call.callbacks.message, QByteArray("cut\0after", 9));
         return 0;
     });
-    EXPECT_EQ(log.events, (QStringList{QStringLiteral("Progress: ab"), QStringLiteral("Progress: ") + QString(1023, u'm'),
-                                       QStringLiteral("Progress:   adding: C:\\data\\a.dat"),
-                                       QStringLiteral("Progress: /x\\y"), QStringLiteral("Progress: cut")}));
+    EXPECT_EQ(log.events,
+              (QStringList{QStringLiteral("Progress: ab"), QStringLiteral("Progress: ") + QString(1023, u'm'),
+                           QStringLiteral("Progress:   adding: C:\\data\\a.dat"), QStringLiteral("Progress: /x\\y"),
+                           QStringLiteral("Progress: cut")}));
 }
 
 TEST_F(ZipScriptedEngine, TheServiceCallbackRaisesCancelAndAnswersOneWhenTheHandlerCancels) {
@@ -187,8 +188,18 @@ TEST_F(ZipScriptedEngine, PasswordAnswersCutLongPasswordsAndRefuseCancelsAndFail
     const Case cases[] = {
         {"a password of 300 characters", [](QString& p, bool&) { p = QString(300, u'k'); }, 0, QByteArray(254, 'k')},
         {"blanks around a password", [](QString& p, bool&) { p = QStringLiteral("  pw  "); }, 0, "pw"},
-        {"a cancel", [](QString& p, bool& c) { p = QStringLiteral("pw"); c = true; }, 1, ""},
-        {"a failing handler", [](QString& p, bool&) { p = QStringLiteral("pw"); throw OrvError(5, QStringLiteral("x")); }, 1, ""},
+        {"a cancel",
+         [](QString& p, bool& c) {
+             p = QStringLiteral("pw");
+             c = true;
+         },
+         1, ""},
+        {"a failing handler",
+         [](QString& p, bool&) {
+             p = QStringLiteral("pw");
+             throw OrvError(5, QStringLiteral("x"));
+         },
+         1, ""},
         {"no handler", nullptr, 1, ""},
     };
     for (const Case& c : cases) {
@@ -312,10 +323,8 @@ TEST_F(ZipScriptedEngine, EntryPathsSplitOnlyAtSlashesAfterTheFirstCharacter) {
         QString name;
     };
     const Case cases[] = {
-        {"/etc/x", QStringLiteral("/etc"), QStringLiteral("x")},
-        {"/x", QString(), QStringLiteral("/x")},
-        {"../x", QStringLiteral(".."), QStringLiteral("x")},
-        {"C:\\x", QString(), QStringLiteral("C:\\x")},
+        {"/etc/x", QStringLiteral("/etc"), QStringLiteral("x")}, {"/x", QString(), QStringLiteral("/x")},
+        {"../x", QStringLiteral(".."), QStringLiteral("x")},     {"C:\\x", QString(), QStringLiteral("C:\\x")},
         {"a/b\\c", QStringLiteral("a"), QStringLiteral("b\\c")},
     };
     for (const Case& c : cases) {
@@ -428,7 +437,8 @@ TEST_F(ZipScriptedEngine, UnzipCallbacksFilterMessagesAndPresetTheOverwriteAnswe
     unzip.UnzipFiles();
     EXPECT_EQ(log.events, (QStringList{QStringLiteral("Progress: ") + QString(31999, u'm'),
                                        QStringLiteral("Progress:   inflating: \\out\\a\\b.txt")}));
-    EXPECT_EQ(prompted, (QStringList{QStringLiteral("/out\\keep"), QStringLiteral("/out\\all"), QStringLiteral("/out\\fail")}));
+    EXPECT_EQ(prompted,
+              (QStringList{QStringLiteral("/out\\keep"), QStringLiteral("/out\\all"), QStringLiteral("/out\\fail")}));
     EXPECT_EQ(answers, (std::vector<int32_t>{100, 103, 100}));
 }
 

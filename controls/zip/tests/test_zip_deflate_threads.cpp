@@ -5,9 +5,9 @@
 #include "ZipTestSupport.h"
 #include "engine/DeflateAhead.h"
 
-#include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <zip.h>
+#include <QRandomGenerator>
 
 #include <map>
 
@@ -32,7 +32,8 @@ std::map<QString, StoredEntry> StoredEntries(const QString& archive) {
     for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
         zip_stat_t stat;
         zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &stat);
-        StoredEntry entry{stat.crc, stat.comp_method, stat.size, QByteArray(static_cast<qsizetype>(stat.comp_size), '\0')};
+        StoredEntry entry{stat.crc, stat.comp_method, stat.size,
+                          QByteArray(static_cast<qsizetype>(stat.comp_size), '\0')};
         zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), ZIP_FL_COMPRESSED);
         if (file) {
             zip_fread(file, entry.compressed.data(), stat.comp_size);

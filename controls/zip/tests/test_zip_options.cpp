@@ -105,7 +105,8 @@ TEST(ZipFileSpecs, AreAOneBasedListThatNeverGrowsThroughFileSpec) {
     for (int32_t index : {0, 4, -1}) {
         SCOPED_TRACE(index);
         EXPECT_EQ(RaisedBy([&] { zip.FileSpec(index); }).number(), RuntimeError::SubscriptOutOfRange);
-        EXPECT_EQ(RaisedBy([&] { zip.setFileSpec(index, QStringLiteral("x")); }).number(), RuntimeError::SubscriptOutOfRange);
+        EXPECT_EQ(RaisedBy([&] { zip.setFileSpec(index, QStringLiteral("x")); }).number(),
+                  RuntimeError::SubscriptOutOfRange);
     }
     EXPECT_EQ(zip.FileSpecCount(), 3);
     zip.ClearFileSpecs();
