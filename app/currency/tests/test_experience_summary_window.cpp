@@ -75,27 +75,16 @@ protected:
     }
     // Columns 5 to 25 of the row as the library's hours give them, in "0.0".
     static void expectHoursCells(frmPilotExperienceSummary& window, int16_t row, const PilotFlightHours& h) {
-        const QList<float> values{h.Instructor(1),
-                                  h.Instructor(2),
-                                  h.Instructor(3),
-                                  h.SingleEngineICUS().Day,
-                                  h.SingleEngineICUS().Night,
-                                  h.SingleEngineDual().Day,
-                                  h.SingleEngineDual().Night,
-                                  h.SingleEngineCommand().Day,
-                                  h.SingleEngineCommand().Night,
-                                  h.SingleEngineCoPilot().Day,
-                                  h.SingleEngineCoPilot().Night,
-                                  h.MultiEngineICUS().Day,
-                                  h.MultiEngineICUS().Night,
-                                  h.MultiEngineDual().Day,
-                                  h.MultiEngineDual().Night,
-                                  h.MultiEngineCommand().Day,
-                                  h.MultiEngineCommand().Night,
-                                  h.MultiEngineCoPilot().Day,
-                                  h.MultiEngineCoPilot().Night,
-                                  h.InstrumentFlight,
-                                  h.InstrumentGround};
+        // A cell a column, packed as the row reads.
+        // clang-format off
+        const QList<float> values{h.Instructor(1), h.Instructor(2), h.Instructor(3),
+                                  h.SingleEngineICUS().Day, h.SingleEngineICUS().Night, h.SingleEngineDual().Day,
+                                  h.SingleEngineDual().Night, h.SingleEngineCommand().Day, h.SingleEngineCommand().Night,
+                                  h.SingleEngineCoPilot().Day, h.SingleEngineCoPilot().Night, h.MultiEngineICUS().Day,
+                                  h.MultiEngineICUS().Night, h.MultiEngineDual().Day, h.MultiEngineDual().Night,
+                                  h.MultiEngineCommand().Day, h.MultiEngineCommand().Night, h.MultiEngineCoPilot().Day,
+                                  h.MultiEngineCoPilot().Night, h.InstrumentFlight, h.InstrumentGround};
+        // clang-format on
         for (int16_t c = 5; c <= 25; ++c) {
             SCOPED_TRACE(c);
             EXPECT_EQ(cell(window, row, c).Text(), HoursText(values[c - 5]));

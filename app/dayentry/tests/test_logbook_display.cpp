@@ -46,33 +46,13 @@ TEST_F(LogbookDisplayTest, TheMonthShowsOneRowPerEntryInDateThenEntryOrder) {
     EXPECT_EQ(text(1, 4), "Self");
     EXPECT_EQ(text(1, 14), "1.5");
 
-    const QStringList multi = {ShortDate(kMar12),
-                               "BE58",
-                               "VH-TWO",
-                               "Capt Reid",
-                               "F/O Lane",
-                               "YBBN-YSSY",
-                               "1.2",
-                               "0.0",
-                               "0.0",
-                               "",
-                               "",
-                               "",
-                               "",
-                               "",
-                               "",
-                               "",
-                               "",
-                               "0.0",
-                               "0.0",
-                               "0.0",
-                               "0.0",
-                               "2.0",
-                               "0.5",
-                               "0.0",
-                               "0.0",
-                               "0.7",
-                               "0.0"};
+    // A cell a column, packed as the row reads.
+    // clang-format off
+    const QStringList multi = {ShortDate(kMar12), "BE58",  "VH-TWO", "Capt Reid", "F/O Lane", "YBBN-YSSY", "1.2",
+                               "0.0",             "0.0",   "",       "",          "",         "",          "",
+                               "",                "",      "",       "0.0",       "0.0",      "0.0",       "0.0",
+                               "2.0",             "0.5",   "0.0",    "0.0",       "0.7",      "0.0"};
+    // clang-format on
     for (int c = 1; c <= 27; ++c) EXPECT_EQ(text(2, c), multi[c - 1]) << "column " << c;
     EXPECT_EQ(text(3, 12), "1.0");
     EXPECT_EQ(text(3, 27), "0.3");
@@ -129,33 +109,12 @@ TEST_F(LogbookDisplayTest, HeadersCarryThePilotsInstructorTitlesAndStoredWidths)
     ASSERT_EQ(columns.Count(), 27);
     QStringList texts;
     for (int16_t i = 1; i <= 27; ++i) texts << columns.Item(VariantValue(i)).Text();
-    EXPECT_EQ(texts, QStringList({"Date",
-                                  "Type",
-                                  "Reg.",
-                                  "Pilot In Command",
-                                  "Other Pilot or Crew",
-                                  "Details",
-                                  "Check",
-                                  "",
-                                  "Training",
-                                  "Day",
-                                  "Night",
-                                  "Day",
-                                  "Night",
-                                  "Day",
-                                  "Night",
-                                  "Day",
-                                  "Night",
-                                  "Day",
-                                  "Night",
-                                  "Day",
-                                  "Night",
-                                  "Day",
-                                  "Night",
-                                  "Day",
-                                  "Night",
-                                  "Flight",
-                                  "Ground"}));
+    // A cell a column, packed as the row reads.
+    // clang-format off
+    EXPECT_EQ(texts, QStringList({"Date", "Type", "Reg.", "Pilot In Command", "Other Pilot or Crew", "Details", "Check",
+                                  "", "Training", "Day", "Night", "Day", "Night", "Day", "Night", "Day", "Night", "Day",
+                                  "Night", "Day", "Night", "Day", "Night", "Day", "Night", "Flight", "Ground"}));
+    // clang-format on
     EXPECT_EQ(columns.Item(VariantValue(int16_t(6))).Width(), 240);
     EXPECT_EQ(columns.Item(VariantValue(int16_t(1))).Width(), 60);
     EXPECT_EQ(columns.Item(VariantValue(int16_t(7))).Alignment(), lxAlignLeft);
