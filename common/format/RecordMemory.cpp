@@ -30,10 +30,16 @@ constexpr bool kPooled = true;
 
 size_t RoundUp(size_t bytes, size_t unit) { return (bytes + unit - 1) / unit * unit; }
 
-// One mapping, 2 MiB-aligned; its free runs by offset, neighbours always joined.
+// One mapping, 2 MiB-aligned, unmapped with the region; its free runs by offset,
+// neighbours always joined.
 struct Region {
-    char* base = nullptr;
-    size_t size = 0;
+    Region(char* mapped, size_t bytes) : base(mapped), size(bytes) { free.emplace(0, bytes); }
+    ~Region() { ::munmap(base, size); }
+    Region(const Region&) = delete;
+    Region& operator=(const Region&) = delete;
+
+    char* base;
+    size_t size;
     size_t used = 0;
     std::map<size_t, size_t> free;  // offset -> length
 
@@ -104,11 +110,7 @@ std::unique_ptr<Region> MapRegion(size_t bytes) {
     // A system without large pages keeps small ones; nothing else changes.
     ::madvise(start + head, size, MADV_HUGEPAGE);
 #endif
-    auto region = std::make_unique<Region>();
-    region->base = start + head;
-    region->size = size;
-    region->free.emplace(0, size);
-    return region;
+    return std::make_unique<Region>(start + head, size);
 }
 
 }  // namespace
@@ -136,10 +138,7 @@ void FreeRecordMemory(void* p, size_t bytes) noexcept {
     for (auto region = pool.regions.begin(); region != pool.regions.end(); ++region) {
         if (!(*region)->holds(at)) continue;
         (*region)->give(at, RoundUp(bytes, kGrain));
-        if ((*region)->used == 0) {
-            ::munmap((*region)->base, (*region)->size);
-            pool.regions.erase(region);
-        }
+        if ((*region)->used == 0) pool.regions.erase(region);
         return;
     }
 }
