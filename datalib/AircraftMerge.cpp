@@ -53,7 +53,7 @@ AircraftMerge MergeAircraftTables(const AircraftTable& table, const std::vector<
     AircraftMerge merge;
     merge.Merged = table;
     QHash<QString, int16_t> idOfRegistration;
-    idOfRegistration.reserve(static_cast<qsizetype>(table.Records.size() + incoming.size()));
+    idOfRegistration.reserve(static_cast<qsizetype>(table.Records.size()) + static_cast<qsizetype>(incoming.size()));
     // The first aircraft of a registration is the one a look-up finds.
     for (const AircraftRecord& record : table.Records) {
         const QString key = RegistrationKey(record);

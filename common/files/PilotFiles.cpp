@@ -355,7 +355,7 @@ QString PilotNameProblem(const QString& name) {
 }
 
 QString ValidateNewPilotName(const QString& folder, const QString& name) {
-    if (const QString problem = PilotNameProblem(name); !problem.isEmpty()) return problem;
+    if (QString problem = PilotNameProblem(name); !problem.isEmpty()) return problem;
     if (PilotDayFileExists(folder, name)) return QStringLiteral("The pilot already exists");
     if (name.compare(QStringLiteral("Admin"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Admin is a reserved pilot name.");

@@ -228,7 +228,7 @@ TEST_F(PackageImportTest, WhatTheProgramWouldRefuseOrCouldNotWorkOutIsRefusedWit
             e[0].data.replace(46, 46, record);
         });
     };
-    auto atOffset = [](int at, QByteArray bytes) {
+    auto atOffset = [](int at, const QByteArray& bytes) {
         return [=](QByteArray& record) { record.replace(at, bytes.size(), bytes); };
     };
     // The sender's aircraft and more, 32,767 in all: with the receiver's own, more than a table holds.

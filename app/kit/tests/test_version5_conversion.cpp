@@ -34,7 +34,7 @@ QString dayTable(int lastSlot, int lastYear) {
 }
 
 // The table with one cell of row r (1 to 369), column c set to value.
-QString withCell(QString table, int r, int c, int value) {
+QString withCell(const QString& table, int r, int c, int value) {
     QStringList rows = table.split(u'\n');
     QStringList cells = rows[r - 1].split(u',');
     cells[c - 1] = QString::number(value);
