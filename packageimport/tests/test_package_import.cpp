@@ -22,6 +22,12 @@ using namespace packagefixture;
 
 namespace {
 
+QString messageTexts(const ScriptedPrompts& prompts) {
+    QStringList texts;
+    for (const MessageRequest& m : prompts.messages) texts << m.text;
+    return texts.join(QStringLiteral(" | "));
+}
+
 class PackageImportTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,16 +59,25 @@ protected:
         return path;
     }
     int run(const QString& path) { return RunPackageImport({path}, receiver()); }
+    // The package refused in a box saying why (asked about first when refused only
+    // once unpacked), the folder byte for byte as it was and no private folder left.
+    void expectRefused(const QByteArray& bytes, bool asked, const QString& says) {
+        const auto before = Snapshot(receiver());
+        ScriptedPrompts prompts;
+        prompts.answerMessage(answerYes);
+        EXPECT_EQ(run(package(bytes)), 1);
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_EQ(prompts.messages.size(), asked ? 2u : 1u) << messageTexts(prompts).toStdString();
+        EXPECT_TRUE(prompts.messages.back().text.contains(says)) << prompts.messages.back().text.toStdString();
+        EXPECT_EQ(prompts.messages.back().title, QStringLiteral("ORV Package Import"));
+        EXPECT_EQ(prompts.messages.back().style, mbCritical);
+        EXPECT_EQ(DifferingNames(before, Snapshot(receiver())), QStringList());
+        EXPECT_TRUE(QDir(temporary()).isEmpty());
+    }
 
     QTemporaryDir root;
     QString pilot;
 };
-
-QString messageTexts(const ScriptedPrompts& prompts) {
-    QStringList texts;
-    for (const MessageRequest& m : prompts.messages) texts << m.text;
-    return texts.join(QStringLiteral(" | "));
-}
 
 }  // namespace
 
@@ -185,17 +200,7 @@ TEST_F(PackageImportTest, HostilePackagesAreRefusedWithTheFolderUntouched) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto before = Snapshot(receiver());
-        ScriptedPrompts prompts;
-        prompts.answerMessage(answerYes);
-        EXPECT_EQ(run(package(c.bytes)), 1);
-        ASSERT_FALSE(prompts.messages.empty());
-        EXPECT_EQ(prompts.messages.size(), c.asked ? 2u : 1u) << messageTexts(prompts).toStdString();
-        EXPECT_TRUE(prompts.messages.back().text.contains(QLatin1StringView(c.says)))
-            << prompts.messages.back().text.toStdString();
-        EXPECT_EQ(prompts.messages.back().title, QStringLiteral("ORV Package Import"));
-        EXPECT_EQ(DifferingNames(before, Snapshot(receiver())), QStringList());
-        EXPECT_TRUE(QDir(temporary()).isEmpty());
+        expectRefused(c.bytes, c.asked, QString::fromUtf8(c.says));
     }
 }
 
@@ -282,16 +287,7 @@ TEST_F(PackageImportTest, WhatTheProgramWouldRefuseOrCouldNotWorkOutIsRefusedWit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto before = Snapshot(receiver());
-        ScriptedPrompts prompts;
-        prompts.answerMessage(answerYes);
-        EXPECT_EQ(run(package(c.bytes)), 1);
-        ASSERT_FALSE(prompts.messages.empty());
-        EXPECT_EQ(prompts.messages.size(), c.asked ? 2u : 1u) << messageTexts(prompts).toStdString();
-        EXPECT_TRUE(prompts.messages.back().text.contains(c.says)) << prompts.messages.back().text.toStdString();
-        EXPECT_EQ(prompts.messages.back().style, mbCritical);
-        EXPECT_EQ(DifferingNames(before, Snapshot(receiver())), QStringList());
-        EXPECT_TRUE(QDir(temporary()).isEmpty());
+        expectRefused(c.bytes, c.asked, c.says);
     }
     // The overflow is told whole: the file, what cannot be worked out and the error.
     ScriptedPrompts prompts;
