@@ -23,9 +23,10 @@
 #include <utility>
 
 QString LogbookEntryChangedElsewhereText(const QString& pilotName, const QString& notDone) {
-    return QStringLiteral("Another program changed or deleted this logbook entry of pilot %1 after it was read, so it "
-                          "was not %2. Open the entry again to see it as it is now.")
-        .arg(pilotName, notDone);
+    const QString text = QStringLiteral(
+        "Another program changed or deleted this logbook entry of pilot %1 after it was read, so it was not %2. Open "
+        "the entry again to see it as it is now.");
+    return text.arg(pilotName, notDone);
 }
 
 namespace {

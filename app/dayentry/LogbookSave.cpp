@@ -25,8 +25,8 @@ QString ShortDate(double date) { return FormatDate(date, QStringLiteral("short d
 
 // "12/03/2024, entry 2" for a saved row, "12/03/2024, new entry" for an added one.
 QString RowName(double date, int16_t index) {
-    return ShortDate(date) + (index != 0 ? QStringLiteral(", entry ") + QString::number(index)
-                                         : QStringLiteral(", new entry"));
+    return ShortDate(date) +
+           (index != 0 ? QStringLiteral(", entry ") + QString::number(index) : QStringLiteral(", new entry"));
 }
 
 // The column's heading with the headings above it, as "Command Day".
@@ -131,12 +131,9 @@ std::optional<QString> LogbookGrid::LogbookSaveRefusal() {
 
 void LogbookGrid::LogbookShowRefusedSave(const QString& reason) {
     const QString typed = TypedRows();
-    QString text = reason;
-    if (!typed.isEmpty())
-        text += kCrLf + kCrLf +
-                QStringLiteral("The logbook shows its entries as they are on disk again. What was typed, to type "
-                               "again:") +
-                kCrLf + typed;
+    const QString typedHeading =
+        QStringLiteral("The logbook shows its entries as they are on disk again. What was typed, to type again:");
+    const QString text = typed.isEmpty() ? reason : reason + kCrLf + kCrLf + typedHeading + kCrLf + typed;
     ShowMessage(text, mbOKOnly | mbCritical, kApplicationTitle);
     // Nothing typed is saved later unless the user types it again.
     form_.Pilot().Refresh();

@@ -232,7 +232,8 @@ TEST_F(LogbookSaveTest, ARowWhoseAircraftIsGoneIsNamedWithWhatToDoAndTheGridRelo
                                                   "Invalid index: VH-GONE\r\nPick a registration from the list in "
                                                   "its Reg. cell.")))
         << qPrintable(message);
-    EXPECT_TRUE(message.contains(date + QStringLiteral(", new entry: ") + ColumnHeading(3) + QStringLiteral(" VH-GONE")))
+    EXPECT_TRUE(
+        message.contains(date + QStringLiteral(", new entry: ") + ColumnHeading(3) + QStringLiteral(" VH-GONE")))
         << qPrintable(message);
     EXPECT_TRUE(message.contains(ColumnHeading(14) + QStringLiteral(" 2.0"))) << qPrintable(message);
     EXPECT_EQ(logbookFile(), EntryBytes(read));

@@ -122,7 +122,8 @@ TEST_F(LogbookSaveTwoProgramsTest, AnEditOfTheEntryTheOtherProgramChangedIsRefus
                        "was not saved. Open the entry again to see it as it is now.")))
         << qPrintable(message);
     // What was typed is named with its date and entry, to be typed again.
-    EXPECT_TRUE(message.contains(QRegularExpression(QRegularExpression::escape(text(1, 1)) + QStringLiteral(", entry 1: .*Night 0\\.3"))))
+    EXPECT_TRUE(message.contains(
+        QRegularExpression(QRegularExpression::escape(text(1, 1)) + QStringLiteral(", entry 1: .*Night 0\\.3"))))
         << qPrintable(message);
     EXPECT_EQ(prompts_.messages[0].icon(), mbCritical);
     EXPECT_EQ(logbookFile(), theirs);
