@@ -154,3 +154,22 @@ TEST_F(LogbookSaveTwoProgramsTest, StoringTheDayOverAGridTheOtherProgramOutdated
     EXPECT_EQ(logbookFile(), theirs);
     EXPECT_EQ(dayAndLogbook(kMar12), QStringLiteral("40 0 / 40 0"));
 }
+
+TEST_F(LogbookSaveTwoProgramsTest, ARefusalOnAClickIntoAnotherDatesRowLeavesTheWindowOnItsDate) {
+    const EntryRow march3{.date = kMar03, .index = 1, .aircraft = 1, .commandDay = 1.2f, .pilotInCommand = "Capt Reid"};
+    openLogbook({march3, kFirst, kSecond});
+    otherProgram([](const PilotLogbook& logbook) { otherSetsCommandDay(logbook, 1, 3.0f); });
+    const QByteArray theirs = logbookFile();
+    enter(2, 15, "0.3");
+    click(1, 5);  // the 3rd's row: the move stores the 12th first
+
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(logbookFile(), theirs);
+    EXPECT_EQ(workDate(), kMar12);
+    EXPECT_EQ(text(2, 14), QStringLiteral("3.0"));
+    EXPECT_FALSE(form().GridEdited());
+    click(1, 5);
+    EXPECT_EQ(workDate(), kMar03);
+    EXPECT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(dayAndLogbook(kMar12), QStringLiteral("40 0 / 40 0"));
+}
