@@ -137,9 +137,7 @@ QString EncodedWords(const QString& text) {
 
 // A display name: quoted as before when plain ASCII, else encoded words (which may
 // not stand inside quotes).
-QString DisplayName(const QString& name) {
-    return IsPlainAscii(name) ? QuotedString(name) : EncodedWords(name);
-}
+QString DisplayName(const QString& name) { return IsPlainAscii(name) ? QuotedString(name) : EncodedWords(name); }
 
 QString UnstructuredText(const QString& text) { return IsPlainAscii(text) ? text : EncodedWords(text); }
 
@@ -147,8 +145,7 @@ QString UnstructuredText(const QString& text) { return IsPlainAscii(text) ? text
 // percent-encoded UTF-8 form.
 QString HeaderParameter(const QString& name, const QString& value) {
     if (IsPlainAscii(value)) return name + QLatin1Char('=') + QuotedString(value);
-    return name + QStringLiteral("*=UTF-8''") +
-           QString::fromLatin1(value.toUtf8().toPercentEncoding());
+    return name + QStringLiteral("*=UTF-8''") + QString::fromLatin1(value.toUtf8().toPercentEncoding());
 }
 
 // The date in RFC 5322 form, English names whatever the locale.
@@ -311,8 +308,8 @@ Reply SmtpSession::readReply(int timeoutMilliseconds) {
     if (reply.tooLong) {
         reply.bytes = received_.left(kMaxReplyBytes);
         received_.clear();
-        log_ += AnsiToString(reply.bytes) + kLineEnd + QStringLiteral("(reply longer than %1 bytes)").arg(kMaxReplyBytes) +
-                kLineEnd;
+        log_ += AnsiToString(reply.bytes) + kLineEnd +
+                QStringLiteral("(reply longer than %1 bytes)").arg(kMaxReplyBytes) + kLineEnd;
         return reply;
     }
     if (length == 0) length = received_.size();  // the server closed or went silent part-way
@@ -408,10 +405,12 @@ QByteArray EmailMessage::buildMessage(const QList<QByteArray>& attachmentContent
     for (qsizetype i = 0; i < attachments_.size(); ++i) {
         const QString name = AttachmentName(attachments_[i]);
         appendLine(delimiter);
-        appendLine(QStringLiteral("Content-Type: application/octet-stream; ") + HeaderParameter(QStringLiteral("name"), name));
+        appendLine(QStringLiteral("Content-Type: application/octet-stream; ") +
+                   HeaderParameter(QStringLiteral("name"), name));
         appendLine(QStringLiteral("Content-Transfer-Encoding: base64"));
         appendLine(QStringLiteral("Content-Description: ") + UnstructuredText(name));
-        appendLine(QStringLiteral("Content-Disposition: attachment; ") + HeaderParameter(QStringLiteral("filename"), name));
+        appendLine(QStringLiteral("Content-Disposition: attachment; ") +
+                   HeaderParameter(QStringLiteral("filename"), name));
         appendLine(QString());
         message += encoded[i] + lineEnd + lineEnd;
     }

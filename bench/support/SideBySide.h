@@ -135,5 +135,6 @@ inline bool ReadEveryByte(const QString& folder, int64_t& bytes) {
 // slower than the loop. Files only: a program started on the folder may have made
 // its backup folder there.
 inline QStringList CatEveryFileCommand(const QString& folder) {
-    return {QStringLiteral("-c"), QStringLiteral("find '%1' -maxdepth 1 -type f -exec cat {} + > /dev/null").arg(folder)};
+    return {QStringLiteral("-c"),
+            QStringLiteral("find '%1' -maxdepth 1 -type f -exec cat {} + > /dev/null").arg(folder)};
 }

@@ -457,8 +457,8 @@ TEST(EmailMessage, AServerThatKeepsTalkingIsCutOffByTheReplysSizeOrTheDeadline) 
         {"a greeting of endless continuation lines",
          [&](FakeSmtpServer::Peer& peer) { Stream(peer, "220-mail.example.com\r\n", "220-" + continuation + "\r\n"); },
          SmtpResult::NetDown},
-        {"bytes without a line end",
-         [&](FakeSmtpServer::Peer& peer) { Stream(peer, "220 mail", continuation); }, SmtpResult::NetDown},
+        {"bytes without a line end", [&](FakeSmtpServer::Peer& peer) { Stream(peer, "220 mail", continuation); },
+         SmtpResult::NetDown},
         {"a reply to the hello that never ends",
          [&](FakeSmtpServer::Peer& peer) {
              peer.send("220 mail.example.com\r\n");
