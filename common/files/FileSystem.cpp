@@ -15,6 +15,24 @@ namespace {
 
 const char* nativeOrDot(const QByteArray& path) { return path.isEmpty() ? "." : path.constData(); }
 
+// Repeats a transfer of what is left (step: bytes done so far -> bytes moved)
+// until size bytes are moved; one that moves nothing fails with EIO.
+template <typename Step>
+bool whole(int64_t size, Step step) {
+    int64_t done = 0;
+    while (done < size) {
+        const ssize_t n = step(done);
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
+        return false;
+    }
+    return true;
+}
+
 class PosixFileSystem final : public FileSystem {
 public:
     int Open(const QByteArray& path, int flags, mode_t mode, bool* created) override {
@@ -42,49 +60,19 @@ public:
     int CreateUnique(QByteArray& pattern) override { return ::mkostemp(pattern.data(), O_CLOEXEC); }
 
     bool WriteAt(int fd, const QByteArray&, int64_t offset, const char* data, int64_t size) override {
-        int64_t done = 0;
-        while (done < size) {
-            const ssize_t n = ::pwrite(fd, data + done, static_cast<size_t>(size - done), offset + done);
-            if (n > 0) {
-                done += n;
-                continue;
-            }
-            if (n < 0 && errno == EINTR) continue;
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        return true;
+        return whole(size, [&](int64_t done) {
+            return ::pwrite(fd, data + done, static_cast<size_t>(size - done), offset + done);
+        });
     }
 
     bool Write(int fd, const QByteArray&, const char* data, int64_t size) override {
-        int64_t done = 0;
-        while (done < size) {
-            const ssize_t n = ::write(fd, data + done, static_cast<size_t>(size - done));
-            if (n > 0) {
-                done += n;
-                continue;
-            }
-            if (n < 0 && errno == EINTR) continue;
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        return true;
+        return whole(size, [&](int64_t done) { return ::write(fd, data + done, static_cast<size_t>(size - done)); });
     }
 
     bool CopyData(int from, int to, const QByteArray&, int64_t size) override {
-        int64_t copied = 0;
-        while (copied < size) {
-            // sendfile copies between any two file systems inside the kernel.
-            const ssize_t n = ::sendfile(to, from, nullptr, static_cast<size_t>(size - copied));
-            if (n > 0) {
-                copied += n;
-                continue;
-            }
-            if (n < 0 && errno == EINTR) continue;
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        return true;
+        // sendfile copies between any two file systems inside the kernel.
+        return whole(size,
+                     [&](int64_t done) { return ::sendfile(to, from, nullptr, static_cast<size_t>(size - done)); });
     }
 
     bool Truncate(int fd, const QByteArray&, int64_t length) override { return ::ftruncate(fd, length) == 0; }

@@ -54,7 +54,8 @@ public:
 private:
     void log(const char* call, const QByteArray& path) {
         const QString name = QFileInfo(QFile::decodeName(path)).fileName();
-        calls << QString::fromLatin1(call) + u' ' + (IsRewriteTemporaryName(name) ? QStringLiteral("(temporary)") : name);
+        calls << QString::fromLatin1(call) + u' ' +
+                     (IsRewriteTemporaryName(name) ? QStringLiteral("(temporary)") : name);
     }
 };
 
@@ -74,8 +75,8 @@ TEST_F(FileSystemDoorTest, ADoorInstalledForAScopeSeesEverySaveAndGoesWithIt) {
         ASSERT_TRUE(DeleteFileIfExists(path("a.dat")));
     }
     EXPECT_EQ(log.calls, QStringList({"open (temporary)", "write (temporary)", "sync (temporary)", "rename (temporary)",
-                                      "sync folder", "open b.60D", "open b.60D", "write b.60D", "sync b.60D", "sync folder",
-                                      "unlink a.dat"}));
+                                      "sync folder", "open b.60D", "open b.60D", "write b.60D", "sync b.60D",
+                                      "sync folder", "unlink a.dat"}));
     // Gone with its scope: the door before it is back.
     EXPECT_EQ(&Files(), &FileSystem::Posix());
     ASSERT_TRUE(WriteWholeFileAtomically(path("c.dat"), "c"));
