@@ -68,24 +68,22 @@ void TypableDateEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     switch (event->key()) {
-        case Qt::Key_Escape:
-            cancelTyping();
-            return;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            // Taken first; the key then does what it does in the picker (Enter also reaches the window).
-            confirmTyping();
-            QDateEdit::keyPressEvent(event);
-            return;
-        default:
-            // The typed text is the line edit's own while it is typed: Qt's date parsing stays out of it.
-            lineEdit()->event(event);
-            event->accept();
-            return;
+    case Qt::Key_Escape: cancelTyping(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // Taken first; the key then does what it does in the picker (Enter also reaches the window).
+        confirmTyping();
+        QDateEdit::keyPressEvent(event);
+        return;
+    default:
+        // The typed text is the line edit's own while it is typed: Qt's date parsing stays out of it.
+        lineEdit()->event(event);
+        event->accept();
+        return;
     }
 }
 

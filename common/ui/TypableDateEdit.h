@@ -1,11 +1,12 @@
 #pragma once
-// The program's date picker. A click or the focus selects the whole date, and a date typed over it
-// is taken whole when it is confirmed (Enter, or the focus leaving): in the locale's
-// day and month order ("25/12/2024", "25.12.2024", "25/12/24"), with a month name
-// ("25 Dec 2024"), as "2024-12-25", or a day alone ("25", "25/12") in the shown
-// month and year. Qt's own date edit takes typing one section at a time only: a
-// digit typed over a selection that spans sections is refused, so the day was lost.
-// Text that is no date gives the shown date back. Single sections still edit as Qt's.
+// The program's date picker. A click or the focus selects the whole date, and a date
+// typed over it is taken whole when it is confirmed (Enter, Tab, or the focus
+// leaving): in the locale's day and month order ("25/12/2024", "25.12.2024",
+// "25/12/24"), with a month name ("25 Dec 2024"), as "2024-12-25", or a day alone
+// ("25", "25/12") in the shown month and year. Qt's own date edit takes typing one
+// section at a time only: a digit typed over a selection that spans sections is
+// refused, so the day was lost. Text that is no date gives the shown date back;
+// Escape gives it back too. The arrow keys still step the sections as in Qt's.
 #include <QDateEdit>
 #include <QPointer>
 #include <optional>

@@ -74,7 +74,8 @@ bool WaitFor(const std::function<bool()>& condition) {
 class TypedDatesOnScreenTest : public DayEntryTest, public ::testing::WithParamInterface<LocaleCase> {
 protected:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display; ctest runs this under xvfb-run";
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs an X display; ctest runs this under xvfb-run";
         xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
         ASSERT_FALSE(xdotool_.isEmpty()) << "xdotool is not installed (scripts/install-deps.sh installs it)";
         DayEntryTest::SetUp();

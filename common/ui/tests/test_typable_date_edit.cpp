@@ -49,7 +49,8 @@ TEST(TypedDate, AWholeDateInTheLocalesOrderOrADayAloneInTheShownMonth) {
     };
     for (const auto& c : cases) {
         const PinnedLocale pinned(c.locale);
-        EXPECT_EQ(TypedDate(QString::fromLatin1(c.typed), kShown), c.taken) << c.typed << " " << c.locale.name().toStdString();
+        EXPECT_EQ(TypedDate(QString::fromLatin1(c.typed), kShown), c.taken)
+            << c.typed << " " << c.locale.name().toStdString();
     }
 }
 
@@ -71,10 +72,8 @@ TEST(TypableDateEdit, ADateTypedOverTheSelectionIsTakenWhenConfirmed) {
         Qt::Key confirm;
         QDate taken;
     } cases[] = {
-        {"25.02.2025", Qt::Key_Return, QDate(2025, 2, 25)},
-        {"3.1.2023", Qt::Key_Tab, QDate(2023, 1, 3)},
-        {"7", Qt::Key_Return, QDate(2023, 1, 7)},
-        {"99.99", Qt::Key_Return, QDate(2023, 1, 7)},
+        {"25.02.2025", Qt::Key_Return, QDate(2025, 2, 25)}, {"3.1.2023", Qt::Key_Tab, QDate(2023, 1, 3)},
+        {"7", Qt::Key_Return, QDate(2023, 1, 7)},           {"99.99", Qt::Key_Return, QDate(2023, 1, 7)},
         {"1.1.2020", Qt::Key_Escape, QDate(2023, 1, 7)},
     };
     for (const auto& c : cases) {
