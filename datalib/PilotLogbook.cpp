@@ -522,8 +522,7 @@ void PilotLogbook::SaveEntries(const std::vector<PilotLogbookEntry*>& entries,
 }
 
 std::vector<const PilotLogbookEntry*> PilotLogbook::ChangedElsewhere(
-    const std::vector<PilotLogbookEntry*>& entries,
-    const std::unordered_set<const PilotLogbookEntry*>& asShown) const {
+    const std::vector<PilotLogbookEntry*>& entries, const std::unordered_set<const PilotLogbookEntry*>& asShown) const {
     PilotTableEntry& pilot = PilotEntry(pilotName_);
     const PilotWriteLock lock(pilot.filePath(pfkDays));
     TakeInLogbookChanges(pilot);
@@ -533,8 +532,7 @@ std::vector<const PilotLogbookEntry*> PilotLogbook::ChangedElsewhere(
     const auto found = FindStoredAgain(pilot, batch);
     std::vector<const PilotLogbookEntry*> changed;
     for (size_t k = 0; k < batch.size(); ++k)
-        if (batch[k] && batch[k]->storedKey() && !found[k] && !asShown.contains(batch[k]))
-            changed.push_back(batch[k]);
+        if (batch[k] && batch[k]->storedKey() && !found[k] && !asShown.contains(batch[k])) changed.push_back(batch[k]);
     return changed;
 }
 
@@ -641,7 +639,8 @@ void SaveLogbookEntries(const QString& pilotName, const std::vector<PilotLogbook
         FinishCutShortLogbookSave(pilot);
         // Checked even when this save took nothing in: the store may have reread the
         // file since the entry was read, another program's change among what it read.
-        const auto found = FindStoredAgain(pilot, std::vector<const PilotLogbookEntry*>(entries.begin(), entries.end()));
+        const auto found =
+            FindStoredAgain(pilot, std::vector<const PilotLogbookEntry*>(entries.begin(), entries.end()));
         LogbookSavePlan plan(pilot);
         std::vector<PilotLogbookEntry*> saved;
         saved.reserve(entries.size());

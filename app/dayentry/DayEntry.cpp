@@ -249,8 +249,9 @@ std::optional<QString> StoreShownDay(DayEntrySession& session, const DayHoursFig
             // (the window's rows name this pilot and valid dates).
             typedSaved = error.number() == AppError::InvalidArgument;
             if (!typedSaved)
-                *failure += QStringLiteral("\r\n\r\nThe day's duty times, sectors and remarks were stored as shown; "
-                                           "its logbook entries were not.");
+                *failure += QStringLiteral(
+                    "\r\n\r\nThe day's duty times, sectors and remarks were stored as shown; "
+                    "its logbook entries were not.");
         }
         stored = true;
     }
@@ -260,8 +261,9 @@ std::optional<QString> StoreShownDay(DayEntrySession& session, const DayHoursFig
             pilot.Logbook()->SaveDayFiguresFromEntries(workDate, rowsShown);
         } catch (const OrvError& error) {
             if (!failure) throw;
-            *failure += QStringLiteral("\r\nIts flight figures could not be put back in line with the logbook on "
-                                       "disk: ") +
+            *failure += QStringLiteral(
+                            "\r\nIts flight figures could not be put back in line with the logbook on "
+                            "disk: ") +
                         error.description();
         }
         ReadBackDayRecord(session, workDate);

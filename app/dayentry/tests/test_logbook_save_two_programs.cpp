@@ -216,9 +216,7 @@ TEST_P(EditorLeftTest, AnEditorLeftWithoutAChangeDoesNotMakeTheRowTheUsersChange
         typeText("2.5");
         key(Qt::Key_Escape);
         break;
-    case LeftAs::SameValue:
-        enter(1, 14, "2.0");
-        break;
+    case LeftAs::SameValue: enter(1, 14, "2.0"); break;
     case LeftAs::Rejected:
         enter(1, 14, "25");
         ASSERT_EQ(prompts_.messages.size(), 1u);
