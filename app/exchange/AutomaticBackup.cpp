@@ -2,6 +2,7 @@
 
 #include "AppErrors.h"
 #include "DateSerial.h"
+#include "FileSystem.h"
 #include "PilotFiles.h"
 #include "StagingFolder.h"
 #include "Zip.h"
@@ -15,7 +16,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -31,7 +31,7 @@ void RemoveOldPartialArchives(const QString& backupFolder) {
         const QString name = entry.fileName();
         if (name.startsWith(u'.') &&
             name.contains(kBackupNameTail + QStringLiteral(".orv-partial"), Qt::CaseInsensitive))
-            QFile::remove(entry.absoluteFilePath());
+            RemoveFile(entry.absoluteFilePath());
     }
 }
 
@@ -119,8 +119,7 @@ QString WriteBackupZip(const QString& archivePath, const QString& dataFolder,
     zip.ZipFiles();
 
     if (errorText.isEmpty() && !QFileInfo(partial).isFile()) errorText = QStringLiteral("THE ARCHIVE WAS NOT WRITTEN");
-    if (errorText.isEmpty() &&
-        std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(archivePath).constData()) != 0)
+    if (errorText.isEmpty() && !Files().Rename(QFile::encodeName(partial), QFile::encodeName(archivePath)))
         errorText = QString::fromLocal8Bit(std::strerror(errno)).toUpper();
     return errorText;
 }
@@ -141,6 +140,6 @@ void DeleteOldBackups(const QString& backupFolder, double nowSerial) {
     folder.setFilter(QDir::Files | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : folder.entryInfoList()) {
         if (!entry.isFile() || entry.isSymLink()) continue;
-        if (IsOldBackupName(entry.fileName(), limit)) QFile::remove(entry.absoluteFilePath());
+        if (IsOldBackupName(entry.fileName(), limit)) RemoveFile(entry.absoluteFilePath());
     }
 }
