@@ -101,7 +101,8 @@ public:
     // ---- Save
     // Under the pilot's lock, before anything of the day is stored: why the save would
     // be refused (a row the user added or edited whose entry another program changed
-    // or removed since, or a row naming no aircraft); nothing when it would go through.
+    // or removed since, a row naming no aircraft, or the logbook failing to be read or
+    // a save cut short to be finished); nothing when it would go through.
     std::optional<QString> LogbookSaveRefusal();
     // Writes every row to the pilot's logbook in one batch, except a row the user left
     // as shown whose entry another program changed or removed since; True when the

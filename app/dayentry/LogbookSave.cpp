@@ -133,16 +133,17 @@ QString LogbookGrid::TypedRows() const {
 }
 
 std::optional<QString> LogbookGrid::LogbookSaveRefusal() {
-    std::vector<RowEntry> rows;
+    // A row naming no aircraft, or a cut-short save that cannot be finished: nothing
+    // of the day is stored either.
     try {
-        rows = RowEntries();
+        std::vector<RowEntry> rows = RowEntries();
+        // The whole batch, as the save resolves it: a row left as shown may hold the
+        // record an edited row's entry would otherwise be found again in.
+        const EntryBatch batch = BatchOf(rows);
+        if (form_.Pilot().Logbook()->ChangedElsewhere(batch.entries, batch.asShown).empty()) return std::nullopt;
     } catch (const OrvError& error) {
         return error.description();
     }
-    // The whole batch, as the save resolves it: a row left as shown may hold the
-    // record an edited row's entry would otherwise be found again in.
-    const EntryBatch batch = BatchOf(rows);
-    if (form_.Pilot().Logbook()->ChangedElsewhere(batch.entries, batch.asShown).empty()) return std::nullopt;
     return LogbookEntryChangedElsewhereText(form_.Pilot().Name(), QStringLiteral("saved"));
 }
 
