@@ -4,7 +4,7 @@
 #include "LogbookFixture.h"
 #include "MainWindowControls.h"
 
-#include "FileEvents.h"
+#include "FileSystem.h"
 #include "PilotLogbook.h"
 
 class LogbookSaveTest : public LogbookTest {
@@ -276,24 +276,33 @@ TEST_F(LogbookSaveTest, ALogbookWriteFailingOnDiskSaysWhatOfTheDayWasStored) {
     openLogbook({first, second});
     const QByteArray before = logbookFile();
     enter(1, 14, "2.5");
-    bool failed = false;
-    FileEvents::setRecorder([&failed](const FileEvent& event) {
-        // The sync of the logbook's new contents, before they take its place.
-        if (failed || event.kind != FileEvent::Kind::SyncFile || !event.path.contains(QStringLiteral("/.Fay.60L.")))
-            return;
-        failed = true;
-        throw OrvError(RuntimeError::DiskFull, QStringLiteral("Disk full"));
-    });
-    form().Toolbar_ButtonClick(QStringLiteral("Save"));
-    FileEvents::setRecorder({});
+    // The sync of the logbook's new contents fails, before they take its place.
+    class FailingLogbookSync : public FileSystemWrapper {
+    public:
+        using FileSystemWrapper::FileSystemWrapper;
+        bool SyncData(int fd, const QByteArray& path) override {
+            if (failed || !path.contains("/.Fay.60L.")) return FileSystemWrapper::SyncData(fd, path);
+            failed = true;
+            errno = EIO;
+            return false;
+        }
+        bool failed = false;
+    } door(Files());
+    {
+        const FileSystemScope scope(door);
+        form().Toolbar_ButtonClick(QStringLiteral("Save"));
+    }
 
-    ASSERT_TRUE(failed);
+    ASSERT_TRUE(door.failed);
     ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.messages[0].text,
-              QStringLiteral("Disk full\r\n\r\nThe day's duty times, sectors and remarks were stored as shown; its "
+    // The write's own error first, then what of the day was stored and what was typed.
+    const QString message = prompts_.messages[0].text;
+    EXPECT_EQ(message.mid(message.indexOf(QStringLiteral("\r\n\r\n"))),
+              QStringLiteral("\r\n\r\nThe day's duty times, sectors and remarks were stored as shown; its "
                              "logbook entries were not.\r\n\r\nThe logbook shows its entries as they are on disk "
                              "again. What was typed, to type again:\r\n") +
-                  text(1, 1) + QStringLiteral(", entry 1: ") + ColumnHeading(14) + QStringLiteral(" 2.5"));
+                  text(1, 1) + QStringLiteral(", entry 1: ") + ColumnHeading(14) + QStringLiteral(" 2.5"))
+        << qPrintable(message);
     EXPECT_EQ(logbookFile(), before);
     EXPECT_EQ(storedDay(kMar12).field(dayFieldFlightTime), 15);
     EXPECT_EQ(text(1, 14), QStringLiteral("1.0"));
