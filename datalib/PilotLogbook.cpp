@@ -243,13 +243,18 @@ QByteArray IdentityOf(LogbookEntryRecord record) {
 // it was read or written with) still lies at its own index claims it first; one
 // another program's delete renumbered takes the first such record nobody claimed.
 // None for an entry without a key, or whose record another program changed or
-// removed: two entries read with the same bytes never land on one record.
+// removed: two entries read with the same bytes never land on one record. An
+// entry listed twice is one entry, found once.
 std::vector<std::optional<PilotLogbookEntry::StoredKey>> FindStoredAgain(
     const PilotTableEntry& pilot, const std::vector<const PilotLogbookEntry*>& entries) {
     std::vector<std::optional<PilotLogbookEntry::StoredKey>> found(entries.size());
     std::vector<QByteArray> wanted(entries.size());
     std::unordered_set<int16_t> claimed;
-    const auto keyOf = [&](size_t k) { return entries[k] ? &entries[k]->storedKey() : nullptr; };
+    std::unordered_map<const PilotLogbookEntry*, size_t> firstListed;
+    for (size_t k = 0; k < entries.size(); ++k) firstListed.try_emplace(entries[k], k);
+    const auto keyOf = [&](size_t k) {
+        return entries[k] && firstListed.at(entries[k]) == k ? &entries[k]->storedKey() : nullptr;
+    };
     for (bool ownIndex : {true, false}) {
         for (size_t k = 0; k < entries.size(); ++k) {
             const auto* key = keyOf(k);
@@ -270,6 +275,8 @@ std::vector<std::optional<PilotLogbookEntry::StoredKey>> FindStoredAgain(
             }
         }
     }
+    for (size_t k = 0; k < entries.size(); ++k)
+        if (entries[k]) found[k] = found[firstListed.at(entries[k])];
     return found;
 }
 
