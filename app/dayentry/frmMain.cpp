@@ -544,6 +544,10 @@ void frmMain::LoadPilot(const QString& strPilotName, double /*dtDate*/) {
     formRestore_->Save();
     formRestore_->Restore(strPilotName);
     const QString app = QStringLiteral("Orv");
+    // The lists shown so far write their settings before the new ones read them: the pilot may be the same.
+    DetailsList.reset();
+    OtherPilotOrCrewList.reset();
+    PilotInCommandList.reset();
     auto rankedList = [&](const QString& subSection) {
         auto list = std::make_unique<RankedRegistryList>();
         list->Initialize(app, strPilotName + u'\\' + subSection, 50);
