@@ -101,7 +101,11 @@ void InstallMainWindowLinks(DayEntrySession& session) {
     };
     links.EndEditAndSaveDay = [&session] { return session.RequireWindow().EndEditAndSaveDay(); };
     links.ClosePilotDays = [&session] { ClosePilotDays(session.CurrentDays); };
-    links.RefreshMainWindowForPilot = [&session] { RefreshMainWindowForPilot(session); };
+    // After a setup is saved: the logbook's headings carry the instructor titles it may have changed.
+    links.RefreshMainWindowForPilot = [&session] {
+        RefreshMainWindowForPilot(session);
+        LogbookRefresh(session.RequireWindow());
+    };
     links.SaveCurrentDay = [&session] { return SaveCurrentDay(session); };
     links.RefreshSignOnWindow = [&session] { RefreshSignOnWindowForWorkingDate(session); };
 }
@@ -287,10 +291,7 @@ void frmMain::buildMenus() {
               }));
     mnuAircraft = addMenuItem(mnuEdit, Key("mnuAircraft"), QStringLiteral("Aircraft"), {}, &frmMain::mnuAircraft_Click);
     mnuSetup = addMenuItem(mnuEdit, Key("mnuSetup"), QStringLiteral("&Setup"), {}, nullptr);
-    onTrigger(mnuSetup, saved([this] {
-                  ShowPilotSetup(session_.Program, Pilot(), this);
-                  LogbookRefresh(*this);
-              }));
+    onTrigger(mnuSetup, saved([this] { ShowPilotSetup(session_.Program, Pilot(), this); }));
 
     mnuView = menuBar()->addMenu(QStringLiteral("&View"));
     mnuView->setObjectName(Key("mnuView"));
