@@ -203,8 +203,9 @@ TEST_F(DayValidationTest, NightTakeOffsNeedFlightOrInstrumentTimeGroundIncluded)
 TEST_F(DayValidationTest, AnApproachWithoutFlightTimeIsRefused) {
     open();
     ApproachTickOf(form(), 4)->setChecked(true);
-    expectRefused(QStringLiteral("An Instrument Approach has been completed but no Flight or Instrument Time entered, "
-                                 "please enter the flight in the Logbook or clear the Instrument Approach."));
+    expectRefused(
+        QStringLiteral("An Instrument Approach has been completed but no Flight or Instrument Time entered, "
+                       "please enter the flight in the Logbook or clear the Instrument Approach."));
     EXPECT_EQ(ControlOf<QTabWidget>(form(), "tabMain")->currentIndex(), 0);
     EXPECT_EQ(focused(), ApproachTickOf(form(), 4));
 }

@@ -200,7 +200,8 @@ namespace {
 std::vector<MessageRequest> LoadProblemMessages(const std::vector<MessageRequest>& messages) {
     std::vector<MessageRequest> told;
     for (const MessageRequest& message : messages)
-        if (message.text.startsWith(QStringLiteral("Reading the data folder found these problems:"))) told.push_back(message);
+        if (message.text.startsWith(QStringLiteral("Reading the data folder found these problems:")))
+            told.push_back(message);
     return told;
 }
 }  // namespace

@@ -460,7 +460,8 @@ TEST_F(WindowCommandsTest, AnInstructorTitleSetInFileNewsSetupHeadsTheLogbookAtO
     });
     ControlOf<QAction>(form(), "mnuNew")->trigger();
     ASSERT_EQ(program_.CurrentPilotName, QStringLiteral("Gus"));
-    ASSERT_EQ(OrvDatabase().Pilots().Item(QStringLiteral("Gus")).Settings().InstructorTitle(1), QStringLiteral("Check"));
+    ASSERT_EQ(OrvDatabase().Pilots().Item(QStringLiteral("Gus")).Settings().InstructorTitle(1),
+              QStringLiteral("Check"));
 
     // The first instructor column's heading, as the grid paints it.
     const ::Headers columns = *ControlOf<LattixWidget>(form(), "grdLogbook")->grid()->Headers().Columns();
