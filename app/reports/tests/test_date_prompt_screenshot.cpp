@@ -2,8 +2,8 @@
 // the window with its frame, saved as a PNG in the build folder
 // (ORV_SCREENSHOT_DIR); the title bar holds the report's whole name.
 #include "DateSerial.h"
-#include "frmPrint.h"
 #include "WindowHelpers.h"
+#include "frmPrint.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

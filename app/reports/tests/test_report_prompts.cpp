@@ -68,9 +68,9 @@ TEST_F(PromptTest, AOneDatePromptShowsOnlyItsDate) {
 TEST_F(PromptTest, TheWindowIsWideEnoughForItsTitleToReadWhole) {
     // Each title with the prompt its report asks with: one date, or a range.
     const std::pair<const char*, int16_t> titles[] = {{"Logbook", 1},
-                                                       {"Summary of Experience", 0},
-                                                       {"Summary of Experience (Date Range)", 1},
-                                                       {"Pilot Details & Currency", 0}};
+                                                      {"Summary of Experience", 0},
+                                                      {"Summary of Experience (Date Range)", 1},
+                                                      {"Pilot Details & Currency", 0}};
     for (const auto& [title, mode] : titles) {
         frmPrint prompt;
         prompt.Initialize(QString::fromLatin1(title), mode, SerialFromDate(QDate(2008, 2, 15)));
