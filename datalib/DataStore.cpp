@@ -22,16 +22,38 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <tuple>
+#include <utility>
 
 namespace {
 
 std::unique_ptr<DataStore>& storeHolder() {
     static std::unique_ptr<DataStore> store = std::make_unique<DataStore>();
     return store;
+}
+
+// The load problems of one folder: those waiting to be handed out and those already
+// handed out, kept over its refreshes so that none is told twice or lost between two loads.
+struct FolderLoadProblems {
+    QString folder;
+    QStringList waiting;
+    QSet<QString> handedOut;
+};
+
+FolderLoadProblems& loadProblemNotes() {
+    static FolderLoadProblems notes;
+    return notes;
+}
+
+void NoteLoadProblems(const DataStore& store) {
+    FolderLoadProblems& notes = loadProblemNotes();
+    if (notes.folder != store.DataDirectory) notes = FolderLoadProblems{store.DataDirectory, {}, {}};
+    for (const QString& problem : store.LoadProblems)
+        if (!notes.handedOut.contains(problem) && !notes.waiting.contains(problem)) notes.waiting << problem;
 }
 
 bool DefaultAccessCheck(const QString& path, QString& reason) {
@@ -406,11 +428,21 @@ void OpenStore(const QString& folder, bool readOnly) {
         holder = std::move(previous);
         throw;
     }
+    NoteLoadProblems(*holder);
 }
 
 }  // namespace
 
 void OpenDataStore(const QString& folder) { OpenStore(folder, false); }
+
+QStringList TakeNewStoreLoadProblems() {
+    // A problem added after the load (a pilot reread) waits as well.
+    NoteLoadProblems(CurrentStore());
+    FolderLoadProblems& notes = loadProblemNotes();
+    QStringList taken = std::exchange(notes.waiting, {});
+    for (const QString& problem : taken) notes.handedOut.insert(problem);
+    return taken;
+}
 
 void OpenDataStoreReadOnly(const QString& folder) { OpenStore(folder, true); }
 

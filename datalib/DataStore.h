@@ -104,6 +104,9 @@ void OpenDataStore(const QString& folder);
 // table completed, all in memory; a stale rewrite stays, and a logbook save cut
 // short is reported (as a load problem), not finished.
 void OpenDataStoreReadOnly(const QString& folder);
+// The load problems of the current folder not handed out yet, marked as handed out;
+// a problem an earlier load found stays waiting though a later load no longer finds it.
+QStringList TakeNewStoreLoadProblems();
 // Fills one entry from the pilot's files; a pilot whose files cannot be opened or
 // read is left unusable and empty (Usable false, Problem set) instead of failing the load.
 // `read` holds the files when a worker already decoded them (ReadUnchangedPilot).

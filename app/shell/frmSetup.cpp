@@ -284,7 +284,8 @@ void frmSetup::BuildWindow() {
     grdInstructorTitles->setObjectName(QStringLiteral("grdInstructorTitles"));
     LoadGridDesign(*grdInstructorTitles, GridDesign{font()});
     grdInstructorTitles->grid()->setEventSink(this);
-    logbookLayout->addWidget(grdInstructorTitles);
+    // The grid takes the tab's room, so its caption stays just above it at the top.
+    logbookLayout->addWidget(grdInstructorTitles, 1);
 
     SSTabSetup->addTab(personal, QStringLiteral(" Personal Details"));
     SSTabSetup->addTab(maxHours, QStringLiteral("Max. Hours "));

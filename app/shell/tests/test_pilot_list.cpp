@@ -120,6 +120,8 @@ protected:
         days.write(fileBytes(QStringLiteral("Jones.60D")));
         days.close();
         openStore();
+        // Start-up told what the open found; the commands below tell only what is new.
+        OrvDatabase().TakeNewLoadProblems();
     }
     const QStringList jonesFiles{"Jones.60D", "Jones.60R", "Jones.60C", "Jones.60L", "Jones.60A"};
 };
