@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "AppErrors.h"
+#include "LeftPilotFiles.h"
 #include "OrvError.h"
 #include "TextHelpers.h"
 
@@ -345,6 +346,8 @@ QString ValidateNewPilotName(const QString& folder, const QString& name) {
             "Please ensure the file does not contain any of the following special characters:\r"
             "\\ / : * ? \" | < > ");
     if (PilotDayFileExists(folder, name)) return QStringLiteral("The pilot already exists");
+    if (const QStringList left = LeftPilotFilesOf(folder, name); !left.isEmpty())
+        return LeftPilotFilesMessage(name, left);
     if (name.compare(QStringLiteral("Admin"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Admin is a reserved pilot name.");
     return {};

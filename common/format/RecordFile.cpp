@@ -3,6 +3,7 @@
 #include "FileEvents.h"
 #include "FileRewrite.h"
 #include "FileSync.h"
+#include "FolderFileShape.h"
 #include "OrvError.h"
 
 #include <fcntl.h>
@@ -67,12 +68,12 @@ void RecordFile::open(const QString& path, int recordSize, Mode mode) {
     close();
     if (recordSize <= 0) RaiseRuntimeError(RuntimeError::BadFileNameOrNumber);
     const QByteArray native = QFile::encodeName(path);
-    const int flags = mode == Mode::ReadOnly ? O_RDONLY : O_RDWR;
+    const int flags = (mode == Mode::ReadOnly ? O_RDONLY : O_RDWR | O_NOFOLLOW) | O_NONBLOCK;
     int fd = ::open(native.constData(), flags | O_CLOEXEC);
     bool created = false;
     if (fd < 0 && errno == ENOENT && mode == Mode::ReadWrite) {
         // A new file's name must last too: its first sync syncs the folder.
-        fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         created = fd >= 0;
         if (fd < 0 && errno == EEXIST) fd = ::open(native.constData(), flags | O_CLOEXEC);
     }
@@ -81,7 +82,7 @@ void RecordFile::open(const QString& path, int recordSize, Mode mode) {
         RaiseFileWriteError(path, errno);
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
         ::close(fd);
         RaiseRuntimeError(RuntimeError::PathFileAccess);
     }
@@ -251,8 +252,14 @@ void ReplaceFileContents(const QString& path, const QByteArray& contents) {
     if (!WriteWholeFileAtomically(path, contents)) RaiseFileWriteError(path, errno);
 }
 
-void ReplaceFileHeadContents(const QString& path, const QByteArray& head) {
-    if (!ReplaceFileHead(path, head)) RaiseFileWriteError(path, errno);
+void ReplaceFileHeadContents(const QString& path, const QByteArray& head, int64_t largest) {
+    if (ReplaceFileHead(path, head, largest)) return;
+    const int err = errno;
+    const QString problem = UnsoundFileProblem(path, largest);
+    if (!problem.isEmpty())
+        throw OrvError(RuntimeError::PathFileAccess,
+                       QStringLiteral("The file %1 is left as it is: %2.").arg(path, problem));
+    RaiseFileWriteError(path, err);
 }
 
 bool ReadWholeFile(const QString& path, QByteArray& contents) {
