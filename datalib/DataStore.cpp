@@ -314,6 +314,11 @@ int64_t LargestPilotFileSize(int16_t kind) {
 // False, the entry left unusable, when one of the pilot's existing files is not a
 // regular file of a size its kind can have, or cannot be opened.
 bool ResolvePilotFiles(const QString& folder, const QString& name, PilotTableEntry& entry) {
+    entry.FilePaths[pfkDays] = ResolvePilotFilePath(folder, name, pfkDays);
+    if (!NameExists(entry.filePath(pfkDays))) {
+        MarkUnusable(entry, FileNameOf(entry.filePath(pfkDays)) + QStringLiteral(": the day file is not there"));
+        return false;
+    }
     for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) {
         entry.FilePaths[static_cast<size_t>(kind)] = ResolvePilotFilePath(folder, name, kind);
         const QString& path = entry.FilePaths[static_cast<size_t>(kind)];
