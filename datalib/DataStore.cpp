@@ -617,19 +617,44 @@ PilotConfigRecord ReadCachedPilotConfig(const QString& name) { return PilotEntry
 
 PilotConfigSecondRecord ReadCachedPilotConfigSecond(const QString& name) { return PilotEntry(name).ConfigSecond; }
 
+namespace {
+
+// A save that failed may still have reached the file (its last sync failed after the
+// rename): the cache follows the file, so the next save starts from what it holds.
+void FollowConfigFile(PilotTableEntry& entry) {
+    try {
+        LoadPilotConfigIn(GetDataDirectory(), entry.Name, entry.Config, entry.ConfigSecond);
+    } catch (const OrvError&) {
+        return;  // the save's own failure is the one reported
+    }
+    entry.configChanged();
+}
+
+}  // namespace
+
 // The cache is the copy this program read: only what the caller changed from it
 // goes over the file as it is now, and the cache takes in the rest.
 void WriteCachedPilotConfig(const QString& name, const PilotConfigRecord& record) {
     PilotTableEntry& entry = PilotEntry(name);
-    entry.Config = SavePilotConfigChangesIn(GetDataDirectory(), entry.Name, entry.Config, record);
+    try {
+        entry.Config = SavePilotConfigChangesIn(GetDataDirectory(), entry.Name, entry.Config, record);
+    } catch (const OrvError&) {
+        FollowConfigFile(entry);
+        throw;
+    }
     entry.configChanged();
 }
 
 void WriteCachedPilotConfigs(const QString& name, const PilotConfigRecord& record,
                              const PilotConfigSecondRecord& secondRecord) {
     PilotTableEntry& entry = PilotEntry(name);
-    std::tie(entry.Config, entry.ConfigSecond) = SavePilotConfigRecordChangesIn(
-        GetDataDirectory(), entry.Name, entry.Config, entry.ConfigSecond, record, secondRecord);
+    try {
+        std::tie(entry.Config, entry.ConfigSecond) = SavePilotConfigRecordChangesIn(
+            GetDataDirectory(), entry.Name, entry.Config, entry.ConfigSecond, record, secondRecord);
+    } catch (const OrvError&) {
+        FollowConfigFile(entry);
+        throw;
+    }
     entry.configChanged();
 }
 

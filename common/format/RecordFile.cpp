@@ -144,7 +144,15 @@ void RecordFile::write(int32_t recordNumber, const QByteArray& record) {
         RequireFileSynced(fd_, path_);
         writeBytes(offset + head, record.constData() + head, recordSize_ - head, lengthBefore);
     }
-    SyncAfterWrite(fd_, path_, std::exchange(created_, false));
+    try {
+        SyncAfterWrite(fd_, path_, std::exchange(created_, false));
+    } catch (...) {
+        // A record added whose sync failed is taken back: the save said it failed.
+        if (offset >= lengthBefore) {
+            [[maybe_unused]] const int cut = ::ftruncate(fd_, lengthBefore);
+        }
+        throw;
+    }
 }
 
 void RecordFile::writeBytes(int64_t offset, const char* data, int64_t size, int64_t lengthBefore) {
