@@ -459,8 +459,9 @@ void OpenStore(const QString& folder, bool readOnly, const QString& onlyPilot = 
         if (!onlyPilot.isEmpty())
             names.removeIf([&onlyPilot](const QString& name) { return FoldedName(name) != FoldedName(onlyPilot); });
         for (const LeftPilotFiles& left :
-             onlyPilot.isEmpty() ? ListLeftPilotFiles(store.DataDirectory)
-                                 : std::vector<LeftPilotFiles>{{onlyPilot, LeftPilotFilesOf(store.DataDirectory, onlyPilot)}})
+             onlyPilot.isEmpty()
+                 ? ListLeftPilotFiles(store.DataDirectory)
+                 : std::vector<LeftPilotFiles>{{onlyPilot, LeftPilotFilesOf(store.DataDirectory, onlyPilot)}})
             if (!left.Files.isEmpty()) store.LoadProblems << LeftPilotFilesMessage(left.Name, left.Files);
         for (const QString& file : skipped)
             store.LoadProblems << file + QStringLiteral(": not a valid pilot name; the file is passed over");

@@ -148,8 +148,8 @@ bool ReplaceFileHead(const QString& path, const QByteArray& head, int64_t larges
     const int old = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (old < 0 && errno != ENOENT) return false;
     struct stat st {};
-    if (old >= 0 && (::fstat(old, &st) != 0 || !S_ISREG(st.st_mode) ||
-                     (largest >= 0 && st.st_size > FarLargerThan(largest)))) {
+    if (old >= 0 &&
+        (::fstat(old, &st) != 0 || !S_ISREG(st.st_mode) || (largest >= 0 && st.st_size > FarLargerThan(largest)))) {
         const int err = !S_ISREG(st.st_mode) ? EINVAL : EFBIG;
         ::close(old);
         errno = err;

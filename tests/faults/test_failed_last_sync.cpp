@@ -15,7 +15,7 @@ bool IsSync(const FileEvent& event) {
 struct NewThing {
     const char* name;
     std::function<std::function<void()>(OrvDatabase&)> make;  // answers the save to make (and retry)
-    std::function<int(OrvDatabase&)> count;                    // how many the folder holds
+    std::function<int(OrvDatabase&)> count;                   // how many the folder holds
 };
 
 std::vector<NewThing> NewThings() {
@@ -89,11 +89,10 @@ TEST_F(FailedLastSyncTest, TheSaveFailsAndItsRetryAddsTheNewThingOnce) {
             OrvDatabase reopened;
             reopened.OpenDatabase(folder_);
             QString counts;
-            const QString countedNow = Attempt([&] {
-                counts = QString::number(thing.count(db)) + u'|' + QString::number(thing.count(reopened));
-            });
-            return ChildReport{failed + u'|' + retried + u'|' + (countedNow == QStringLiteral("ok") ? counts : countedNow),
-                               {}};
+            const QString countedNow = Attempt(
+                [&] { counts = QString::number(thing.count(db)) + u'|' + QString::number(thing.count(reopened)); });
+            return ChildReport{
+                failed + u'|' + retried + u'|' + (countedNow == QStringLiteral("ok") ? counts : countedNow), {}};
         });
         const QStringList parts = report.outcome.split(u'|');
         ASSERT_EQ(parts.size(), 4) << report.outcome.toStdString();

@@ -197,10 +197,11 @@ TEST_F(ForeignFilesTest, LinksPipesDevicesAndHugeFilesAreReportedWithoutBlocking
                 if (!readOnly) {
                     // A save of the options must not copy a huge options file, nor write through a link.
                     problems += Attempt([&] {
-                        GlobalOptions options = db.Options();
-                        options.setSMTPServer(QStringLiteral("mail.after.example"));
-                        options.Save();
-                    }) + u'\n';
+                                    GlobalOptions options = db.Options();
+                                    options.setSMTPServer(QStringLiteral("mail.after.example"));
+                                    options.Save();
+                                }) +
+                                u'\n';
                 }
             }
             return ChildReport{parts.join(u'|') + u'\n' + problems, {}};

@@ -283,14 +283,15 @@ TEST_F(OrvPrintInPlaceTest, APipeInPlaceOfAPilotFileNeitherHangsTheToolsNorHides
         }();
         ASSERT_TRUE(QFile::remove(damaged));
         ASSERT_EQ(::mkfifo(QFile::encodeName(damaged).constData(), 0644), 0);
-        const QStringList logbook = {QStringLiteral("--report"), QStringLiteral("logbook"), QStringLiteral("--from"),
-                                     QStringLiteral("2024-04-01"), QStringLiteral("--to"), QStringLiteral("2024-06-30")};
+        const QStringList logbook = {QStringLiteral("--report"), QStringLiteral("logbook"),
+                                     QStringLiteral("--from"),   QStringLiteral("2024-04-01"),
+                                     QStringLiteral("--to"),     QStringLiteral("2024-06-30")};
         const ToolRun other = print(logbook + QStringList{QStringLiteral("--pilot"), names[1]}, out("other.pdf"));
         EXPECT_EQ(other.exitCode, 0) << other.err.toStdString();
         const ToolRun piped = print(logbook + QStringList{QStringLiteral("--pilot"), names[0]}, out("piped.pdf"));
         EXPECT_EQ(piped.exitCode, 1);
         EXPECT_TRUE(QString::fromUtf8(piped.err).contains(names[0] + QLatin1String(extension) +
-                                                           QStringLiteral(": the file is not a regular file")))
+                                                          QStringLiteral(": the file is not a regular file")))
             << piped.err.toStdString();
         const ToolRun figures = RunTool(QStringLiteral(ORV_FIGURES_PATH),
                                         {QStringLiteral("--data"), data, QStringLiteral("--date"),
@@ -359,8 +360,8 @@ TEST_F(OrvPrintInPlaceTest, AOnePilotReportFindsATwinInOtherLettersUnusableAsThe
     ASSERT_NE(twin, names[0]);
     for (const char* extension : {".60D", ".60R", ".60C", ".60L", ".60A"})
         ASSERT_TRUE(QFile::copy(file(names[0], extension), file(twin, extension)));
-    const QStringList logbook = {QStringLiteral("--report"), QStringLiteral("logbook"), QStringLiteral("--from"),
-                                 QStringLiteral("2024-04-01"), QStringLiteral("--to"), QStringLiteral("2024-06-30")};
+    const QStringList logbook = {QStringLiteral("--report"),   QStringLiteral("logbook"), QStringLiteral("--from"),
+                                 QStringLiteral("2024-04-01"), QStringLiteral("--to"),    QStringLiteral("2024-06-30")};
     const ToolRun first = print(logbook + QStringList{QStringLiteral("--pilot"), twin}, out("first.pdf"));
     EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
     const ToolRun second = print(logbook + QStringList{QStringLiteral("--pilot"), names[0]}, out("second.pdf"));
