@@ -5,6 +5,7 @@
 #include "CheckedInt.h"
 #include "DateSerial.h"
 #include "FileRewrite.h"
+#include "FileSystem.h"
 #include "FolderChanges.h"
 #include "FolderFileShape.h"
 #include "GlobalOptions.h"
@@ -39,8 +40,8 @@ std::unique_ptr<DataStore>& storeHolder() {
 // A store that only reads opens for reading only: files it may not write still read.
 bool DefaultAccessCheck(const QString& path, QString& reason) {
     const QByteArray native = QFile::encodeName(path);
-    const int access = CurrentStore().ReadOnly ? O_RDONLY : O_RDWR;
-    const int fd = ::open(native.constData(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = CurrentStore().ReadOnly ? ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                                           : Files().Open(native, O_RDWR | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         reason = QString::fromLocal8Bit(std::strerror(errno));
         return false;

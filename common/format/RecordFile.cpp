@@ -1,8 +1,8 @@
 #include "RecordFile.h"
 
-#include "FileEvents.h"
 #include "FileRewrite.h"
 #include "FileSync.h"
+#include "FileSystem.h"
 #include "FolderFileShape.h"
 #include "OrvError.h"
 
@@ -68,14 +68,15 @@ void RecordFile::open(const QString& path, int recordSize, Mode mode) {
     close();
     if (recordSize <= 0) RaiseRuntimeError(RuntimeError::BadFileNameOrNumber);
     const QByteArray native = QFile::encodeName(path);
-    const int flags = (mode == Mode::ReadOnly ? O_RDONLY : O_RDWR | O_NOFOLLOW) | O_NONBLOCK;
-    int fd = ::open(native.constData(), flags | O_CLOEXEC);
+    const bool readOnly = mode == Mode::ReadOnly;
+    // Never written through a link, never waited on as a pipe.
+    int fd = readOnly ? ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                      : Files().Open(native, O_RDWR | O_NOFOLLOW | O_NONBLOCK);
     bool created = false;
     if (fd < 0 && errno == ENOENT && mode == Mode::ReadWrite) {
         // A new file's name must last too: its first sync syncs the folder.
-        fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        created = fd >= 0;
-        if (fd < 0 && errno == EEXIST) fd = ::open(native.constData(), flags | O_CLOEXEC);
+        fd = Files().Open(native, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0666, &created);
+        if (fd < 0 && errno == EEXIST) fd = Files().Open(native, O_RDWR | O_NOFOLLOW | O_NONBLOCK);
     }
     if (fd < 0) {
         if (mode == Mode::ReadOnly) RaiseFileError(errno);
@@ -90,7 +91,6 @@ void RecordFile::open(const QString& path, int recordSize, Mode mode) {
     recordSize_ = recordSize;
     path_ = path;
     created_ = created;
-    if (created) FileEvents::created(fd_, path_);
 }
 
 void RecordFile::close() {
@@ -148,30 +148,18 @@ void RecordFile::write(int32_t recordNumber, const QByteArray& record) {
         SyncAfterWrite(fd_, path_, std::exchange(created_, false));
     } catch (...) {
         // A record added whose sync failed is taken back: the save said it failed.
-        if (offset >= lengthBefore) {
-            [[maybe_unused]] const int cut = ::ftruncate(fd_, lengthBefore);
-        }
+        if (offset >= lengthBefore) Files().Truncate(fd_, QFile::encodeName(path_), lengthBefore);
         throw;
     }
 }
 
 void RecordFile::writeBytes(int64_t offset, const char* data, int64_t size, int64_t lengthBefore) {
-    int64_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pwrite(fd_, data + done, static_cast<size_t>(size - done), offset + done);
-        if (n > 0) {
-            done += n;
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        const int err = n < 0 ? errno : EIO;
-        // Cut back what the failed write added; the write's own error is the one reported.
-        if (offset + size > lengthBefore && length() > lengthBefore) {
-            [[maybe_unused]] const int cut = ::ftruncate(fd_, lengthBefore);
-        }
-        RaiseFileWriteError(path_, err);
-    }
-    FileEvents::wrote(fd_, path_, offset, data, size);
+    const QByteArray native = QFile::encodeName(path_);
+    if (Files().WriteAt(fd_, native, offset, data, size)) return;
+    const int err = errno;
+    // Cut back what the failed write added; the write's own error is the one reported.
+    if (offset + size > lengthBefore && length() > lengthBefore) Files().Truncate(fd_, native, lengthBefore);
+    RaiseFileWriteError(path_, err);
 }
 
 void RecordFile::readRecords(int32_t first, int32_t count, QByteArray& into) const {
@@ -220,8 +208,7 @@ QByteArray RecordFile::readWholeRecords(int32_t maxCount) const {
 
 void RecordFile::truncate(int64_t length) {
     if (fd_ < 0) RaiseRuntimeError(RuntimeError::BadFileNameOrNumber);
-    if (::ftruncate(fd_, length) != 0) RaiseFileError(errno);
-    FileEvents::truncated(fd_, path_, length);
+    if (!Files().Truncate(fd_, QFile::encodeName(path_), length)) RaiseFileError(errno);
 }
 
 void RecordFile::flush() {

@@ -1,15 +1,32 @@
 // A save whose last sync fails after its data reached the file: the save fails, as
 // only a synced save is done, and the program's copy follows the file, so the
 // user's retry adds the currency check or the aircraft once, not twice.
-#include "FileEvents.h"
+#include "FileSystem.h"
 #include "PilotCurrencyCheck.h"
 #include "SaveFaults.h"
 
 namespace {
 
-bool IsSync(const FileEvent& event) {
-    return event.kind == FileEvent::Kind::SyncFile || event.kind == FileEvent::Kind::SyncFolder;
-}
+// A door whose sync number failAt (1-based; 0: none) fails as a disk error would,
+// after the data it was to make last already reached the file; it counts every sync.
+class FailingSyncs : public FileSystemWrapper {
+public:
+    explicit FailingSyncs(int failAt) : FileSystemWrapper(Files()), failAt_(failAt) {}
+    int syncs() const { return syncs_; }
+    bool SyncData(int fd, const QByteArray& path) override {
+        return FileSystemWrapper::SyncData(fd, path) && !failNow();
+    }
+    bool SyncFolder(const QByteArray& folder) override { return FileSystemWrapper::SyncFolder(folder) && !failNow(); }
+
+private:
+    bool failNow() {
+        if (++syncs_ != failAt_) return false;
+        errno = EIO;
+        return true;
+    }
+    int failAt_;
+    int syncs_ = 0;
+};
 
 // A save of something new, kept as the user's window keeps it to save again.
 struct NewThing {
@@ -63,11 +80,13 @@ TEST_F(FailedLastSyncTest, TheSaveFailsAndItsRetryAddsTheNewThingOnce) {
             OrvDatabase db;
             db.OpenDatabase(folder_);
             const std::function<void()> save = thing.make(db);
-            int syncs = 0;
-            FileEvents::setRecorder([&syncs](const FileEvent& event) { syncs += IsSync(event) ? 1 : 0; });
-            const QString outcome = Attempt(save);
-            FileEvents::setRecorder({});
-            return ChildReport{outcome + u'|' + QString::number(syncs), {}};
+            FailingSyncs counting(0);
+            QString outcome;
+            {
+                const FileSystemScope scope(counting);
+                outcome = Attempt(save);
+            }
+            return ChildReport{outcome + u'|' + QString::number(counting.syncs()), {}};
         });
         RestoreFolderState(folder_, baseline_);
         ASSERT_TRUE(counted.outcome.startsWith(u"ok|")) << counted.outcome.toStdString();
@@ -78,13 +97,12 @@ TEST_F(FailedLastSyncTest, TheSaveFailsAndItsRetryAddsTheNewThingOnce) {
             OrvDatabase db;
             db.OpenDatabase(folder_);
             const std::function<void()> save = thing.make(db);
-            int seen = 0;
-            FileEvents::setRecorder([&seen, syncs](const FileEvent& event) {
-                if (IsSync(event) && ++seen == syncs)
-                    throw OrvError(RuntimeError::PathFileAccess, QStringLiteral("the last sync failed"));
-            });
-            const QString failed = Attempt(save);
-            FileEvents::setRecorder({});
+            FailingSyncs failing(syncs);
+            QString failed;
+            {
+                const FileSystemScope scope(failing);
+                failed = Attempt(save);
+            }
             const QString retried = Attempt(save);
             OrvDatabase reopened;
             reopened.OpenDatabase(folder_);
@@ -96,7 +114,7 @@ TEST_F(FailedLastSyncTest, TheSaveFailsAndItsRetryAddsTheNewThingOnce) {
         });
         const QStringList parts = report.outcome.split(u'|');
         ASSERT_EQ(parts.size(), 4) << report.outcome.toStdString();
-        EXPECT_EQ(parts[0], QStringLiteral("error 75: the last sync failed"));
+        EXPECT_TRUE(parts[0].startsWith(u"error 75")) << parts[0].toStdString();
         EXPECT_EQ(parts[1], QStringLiteral("ok"));
         EXPECT_EQ(parts[2], QStringLiteral("1")) << "in the program: " << report.outcome.toStdString();
         EXPECT_EQ(parts[3], QStringLiteral("1")) << "in the folder: " << report.outcome.toStdString();
