@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "DataStore.h"
 #include "Encrypt.h"
+#include "LeftPilotFiles.h"
 #include "NewFileRollback.h"
 #include "PilotAircraftType.h"
 #include "PilotCurrencyCheck.h"
@@ -122,6 +123,8 @@ void SavePilot(const Pilot& pilot) {
         ReloadPilotConfig(stored);
         return;
     }
+    if (const QStringList left = LeftPilotFilesOf(folder, name); !left.isEmpty())
+        RaiseAppError(AppError::General, LeftPilotFilesMessage(name, left));
     // A new pilot whose files cannot all be made leaves none of them.
     QStringList files;
     for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) files << ResolvePilotFilePath(folder, name, kind);

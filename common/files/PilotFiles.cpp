@@ -3,6 +3,7 @@
 #include "AnsiText.h"
 #include "AppErrors.h"
 #include "FileSystem.h"
+#include "LeftPilotFiles.h"
 #include "OrvError.h"
 #include "TextHelpers.h"
 
@@ -347,6 +348,8 @@ QString PilotNameProblem(const QString& name) {
 QString ValidateNewPilotName(const QString& folder, const QString& name) {
     if (QString problem = PilotNameProblem(name); !problem.isEmpty()) return problem;
     if (PilotDayFileExists(folder, name)) return QStringLiteral("The pilot already exists");
+    if (const QStringList left = LeftPilotFilesOf(folder, name); !left.isEmpty())
+        return LeftPilotFilesMessage(name, left);
     if (name.compare(QStringLiteral("Admin"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Admin is a reserved pilot name.");
     return {};

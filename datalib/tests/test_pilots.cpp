@@ -118,10 +118,14 @@ TEST_F(PilotsTest, DeleteRemovesEveryFileAndStopsAtTheFirstFileThatCannotBeDelet
     EXPECT_TRUE(exists("Anna.60A"));
     EXPECT_EQ(readBytes("Anna.60A"), types);
     EXPECT_EQ(db_.Pilots().Count(), 0);
-    ASSERT_EQ(db_.LoadProblems().size(), 1);
-    EXPECT_TRUE(db_.LoadProblems()[0].startsWith("Pilot Anna: Anna.60L could not be deleted ("))
-        << db_.LoadProblems()[0].toStdString();
-    EXPECT_TRUE(db_.LoadProblems()[0].endsWith("); the delete stopped there"));
+    // The files left behind are named, and never taken over by a new pilot of the name.
+    ASSERT_EQ(db_.LoadProblems().size(), 2);
+    EXPECT_EQ(db_.LoadProblems()[0],
+              "Anna.60A: files of pilot Anna without its day file Anna.60D; the program does not use them: move or "
+              "remove them outside the program");
+    EXPECT_TRUE(db_.LoadProblems()[1].startsWith("Pilot Anna: Anna.60L could not be deleted ("))
+        << db_.LoadProblems()[1].toStdString();
+    EXPECT_TRUE(db_.LoadProblems()[1].endsWith("); the delete stopped there"));
 }
 
 TEST_F(PilotsTest, DutyAndFlightTotalsCountTheDatesBetweenInclusive) {

@@ -280,9 +280,9 @@ TEST_F(PilotListTest, AChangeOfLetterCaseAloneRenamesNothingAndKeepsTheOldText) 
     EXPECT_EQ(grid(*window).Rows().Item(VariantValue(int16_t(1))).Cell(1).Text(), QStringLiteral("Jones"));
 }
 
-TEST_F(PilotListTest, ARenameThatFailsPartWayPutsTheMovedFilesBack) {
+TEST_F(PilotListTest, ARenameOntoFilesLeftWithoutTheirDayFileIsRefusedAndMovesNothing) {
     writePilots({QStringLiteral("Jones")});
-    // A stray configuration file of the new name stops the rename after the day files moved.
+    // A stray configuration file of the new name, whose day file is not there.
     QFile stray(folder_ + QStringLiteral("Brown.60C"));
     ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
     stray.write("stray");
@@ -292,8 +292,10 @@ TEST_F(PilotListTest, ARenameThatFailsPartWayPutsTheMovedFilesBack) {
 
     renameSelectedTo(*window, QStringLiteral("Brown"));
 
-    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("An unexpected error occurred while copying the file")});
-    EXPECT_EQ(prompts_.messages.at(0).title, QStringLiteral("Tallowby"));
+    EXPECT_EQ(messageTexts(),
+              QStringList{QStringLiteral("Brown.60C: files of pilot Brown without its day file Brown.60D; the program "
+                                         "does not use them: move or remove them outside the program\rPlease try "
+                                         "again.")});
     EXPECT_EQ(fileBytes(QStringLiteral("Jones.60D")), days);
     EXPECT_TRUE(exists(QStringLiteral("Jones.60C")));
     EXPECT_FALSE(exists(QStringLiteral("Brown.60D")));
