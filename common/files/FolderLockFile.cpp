@@ -1,6 +1,7 @@
 #include "FolderLockFile.h"
 
 #include "AppErrors.h"
+#include "FolderChangeCounter.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
 #include "RecordFile.h"
@@ -206,6 +207,14 @@ FolderLockByte::FolderLockByte(const QString& folder, off_t offset, int waitMs,
         if (!StillNamed(path, st) && attempt < 100) {
             ::close(fd);
             continue;
+        }
+        // Announced before the first write, so another program's take-in sees the save
+        // even where the file's stamps cannot tell.
+        try {
+            BumpChangeCounter(fd, path, offset);
+        } catch (...) {
+            ::close(fd);
+            throw;
         }
         auto held = std::make_shared<HeldLock>();
         held->fd = fd;
