@@ -12,6 +12,7 @@
 #include "PilotDay.h"
 #include "PilotFiles.h"
 #include "PilotReadAhead.h"
+#include "PilotWriteLock.h"
 #include "StagingFolder.h"
 #include "SummaryItemTable.h"
 #include "UndecodableFileNames.h"
@@ -526,6 +527,20 @@ void WriteCachedPilotConfigs(const QString& name, const PilotConfigRecord& recor
     std::tie(entry.Config, entry.ConfigSecond) = SavePilotConfigRecordChangesIn(
         GetDataDirectory(), entry.Name, entry.Config, entry.ConfigSecond, record, secondRecord);
     entry.configChanged();
+}
+
+void ChangePilotConfigsAsOnDisk(const QString& name,
+                                const std::function<void(PilotConfigRecord&, PilotConfigSecondRecord&)>& change) {
+    PilotTableEntry& entry = PilotEntry(name);
+    const PilotWriteLock lock(entry.filePath(pfkConfig));
+    PilotConfigRecord record;
+    PilotConfigSecondRecord second;
+    LoadPilotConfigIn(GetDataDirectory(), entry.Name, record, second);
+    entry.Config = record;
+    entry.ConfigSecond = second;
+    entry.configChanged();
+    change(record, second);
+    WriteCachedPilotConfigs(name, record, second);
 }
 
 void WriteDayRecord(PilotTableEntry& entry, const DayRecord& record) {
