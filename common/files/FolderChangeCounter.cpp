@@ -2,7 +2,6 @@
 
 #include "FolderLockFile.h"
 #include "PilotFiles.h"
-#include "RecordFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -124,22 +123,22 @@ int ChangeCounterSlotOfFile(const QString& path) {
     return ChangeCounterSlot(FolderSharedFilesLockOffset());
 }
 
-void BumpChangeCounter(int lockFd, const QString& lockPath, off_t lockOffset) {
+void BumpChangeCounter(int lockFd, off_t lockOffset) {
     const int slot = ChangeCounterSlot(lockOffset);
     const off_t position = SlotPosition(slot);
     struct stat st {};
-    if (::fstat(lockFd, &st) != 0) RaiseFileWriteError(lockPath, errno);
+    if (::fstat(lockFd, &st) != 0) return;
     uint64_t before = 0;
     {
         const SlotGuard guard(lockFd, position);
-        if (!ReadCount(lockFd, position, &before)) RaiseFileWriteError(lockPath, errno);
+        if (!ReadCount(lockFd, position, &before)) return;
         unsigned char bytes[kSlotSize] = {};
         qToLittleEndian<quint64>(before + 1, bytes);
         ssize_t put = 0;
         do {
             put = ::pwrite(lockFd, bytes, sizeof bytes, position);
         } while (put < 0 && errno == EINTR);
-        if (put != static_cast<ssize_t>(sizeof bytes)) RaiseFileWriteError(lockPath, put < 0 ? errno : ENOSPC);
+        if (put != static_cast<ssize_t>(sizeof bytes)) return;
     }
     RememberOwnBump(SlotKey{st.st_dev, st.st_ino, slot}, before, before + 1);
 }

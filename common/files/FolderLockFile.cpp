@@ -210,12 +210,7 @@ FolderLockByte::FolderLockByte(const QString& folder, off_t offset, int waitMs,
         }
         // Announced before the first write, so another program's take-in sees the save
         // even where the file's stamps cannot tell.
-        try {
-            BumpChangeCounter(fd, path, offset);
-        } catch (...) {
-            ::close(fd);
-            throw;
-        }
+        BumpChangeCounter(fd, offset);
         auto held = std::make_shared<HeldLock>();
         held->fd = fd;
         held->count = 1;

@@ -108,6 +108,9 @@ TEST_F(TwoProgramsCurrencyChecksTest, AStaleEditOrDeleteFindsItsCheckByNameOrIsR
     const auto replaceRow = [](const QString& from, const QString& to) {
         return [from, to](QStringList& rows) { rows[rows.indexOf(from)] = to; };
     };
+    const auto addBaseCheck = [](OrvDatabase& db, const QString& pilot) {
+        AddCheck(db, pilot, "Base Check", "theirs");
+    };
     const auto removeMine = [](QStringList& rows) { rows.removeAll("Line Check||mine as read"); };
     const auto comment = [](PilotCurrencyCheck& check) { check.setComments("my comment"); };
     const auto commentAndExpiry = [](PilotCurrencyCheck& check) {
@@ -123,8 +126,7 @@ TEST_F(TwoProgramsCurrencyChecksTest, AStaleEditOrDeleteFindsItsCheckByNameOrIsR
          replaceRow("Line Check||mine as read", "Line Check|31/12/2025|my comment")},
         {"Eve", deleteNamed("Medical"), {}, false, removeMine},
         // The other program's add after my check leaves it where it was.
-        {"Finn", [](OrvDatabase& db, const QString& pilot) { AddCheck(db, pilot, "Base Check", "theirs"); }, {},
-         false, removeMine},
+        {"Finn", addBaseCheck, {}, false, removeMine},
         // The other program changed the expiry of my check: its field stays, mine goes over the comment.
         {"Gus",
          [](OrvDatabase& db, const QString& pilot) {
