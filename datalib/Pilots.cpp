@@ -2,12 +2,14 @@
 
 #include "AppErrors.h"
 #include "DataStore.h"
-#include "FileEvents.h"
 #include "FileSync.h"
+#include "FileSystem.h"
 #include "PilotFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -81,13 +83,11 @@ bool DeletePilot(const QString& name) {
     // the pilot whole or gone, never emptied by the reload.
     QString failure;
     for (int16_t kind = pfkDays; kind <= pfkAircraftTypes && failure.isEmpty(); ++kind) {
-        QFile file(entry.filePath(kind));
-        if (!file.exists()) continue;
-        if (file.remove())
-            FileEvents::unlinked(file.fileName());
-        else
-            failure = QFileInfo(file.fileName()).fileName() + QStringLiteral(" could not be deleted (") +
-                      file.errorString() + QStringLiteral("); the delete stopped there");
+        const QString path = entry.filePath(kind);
+        if (!QFile::exists(path)) continue;
+        if (!RemoveFile(path))
+            failure = QFileInfo(path).fileName() + QStringLiteral(" could not be deleted (") +
+                      QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral("); the delete stopped there");
     }
     const QString folder = GetDataDirectory();
     const bool synced = SyncFolder(folder);

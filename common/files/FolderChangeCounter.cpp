@@ -1,5 +1,6 @@
 #include "FolderChangeCounter.h"
 
+#include "FileSystem.h"
 #include "FolderLockFile.h"
 #include "PilotFiles.h"
 
@@ -123,7 +124,7 @@ int ChangeCounterSlotOfFile(const QString& path) {
     return ChangeCounterSlot(FolderSharedFilesLockOffset());
 }
 
-void BumpChangeCounter(int lockFd, off_t lockOffset) {
+void BumpChangeCounter(int lockFd, const QString& lockPath, off_t lockOffset) {
     const int slot = ChangeCounterSlot(lockOffset);
     const off_t position = SlotPosition(slot);
     struct stat st {};
@@ -134,11 +135,9 @@ void BumpChangeCounter(int lockFd, off_t lockOffset) {
         if (!ReadCount(lockFd, position, &before)) return;
         unsigned char bytes[kSlotSize] = {};
         qToLittleEndian<quint64>(before + 1, bytes);
-        ssize_t put = 0;
-        do {
-            put = ::pwrite(lockFd, bytes, sizeof bytes, position);
-        } while (put < 0 && errno == EINTR);
-        if (put != static_cast<ssize_t>(sizeof bytes)) return;
+        if (!Files().WriteAt(lockFd, QFile::encodeName(lockPath), position, reinterpret_cast<const char*>(bytes),
+                             sizeof bytes))
+            return;
     }
     RememberOwnBump(SlotKey{st.st_dev, st.st_ino, slot}, before, before + 1);
 }

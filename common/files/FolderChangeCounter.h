@@ -23,10 +23,11 @@ int ChangeCounterSlot(off_t lockOffset);
 // counts in its pilot's slot, any other in the shared files' one.
 int ChangeCounterSlotOfFile(const QString& path);
 
-// Under the lock of that byte: adds one to its slot in the open lock file. A count
-// that cannot be written (a full disk) is left as it was: the save goes on and
-// fails on its own data with its own message, or, written, is told by the stamps.
-void BumpChangeCounter(int lockFd, off_t lockOffset);
+// Under the lock of that byte: adds one to its slot in the open lock file at
+// lockPath. A count that cannot be written (a full disk) is left as it was: the
+// save goes on and fails on its own data with its own message, or, written, is
+// told by the stamps.
+void BumpChangeCounter(int lockFd, const QString& lockPath, off_t lockOffset);
 
 // The count of the slot of a file of a data folder; 0 when the folder's lock file or
 // its table cannot be read (the stamp then tells alone). This program's own bumps

@@ -2,9 +2,9 @@
 
 #include "AppErrors.h"
 #include "ChangeJournal.h"
-#include "FileEvents.h"
 #include "FileRewrite.h"
 #include "FileStamp.h"
+#include "FileSystem.h"
 #include "FolderWriteLock.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
@@ -44,14 +44,13 @@ QByteArray pathIn(const QString& folder, const QString& name) { return QFile::en
 void putBack(const QString& folder, const QString& target, const QString& keptAs) {
     const QByteArray targetPath = pathIn(folder, target);
     if (keptAs.isEmpty()) {
-        if (::unlink(targetPath.constData()) == 0) FileEvents::unlinked(QFile::decodeName(targetPath));
+        Files().Unlink(targetPath);
         return;
     }
     const QByteArray keptPath = pathIn(folder, keptAs);
-    if (::rename(keptPath.constData(), targetPath.constData()) == 0)
-        FileEvents::renamed(QFile::decodeName(keptPath), QFile::decodeName(targetPath));
+    Files().Rename(keptPath, targetPath);
     // A rename between two links of one file leaves both: the target was never replaced.
-    if (::unlink(keptPath.constData()) == 0) FileEvents::unlinked(QFile::decodeName(keptPath));
+    Files().Unlink(keptPath);
 }
 
 bool isPilotFile(const QString& name) {
@@ -106,16 +105,14 @@ bool FolderChanges::keep(const QString& target) {
         const QString keptAs = folder + keptName;
         if (!journal({kKeep, GetFileNameFromPath(target), keptName}, target)) return false;
         const QByteArray keptPath = QFile::encodeName(keptAs);
-        if (::link(path.constData(), keptPath.constData()) == 0) {
-            FileEvents::linked(target, keptAs);
+        if (Files().Link(path, keptPath)) {
             kept_.push_back({target, keptAs});
             return true;
         }
         if (errno == EEXIST) continue;
         // A file system without hard links: the file moves aside instead, and the
         // install that follows puts a file at target again.
-        if (::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, keptPath.constData(), RENAME_NOREPLACE) == 0) {
-            FileEvents::renamed(target, keptAs);
+        if (Files().RenameNoReplace(path, keptPath)) {
             kept_.push_back({target, keptAs});
             return true;
         }
@@ -130,17 +127,14 @@ bool FolderChanges::install(const QString& source, const QString& target) {
     // The copy takes the mode of a file it replaces; a link's own mode says nothing.
     struct stat status {};
     if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode)) {
-        if (::unlink(path.constData()) != 0) return false;
-        FileEvents::unlinked(target);
+        if (!Files().Unlink(path)) return false;
     }
     return CopyFileAtomically(source, target);
 }
 
 bool FolderChanges::move(const QString& source, const QString& target) {
     if (!keep(target)) return false;
-    if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) return false;
-    FileEvents::renamed(source, target);
-    return true;
+    return Files().Rename(QFile::encodeName(source), QFile::encodeName(target));
 }
 
 bool FolderChanges::noteWritten(const QString& target) {
@@ -156,8 +150,7 @@ bool FolderChanges::commit() {
         return false;
     }
     for (const Kept& k : kept_)
-        if (!k.keptAs.isEmpty() && ::unlink(QFile::encodeName(k.keptAs).constData()) == 0)
-            FileEvents::unlinked(k.keptAs);
+        if (!k.keptAs.isEmpty()) Files().Unlink(QFile::encodeName(k.keptAs));
     kept_.clear();
     if (journal_) journal_->finish();
     journal_.reset();
@@ -202,7 +195,7 @@ QStringList FinishLeftFolderChanges(const QString& folder) {
             // Changed by another program since the step wrote it: that change stays.
             const bool changedSince = wrote.contains(target) && wrote.value(target) != stampText(slashed + target);
             if (committed || changedSince) {
-                if (!keptAs.isEmpty()) ::unlink(pathIn(slashed, keptAs).constData());
+                if (!keptAs.isEmpty()) Files().Unlink(pathIn(slashed, keptAs));
             } else {
                 putBack(slashed, target, keptAs);
             }

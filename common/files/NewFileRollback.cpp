@@ -1,5 +1,7 @@
 #include "NewFileRollback.h"
 
+#include "FileSystem.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -14,6 +16,6 @@ NewFileRollback::~NewFileRollback() {
 
 void NewFileRollback::rollBack() {
     for (const QString& path : missing_)
-        if (QFileInfo(path).isFile()) QFile::remove(path);
+        if (QFileInfo(path).isFile()) RemoveFile(path);
     missing_.clear();
 }

@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "AppErrors.h"
+#include "FileSystem.h"
 #include "OrvError.h"
 #include "TextHelpers.h"
 
@@ -70,17 +71,7 @@ bool hasControlCharacter(const QString& text) {
 }
 
 // rename() that never replaces an existing file.
-bool renameNoReplace(const QString& from, const QString& to) {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-#endif
-    struct stat st {};
-    if (::lstat(target.constData(), &st) == 0) return false;
-    return ::rename(source.constData(), target.constData()) == 0;
-}
+bool renameNoReplace(const QString& from, const QString& to) { return RenameWithoutReplacing(from, to); }
 
 // The existing entry of the folder named name ignoring case; empty when none.
 QString findNameIgnoringCase(const QString& folder, const QString& name) {
@@ -170,19 +161,18 @@ bool DirectoryExists(const QString& path) {
 
 bool MakeDirectory(const QString& path) {
     if (path.isEmpty()) return false;
-    return ::mkdir(QFile::encodeName(path).constData(), 0777) == 0;
+    return Files().MakeFolder(QFile::encodeName(path), 0777);
 }
 
 bool CanCreateFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    file.close();
-    return file.error() == QFileDevice::NoError;
+    const int fd = Files().Open(QFile::encodeName(path), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) return false;
+    return ::close(fd) == 0;
 }
 
 bool DeleteFileIfExists(const QString& path) {
     if (!FileExists(path, faNormal)) return false;
-    return QFile::remove(path);
+    return RemoveFile(path);
 }
 
 bool DeleteFiles(const QString& pathOrPattern) {
@@ -193,7 +183,7 @@ bool DeleteFiles(const QString& pathOrPattern) {
     if (names.isEmpty()) return false;
     bool allDeleted = true;
     for (const QString& name : names)
-        if (!QFile::remove(AddTrailingBackslash(folder) + name)) allDeleted = false;
+        if (!RemoveFile(AddTrailingBackslash(folder) + name)) allDeleted = false;
     return allDeleted;
 }
 
