@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <map>
 #include <mutex>
+#include <random>
 #include <tuple>
 
 namespace {
@@ -109,6 +110,14 @@ private:
     bool locked_ = false;
 };
 
+// The first count of a slot: a lock file made anew (its inode number may be a
+// removed one's) never gives a count a program saw in the old one.
+uint64_t RandomStart() {
+    std::random_device source;
+    const uint64_t value = (static_cast<uint64_t>(source()) << 32) | source();
+    return 1 + (value >> 2);
+}
+
 }  // namespace
 
 int ChangeCounterSlot(off_t lockOffset) {
@@ -130,16 +139,18 @@ void BumpChangeCounter(int lockFd, const QString& lockPath, off_t lockOffset) {
     struct stat st {};
     if (::fstat(lockFd, &st) != 0) return;
     uint64_t before = 0;
+    uint64_t after = 0;
     {
         const SlotGuard guard(lockFd, position);
         if (!ReadCount(lockFd, position, &before)) return;
+        after = before == 0 ? RandomStart() : before + 1;
         unsigned char bytes[kSlotSize] = {};
-        qToLittleEndian<quint64>(before + 1, bytes);
+        qToLittleEndian<quint64>(after, bytes);
         if (!Files().WriteAt(lockFd, QFile::encodeName(lockPath), position, reinterpret_cast<const char*>(bytes),
                              sizeof bytes))
             return;
     }
-    RememberOwnBump(SlotKey{st.st_dev, st.st_ino, slot}, before, before + 1);
+    RememberOwnBump(SlotKey{st.st_dev, st.st_ino, slot}, before, after);
 }
 
 uint64_t ChangeCountOfFile(const QString& path) {

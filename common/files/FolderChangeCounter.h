@@ -5,7 +5,8 @@
 // little-endian slot per pilot by the hash of the name (names that differ only in
 // letter case share it) and slot 0 for the folder's shared files. Every save bumps
 // its slot under its lock, before its first write; a file's stamp carries the
-// count of its slot. Two pilots that share a slot by a hash collision only cost
+// count of its slot. A slot's first count is random, so a lock file made anew
+// never repeats a count of the one before. Two pilots that share a slot by a hash collision only cost
 // each other a reread.
 #include <sys/types.h>
 #include <QString>

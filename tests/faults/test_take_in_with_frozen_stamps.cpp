@@ -119,7 +119,11 @@ TEST_F(FrozenStampsTest, AnotherProgramsInPlaceWriteChangesTheStampThisProgramsO
     EXPECT_NE(taken, read);
     EXPECT_EQ(StampOfFile(path("Aircraft.dat")), aircraft);  // the shared files count apart
 
+    // A slot's first count is random, its next one more each.
+    otherProgram([&] { const FolderWriteLock lock(folder_); });
     const quint64 sharedCount = storedCount(0);
+    EXPECT_NE(sharedCount, 0u);
+    EXPECT_EQ(StampOfFile(path("Anna.60L")), taken);
     otherProgram([&] { const FolderWriteLock lock(folder_); });
     EXPECT_EQ(storedCount(0), sharedCount + 1);
     EXPECT_NE(StampOfFile(path("Aircraft.dat")), aircraft);
