@@ -123,6 +123,10 @@ bool CheckNewPilotName(QString& pilotName) {
                     QStringLiteral("Error"));
         return false;
     }
+    if (const QString problem = PilotNameProblem(pilotName); !problem.isEmpty()) {
+        ShowMessage(problem, mbOKOnly | mbExclamation, QStringLiteral("Error"));
+        return false;
+    }
     return !WarnIfPilotExists(pilotName);
 }
 

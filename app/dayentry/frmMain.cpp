@@ -26,6 +26,7 @@
 #include "SignOn.h"
 #include "TextHelpers.h"
 #include "ToolWindows.h"
+#include "TypableDateEdit.h"
 #include "VbFormat.h"
 #include "WindowHelpers.h"
 #include "WindowPlacement.h"
@@ -417,7 +418,7 @@ void frmMain::buildDateRow(QWidget* parent) {
     QFont bold = lblWorkingDate->font();
     bold.setBold(true);
     lblWorkingDate->setFont(bold);
-    dtpWorkingDate = new QDateEdit(parent);
+    dtpWorkingDate = new TypableDateEdit(parent);
     dtpWorkingDate->setObjectName(QStringLiteral("dtpWorkingDate"));
     dtpWorkingDate->setCalendarPopup(true);
     // A typed date counts once it is complete, not at every keystroke.

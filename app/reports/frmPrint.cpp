@@ -5,6 +5,7 @@
 #include "DatePromptRules.h"
 #include "DateSerial.h"
 #include "TextHelpers.h"
+#include "TypableDateEdit.h"
 #include "WindowHelpers.h"
 
 #include <QDateEdit>
@@ -17,9 +18,9 @@
 frmPrint::frmPrint(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       lblBeginDate_(new QLabel(QStringLiteral("Beginning Date:"), this)),
-      dtpBeginningDate_(new QDateEdit(this)),
+      dtpBeginningDate_(new TypableDateEdit(this)),
       lblEndDate_(new QLabel(QStringLiteral("Ending Date:"), this)),
-      dtpEndingDate_(new QDateEdit(this)),
+      dtpEndingDate_(new TypableDateEdit(this)),
       cmdOK_(new QPushButton(QStringLiteral("OK"), this)),
       cmdCancel_(new QPushButton(QStringLiteral("Cancel"), this)),
       grid_(new QGridLayout(this)) {

@@ -1,10 +1,10 @@
 #include "WindowHelpers.h"
 
 #include "AnsiText.h"
+#include "HoursText.h"
 #include "OrvError.h"
 #include "Printers.h"
 #include "Prompts.h"
-#include "VbFormat.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -94,7 +94,7 @@ void ColourBySign(QWidget* label) {
 
     double value = 0;
     try {
-        value = Val(text);
+        value = HoursValue(text);
     } catch (const OrvError&) {
         return;  // a number too large to read has no sign to show
     }
