@@ -692,6 +692,20 @@ void WriteCachedPilotConfigs(const QString& name, const PilotConfigRecord& recor
     entry.configChanged();
 }
 
+void ChangePilotConfigsAsOnDisk(const QString& name,
+                                const std::function<void(PilotConfigRecord&, PilotConfigSecondRecord&)>& change) {
+    PilotTableEntry& entry = PilotEntry(name);
+    const PilotWriteLock lock(entry.filePath(pfkConfig));
+    PilotConfigRecord record;
+    PilotConfigSecondRecord second;
+    LoadPilotConfigIn(GetDataDirectory(), entry.Name, record, second);
+    entry.Config = record;
+    entry.ConfigSecond = second;
+    entry.configChanged();
+    change(record, second);
+    WriteCachedPilotConfigs(name, record, second);
+}
+
 void WriteDayRecord(PilotTableEntry& entry, const DayRecord& record) {
     RequireUsablePilot(entry);
     DayRecordSet& days = entry.Days;

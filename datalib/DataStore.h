@@ -147,6 +147,11 @@ PilotConfigSecondRecord ReadCachedPilotConfigSecond(const QString& name);
 void WriteCachedPilotConfig(const QString& name, const PilotConfigRecord& record);
 void WriteCachedPilotConfigs(const QString& name, const PilotConfigRecord& record,
                              const PilotConfigSecondRecord& secondRecord);
+// Under the pilot's lock: the cache takes in both records as the file holds them
+// now, change works on a copy of that, and the fields it changed are written. A
+// change that raises writes nothing, the cache keeping what it took in.
+void ChangePilotConfigsAsOnDisk(const QString& name,
+                                const std::function<void(PilotConfigRecord&, PilotConfigSecondRecord&)>& change);
 
 // Opens the pilot's day file under a fresh handle, saves the record over the
 // record of its date or appends it (after taking in what another handle appended),

@@ -4,6 +4,7 @@
 #include "CheckedInt.h"
 #include "DataStore.h"
 #include "DateSerial.h"
+#include "OrvError.h"
 #include "PilotConfig.h"
 #include "TextHelpers.h"
 #include "VbFormat.h"
@@ -66,17 +67,77 @@ int16_t FirstUnnamedRow(const PilotConfigRecord& config) {
     return 0;
 }
 
+using StoredRow = PilotCurrencyCheck::StoredRow;
+
+StoredRow RowOf(const PilotConfigRecord& config, const PilotConfigSecondRecord& second, int16_t row) {
+    const QString required = config.CurrencyCheck(row, currencyColumnRequired);
+    return StoredRow{config.CurrencyCheck(row, currencyColumnName), config.CurrencyCheck(row, currencyColumnExpiry),
+                     Val(required.left(1)) != 0, TrimTrailingBlanks(required.mid(1)),
+                     second.CurrencyCheckComments(row)};
+}
+
+void WriteRow(PilotConfigRecord& config, PilotConfigSecondRecord& second, int16_t row, const StoredRow& fields) {
+    config.setCurrencyCheck(row, currencyColumnName, fields.name);
+    config.setCurrencyCheck(row, currencyColumnExpiry, fields.expiryDate);
+    config.setCurrencyCheck(row, currencyColumnRequired,
+                            (fields.isRequired ? QStringLiteral("1") : QStringLiteral("0")) + fields.completedDate);
+    second.setCurrencyCheckComments(row, fields.comments);
+}
+
+StoredRow FieldsOf(const PilotCurrencyCheck& check) {
+    return StoredRow{check.Name(), check.ExpiryDate(), check.IsRequired(), check.CompletedDate(), check.Comments()};
+}
+
+// The stored row with only the fields this program changed since it read the
+// check taken from mine: another program's change to the others stays.
+StoredRow TakeChangedFields(const StoredRow& read, const StoredRow& mine, StoredRow onDisk) {
+    if (mine.name != read.name) onDisk.name = mine.name;
+    if (mine.expiryDate != read.expiryDate) onDisk.expiryDate = mine.expiryDate;
+    if (mine.isRequired != read.isRequired) onDisk.isRequired = mine.isRequired;
+    if (mine.completedDate != read.completedDate) onDisk.completedDate = mine.completedDate;
+    if (mine.comments != read.comments) onDisk.comments = mine.comments;
+    return onDisk;
+}
+
+// The row that holds the check now: its own row while that still holds its name
+// as read, else the first that does (another program's add or delete moved it); 0
+// when none does. A check with nothing read keeps its row.
+int16_t RowHoldingCheck(const PilotConfigRecord& config, const PilotCurrencyCheck& check) {
+    const int16_t index = check.Index();
+    if (!check.asRead()) return index >= 1 && index <= kCurrencyRows ? index : 0;
+    const QString& name = check.asRead()->name;
+    auto holds = [&](int row) {
+        // A row read blank (a gap in an older file) is still that row while it stays blank.
+        if (IsBlankText(name)) return !RowIsNamed(config, row);
+        return RowIsNamed(config, row) && config.CurrencyCheck(row, currencyColumnName) == name;
+    };
+    if (index >= 1 && index <= kCurrencyRows && holds(index)) return index;
+    if (IsBlankText(name)) return 0;
+    for (int row = 1; row <= kCurrencyRows; ++row)
+        if (holds(row)) return static_cast<int16_t>(row);
+    return 0;
+}
+
+[[noreturn]] void RaiseCheckChangedElsewhere(const QString& pilotName, const QString& notDone) {
+    throw OrvError(RuntimeError::PermissionDenied,
+                   QStringLiteral("Another program changed or deleted this currency check of pilot %1 after it "
+                                  "was read, so it was not %2. Open the currency checks again to see them as they "
+                                  "are now.")
+                       .arg(pilotName, notDone));
+}
+
 PilotCurrencyCheck CheckOfRow(const QString& pilotName, int16_t row, const PilotConfigRecord& config,
                               const PilotConfigSecondRecord& second) {
-    const QString required = config.CurrencyCheck(row, currencyColumnRequired);
+    const StoredRow stored = RowOf(config, second, row);
     PilotCurrencyCheck check;
     check.setPilotName(pilotName);
     check.setIndex(row);
-    check.setName(config.CurrencyCheck(row, currencyColumnName));
-    check.setExpiryDate(config.CurrencyCheck(row, currencyColumnExpiry));
-    check.setIsRequired(Val(required.left(1)) != 0);
-    check.setCompletedDate(TrimTrailingBlanks(required.mid(1)));
-    check.setComments(second.CurrencyCheckComments(row));
+    check.setName(stored.name);
+    check.setExpiryDate(stored.expiryDate);
+    check.setIsRequired(stored.isRequired);
+    check.setCompletedDate(stored.completedDate);
+    check.setComments(stored.comments);
+    check.setAsRead(stored);
     return check;
 }
 
@@ -165,40 +226,47 @@ PilotCurrencyCheck GetCurrencyCheck(const QString& pilotName, int16_t row) {
 void SaveCurrencyCheck(PilotCurrencyCheck& check) {
     if (IsBlankText(check.Name())) RaiseAppError(AppError::InvalidName, QStringLiteral("'' (null)"));
     const QString& pilotName = check.PilotName();
-    PilotConfigRecord config = ReadCachedPilotConfig(pilotName);
-    PilotConfigSecondRecord second = ReadCachedPilotConfigSecond(pilotName);
     int16_t row = check.Index();
-    if (check.isNew()) {
-        // Rows are handed out when saved, so two checks added together do not share one;
-        // the first unnamed row, so a gap left in an older file never lets it overwrite a check.
-        row = FirstUnnamedRow(config);
-        if (row == 0)
-            RaiseAppError(
-                AppError::General,
-                QStringLiteral("Cannot add an additional PilotCurrencyCheck the limit of %1 has been reached.")
-                    .arg(kCurrencyRows));
-    }
-    if (row < 1 || row > kCurrencyRows)
-        RaiseAppError(AppError::InvalidIndex, QStringLiteral("Currency Check: ") + QString::number(row));
-    config.setCurrencyCheck(row, currencyColumnName, check.Name());
-    config.setCurrencyCheck(row, currencyColumnExpiry, check.ExpiryDate());
-    config.setCurrencyCheck(row, currencyColumnRequired,
-                            (check.IsRequired() ? QStringLiteral("1") : QStringLiteral("0")) + check.CompletedDate());
-    second.setCurrencyCheckComments(row, check.Comments());
+    // Rows are chosen in the file as it is under the lock, so another program's add
+    // or delete since this one read never puts two checks in one row.
+    QByteArray newName;  // the name bytes a new check was given in its row
+    const auto change = [&](PilotConfigRecord& config, PilotConfigSecondRecord& second) {
+        if (check.isNew()) {
+            // The first unnamed row, so a gap left in an older file never lets it overwrite a check.
+            row = FirstUnnamedRow(config);
+            if (row == 0)
+                RaiseAppError(
+                    AppError::General,
+                    QStringLiteral("Cannot add an additional PilotCurrencyCheck the limit of %1 has been reached.")
+                        .arg(kCurrencyRows));
+            WriteRow(config, second, row, FieldsOf(check));
+            newName = config.currencyCheckBytes(row, currencyColumnName);
+            return;
+        }
+        if (row < 1 || row > kCurrencyRows)
+            RaiseAppError(AppError::InvalidIndex, QStringLiteral("Currency Check: ") + QString::number(row));
+        row = RowHoldingCheck(config, check);
+        if (row == 0) RaiseCheckChangedElsewhere(pilotName, QStringLiteral("saved"));
+        const StoredRow mine = FieldsOf(check);
+        WriteRow(config, second, row,
+                 check.asRead() ? TakeChangedFields(*check.asRead(), mine, RowOf(config, second, row)) : mine);
+    };
     try {
-        WriteCachedPilotConfigs(pilotName, config, second);
+        ChangePilotConfigsAsOnDisk(pilotName, change);
     } catch (const OrvError&) {
         // A new check the file holds all the same (only the last sync failed) keeps
         // its row, so saving it again does not add it a second time.
-        if (check.isNew() && ReadCachedPilotConfig(pilotName).currencyCheckBytes(row, currencyColumnName) ==
-                                 config.currencyCheckBytes(row, currencyColumnName)) {
+        if (check.isNew() && !newName.isEmpty() &&
+            ReadCachedPilotConfig(pilotName).currencyCheckBytes(row, currencyColumnName) == newName) {
             check.setIndex(row);
             check.setIsNew(false);
+            check.setAsRead(RowOf(ReadCachedPilotConfig(pilotName), ReadCachedPilotConfigSecond(pilotName), row));
         }
         throw;
     }
     check.setIndex(row);
     check.setIsNew(false);
+    check.setAsRead(RowOf(ReadCachedPilotConfig(pilotName), ReadCachedPilotConfigSecond(pilotName), row));
 }
 
 void DeleteCurrencyCheck(const PilotCurrencyCheck& check) {
@@ -207,19 +275,19 @@ void DeleteCurrencyCheck(const PilotCurrencyCheck& check) {
                       QStringLiteral("Currency Check: ") + check.Name() + QStringLiteral(" cannot be deleted."));
     // A check never saved has no row to remove.
     if (check.isNew()) return;
+    if (check.Index() < 1 || check.Index() > kCurrencyRows) return;
     const QString& pilotName = check.PilotName();
-    const int16_t index = check.Index();
-    if (index < 1 || index > kCurrencyRows) return;
-    PilotConfigRecord config = ReadCachedPilotConfig(pilotName);
-    PilotConfigSecondRecord second = ReadCachedPilotConfigSecond(pilotName);
-    const int16_t count = CountCurrencyCheckRows(pilotName);
-    for (int row = index; row <= count - 1; ++row) {
-        for (int column = currencyColumnName; column <= currencyColumnRequired; ++column)
-            config.setCurrencyCheckBytes(row, column, config.currencyCheckBytes(row + 1, column));
-        second.setCurrencyCheckComments(row, second.CurrencyCheckComments(row + 1));
-    }
-    config.setCurrencyCheck(index < count ? count : index, currencyColumnName, QString());
-    WriteCachedPilotConfigs(pilotName, config, second);
+    ChangePilotConfigsAsOnDisk(pilotName, [&](PilotConfigRecord& config, PilotConfigSecondRecord& second) {
+        const int16_t index = RowHoldingCheck(config, check);
+        if (index == 0) RaiseCheckChangedElsewhere(pilotName, QStringLiteral("deleted"));
+        const int16_t count = NamedRowCount(config);
+        for (int row = index; row <= count - 1; ++row) {
+            for (int column = currencyColumnName; column <= currencyColumnRequired; ++column)
+                config.setCurrencyCheckBytes(row, column, config.currencyCheckBytes(row + 1, column));
+            second.setCurrencyCheckComments(row, second.CurrencyCheckComments(row + 1));
+        }
+        config.setCurrencyCheck(index < count ? count : index, currencyColumnName, QString());
+    });
 }
 
 void SaveAllCurrencyChecks(const QString& pilotName, const std::vector<PilotCurrencyCheck>& checks,

@@ -33,9 +33,12 @@ public:
     // when the stored text is no date or 32,000 days or more away (a check never
     // saved has none stored). Application error 8 when this object's text is no date.
     int16_t DaysDue(double dtWorkDate) const;
-    // Writes the row; a new check takes the first unnamed row at this moment (the
-    // one after the last named row when they run from row 1). A blank name raises
-    // application error 3, so no row is left blank between named ones.
+    // Writes the row; a new check takes the first unnamed row of the file as it is
+    // at this moment (the one after the last named row when they run from row 1). A
+    // blank name raises application error 3, so no row is left blank between named
+    // ones. A check read before is found in the file by its name as read, wherever
+    // another program's add or delete moved it, and only the fields changed since
+    // are written; error 70 when no row holds that name any more.
     void Save();
     QString Comments() const { return comments_; }
     void setComments(const QString& value) { comments_ = value; }
@@ -49,6 +52,17 @@ public:
     // True for a check from Add until its first Save.
     bool isNew() const { return isNew_; }
     void setIsNew(bool value) { isNew_ = value; }
+    // The row as it was read or last saved: a save or delete finds the check by
+    // this name, and a save writes only the fields changed from these.
+    struct StoredRow {
+        QString name;
+        QString expiryDate;
+        bool isRequired = false;
+        QString completedDate;
+        QString comments;
+    };
+    const std::optional<StoredRow>& asRead() const { return asRead_; }
+    void setAsRead(const std::optional<StoredRow>& row) { asRead_ = row; }
 
 private:
     QString name_;
@@ -59,6 +73,7 @@ private:
     bool isRequired_ = false;
     QString comments_;
     bool isNew_ = false;
+    std::optional<StoredRow> asRead_;
 };
 
 // A check due on a work date, with what AlertLevel and DaysDue answer for that date.
@@ -84,7 +99,8 @@ public:
     // Rows 1..Count; application error 7 "Invalid index: Currency Check: <n>" otherwise.
     PilotCurrencyCheck Item(int16_t intIndex) const;
     int16_t Count() const;
-    // Closes the row's gap; a required check raises application error 1.
+    // Closes the row's gap; a required check raises application error 1. The row is
+    // found by the check's name as read; error 70 when no row holds it any more.
     void Delete(const PilotCurrencyCheck& objCheck) const;
     int16_t Maximum() const { return 50; }
     bool CanAdd() const { return Count() + 1 <= Maximum(); }

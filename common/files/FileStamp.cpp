@@ -1,9 +1,17 @@
 #include "FileStamp.h"
 
+#include "FolderChangeCounter.h"
+
 #include <sys/stat.h>
 #include <QFile>
+#include <atomic>
 
 namespace {
+
+std::atomic<bool>& stampsFrozen() {
+    static std::atomic<bool> value{false};
+    return value;
+}
 
 FileStamp StampOf(const struct stat& st) {
     FileStamp stamp;
@@ -16,12 +24,23 @@ FileStamp StampOf(const struct stat& st) {
     return stamp;
 }
 
-}  // namespace
-
-FileStamp StampOfFile(const QString& path) {
+FileStamp StatStamp(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
     return StampOf(st);
+}
+
+}  // namespace
+
+FileStamp StampOfFile(const QString& path) {
+    FileStamp stamp = StatStamp(path);
+    if (!stamp.exists) return stamp;
+    if (stampsFrozen().load()) {
+        stamp = FileStamp{};
+        stamp.exists = true;
+    }
+    stamp.changeCount = ChangeCountOfFile(path);
+    return stamp;
 }
 
 FileStamp StampOfOpenFile(int fd) {
@@ -31,6 +50,8 @@ FileStamp StampOfOpenFile(int fd) {
 }
 
 bool StillSameFile(const QString& path, const FileStamp& stamp) {
-    const FileStamp now = StampOfFile(path);
+    const FileStamp now = StatStamp(path);
     return now.exists && now.device == stamp.device && now.inode == stamp.inode;
 }
+
+void FreezeFileStampsForTests(bool frozen) { stampsFrozen().store(frozen); }

@@ -1,8 +1,11 @@
 #pragma once
 // What tells a program that another one changed a file since it read it: the
-// file's identity (device, inode: a rename puts a new one in place), its size and
-// its change time to the nanosecond. A write by this program is followed by a new
-// stamp, so only other programs' writes show as changes.
+// file's identity (device, inode: a rename puts a new one in place), its size, its
+// change time to the nanosecond, and the change count of its pilot (or of the
+// folder's shared files) in the folder's lock file, which every save bumps: the
+// clock of a file system may tick once a second or coarser, and an in-place write
+// keeps the size. A write by this program is followed by a new stamp, so only
+// other programs' writes show as changes.
 #include <QString>
 #include <cstdint>
 
@@ -13,13 +16,19 @@ struct FileStamp {
     int64_t size = 0;
     int64_t changeSeconds = 0;
     int64_t changeNanoseconds = 0;
+    uint64_t changeCount = 0;
 
     bool operator==(const FileStamp&) const = default;
 };
 
 // The stamp of the file at path now; exists is false when there is none.
 FileStamp StampOfFile(const QString& path);
-// The stamp of an open file.
+// The stamp of an open file (its identity, size and time; no change count).
 FileStamp StampOfOpenFile(int fd);
 // True when path still names the very file of the stamp (same device and inode).
 bool StillSameFile(const QString& path, const FileStamp& stamp);
+
+// Test seam: while frozen, StampOfFile gives only whether the file exists and its
+// change count, as a file system whose clock never ticks, whose writes keep the
+// size and that hands a freed inode to the next file would.
+void FreezeFileStampsForTests(bool frozen);

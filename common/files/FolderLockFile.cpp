@@ -2,6 +2,7 @@
 
 #include "AppErrors.h"
 #include "FileSystem.h"
+#include "FolderChangeCounter.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
 #include "RecordFile.h"
@@ -237,6 +238,9 @@ FolderLockByte::FolderLockByte(const QString& folder, off_t offset, int waitMs,
             ::close(fd);
             continue;
         }
+        // Announced before the first write, so another program's take-in sees the save
+        // even where the file's stamps cannot tell.
+        BumpChangeCounter(fd, path, offset);
         auto held = std::make_shared<HeldLock>();
         held->fd = fd;
         held->count = 1;

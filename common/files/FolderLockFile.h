@@ -4,7 +4,8 @@
 // file outlives every rename of the data files (a package install or a restore
 // puts new files in place while a lock on the old file would guard nothing), and
 // covers a pilot that has no files yet. The file is created on the first lock,
-// never renamed or removed; it holds no data.
+// never renamed or removed; it holds no data but the saves' change counters
+// (FolderChangeCounter.h), which taking a byte bumps.
 //
 // A byte is held from construction to destruction. Within a process each byte is
 // taken once and counted, so nested holders (a date move that saves a day, whose

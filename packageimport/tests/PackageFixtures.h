@@ -3,6 +3,8 @@
 // written by orv-sample, packages zipped from a sender's files or built byte by
 // byte (for entries no honest zipper writes), and a byte-for-byte picture of a
 // folder to compare before and after.
+#include "FolderLockFile.h"
+
 #include <sys/stat.h>
 #include <zlib.h>
 #include <QByteArray>
@@ -49,7 +51,8 @@ inline std::map<QString, QByteArray> Snapshot(const QString& folder) {
         const QByteArray path = QFile::encodeName(folder + u'/' + name);
         ::lstat(path.constData(), &status);
         QByteArray value = QByteArray::number(static_cast<uint>(status.st_mode), 8) + ':';
-        if (S_ISREG(status.st_mode)) value += ReadAll(folder + u'/' + name);
+        // The lock file's change counts move with every save and hold no data.
+        if (S_ISREG(status.st_mode) && name != FolderLockFileName()) value += ReadAll(folder + u'/' + name);
         if (S_ISLNK(status.st_mode)) value += QFile::symLinkTarget(folder + u'/' + name).toUtf8();
         picture[name] = value;
     }

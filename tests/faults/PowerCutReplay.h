@@ -130,8 +130,11 @@ inline FolderState Rebuild(const Recording& r, size_t cut, size_t namesKept, con
         }
     }
     FolderState state;
-    for (const auto& [key, inode] : names)
-        if (!NameIn(r, key).isEmpty()) state[NameIn(r, key)] = files[inode];
+    for (const auto& [key, inode] : names) {
+        const QString name = NameIn(r, key);
+        // The lock file by its name alone, as ReadFolderState reads it.
+        if (!name.isEmpty()) state[name] = name == FolderLockFileName() ? QByteArray() : files[inode];
+    }
     return state;
 }
 

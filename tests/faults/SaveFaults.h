@@ -6,6 +6,7 @@
 #include "Aircraft.h"
 #include "FileRewrite.h"
 #include "FlightFolderFixture.h"
+#include "FolderLockFile.h"
 #include "GlobalOptions.h"
 #include "PilotAircraftType.h"
 #include "PilotHours.h"
@@ -27,21 +28,25 @@
 
 using FolderState = std::map<QString, QByteArray>;
 
-// Every regular file of the folder, hidden ones (a rewrite's temporary files) included.
+// Every regular file of the folder, hidden ones (a rewrite's temporary files)
+// included. The lock file counts by its name alone: its change counts move with
+// every save, one that fails too, and hold no data.
 inline FolderState ReadFolderState(const QString& folder) {
     FolderState state;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         it.next();
-        state[it.fileName()] = fixture::readFile(it.filePath());
+        state[it.fileName()] = it.fileName() == FolderLockFileName() ? QByteArray() : fixture::readFile(it.filePath());
     }
     return state;
 }
 
+// A lock file already there stays as it is: its counts only ever go up.
 inline void RestoreFolderState(const QString& folder, const FolderState& state) {
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        QFile::remove(folder + name);
-    for (const auto& [name, bytes] : state) fixture::writeFile(folder + name, bytes);
+        if (name != FolderLockFileName()) QFile::remove(folder + name);
+    for (const auto& [name, bytes] : state)
+        if (name != FolderLockFileName() || !QFile::exists(folder + name)) fixture::writeFile(folder + name, bytes);
 }
 
 // Leaves out what a save in progress keeps beside the files: a rewrite's temporary

@@ -4,6 +4,7 @@
 #include "Archive.h"
 #include "ExchangeTools.h"
 #include "FakeDrives.h"
+#include "FolderLockFile.h"
 #include "LogbookRecordBytes.h"
 #include "PilotWindowFixture.h"
 
@@ -72,10 +73,12 @@ protected:
         writeFile(folder + QStringLiteral("Aircraft.dat"), bytes);
     }
     static void writeFile(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(WriteFileBytes(path, bytes)); }
-    // Each file's bytes, by name.
+    // Each file's bytes, by name; the lock file by its name alone, as its change
+    // counts move with every save and hold no data.
     static std::map<QString, QByteArray> Contents(const QString& folder) {
         std::map<QString, QByteArray> files;
-        for (const QString& name : FolderFiles(folder)) files[name] = FileBytes(folder + name);
+        for (const QString& name : FolderFiles(folder))
+            files[name] = name == FolderLockFileName() ? QByteArray() : FileBytes(folder + name);
         return files;
     }
     // The registration of each logbook entry of the pilot, through the folder's table.

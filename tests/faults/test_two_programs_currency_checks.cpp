@@ -1,0 +1,175 @@
+// Two programs on one pilot's currency checks: adds never share a row, and an edit
+// or delete finds its check by the name it was read with, wherever the other
+// program's add or delete moved it, or is refused; it never touches another check.
+#include "ChildProcess.h"
+#include "FlightFolderFixture.h"
+#include "Pilot.h"
+#include "PilotCurrencyCheck.h"
+#include "TestSupport.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace {
+
+// The check of that name among the pilot's rows.
+PilotCurrencyCheck CheckNamed(OrvDatabase& db, const QString& pilot, const QString& name) {
+    const auto checks = db.Pilots().Item(pilot).CurrencyChecks();
+    for (const PilotCurrencyCheck& check : checks->Enumerator())
+        if (check.Name() == name) return check;
+    ADD_FAILURE() << "no check " << qPrintable(name);
+    return {};
+}
+
+void AddCheck(OrvDatabase& db, const QString& pilot, const QString& name, const QString& comments = {}) {
+    PilotCurrencyCheck check = db.Pilots().Item(pilot).CurrencyChecks()->Add(name);
+    check.setComments(comments);
+    check.Save();
+}
+
+class TwoProgramsCurrencyChecksTest : public FlightFolderTest {
+protected:
+    void SetUp() override {
+        FlightFolderTest::SetUp();
+        writeAircraft({{1, "VH-AAA", "C172"}});
+    }
+    // Another program that opens the folder, does its work and ends.
+    void otherProgram(const std::function<void(OrvDatabase&)>& work) const {
+        const pid_t pid = faults::StartChild([&] {
+            OrvDatabase db;
+            db.OpenDatabase(folder_);
+            work(db);
+        });
+        ASSERT_EQ(faults::WaitChild(pid), 0);
+    }
+    // Every row 1..Count of the pilot as a fresh program reads it: "name|expiry|comments".
+    QStringList storedRows(const QString& pilot) const {
+        OrvDatabase fresh;
+        fresh.OpenDatabase(folder_);
+        QStringList rows;
+        const auto checks = fresh.Pilots().Item(pilot).CurrencyChecks();
+        for (const PilotCurrencyCheck& check : checks->Enumerator())
+            rows << check.Name() + u'|' + check.ExpiryDate() + u'|' + check.Comments();
+        return rows;
+    }
+};
+
+}  // namespace
+
+TEST_F(TwoProgramsCurrencyChecksTest, TwoProgramsAdding20ChecksEachOnAFreshPilotKeepAll40InEveryRound) {
+    constexpr int kRounds = 5;
+    constexpr int kEach = 20;
+    for (int round = 1; round <= kRounds; ++round) {
+        const QString pilot = QStringLiteral("Round%1").arg(round);
+        SCOPED_TRACE(qPrintable(pilot));
+        writePilot(pilot);
+        const qsizetype before = storedRows(pilot).size();
+        faults::Pipe go;
+        auto writer = [&](const QString& program) {
+            return faults::StartChild([&, program] {
+                go.closeWrite();
+                OrvDatabase db;
+                db.OpenDatabase(folder_);
+                go.waitByte();  // both start at once
+                for (int i = 1; i <= kEach; ++i) AddCheck(db, pilot, QStringLiteral("%1 check %2").arg(program).arg(i));
+            });
+        };
+        const pid_t first = writer(QStringLiteral("A"));
+        const pid_t second = writer(QStringLiteral("B"));
+        go.closeWrite();
+        EXPECT_EQ(faults::WaitChild(first), 0);
+        EXPECT_EQ(faults::WaitChild(second), 0);
+
+        const QStringList rows = storedRows(pilot);
+        EXPECT_EQ(rows.size(), before + 2 * kEach);
+        for (const char* program : {"A", "B"})
+            for (int i = 1; i <= kEach; ++i)
+                EXPECT_TRUE(rows.contains(QStringLiteral("%1 check %2||").arg(program).arg(i)))
+                    << program << " check " << i;
+    }
+}
+
+TEST_F(TwoProgramsCurrencyChecksTest, AStaleEditOrDeleteFindsItsCheckByNameOrIsRefusedAndNeverTouchesAnother) {
+    struct Case {
+        const char* pilot;
+        // What the other program does between this one's read of "Line Check" and its save.
+        std::function<void(OrvDatabase&, const QString&)> other;
+        // My change to the check as I read it, saved; none: I delete it.
+        std::function<void(PilotCurrencyCheck&)> myEdit;
+        bool refused;
+        // The rows as they should end, from the rows after the other program's work.
+        std::function<void(QStringList&)> expected;
+    };
+    const auto deleteNamed = [](const char* name) {
+        return [name](OrvDatabase& db, const QString& pilot) {
+            db.Pilots().Item(pilot).CurrencyChecks()->Delete(CheckNamed(db, pilot, name));
+        };
+    };
+    const auto replaceRow = [](const QString& from, const QString& to) {
+        return [from, to](QStringList& rows) { rows[rows.indexOf(from)] = to; };
+    };
+    const auto addBaseCheck = [](OrvDatabase& db, const QString& pilot) {
+        AddCheck(db, pilot, "Base Check", "theirs");
+    };
+    const auto removeMine = [](QStringList& rows) { rows.removeAll("Line Check||mine as read"); };
+    const auto comment = [](PilotCurrencyCheck& check) { check.setComments("my comment"); };
+    const auto commentAndExpiry = [](PilotCurrencyCheck& check) {
+        check.setComments("my comment");
+        check.setExpiryDate("31/12/2025");
+    };
+    const Case cases[] = {
+        // The other program deleted my check: refused, nothing written.
+        {"Ben", deleteNamed("Line Check"), commentAndExpiry, true, {}},
+        {"Cleo", deleteNamed("Line Check"), {}, true, {}},
+        // The other program's delete of an earlier check moved mine up a row.
+        {"Dan", deleteNamed("Medical"), commentAndExpiry, false,
+         replaceRow("Line Check||mine as read", "Line Check|31/12/2025|my comment")},
+        {"Eve", deleteNamed("Medical"), {}, false, removeMine},
+        // The other program's add after my check leaves it where it was.
+        {"Finn", addBaseCheck, {}, false, removeMine},
+        // The other program changed the expiry of my check: its field stays, mine goes over the comment.
+        {"Gus",
+         [](OrvDatabase& db, const QString& pilot) {
+             PilotCurrencyCheck theirs = CheckNamed(db, pilot, "Line Check");
+             theirs.setExpiryDate("30/06/2025");
+             theirs.Save();
+         },
+         comment, false, replaceRow("Line Check|30/06/2025|mine as read", "Line Check|30/06/2025|my comment")},
+    };
+    for (const Case& c : cases) writePilot(c.pilot);
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pilot);
+        const QString pilot = c.pilot;
+        AddCheck(db_, pilot, "Medical", "theirs as read");
+        AddCheck(db_, pilot, "Line Check", "mine as read");
+        AddCheck(db_, pilot, "Instrument Rating", "other as read");
+        PilotCurrencyCheck mine = CheckNamed(db_, pilot, "Line Check");
+        otherProgram([&](OrvDatabase& db) { c.other(db, pilot); });
+        const QStringList afterOther = storedRows(pilot);
+        const QByteArray config = readBytes(pilot + ".60C");
+
+        const OrvError error = RaisedBy([&] {
+            if (c.myEdit) {
+                c.myEdit(mine);
+                mine.Save();
+            } else {
+                db_.Pilots().Item(pilot).CurrencyChecks()->Delete(mine);
+            }
+        });
+        if (c.refused) {
+            EXPECT_EQ(error.number(), 70);
+            EXPECT_EQ(error.description(),
+                      QStringLiteral("Another program changed or deleted this currency check of pilot %1 after it "
+                                     "was read, so it was not %2. Open the currency checks again to see them as "
+                                     "they are now.")
+                          .arg(pilot, c.myEdit ? "saved" : "deleted"));
+            EXPECT_EQ(readBytes(pilot + ".60C"), config);
+            continue;
+        }
+        EXPECT_EQ(error.number(), 0) << qPrintable(error.description());
+        QStringList expected = afterOther;
+        c.expected(expected);
+        EXPECT_EQ(storedRows(pilot), expected);
+    }
+}
