@@ -122,7 +122,8 @@ void SavePilot(const Pilot& pilot) {
         ReloadPilotConfig(stored);
         return;
     }
-    // A new pilot whose files cannot all be made leaves none of them.
+    // A new pilot whose files cannot all be made, or whose save is killed or cut by
+    // a power loss, leaves none of them after the next open.
     QStringList files;
     for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) files << ResolvePilotFilePath(folder, name, kind);
     NewFileRollback made(files);
@@ -137,7 +138,11 @@ void SavePilot(const Pilot& pilot) {
     AddPilotEntry(name);
     const PilotTableEntry& entry = PilotEntry(name);
     if (entry.Usable) {
-        made.keep();
+        if (!made.keep()) {
+            const int err = errno;
+            LoadDataStore();
+            RaiseFileWriteError(ResolvePilotFilePath(folder, name, pfkDays), err);
+        }
         return;
     }
     const QString problem = entry.Problem;

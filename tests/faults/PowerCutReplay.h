@@ -8,6 +8,10 @@
 //   - a write synced before the cut is kept; an unsynced one is cut into 4 KiB
 //     pieces of the file, each kept or lost on its own (a kept piece past the end
 //     makes the file longer, the bytes before it read as zeros).
+// A second, stricter model (Model::NamesSyncedOnly) keeps no order among names: a
+// name change lasts only once a folder sync follows it, and each one since the
+// last folder sync is kept or lost on its own (every subset while there are few,
+// else a bounded sample as for pieces).
 // The folder's files before the save count as synced; a file the save makes
 // elsewhere (a package unpacked beside it) is followed too, in case it is renamed in.
 // A case is any call that writes the folder: Record(folder, save), then CrashStates.
@@ -25,6 +29,11 @@
 namespace powercut {
 
 constexpr int64_t kPieceSize = 4096;
+
+enum class Model {
+    OrderedNames,     // names reach the disk in program order
+    NamesSyncedOnly,  // a name lasts only once its folder is synced; any subset before
+};
 
 struct Recording {
     QString folder;                           // ends in "/"
@@ -83,10 +92,10 @@ inline void PutBytes(QByteArray& file, int64_t offset, const char* data, int64_t
     std::memcpy(file.data() + offset, data, static_cast<size_t>(size));
 }
 
-// The folder after events [0, cut), the name events before namesKept kept and the
+// The folder after events [0, cut), the name events nameKept chooses kept and the
 // unsynced pieces chosen by keep.
-inline FolderState Rebuild(const Recording& r, size_t cut, size_t namesKept, const std::vector<Piece>& pieces,
-                           const std::vector<bool>& keep) {
+inline FolderState Rebuild(const Recording& r, size_t cut, const std::function<bool(size_t)>& nameKeptAt,
+                           const std::vector<Piece>& pieces, const std::vector<bool>& keep) {
     std::map<QString, uint64_t> names;
     for (const auto& [name, inode] : r.namesBefore) names[Key(r.folder + name)] = inode;
     std::map<uint64_t, QByteArray> files = r.contentsBefore;
@@ -98,7 +107,7 @@ inline FolderState Rebuild(const Recording& r, size_t cut, size_t namesKept, con
     using K = FileEvent::Kind;
     for (size_t i = 0; i < cut; ++i) {
         const FileEvent& e = r.events[i];
-        const bool nameKept = i < namesKept;
+        const bool nameKept = nameKeptAt(i);
         switch (e.kind) {
         case K::Create:
             files[e.inode];  // the inode exists; its name only when kept
@@ -197,8 +206,9 @@ struct CrashState {
 };
 
 // Every distinct state the recorded save can leave; piecesLimit bounds the piece
-// choices tried at each cut.
-inline std::vector<CrashState> CrashStates(const Recording& r, size_t piecesLimit = 256) {
+// choices tried at each cut, and under Model::NamesSyncedOnly the name choices too.
+inline std::vector<CrashState> CrashStates(const Recording& r, size_t piecesLimit = 256,
+                                           Model model = Model::OrderedNames) {
     std::vector<CrashState> states;
     std::set<QByteArray> seen;
     size_t lastFolderSync = 0;  // names before it are on the disk
@@ -206,11 +216,40 @@ inline std::vector<CrashState> CrashStates(const Recording& r, size_t piecesLimi
         if (cut > 0 && r.events[cut - 1].kind == FileEvent::Kind::SyncFolder) lastFolderSync = cut;
         const std::vector<detail::Piece> pieces = detail::UnsyncedPieces(r, cut);
         const std::vector<std::vector<bool>> choices = detail::PieceChoices(pieces.size(), piecesLimit);
-        for (size_t namesKept = lastFolderSync; namesKept <= cut; ++namesKept) {
-            // Only a name event makes a new prefix.
-            if (namesKept > lastFolderSync && !detail::IsNameEvent(r.events[namesKept - 1])) continue;
+        // The name events since the last folder sync, any of which may be lost.
+        std::vector<size_t> open;
+        for (size_t i = lastFolderSync; i < cut; ++i)
+            if (detail::IsNameEvent(r.events[i])) open.push_back(i);
+        // Each way of keeping names: a set of the open name events kept, and a text for messages.
+        std::vector<std::pair<std::set<size_t>, QString>> nameChoices;
+        if (model == Model::OrderedNames) {
+            for (size_t namesKept = lastFolderSync; namesKept <= cut; ++namesKept) {
+                // Only a name event makes a new prefix.
+                if (namesKept > lastFolderSync && !detail::IsNameEvent(r.events[namesKept - 1])) continue;
+                std::set<size_t> kept;
+                for (size_t i : open)
+                    if (i < namesKept) kept.insert(i);
+                nameChoices.push_back({kept, QStringLiteral("the names as of event %1").arg(namesKept)});
+            }
+        } else {
+            for (const std::vector<bool>& keep : detail::PieceChoices(open.size(), piecesLimit)) {
+                std::set<size_t> kept;
+                QStringList lost;
+                for (size_t n = 0; n < open.size(); ++n) {
+                    if (keep[n])
+                        kept.insert(open[n]);
+                    else
+                        lost << QString::number(open[n] + 1);
+                }
+                nameChoices.push_back(
+                    {kept, lost.isEmpty() ? QStringLiteral("every name kept")
+                                          : QStringLiteral("the names of events %1 lost").arg(lost.join(u','))});
+            }
+        }
+        for (const auto& [keptNames, namesText] : nameChoices) {
+            const auto nameKeptAt = [&, &kept = keptNames](size_t i) { return i < lastFolderSync || kept.count(i) > 0; };
             for (const std::vector<bool>& keep : choices) {
-                FolderState files = detail::Rebuild(r, cut, namesKept, pieces, keep);
+                FolderState files = detail::Rebuild(r, cut, nameKeptAt, pieces, keep);
                 QCryptographicHash hash(QCryptographicHash::Sha1);
                 for (const auto& [name, bytes] : files) {
                     hash.addData(name.toUtf8() + '\0' + QByteArray::number(bytes.size()) + '\0');
@@ -224,10 +263,8 @@ inline std::vector<CrashState> CrashStates(const Recording& r, size_t piecesLimi
                                                .arg(cut)
                                                .arg(r.events.size())
                                                .arg(r.events[cut - 1].path.section(u'/', -1));
-                where += QStringLiteral(", %1 of %2 unsynced pieces kept, the names as of event %3")
-                             .arg(keptCount)
-                             .arg(pieces.size())
-                             .arg(namesKept);
+                where += QStringLiteral(", %1 of %2 unsynced pieces kept, ").arg(keptCount).arg(pieces.size()) +
+                         namesText;
                 states.push_back({where, std::move(files), cut == r.events.size()});
             }
         }

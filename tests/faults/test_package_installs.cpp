@@ -9,6 +9,7 @@
 #include "PackageFixtures.h"
 #include "PackageImport.h"
 #include "PilotFiles.h"
+#include "PilotHours.h"
 #include "PowerCutReplay.h"
 
 #include <gtest/gtest.h>
@@ -65,11 +66,14 @@ protected:
     QString receiver() const { return root_.path() + QStringLiteral("/receiver"); }
     QString package() const { return root_.path() + QStringLiteral("/package.orvp"); }
 
-    // The folder after the next open, as a program that opens it sees it.
+    // The folder after the next open, as a program that opens it sees it; the open
+    // reports nothing but the settle of an install cut short.
     Picture openedPicture() {
         OrvDatabase db;
         EXPECT_NO_THROW(db.OpenDatabase(receiver()));
-        EXPECT_EQ(db.LoadProblems().join(u'\n').toStdString(), "");
+        QStringList problems = db.LoadProblems();
+        problems.removeIf([](const QString& problem) { return problem.contains(QStringLiteral("cut short was undone")); });
+        EXPECT_EQ(problems.join(u'\n').toStdString(), "");
         return Snapshot(receiver());
     }
 
@@ -144,6 +148,61 @@ TEST_F(PackageInstallTest, TwoImportsOfOneNewPilotAtOnceGoInOneAfterTheOther) {
         for (pid_t child : imports) EXPECT_EQ(faults::WaitChild(child), 0) << "round " << round;
         const Picture twice = openedPicture();
         EXPECT_EQ(DifferingNames(once, twice), QStringList()) << "round " << round;
+    }
+}
+
+// An install killed while another program saves days of that pilot: the other
+// program's saves wait for the install, settle what it left before they write, and
+// every save that said done is there after the next open.
+TEST_F(PackageInstallTest, EverySaveOfAProgramBesideAKilledInstallIsThereAfterTheNextOpen) {
+    const Picture before = Snapshot(receiver());
+    SteadyClock::duration longest{};
+    for (int n = 0; n < 2; ++n) {
+        RestorePicture(receiver(), before);
+        longest = std::max(longest, installAndKill(SteadyClock::duration(-1)));
+    }
+    constexpr int kSaves = 12;
+    const double firstDate = 46000;  // a date no sample day holds
+    std::mt19937 random(20240701);
+    std::uniform_int_distribution<int64_t> moment(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(longest).count());
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        RestorePicture(receiver(), before);
+        faults::Pipe saved;
+        faults::Pipe go;
+        const pid_t saver = faults::StartChild([&] {
+            saved.closeRead();
+            go.closeWrite();
+            OrvDatabase db;
+            db.OpenDatabase(receiver());
+            go.waitByte();
+            // Saves one after the other through the install and past its end.
+            for (int n = 0; n < kSaves; ++n) {
+                PilotHours hours = LoadPilotHours(kPilot, firstDate + n);
+                hours.setSectors(static_cast<int16_t>(n + 1));
+                hours.Save();
+                saved.send(QByteArray::number(n) + '\n');
+                std::this_thread::sleep_for(longest / (kSaves / 2));
+            }
+        });
+        saved.closeWrite();
+        go.closeRead();
+        go.closeWrite();
+        installAndKill(std::chrono::microseconds(moment(random)));
+        const QList<QByteArray> done = saved.readAll().split('\n');
+        EXPECT_EQ(faults::WaitChild(saver), 0);
+        OrvDatabase db;
+        ASSERT_NO_THROW(db.OpenDatabase(receiver()));
+        int present = 0;
+        for (const QByteArray& line : done) {
+            if (line.isEmpty()) continue;
+            const int n = line.toInt();
+            const PilotHours hours = LoadPilotHours(kPilot, firstDate + n);
+            EXPECT_EQ(hours.Sectors(), n + 1) << "save " << n << " said done";
+            present += hours.Sectors() == n + 1 ? 1 : 0;
+        }
+        EXPECT_EQ(present, kSaves);
     }
 }
 
