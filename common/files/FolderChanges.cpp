@@ -4,7 +4,6 @@
 #include "ChangeJournal.h"
 #include "FileEvents.h"
 #include "FileRewrite.h"
-#include "FileStamp.h"
 #include "FileSync.h"
 #include "FolderWriteLock.h"
 #include "OrvError.h"
@@ -14,9 +13,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 
@@ -26,7 +29,7 @@
 //                           ID is about to be put there
 //   side   NAME             a file this run may make under its own hidden NAME
 //   move   FROM TO ID       the file FROM, identity ID, renamed to the free name TO
-//   wrote  TARGET STAMP     TARGET as the run left it
+//   wrote  TARGET DIGEST    TARGET as the run left it (its bytes' digest)
 //   commit                  every change is made and lasts
 // An identity is "device:inode". Names are file names of the folder; a target is
 // never a hidden file, and a kept or side name always has the journal's own pattern.
@@ -50,15 +53,33 @@ const QString kCommit = QStringLiteral("commit");
 const QString kKeptMark = QStringLiteral("import");
 const QString kNewMark = QStringLiteral("new");
 
-QString stampText(const QString& path) {
-    const FileStamp stamp = StampOfFile(path);
-    if (!stamp.exists) return {};
-    return QStringLiteral("%1:%2:%3:%4.%5")
-        .arg(stamp.device)
-        .arg(stamp.inode)
-        .arg(stamp.size)
-        .arg(stamp.changeSeconds)
-        .arg(stamp.changeNanoseconds);
+// The file at path as a step left it: its size and a digest of its bytes (a later
+// change by another program shows however coarse the file times are, and survives
+// a power cut as the bytes do); a file too large to digest gives its stamp.
+QString contentText(const QString& path) {
+    constexpr int64_t kDigestBytesMax = 64 * 1024 * 1024;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat status {};
+    QString text;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        if (status.st_size > kDigestBytesMax) {
+            text = QStringLiteral("%1:%2:%3.%4")
+                       .arg(quint64(status.st_ino))
+                       .arg(qint64(status.st_size))
+                       .arg(qint64(status.st_ctim.tv_sec))
+                       .arg(qint64(status.st_ctim.tv_nsec));
+        } else {
+            QCryptographicHash digest(QCryptographicHash::Sha256);
+            char buffer[65536];
+            ssize_t n = 0;
+            while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+                if (n > 0) digest.addData(QByteArrayView(buffer, n));
+            text = n < 0 ? QString() : QString::fromLatin1(digest.result().toHex());
+        }
+    }
+    ::close(fd);
+    return text;
 }
 
 QString identityOf(const struct stat& status) {
@@ -280,7 +301,7 @@ QStringList settleLeft(const QString& folder, const std::function<bool(const Lef
             // and leaves no pilot part old, part new.
             QStringList changedSince;
             for (auto w = run.wrote.cbegin(); w != run.wrote.cend(); ++w)
-                if (w.value() != stampText(slashed + w.key())) changedSince << w.key();
+                if (w.value() != contentText(slashed + w.key())) changedSince << w.key();
             const bool finish = run.committed || !changedSince.isEmpty();
             QStringList touched;
             QStringList passed;
@@ -320,12 +341,37 @@ PendingReports& pendingReports() {
 
 thread_local bool settling = false;
 
+// The steps under way on this thread, so a file one of them made that a rewrite
+// then replaces stays known as the step's own.
+thread_local std::vector<FolderChanges*> stepsUnderWay;
+
+QString cleanPath(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
 }  // namespace
 
-FolderChanges::FolderChanges() = default;
+FolderChanges::FolderChanges() { stepsUnderWay.push_back(this); }
 
 FolderChanges::~FolderChanges() {
     if (!done_) rollback();
+    std::erase(stepsUnderWay, this);
+}
+
+bool FolderChanges::madeHere(const QString& target) const {
+    const QString clean = cleanPath(target);
+    for (const Step& step : steps_)
+        if (step.kind == Step::Kind::Keep && step.other.isEmpty() && cleanPath(step.target) == clean) return true;
+    return false;
+}
+
+bool JournalReplacementOfMadeFile(const QString& target, const struct stat& replacement) {
+    for (FolderChanges* step : stepsUnderWay)
+        if (!step->done_ && step->madeHere(target)) {
+            const QString identity = identityOf(replacement);
+            if (!step->journal({kKeep, GetFileNameFromPath(target), QString(), identity}, target)) return false;
+            step->steps_.push_back({FolderChanges::Step::Kind::Keep, target, {}, identity});
+            return true;
+        }
+    return true;
 }
 
 bool FolderChanges::journal(const QStringList& line, const QString& target) {
@@ -474,7 +520,7 @@ bool FolderChanges::remove(const QString& target) {
 }
 
 bool FolderChanges::noteWritten(const QString& target) {
-    return journal({kWrote, GetFileNameFromPath(target), stampText(target)}, target);
+    return journal({kWrote, GetFileNameFromPath(target), contentText(target)}, target);
 }
 
 bool FolderChanges::commit() {
@@ -487,7 +533,9 @@ bool FolderChanges::commit() {
     }
     for (const Step& step : steps_) drop(QString(), step, nullptr);
     steps_.clear();
-    if (journal_) journal_->finish();
+    // The kept copies' removal lasts before the journal that names them goes; a
+    // folder that cannot be synced keeps the journal for the next open to finish.
+    if (journal_ && SyncFolder(folder_)) journal_->finish();
     journal_.reset();
     done_ = true;
     return true;

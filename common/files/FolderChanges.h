@@ -7,6 +7,7 @@
 // of the file it concerns, so a step killed part-way is undone (or, once
 // committed, finished) by FinishLeftFolderChanges, which acts only on the files
 // the step itself made or kept.
+#include <sys/stat.h>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -57,6 +58,8 @@ public:
     struct Step;
 
 private:
+    friend bool JournalReplacementOfMadeFile(const QString& target, const struct stat& replacement);
+    bool madeHere(const QString& target) const;
     bool journal(const QStringList& line, const QString& target);
     bool place(const QString& side, const QString& target);
     std::vector<Step> steps_;
@@ -64,6 +67,11 @@ private:
     std::unique_ptr<ChangeJournal> journal_;
     bool done_ = false;
 };
+
+// Called by a rewrite about to rename replacement over target: when a step under
+// way on this thread made target, its journal names the replacement too, so an
+// undo still removes it. False (errno set) when that could not be written.
+bool JournalReplacementOfMadeFile(const QString& target, const struct stat& replacement);
 
 // Settles the steps of FolderChanges that a killed run left in folder: undoes a
 // step that was not committed, drops the kept files of one that was. A step not

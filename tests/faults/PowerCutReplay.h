@@ -22,6 +22,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <random>
 #include <set>
@@ -95,7 +96,8 @@ inline void PutBytes(QByteArray& file, int64_t offset, const char* data, int64_t
 // The folder after events [0, cut), the name events nameKept chooses kept and the
 // unsynced pieces chosen by keep.
 inline FolderState Rebuild(const Recording& r, size_t cut, const std::function<bool(size_t)>& nameKeptAt,
-                           const std::vector<Piece>& pieces, const std::vector<bool>& keep) {
+                           const std::vector<Piece>& pieces, const std::vector<bool>& keep,
+                           std::map<QString, uint64_t>* inodes = nullptr) {
     std::map<QString, uint64_t> names;
     for (const auto& [name, inode] : r.namesBefore) names[Key(r.folder + name)] = inode;
     std::map<uint64_t, QByteArray> files = r.contentsBefore;
@@ -143,8 +145,11 @@ inline FolderState Rebuild(const Recording& r, size_t cut, const std::function<b
         }
     }
     FolderState state;
-    for (const auto& [key, inode] : names)
-        if (!NameIn(r, key).isEmpty()) state[NameIn(r, key)] = files[inode];
+    for (const auto& [key, inode] : names) {
+        if (NameIn(r, key).isEmpty()) continue;
+        state[NameIn(r, key)] = files[inode];
+        if (inodes) (*inodes)[NameIn(r, key)] = inode;
+    }
     return state;
 }
 
@@ -203,7 +208,47 @@ struct CrashState {
     QString cut;  // where the power failed, for messages: "after event 7 (write Anna.60D), 2 of 3 pieces kept"
     FolderState files;
     bool saveReturned = false;  // the cut came after the save's last event
+    std::map<QString, uint64_t> inodes;  // each name's inode as recorded
 };
+
+// Lays the state out in folder as a power cut leaves it: the names of one inode
+// are links of one file, and since a cut keeps every inode, the identities
+// ("device:inode") the folder's change journals name are those of the new files.
+inline void RestoreCrashState(const QString& folder, const CrashState& state) {
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(folder + name);
+    std::map<uint64_t, QString> firstName;
+    std::map<uint64_t, QString> identity;  // recorded inode -> "device:inode" of its file here
+    for (const auto& [name, bytes] : state.files) {
+        const uint64_t inode = state.inodes.count(name) ? state.inodes.at(name) : 0;
+        const QByteArray path = QFile::encodeName(folder + name);
+        if (inode != 0 && firstName.count(inode)) {
+            ::link(QFile::encodeName(folder + firstName[inode]).constData(), path.constData());
+            continue;
+        }
+        fixture::writeFile(folder + name, bytes);
+        struct stat st {};
+        if (inode == 0 || ::stat(path.constData(), &st) != 0) continue;
+        firstName[inode] = name;
+        identity[inode] = QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+    }
+    static const QRegularExpression recorded(QStringLiteral("\\t[0-9]+:([0-9]+)(?=\\n)"));
+    for (const auto& [name, bytes] : state.files) {
+        if (!name.startsWith(QStringLiteral(".orv-changes-"))) continue;
+        QString text = QString::fromUtf8(bytes);
+        QString mapped;
+        qsizetype from = 0;
+        for (QRegularExpressionMatchIterator it = recorded.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const auto found = identity.find(match.captured(1).toULongLong());
+            if (found == identity.end()) continue;
+            mapped += text.mid(from, match.capturedStart() - from) + u'\t' + found->second;
+            from = match.capturedEnd();
+        }
+        mapped += text.mid(from);
+        fixture::writeFile(folder + name, mapped.toUtf8());
+    }
+}
 
 // Every distinct state the recorded save can leave; piecesLimit bounds the piece
 // choices tried at each cut, and under Model::NamesSyncedOnly the name choices too.
@@ -249,10 +294,12 @@ inline std::vector<CrashState> CrashStates(const Recording& r, size_t piecesLimi
         for (const auto& [keptNames, namesText] : nameChoices) {
             const auto nameKeptAt = [&, &kept = keptNames](size_t i) { return i < lastFolderSync || kept.count(i) > 0; };
             for (const std::vector<bool>& keep : choices) {
-                FolderState files = detail::Rebuild(r, cut, nameKeptAt, pieces, keep);
+                std::map<QString, uint64_t> inodes;
+                FolderState files = detail::Rebuild(r, cut, nameKeptAt, pieces, keep, &inodes);
                 QCryptographicHash hash(QCryptographicHash::Sha1);
                 for (const auto& [name, bytes] : files) {
-                    hash.addData(name.toUtf8() + '\0' + QByteArray::number(bytes.size()) + '\0');
+                    hash.addData(name.toUtf8() + '\0' + QByteArray::number(bytes.size()) + '\0' +
+                                 QByteArray::number(quint64(inodes[name])) + '\0');
                     hash.addData(bytes);
                 }
                 hash.addData(QByteArray(cut == r.events.size() ? "done" : "running"));
@@ -265,7 +312,7 @@ inline std::vector<CrashState> CrashStates(const Recording& r, size_t piecesLimi
                                                .arg(r.events[cut - 1].path.section(u'/', -1));
                 where += QStringLiteral(", %1 of %2 unsynced pieces kept, ").arg(keptCount).arg(pieces.size()) +
                          namesText;
-                states.push_back({where, std::move(files), cut == r.events.size()});
+                states.push_back({where, std::move(files), cut == r.events.size(), std::move(inodes)});
             }
         }
     }

@@ -227,7 +227,7 @@ TEST_F(PackageInstallTest, EveryStateAPowerCutLeavesDuringAnInstallOpensWhollyOl
     const std::vector<powercut::CrashState> states = powercut::CrashStates(recording);
     int bad = 0;
     for (const powercut::CrashState& state : states) {
-        RestoreFolderState(folder, state.files);
+        powercut::RestoreCrashState(folder, state);
         openedPicture();
         const FolderState opened = ReadFolderState(folder);
         QStringList hidden;

@@ -94,7 +94,7 @@ TEST_F(PilotFileStepTest, EveryStateAPowerCutLeavesOpensAsTheOldPilotOrTheNewInB
             const std::vector<powercut::CrashState> states = powercut::CrashStates(recording, 64, model);
             int bad = 0;
             for (const powercut::CrashState& state : states) {
-                RestoreFolderState(folder, state.files);
+                powercut::RestoreCrashState(folder, state);
                 QString problem;
                 const FolderState opened = Opened(folder, &problem);
                 std::string fault = Fault(opened, problem, before, after);
