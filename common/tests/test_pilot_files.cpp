@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "OrvError.h"
 #include "PilotFileFixtures.h"
+#include "FolderLockFile.h"
 #include "PilotFiles.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,10 @@ class PilotFilesTest : public ::testing::Test {
 protected:
     DataFolderFixture data;
     void touch(const QString& name, const QByteArray& bytes = "x") const { writeFile(data.path(name), bytes); }
+    // Hidden files too, but the folder's lock file, which a rename's lock leaves for good.
     QStringList filesInFolder() const {
         QStringList names = QDir(data.folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        names.removeAll(FolderLockFileName());
         return names;
     }
 };
