@@ -126,8 +126,7 @@ bool FileRewrite::commit() {
     if (!SyncFileData(fd_, QFile::decodeName(temporary_))) return fail(errno);
     // A file a journalled step made stays known as the step's own once replaced.
     struct stat replacement {};
-    if (::fstat(fd_, &replacement) != 0 ||
-        !JournalReplacementOfMadeFile(QFile::decodeName(target_), replacement))
+    if (::fstat(fd_, &replacement) != 0 || !JournalReplacementOfMadeFile(QFile::decodeName(target_), replacement))
         return fail(errno);
     const int closed = ::close(fd_);
     fd_ = -1;

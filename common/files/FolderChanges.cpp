@@ -251,7 +251,7 @@ LeftRun readRun(const std::vector<QStringList>& lines) {
 
 // The files a step names: their pilots, and whether any is a shared file.
 void namedFiles(const Step& step, QStringList& pilots, bool& shared) {
-    const QStringList names = step.kind == Step::Kind::Move ? QStringList{step.target, step.other}
+    const QStringList names = step.kind == Step::Kind::Move   ? QStringList{step.target, step.other}
                               : step.kind == Step::Kind::Keep ? QStringList{step.target}
                                                               : QStringList{};
     for (const QString& name : names) {
@@ -275,8 +275,9 @@ QStringList settleLeft(const QString& folder, const std::function<bool(const Lef
         [&](const std::vector<QStringList>& lines, ChangeJournal&) {
             const LeftRun run = readRun(lines);
             if (!run.refusal.isEmpty()) {
-                refused << QStringLiteral("A change journal of this folder is not one this program wrote (%1); it "
-                                          "is left as it is.")
+                refused << QStringLiteral(
+                               "A change journal of this folder is not one this program wrote (%1); it "
+                               "is left as it is.")
                                .arg(run.refusal);
                 return false;
             }
@@ -290,7 +291,8 @@ QStringList settleLeft(const QString& folder, const std::function<bool(const Lef
                 // The pilots' locks first, as every writer takes them.
                 pilots.sort(Qt::CaseInsensitive);
                 for (const QString& pilot : pilots)
-                    pilotLocks.push_back(std::make_unique<PilotWriteLock>(slashed + pilot + GetPilotFileExtension(pfkDays)));
+                    pilotLocks.push_back(
+                        std::make_unique<PilotWriteLock>(slashed + pilot + GetPilotFileExtension(pfkDays)));
                 if (shared) sharedLock = std::make_unique<FolderWriteLock>(slashed);
             } catch (const OrvError& error) {
                 reports << QStringLiteral("A change that was cut short could not be finished: ") + error.description();
@@ -313,12 +315,14 @@ QStringList settleLeft(const QString& folder, const std::function<bool(const Lef
             }
             const QString changed = pilots.isEmpty() ? QStringLiteral("the shared files") : pilots.join(u',');
             if (!passed.isEmpty())
-                reports << QStringLiteral("A change to %1 that was cut short named files it did not make; they are "
-                                          "left as they are: %2.")
+                reports << QStringLiteral(
+                               "A change to %1 that was cut short named files it did not make; they are "
+                               "left as they are: %2.")
                                .arg(changed, passed.join(QStringLiteral(", ")));
             if (!run.committed && !changedSince.isEmpty())
-                reports << QStringLiteral("A change to %1 that was cut short was finished rather than undone: %2 "
-                                          "changed since, and that change is kept.")
+                reports << QStringLiteral(
+                               "A change to %1 that was cut short was finished rather than undone: %2 "
+                               "changed since, and that change is kept.")
                                .arg(changed, changedSince.join(QStringLiteral(", ")));
             if (!touched.isEmpty())
                 reports << QStringLiteral("A change to %1 that was cut short was undone: %2.")
@@ -554,7 +558,8 @@ QStringList FinishLeftFolderChanges(const QString& folder) {
     settling = true;
     bool blocked = false;
     QStringList refused;
-    QStringList reports = settleLeft(folder, [](const LeftRun&) { return true; }, blocked, refused);
+    QStringList reports = settleLeft(
+        folder, [](const LeftRun&) { return true; }, blocked, refused);
     reports = refused + reports;
     if (outer) settling = false;
     return reports;

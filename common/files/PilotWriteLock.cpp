@@ -32,9 +32,9 @@ PilotWriteLock::PilotWriteLock(const QString& pilotFilePath, Wait wait) {
     if (pilotFilePath.isEmpty()) return;  // a set with no file open writes nothing
     const QString pilot = GetFileNameFromPath(RemoveExtension(pilotFilePath));
     const QString folder = GetFolderFromPath(pilotFilePath);
-    byte_.emplace(
-        folder, PilotLockOffset(pilot), wait == Wait::No ? -1 : waitMs().load(),
-        [&pilot] { return QStringLiteral("The files of pilot %1 are being written by another program.").arg(pilot); });
+    byte_.emplace(folder, PilotLockOffset(pilot), wait == Wait::No ? -1 : waitMs().load(), [&pilot] {
+        return QStringLiteral("The files of pilot %1 are being written by another program.").arg(pilot);
+    });
     if (!byte_->held()) return;
     key_ = AddTrailingBackslash(folder) + QString::number(PilotLockOffset(pilot));
     bool first = false;

@@ -1,9 +1,9 @@
 // Path helpers, the trapping file helpers, the listing and renaming of pilots'
 // files and the rules for file and pilot names.
 #include "AppErrors.h"
+#include "FolderLockFile.h"
 #include "OrvError.h"
 #include "PilotFileFixtures.h"
-#include "FolderLockFile.h"
 #include "PilotFiles.h"
 
 #include <gtest/gtest.h>

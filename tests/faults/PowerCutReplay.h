@@ -286,13 +286,15 @@ inline std::vector<CrashState> CrashStates(const Recording& r, size_t piecesLimi
                     else
                         lost << QString::number(open[n] + 1);
                 }
-                nameChoices.push_back(
-                    {kept, lost.isEmpty() ? QStringLiteral("every name kept")
-                                          : QStringLiteral("the names of events %1 lost").arg(lost.join(u','))});
+                nameChoices.push_back({kept, lost.isEmpty()
+                                                 ? QStringLiteral("every name kept")
+                                                 : QStringLiteral("the names of events %1 lost").arg(lost.join(u','))});
             }
         }
         for (const auto& [keptNames, namesText] : nameChoices) {
-            const auto nameKeptAt = [&, &kept = keptNames](size_t i) { return i < lastFolderSync || kept.count(i) > 0; };
+            const auto nameKeptAt = [&, &kept = keptNames](size_t i) {
+                return i < lastFolderSync || kept.count(i) > 0;
+            };
             for (const std::vector<bool>& keep : choices) {
                 std::map<QString, uint64_t> inodes;
                 FolderState files = detail::Rebuild(r, cut, nameKeptAt, pieces, keep, &inodes);
@@ -310,8 +312,8 @@ inline std::vector<CrashState> CrashStates(const Recording& r, size_t piecesLimi
                                                .arg(cut)
                                                .arg(r.events.size())
                                                .arg(r.events[cut - 1].path.section(u'/', -1));
-                where += QStringLiteral(", %1 of %2 unsynced pieces kept, ").arg(keptCount).arg(pieces.size()) +
-                         namesText;
+                where +=
+                    QStringLiteral(", %1 of %2 unsynced pieces kept, ").arg(keptCount).arg(pieces.size()) + namesText;
                 states.push_back({where, std::move(files), cut == r.events.size(), std::move(inodes)});
             }
         }

@@ -72,7 +72,8 @@ protected:
         OrvDatabase db;
         EXPECT_NO_THROW(db.OpenDatabase(receiver()));
         QStringList problems = db.LoadProblems();
-        problems.removeIf([](const QString& problem) { return problem.contains(QStringLiteral("cut short was undone")); });
+        problems.removeIf(
+            [](const QString& problem) { return problem.contains(QStringLiteral("cut short was undone")); });
         EXPECT_EQ(problems.join(u'\n').toStdString(), "");
         return Snapshot(receiver());
     }

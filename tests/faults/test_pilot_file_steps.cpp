@@ -33,7 +33,8 @@ std::vector<PilotStep> Steps() {
              if (!db.Pilots().Delete(db.Pilots().Item(QStringLiteral("Anna"))))
                  throw OrvError(1, QStringLiteral("the delete failed"));
          }},
-        {"new pilot's first save", [](OrvDatabase& db, const QString&) { db.Pilots().Add(QStringLiteral("Nora")).Save(); }},
+        {"new pilot's first save",
+         [](OrvDatabase& db, const QString&) { db.Pilots().Add(QStringLiteral("Nora")).Save(); }},
     };
 }
 
@@ -104,7 +105,8 @@ TEST_F(PilotFileStepTest, EveryStateAPowerCutLeavesOpensAsTheOldPilotOrTheNewInB
                 ADD_FAILURE() << state.cut.toStdString() << ": " << fault;
             }
             EXPECT_EQ(bad, 0) << "of " << states.size() << " states";
-            std::cout << step.name << (model == powercut::Model::OrderedNames ? ", names in order: " : ", names lost until synced: ")
+            std::cout << step.name
+                      << (model == powercut::Model::OrderedNames ? ", names in order: " : ", names lost until synced: ")
                       << states.size() << " crash states, " << bad << " bad\n";
         }
         RestoreFolderState(folder_, baseline_);

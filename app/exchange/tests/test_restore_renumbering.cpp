@@ -99,7 +99,8 @@ TEST_F(RestoreRenumberingTest, AKilledRenumberingIsFinishedByTheNextOpen) {
         openStore();
         // Nothing reported but the undo of a restore killed before its files were all in place.
         QStringList problems = OrvDatabase().LoadProblems();
-        problems.removeIf([](const QString& problem) { return problem.contains(QStringLiteral("cut short was undone")); });
+        problems.removeIf(
+            [](const QString& problem) { return problem.contains(QStringLiteral("cut short was undone")); });
         EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
         expectLogbooksNameTheirAircraft(kill);
     }
