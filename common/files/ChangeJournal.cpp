@@ -19,7 +19,7 @@ namespace {
 constexpr qsizetype kNameMax = 255;
 // No run writes more than a few lines per file of its folder: a journal larger than
 // this was not written by one, and is never read whole.
-constexpr off_t kJournalBytesMax = 4 * 1024 * 1024;
+constexpr off_t kJournalBytesMax = off_t{4} << 20;
 
 QString randomText() {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";

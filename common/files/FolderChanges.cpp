@@ -57,7 +57,7 @@ const QString kNewMark = QStringLiteral("new");
 // change by another program shows however coarse the file times are, and survives
 // a power cut as the bytes do); a file too large to digest gives its stamp.
 QString contentText(const QString& path) {
-    constexpr int64_t kDigestBytesMax = 64 * 1024 * 1024;
+    constexpr int64_t kDigestBytesMax = int64_t{64} << 20;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return {};
     struct stat status {};
