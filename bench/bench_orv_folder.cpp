@@ -31,24 +31,10 @@ namespace {
 const QString kEnd = QStringLiteral("2024-06-30");
 const double kEndDate = DateSerialFromParts(2024, 6, 30);
 
-// Every byte of every file, as `cat folder/*` reads them; false when a file cannot be read.
-// The buffer fits in the core's cache, as cat's does: a larger one makes the copy
-// out of the page cache miss the cache on every block and flatters what is compared.
-bool ReadEveryByte(const SampleFolder* folder, int64_t& bytes) {
-    static std::vector<char> buffer(128 << 10);
-    bytes = 0;
-    for (const QString& name : QDir(folder->path).entryList(QDir::Files)) {
-        QFile file(folder->path + u'/' + name);
-        if (!file.open(QIODevice::ReadOnly)) return false;
-        for (qint64 n; (n = file.read(buffer.data(), static_cast<qint64>(buffer.size()))) > 0;) bytes += n;
-    }
-    return true;
-}
-
 void ReadFolderBytes(benchmark::State& state, const SampleFolder* folder) {
     int64_t bytes = 0;
     for (auto _ : state) {
-        if (!ReadEveryByte(folder, bytes)) state.SkipWithError("a file of the folder cannot be read");
+        if (!ReadEveryByte(folder->path, bytes)) state.SkipWithError("a file of the folder cannot be read");
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
@@ -62,7 +48,7 @@ void OpenBesideRead(benchmark::State& state, const SampleFolder* folder) {
     double resident = 0;
     for (auto _ : state) {
         int64_t bytes = 0;
-        timings.time("read", [&] { ReadEveryByte(folder, bytes); });
+        timings.time("read", [&] { ReadEveryByte(folder->path, bytes); });
         SetFolderOpenThreads(1);
         timings.time("open_one_thread", [&] { database.OpenDatabase(folder->path); });
         SetFolderOpenThreads(0);
@@ -76,23 +62,25 @@ void OpenBesideRead(benchmark::State& state, const SampleFolder* folder) {
     state.counters["threads"] = FolderOpenThreads();
 }
 
-// orv-figures as a whole process on every core and on one, beside `cat` of the
-// folder's files: figures_per_cat is the goal's ratio; the peaks are the processes'.
+// orv-figures as a whole process on every core and on one, beside the read loop and
+// `cat` of the folder's files: figures_per_read is the honest ratio, figures_per_cat
+// the goal's; the peaks are the processes'.
 void FiguresBesideCat(benchmark::State& state, const SampleFolder* folder) {
     const QString figures = QCoreApplication::applicationDirPath() + QStringLiteral("/orv-figures");
     const QStringList arguments = {QStringLiteral("--data"), folder->path, QStringLiteral("--date"), kEnd};
-    // Files only: a program started on the folder may have made its backup folder there.
-    const QString cat = QStringLiteral("cat '%1'/*.* > /dev/null").arg(folder->path);
     const QStringList oneThread = arguments + QStringList{QStringLiteral("--threads"), QStringLiteral("1")};
     SideBySide timings;
     for (auto _ : state) {
         bool ok = true;
-        timings.time("cat", [&] { ok &= RunProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), cat}); });
+        int64_t bytes = 0;
+        timings.time("read", [&] { ok &= ReadEveryByte(folder->path, bytes); });
+        timings.time("cat", [&] { ok &= RunProcess(QStringLiteral("/bin/sh"), CatEveryFileCommand(folder->path)); });
         timings.time("figures_one_thread", [&] { ok &= RunProcess(figures, oneThread); });
         timings.time("figures", [&] { ok &= RunProcess(figures, arguments); });
         if (!ok) state.SkipWithError("cat or orv-figures failed");
     }
     timings.setMedians(state);
+    timings.setRatio(state, "figures_per_read", "figures", "read");
     timings.setRatio(state, "figures_per_cat", "figures", "cat");
     timings.setRatio(state, "one_thread_per_figures", "figures_one_thread", "figures");
     state.counters["peak_MB"] = PeakMemoryMB(figures, arguments);

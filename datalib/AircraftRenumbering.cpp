@@ -4,6 +4,7 @@
 #include "ByteCodec.h"
 #include "ChangeJournal.h"
 #include "FileRewrite.h"
+#include "FileSystem.h"
 #include "PilotWriteLock.h"
 
 #include <sys/stat.h>
@@ -97,12 +98,11 @@ void renumberLogbook(const QString& folder, const QString& logbook, const QHash<
     if (plan.moved.contains(logbook)) {
         // The copy is whole; once it is gone its rename was made.
         const QByteArray staged = pathOf(folder, plan.moved.value(logbook));
-        if (::rename(staged.constData(), pathOf(folder, logbook).constData()) != 0 && errno != ENOENT)
-            raiseErrno(folder, logbook);
+        if (!Files().Rename(staged, pathOf(folder, logbook)) && errno != ENOENT) raiseErrno(folder, logbook);
         return;
     }
     // A copy announced but never moved is no part of the logbook: it is written again.
-    if (plan.staged.contains(logbook)) ::unlink(pathOf(folder, plan.staged.value(logbook)).constData());
+    if (plan.staged.contains(logbook)) Files().Unlink(pathOf(folder, plan.staged.value(logbook)));
     const PilotWriteLock lock(folder + logbook);
     // A logbook that is not the copy brought in was never replaced: its ids are this folder's.
     if (inodeOf(folder + logbook) != plan.inodes.value(logbook)) return;
@@ -113,8 +113,7 @@ void renumberLogbook(const QString& folder, const QString& logbook, const QHash<
     append(journal, {QStringLiteral("stage"), staged, logbook});
     if (!WriteWholeFileAtomically(folder + staged, contents)) raiseErrno(folder, logbook);
     append(journal, {QStringLiteral("move"), staged, logbook});
-    if (::rename(pathOf(folder, staged).constData(), pathOf(folder, logbook).constData()) != 0)
-        raiseErrno(folder, logbook);
+    if (!Files().Rename(pathOf(folder, staged), pathOf(folder, logbook))) raiseErrno(folder, logbook);
 }
 
 // Carries the plan to its end from wherever the journal says it stands.
@@ -136,7 +135,7 @@ void carryOut(const QString& folder, Plan& plan, ChangeJournal& journal) {
     const QHash<int16_t, int16_t> newIds = NewAircraftIds(*plan.map);
     for (const QString& logbook : plan.logbooks) renumberLogbook(folder, logbook, newIds, plan, journal);
     if (!SyncFolder(folder)) RaiseFileError(errno);
-    if (!plan.table.isEmpty() && ::unlink(pathOf(folder, plan.table).constData()) != 0 && errno != ENOENT)
+    if (!plan.table.isEmpty() && !Files().Unlink(pathOf(folder, plan.table)) && errno != ENOENT)
         raiseErrno(folder, plan.table);
     if (!journal.finish()) RaiseFileError(errno);
 }

@@ -5,6 +5,7 @@
 #include "CheckedInt.h"
 #include "DateSerial.h"
 #include "FileRewrite.h"
+#include "FileSystem.h"
 #include "FolderChanges.h"
 #include "GlobalOptions.h"
 #include "LogbookSaveMarker.h"
@@ -35,7 +36,7 @@ std::unique_ptr<DataStore>& storeHolder() {
 
 bool DefaultAccessCheck(const QString& path, QString& reason) {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+    const int fd = Files().Open(native, O_RDWR);
     if (fd < 0) {
         reason = QString::fromLocal8Bit(std::strerror(errno));
         return false;

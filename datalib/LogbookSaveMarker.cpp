@@ -2,8 +2,8 @@
 
 #include "AppErrors.h"
 #include "DataStore.h"
-#include "FileEvents.h"
 #include "FileSync.h"
+#include "FileSystem.h"
 #include "PilotFiles.h"
 #include "PilotHours.h"
 #include "PilotLogbook.h"
@@ -146,32 +146,21 @@ void PutBackDayFigures(const PilotTableEntry& pilot, const MarkerContents& m) {
 // Writes the file whole and syncs it and its folder entry; a failure leaves no file and raises.
 void WriteSynced(const QString& path, const QByteArray& bytes) {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = Files().Open(native, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) RaiseFileWriteError(path, errno);
-    FileEvents::created(fd, path);
-    qsizetype done = 0;
     int err = 0;
-    while (done < bytes.size() && err == 0) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0 && errno != EINTR) err = errno;
-        if (n > 0) done += n;
-    }
-    if (err == 0) FileEvents::wrote(fd, path, 0, bytes.constData(), bytes.size());
+    if (!Files().Write(fd, native, bytes.constData(), bytes.size())) err = errno;
     if (err == 0 && !SyncFileData(fd, path)) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err != 0) {
-        ::unlink(native.constData());
+        Files().Unlink(native);
         RaiseFileWriteError(path, err);
     }
     RequireFolderSyncedOf(path);
 }
 
 // False when the marker could not be removed; a marker already gone is removed.
-bool UnlinkMarker(const QString& path) {
-    if (::unlink(QFile::encodeName(path).constData()) != 0) return errno == ENOENT;
-    FileEvents::unlinked(path);
-    return true;
-}
+bool UnlinkMarker(const QString& path) { return Files().Unlink(QFile::encodeName(path)) || errno == ENOENT; }
 
 void RemoveMarkerFile(const QString& path) {
     if (!UnlinkMarker(path)) RaiseFileWriteError(path, errno);

@@ -22,6 +22,13 @@
 #include <unordered_set>
 #include <utility>
 
+QString LogbookEntryChangedElsewhereText(const QString& pilotName, const QString& notDone) {
+    const QString text = QStringLiteral(
+        "Another program changed or deleted this logbook entry of pilot %1 after it was read, so it was not %2. Open "
+        "the entry again to see it as it is now.");
+    return text.arg(pilotName, notDone);
+}
+
 namespace {
 
 using LogbookCache = PilotFileCache<LogbookEntryRecord>;
@@ -251,10 +258,7 @@ std::optional<PilotLogbookEntry::StoredKey> FindStoredAgain(const PilotTableEntr
 // Raised once the pilot's lock is released: the other program must not wait on a
 // message read while the lock is held.
 [[noreturn]] void RaiseEntryChangedElsewhere(const QString& pilotName, const QString& notDone) {
-    throw OrvError(RuntimeError::PermissionDenied,
-                   QStringLiteral("Another program changed or deleted this logbook entry of pilot %1 after it was "
-                                  "read, so it was not %2. Open the entry again to see it as it is now.")
-                       .arg(pilotName, notDone));
+    throw OrvError(RuntimeError::PermissionDenied, LogbookEntryChangedElsewhereText(pilotName, notDone));
 }
 
 void ReplaceCachedRecords(PilotTableEntry& pilot, RecordVector<LogbookEntryRecord>&& records) {
@@ -500,8 +504,39 @@ bool PilotLogbook::Delete(const PilotLogbookEntry& objLogbookEntry) const {
     return DeleteLogbookEntry(objLogbookEntry);
 }
 
-void PilotLogbook::SaveEntries(const std::vector<PilotLogbookEntry*>& entries) const {
-    SaveLogbookEntries(pilotName_, entries);
+void PilotLogbook::SaveEntries(const std::vector<PilotLogbookEntry*>& entries,
+                               const std::unordered_set<const PilotLogbookEntry*>& asShown) const {
+    SaveLogbookEntries(pilotName_, entries, asShown);
+}
+
+std::vector<const PilotLogbookEntry*> PilotLogbook::ChangedElsewhere(
+    const std::vector<PilotLogbookEntry*>& entries) const {
+    PilotTableEntry& pilot = PilotEntry(pilotName_);
+    const PilotWriteLock lock(pilot.filePath(pfkDays));
+    TakeInLogbookChanges(pilot);
+    std::vector<const PilotLogbookEntry*> changed;
+    for (const PilotLogbookEntry* entry : entries)
+        if (entry && entry->storedKey() && !FindStoredAgain(pilot, *entry->storedKey())) changed.push_back(entry);
+    return changed;
+}
+
+void PilotLogbook::SaveDayFiguresFromEntries(double date, bool evenWithoutEntries) const {
+    PilotTableEntry& pilot = PilotEntry(pilotName_);
+    const PilotWriteLock lock(pilot.filePath(pfkDays));
+    TakeInLogbookChanges(pilot);
+    std::vector<const LogbookEntryRecord*> entries;
+    for (int16_t p : LogbookPositionsOnDate(pilot, date)) entries.push_back(&pilot.Logbook.at(p));
+    if (entries.empty() && !evenWithoutEntries) return;
+    const DayFigures f = SumDayFigures(std::move(entries));
+    // Figures already in line leave the record as it is.
+    RefreshDayRecord(pilot.Name, date);
+    const PilotHours hours = LoadPilotHours(pilot.Name, date);
+    if (HoursToTenths(hours.FlightTime()) == HoursToTenths(f.night + f.day) &&
+        HoursToTenths(hours.NightFlightTime()) == HoursToTenths(f.night) &&
+        HoursToTenths(hours.InstrumentFlightTime()) == HoursToTenths(f.instrumentFlight) &&
+        HoursToTenths(hours.InstrumentGround()) == HoursToTenths(f.instrumentGround))
+        return;
+    SaveDayFiguresFromLogbook(pilot, {date});
 }
 
 std::span<const int16_t> LogbookDateIndex::positionsOn(double date) const {
@@ -570,7 +605,8 @@ PilotLogbookEntry PilotLogbookDay::ItemAsRead(int16_t intIndex, const QByteArray
 
 void SaveLogbookEntry(PilotLogbookEntry& entry) { SaveLogbookEntries(entry.PilotName(), {&entry}); }
 
-void SaveLogbookEntries(const QString& pilotName, const std::vector<PilotLogbookEntry*>& entries) {
+void SaveLogbookEntries(const QString& pilotName, const std::vector<PilotLogbookEntry*>& entries,
+                        const std::unordered_set<const PilotLogbookEntry*>& asShown) {
     if (entries.empty()) return;
     PilotTableEntry& pilot = PilotEntry(pilotName);
     for (const PilotLogbookEntry* entry : entries) {
@@ -585,11 +621,18 @@ void SaveLogbookEntries(const QString& pilotName, const std::vector<PilotLogbook
         const PilotWriteLock lock(pilot.filePath(pfkDays));
         TakeInLogbookChanges(pilot);
         FinishCutShortLogbookSave(pilot);
+        // An entry left as shown stands for nothing of this program's own once another
+        // program changed or removed its record: that program's save stays.
+        std::vector<PilotLogbookEntry*> saved;
+        saved.reserve(entries.size());
+        for (PilotLogbookEntry* entry : entries)
+            if (!asShown.contains(entry) || !entry->storedKey() || FindStoredAgain(pilot, *entry->storedKey()))
+                saved.push_back(entry);
         LogbookSavePlan plan(pilot);
         // Checked even when this save took nothing in: the store may have reread the
         // file since the entry was read, another program's change among what it read.
-        refused = !plan.findStoredAgain(pilot, entries);
-        if (!refused) WriteSavePlan(pilot, entries, plan);
+        refused = !plan.findStoredAgain(pilot, saved);
+        if (!refused && !saved.empty()) WriteSavePlan(pilot, saved, plan);
     }
     if (refused) RaiseEntryChangedElsewhere(pilot.Name, QStringLiteral("saved"));
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class PilotLogbookDay {
@@ -52,7 +53,21 @@ public:
     // then each touched date's day figures brought in line in row order. Every entry
     // is checked first: one this logbook cannot save raises and nothing is written.
     // A day that refuses its figures raises once the file already holds every entry.
-    void SaveEntries(const std::vector<PilotLogbookEntry*>& entries) const;
+    // Entries in asShown are ones the user left as they were read: one whose record
+    // another program changed or removed since is left as it is on disk, neither
+    // written nor refused.
+    void SaveEntries(const std::vector<PilotLogbookEntry*>& entries,
+                     const std::unordered_set<const PilotLogbookEntry*>& asShown = {}) const;
+    // Under the pilot's lock, the logbook taken in from disk: those of the entries
+    // whose stored record another program changed or removed since they were read,
+    // whose save would be refused. A caller holding the lock may go on to save.
+    std::vector<const PilotLogbookEntry*> ChangedElsewhere(const std::vector<PilotLogbookEntry*>& entries) const;
+    // Under the pilot's lock: the date's flight, night and instrument figures written
+    // as the sums of its logbook entries on disk, as a save writes them, when they
+    // differ in tenths from the day record's. A date without entries keeps its
+    // figures (typed before the logbook) unless evenWithoutEntries; a day that
+    // refuses its figures keeps its record.
+    void SaveDayFiguresFromEntries(double date, bool evenWithoutEntries) const;
 
     // Library only.
     QString PilotName() const { return pilotName_; }
@@ -87,8 +102,12 @@ int16_t CountLogbookEntriesOnDate(const QString& pilotName, double date);
 PilotLogbookEntry GetLogbookEntry(const QString& pilotName, double date, int16_t index);
 void SaveLogbookEntry(PilotLogbookEntry& entry);
 // The saves of the entries, in order, as one change of the pilot's ".60L".
-void SaveLogbookEntries(const QString& pilotName, const std::vector<PilotLogbookEntry*>& entries);
+void SaveLogbookEntries(const QString& pilotName, const std::vector<PilotLogbookEntry*>& entries,
+                        const std::unordered_set<const PilotLogbookEntry*>& asShown = {});
 bool DeleteLogbookEntry(const PilotLogbookEntry& entry);
+// The text of error 70 refusing a save ("saved") or delete ("deleted") of an entry
+// another program changed or removed.
+QString LogbookEntryChangedElsewhereText(const QString& pilotName, const QString& notDone);
 // Writes each date's day figures as the sums of its logbook entries, as a save
 // does; a date whose figures the day refuses keeps its record.
 void SaveDayFiguresFromLogbook(PilotTableEntry& pilot, const std::vector<double>& dates);

@@ -3,6 +3,7 @@
 #include "Aircraft.h"
 #include "AircraftTable.h"
 #include "AppErrors.h"
+#include "FileSystem.h"
 #include "FolderChanges.h"
 #include "FolderWriteLock.h"
 #include "OrvDatabase.h"
@@ -15,7 +16,6 @@
 #include <sys/stat.h>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -115,9 +115,8 @@ bool PackageImport::Import(const QString& dataFolder, const QString& packagePath
 void PackageImport::UnpackAndIntegrate(const QString& dataFolder, const QString& packagePath,
                                        const PackageContents& contents, const QString& pilot) {
     // Owner only, and removed with everything in it however the import ends.
-    QTemporaryDir staging(QDir::tempPath() + QStringLiteral("/orv-package-XXXXXX"));
+    TemporaryFolder staging(QDir::tempPath(), QStringLiteral("orv-package-"));
     if (!staging.isValid()) refuse(QStringLiteral("no temporary folder could be made: ") + staging.errorString());
-    QFile::setPermissions(staging.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     // No other program writes the aircraft table from its merge until the import
     // is done or undone: putting the old table back would otherwise lose its change.

@@ -1,5 +1,6 @@
 #include "ReportPreview.h"
 
+#include "FileRewrite.h"
 #include "PrintCopies.h"
 #include "PrintDialogs.h"
 #include "Prompts.h"
@@ -12,7 +13,6 @@
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
@@ -55,9 +55,7 @@ void WriteReportHtml(const ExportFormat& format, const QString& title, const QSt
         .replace(QStringLiteral("<!--MSDBRPT_Template_Body-->"), QString());
     const QString document = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>") + title.toHtmlEscaped() +
                              QStringLiteral("</title></head><body>\n") + body + QStringLiteral("\n</body></html>\n");
-    QSaveFile file(path);
-    const QByteArray bytes = document.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!WriteWholeFileAtomically(path, document.toUtf8()))
         throw OrvError(RuntimeError::PathFileAccess, RuntimeErrorText(RuntimeError::PathFileAccess), path);
 }
 

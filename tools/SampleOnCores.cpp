@@ -3,6 +3,7 @@
 #include "AircraftTable.h"
 #include "AppErrors.h"
 #include "FileRewrite.h"
+#include "FileSystem.h"
 #include "GlobalOptionsRecord.h"
 #include "OrvError.h"
 
@@ -95,11 +96,12 @@ struct Part {
 // A working folder inside the sample folder with the aircraft table and options.
 QString PreparePartFolder(const QString& folder, int part) {
     QString partFolder = QDir(folder).filePath(QStringLiteral(".orv-sample-part-%1").arg(part));
-    if (QFileInfo::exists(partFolder)) QDir(partFolder).removeRecursively();
-    if (!QDir().mkpath(partFolder)) RaiseWriteError(partFolder);
+    if (QFileInfo::exists(partFolder)) RemoveFolderTree(partFolder);
+    if (!MakeFolderPath(partFolder)) RaiseWriteError(partFolder);
     for (const QString& source : {AircraftFilePath(folder), GlobalOptionsFilePath(folder)}) {
         const QString target = QDir(partFolder).filePath(QFileInfo(source).fileName());
-        if (!QFile::copy(source, target)) RaiseWriteError(target);
+        // A new folder: the copy replaces nothing.
+        if (QFileInfo::exists(target) || !CopyFileWithoutSync(source, target)) RaiseWriteError(target);
     }
     return partFolder;
 }
@@ -111,7 +113,7 @@ void TakePilotFiles(const QString& partFolder, const QString& folder) {
     QDir dir(partFolder);
     for (const QString& name : dir.entryList(patterns, QDir::Files | QDir::Hidden)) {
         const QString from = dir.absoluteFilePath(name);
-        if (!QDir().rename(from, QDir(folder).absoluteFilePath(name))) RaiseWriteError(from);
+        if (!RenameWithoutReplacing(from, QDir(folder).absoluteFilePath(name))) RaiseWriteError(from);
     }
 }
 
@@ -159,7 +161,7 @@ SampleSummary WriteSampleOnCores(const SampleRequest& request, int jobs) {
     std::vector<Part> parts(static_cast<size_t>(jobs));
     const auto removeWorkingFolders = [&parts] {
         for (const Part& part : parts)
-            if (!part.folder.isEmpty()) QDir(part.folder).removeRecursively();
+            if (!part.folder.isEmpty()) RemoveFolderTree(part.folder);
     };
     try {
         for (int i = 0; i < jobs; ++i) parts[static_cast<size_t>(i)].folder = PreparePartFolder(request.folder, i);

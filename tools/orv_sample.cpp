@@ -2,6 +2,7 @@
 // for tests, benchmarks and anyone trying the program.
 #include "DateSerial.h"
 #include "FileSync.h"
+#include "FileSystem.h"
 #include "NumericLocale.h"
 #include "OrvError.h"
 #include "SampleOnCores.h"
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
         PrintToolError(kTool, QStringLiteral("%1 is not a folder").arg(request.folder));
         return ToolExit::Failure;
     }
-    if (!folder.exists() && !QDir().mkpath(request.folder)) {
+    if (!folder.exists() && !MakeFolderPath(request.folder)) {
         PrintToolError(kTool, QStringLiteral("cannot create the folder %1").arg(request.folder));
         return ToolExit::Failure;
     }

@@ -15,6 +15,7 @@
 #include "PilotDay.h"
 #include "PilotFileWarnings.h"
 #include "PilotFiles.h"
+#include "PilotLogbook.h"
 #include "PilotSummaryTotals.h"
 #include "PilotWriteLock.h"
 #include "PostSaveChecks.h"
@@ -212,6 +213,61 @@ std::optional<DayRefusal> ShownDayRefusal(DayEntrySession& session) {
                               form.Pilot().Settings().CrewGroup().TheType());
 }
 
+namespace {
+
+bool GridHasRowsOn(const LogbookGrid& logbook, double date) {
+    ::Rows rows = logbook.grid().Rows();
+    const int16_t count = rows.Count();
+    for (int16_t i = 1; i <= count; ++i)
+        if (IsWholeDayTag(rows.Item(VariantValue(i)).Tag(), date)) return true;
+    return false;
+}
+
+// Under the pilot's lock: the remarks, the day record and the grid. The reason a
+// failed logbook save gives, with the day's figures put back in line with the
+// logbook on disk; nothing when all went through.
+std::optional<QString> StoreShownDay(DayEntrySession& session, const DayHoursFigures& figures, double newDate,
+                                     bool& stored) {
+    frmMain& form = session.RequireWindow();
+    const double workDate = session.CurrentWorkDate;
+    const ::Pilot pilot = CurrentPilot(session.Program);
+    const bool rowsShown = GridHasRowsOn(form.Logbook(), workDate);
+    StoreDayRemarks(session.CurrentDays, workDate, figures.Remarks);
+    pilot.Days().Item(newDate).Refresh();
+    const bool dayWritten = StoreDay(session, figures);
+    stored = dayWritten || session.DayChanged;
+    if (stored) {
+        const PilotDay day = pilot.Days().Item(workDate);
+        day.Hours().Refresh();
+        PilotHours hours = day.Hours();
+        StoreSectors(hours, figures);
+        ReadBackDayRecord(session, workDate);
+    }
+    std::optional<QString> failure;
+    if (form.GridEdited()) {
+        try {
+            LogbookSave(form, pilot);
+            LogbookRefresh(form);
+        } catch (const OrvError& error) {
+            failure = error.description();
+        }
+        stored = true;
+    }
+    // The figures came from the grid, which may show entries another program changed since.
+    if (dayWritten || failure) {
+        try {
+            pilot.Logbook()->SaveDayFiguresFromEntries(workDate, rowsShown);
+        } catch (const OrvError&) {
+            // Best effort after a failed save: its own error is the one reported.
+            if (!failure) throw;
+        }
+        ReadBackDayRecord(session, workDate);
+    }
+    return failure;
+}
+
+}  // namespace
+
 bool GoToDate(DayEntrySession& session, double newDate, bool bStore) {
     frmMain& form = session.RequireWindow();
     const ProgramState& program = session.Program;
@@ -238,22 +294,16 @@ bool GoToDate(DayEntrySession& session, double newDate, bool bStore) {
     if (bStore) {
         // One writer of the pilot's files from the first store to the last.
         std::optional<PilotWriteLock> lock(std::in_place, session.CurrentDays.DayFile.path());
-        StoreDayRemarks(session.CurrentDays, workDate, figures.Remarks);
-        pilot.Days().Item(newDate).Refresh();
-        stored = StoreDay(session, figures) || session.DayChanged;
-        if (stored) {
-            const PilotDay day = pilot.Days().Item(workDate);
-            day.Hours().Refresh();
-            PilotHours hours = day.Hours();
-            StoreSectors(hours, figures);
-            ReadBackDayRecord(session, workDate);
-        }
-        if (form.GridEdited()) {
-            LogbookSave(form, pilot);
-            LogbookRefresh(form);
-            stored = true;
-        }
+        // The rows the user added or edited are checked against the logbook on disk
+        // before anything of the date is stored.
+        std::optional<QString> refusal;
+        if (form.GridEdited()) refusal = form.Logbook().LogbookSaveRefusal();
+        if (!refusal) refusal = StoreShownDay(session, figures, newDate, stored);
         lock.reset();  // the warnings below wait for the user, another program need not
+        if (refusal) {
+            form.Logbook().LogbookShowRefusedSave(*refusal);
+            return false;
+        }
         if (stored) {
             if (workDate > GetPilotLastEntryDate(pilotName)) {
                 form.ShowLastEntry(workDate);

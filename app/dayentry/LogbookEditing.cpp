@@ -227,7 +227,10 @@ QString LogbookGrid::LogbookCheckHoursValid(double dtDate) const {
 
 // ---- The end of an in-place edit
 
-void LogbookGrid::BeforeEdit(const Cell& /*cell*/, bool& /*Cancel*/) { form_.setGridEdited(true); }
+void LogbookGrid::BeforeEdit(const Cell& cell, bool& /*Cancel*/) {
+    editedCells_[cell.ParentRow().RowIdOf()].insert(cell.ColumnOf());
+    form_.setGridEdited(true);
+}
 
 void LogbookGrid::AfterEdit(const Cell& cell, QString& NewString, bool& Cancel) {
     const bool ran = RunCommand([&] {

@@ -201,6 +201,7 @@ void LogbookGrid::LogbookBuildHeaders(const Pilot& pilot) {
     root.Clear();
     filledHours_.clear();
     shownFrom_.clear();
+    editedCells_.clear();
     const QFont& font = grid().Font();
     QStringList registrations;
     const std::shared_ptr<AircraftSet> table = OrvDatabase().Aircraft();

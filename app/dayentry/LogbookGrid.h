@@ -16,6 +16,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <vector>
 
 class Aircraft;
 class CollectionEx;
@@ -97,9 +99,17 @@ public:
     void ShowPopupMenu(int32_t x, int32_t y);
 
     // ---- Save
-    // Writes every row to the pilot's logbook in one batch; True when the grid was
-    // edited or held a new row.
+    // Under the pilot's lock, before anything of the day is stored: why the save would
+    // be refused (a row the user added or edited whose entry another program changed
+    // or removed since, or a row naming no aircraft); nothing when it would go through.
+    std::optional<QString> LogbookSaveRefusal();
+    // Writes every row to the pilot's logbook in one batch, except a row the user left
+    // as shown whose entry another program changed or removed since; True when the
+    // grid was edited or held a new row.
     bool LogbookSave();
+    // After a refused or failed save: the reason shown with what the user typed in
+    // each added or edited row, then the month read again from disk, nothing marked edited.
+    void LogbookShowRefusedSave(const QString& reason);
 
     Lattix& grid() const;
     // The hours an hours cell holds: the value the grid filled it with while its text
@@ -169,6 +179,13 @@ private:
     std::map<int32_t, QByteArray> shownFrom_;
     // The entry of a saved row's tag, as the row was filled from it.
     PilotLogbookEntry ShownEntry(int32_t rowId, double date, int16_t index) const;
+    // The columns the user started editing, by row id: a row not here is as shown.
+    std::map<int32_t, std::set<int16_t>> editedCells_;
+    // Each row as the logbook entry it is saved as, in grid order.
+    struct RowEntry;
+    std::vector<RowEntry> RowEntries() const;
+    // The date, entry and typed values of each row the user added or edited, a line each.
+    QString TypedRows() const;
     // The 27 cell texts of the last deleted row, its filled hours by column and its date.
     std::optional<QStringList> undoRow_;
     std::map<int16_t, FilledHours> undoFilledHours_;

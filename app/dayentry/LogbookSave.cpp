@@ -1,31 +1,57 @@
 // Writing the logbook grid back: every row becomes its logbook entry, new rows
 // become entries of their date in grid order, and the whole batch is written to
-// the pilot's logbook file at once.
+// the pilot's logbook file at once. A row the user did not touch gives way to
+// another program's change of its entry; a touched one is refused.
 #include "LogbookGrid.h"
 
+#include "CommandGuard.h"
 #include "DayEntry.h"
 #include "LattixHandles.h"
 #include "LattixWidget.h"
 #include "OrvDatabase.h"
 #include "PilotLogbook.h"
+#include "Prompts.h"
+#include "VbFormat.h"
 #include "frmMain.h"
 
 #include <unordered_set>
 #include <vector>
 
-bool LogbookGrid::LogbookSave() {
-    bool result = form_.GridEdited();
-    Lattix& lattix = grid();
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString ShortDate(double date) { return FormatDate(date, QStringLiteral("short date")); }
+
+// "12/03/2024, entry 2" for a saved row, "12/03/2024, new entry" for an added one.
+QString RowName(double date, int16_t index) {
+    return ShortDate(date) +
+           (index != 0 ? QStringLiteral(", entry ") + QString::number(index) : QStringLiteral(", new entry"));
+}
+
+// The column's heading with the headings above it, as "Command Day".
+QString ColumnTitle(const ::Cell& cell) {
+    QString title;
+    for (std::optional<::Header> header = cell.ParentHeader(); header; header = header->Parent())
+        title = title.isEmpty() ? header->Text() : header->Text() + u' ' + title;
+    return title.simplified();
+}
+
+}  // namespace
+
+struct LogbookGrid::RowEntry {
+    ::Row row;
+    bool isNew = false;
+    bool asShown = false;  // a saved row the user did not edit
+    PilotLogbookEntry entry;
+};
+
+std::vector<LogbookGrid::RowEntry> LogbookGrid::RowEntries() const {
     const std::shared_ptr<PilotLogbook> logbook = form_.Pilot().Logbook();
     const std::shared_ptr<AircraftSet> table = OrvDatabase().Aircraft();
-    ::Rows gridRows = lattix.Rows();
+    ::Rows gridRows = grid().Rows();
     const int16_t count = gridRows.Count();
 
-    struct RowEntry {
-        ::Row row;
-        bool isNew;
-        PilotLogbookEntry entry;
-    };
     std::vector<RowEntry> rows;
     rows.reserve(static_cast<size_t>(count));
     for (int16_t i = 1; i <= count; ++i) {
@@ -33,10 +59,20 @@ bool LogbookGrid::LogbookSave() {
         auto text = [&row](int16_t column) { return row.Cell(column).Text(); };
         auto hours = [&](int16_t column) { return CellHours(row.Cell(column)); };
         const auto [date, index] = RowKeyAt(i);
-        if (index == 0) result = true;
         PilotLogbookEntry entry = index != 0 ? ShownEntry(row.RowIdOf(), date, index) : logbook->Item(date).Add();
         entry.setTheDate(date);
-        const ::Aircraft aircraft = table->Item(OrvVariant::fromString(text(LogbookColumn::Registration)));
+        const ::Aircraft aircraft = [&] {
+            try {
+                return table->Item(OrvVariant::fromString(text(LogbookColumn::Registration)));
+            } catch (const OrvError& error) {
+                throw OrvError(error.number(),
+                               QStringLiteral("The logbook row %1 (%2) names no aircraft of the aircraft table:")
+                                       .arg(i)
+                                       .arg(RowName(date, index)) +
+                                   kCrLf + error.description() + kCrLf +
+                                   QStringLiteral("Pick a registration from the list in its Reg. cell."));
+            }
+        }();
         entry.setAircraft(aircraft);
         entry.setPilotInCommand(text(LogbookColumn::PilotInCommand));
         entry.setOtherPilotOrCrew(text(LogbookColumn::OtherPilotOrCrew));
@@ -51,14 +87,76 @@ bool LogbookGrid::LogbookSave() {
         }
         entry.setInstrumentFlight(hours(LogbookColumn::InstrumentFlight));
         entry.setInstrumentGround(hours(LogbookColumn::InstrumentGround));
-        rows.push_back({row, index == 0, std::move(entry)});
+        const bool asShown = index != 0 && !editedCells_.contains(row.RowIdOf());
+        rows.push_back({row, index == 0, asShown, std::move(entry)});
     }
+    return rows;
+}
+
+QString LogbookGrid::TypedRows() const {
+    QStringList lines;
+    const int16_t count = grid().Rows().Count();
+    for (int16_t i = 1; i <= count; ++i) {
+        const ::Row row = RowAt(i);
+        const auto [date, index] = RowKeyAt(i);
+        const auto edited = editedCells_.find(row.RowIdOf());
+        if (index != 0 && edited == editedCells_.end()) continue;
+        QStringList values;
+        for (int16_t column = LogbookColumn::Registration; column <= LogbookColumn::Count; ++column) {
+            const ::Cell cell = row.Cell(column);
+            const bool typed = edited != editedCells_.end() && edited->second.contains(column);
+            // An added row is named by what it holds, its empty hours left out.
+            const bool held = index == 0 && !cell.Text().trimmed().isEmpty() &&
+                              (column < LogbookColumn::FirstInstructor || CellHours(cell) != 0);
+            if (typed || held) values << ColumnTitle(cell) + u' ' + cell.Text();
+        }
+        lines << RowName(date, index) + QStringLiteral(": ") + values.join(QStringLiteral(", "));
+    }
+    return lines.join(kCrLf);
+}
+
+std::optional<QString> LogbookGrid::LogbookSaveRefusal() {
+    std::vector<RowEntry> rows;
+    try {
+        rows = RowEntries();
+    } catch (const OrvError& error) {
+        return error.description();
+    }
+    std::vector<PilotLogbookEntry*> mine;
+    for (RowEntry& row : rows)
+        if (!row.asShown) mine.push_back(&row.entry);
+    if (form_.Pilot().Logbook()->ChangedElsewhere(mine).empty()) return std::nullopt;
+    return LogbookEntryChangedElsewhereText(form_.Pilot().Name(), QStringLiteral("saved"));
+}
+
+void LogbookGrid::LogbookShowRefusedSave(const QString& reason) {
+    const QString typed = TypedRows();
+    const QString typedHeading =
+        QStringLiteral("The logbook shows its entries as they are on disk again. What was typed, to type again:");
+    const QString text = typed.isEmpty() ? reason : reason + kCrLf + kCrLf + typedHeading + kCrLf + typed;
+    ShowMessage(text, mbOKOnly | mbCritical, kApplicationTitle);
+    // Nothing typed is saved later unless the user types it again.
+    form_.Pilot().Refresh();
+    LogbookRefresh();
+    LogbookShowDayTotals(form_.Session().CurrentWorkDate);
+}
+
+bool LogbookGrid::LogbookSave() {
+    bool result = form_.GridEdited();
+    const std::shared_ptr<PilotLogbook> logbook = form_.Pilot().Logbook();
+    std::vector<RowEntry> rows = RowEntries();
+    for (const RowEntry& row : rows)
+        if (row.isNew) result = true;
 
     // One write of the logbook file for the whole grid; new entries learn their index.
     std::vector<PilotLogbookEntry*> batch;
+    std::unordered_set<const PilotLogbookEntry*> asShown;
     batch.reserve(rows.size());
-    for (RowEntry& row : rows) batch.push_back(&row.entry);
-    logbook->SaveEntries(batch);
+    for (RowEntry& row : rows) {
+        batch.push_back(&row.entry);
+        if (row.asShown) asShown.insert(&row.entry);
+    }
+    logbook->SaveEntries(batch, asShown);
 
     DayEntrySession& state = form_.Session();
     std::unordered_set<double> reloaded;
@@ -71,6 +169,7 @@ bool LogbookGrid::LogbookSave() {
         // The library rewrote the date's day record: the window's copy reads it back.
         if (reloaded.insert(row.entry.TheDate()).second) ReloadDayRecord(state.CurrentDays, row.entry.TheDate());
     }
+    editedCells_.clear();
     form_.setGridEdited(false);
     return result;
 }

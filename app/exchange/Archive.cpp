@@ -4,6 +4,9 @@
 #include "AircraftRenumbering.h"
 #include "AppErrors.h"
 #include "Drives.h"
+#include "FileRewrite.h"
+#include "FileSync.h"
+#include "FileSystem.h"
 #include "FolderChanges.h"
 #include "FolderSpellings.h"
 #include "OrvDatabase.h"
@@ -16,7 +19,6 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -58,53 +60,13 @@ bool FolderCanBeReached(const QString& folder) {
     return info.isDir() && info.isReadable() && info.isExecutable();
 }
 
-// Copies to a hidden temporary file beside the target, checked to its full length,
-// then renamed over the target. Unlike a whole-file rewrite it does not sync each
-// file: the copier flushes the volume once after each list of files.
-bool CopyFileWhole(const QString& source, const QString& target) {
-    const int input = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (input < 0) return false;
-    struct stat status {};
-    if (::fstat(input, &status) != 0 || !S_ISREG(status.st_mode)) {
-        const int error = S_ISREG(status.st_mode) ? errno : EINVAL;
-        ::close(input);
-        errno = error;
-        return false;
-    }
-    QByteArray temporary =
-        QFile::encodeName(GetFolderFromPath(target) + u'.' + GetFileNameFromPath(target)) + ".orv-copy-XXXXXX";
-    const int output = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (output < 0) {
-        const int error = errno;
-        ::close(input);
-        errno = error;
-        return false;
-    }
-    off_t copied = 0;
-    int error = 0;
-    while (copied < status.st_size) {
-        // sendfile copies between any two file systems inside the kernel.
-        const ssize_t n = ::sendfile(output, input, nullptr, static_cast<size_t>(status.st_size - copied));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-            break;
-        }
-        copied += n;
-    }
-    ::close(input);
-    if (::fchmod(output, status.st_mode & 07777) != 0 && error == 0) error = errno;
-    if (::close(output) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temporary.constData());
-        errno = error;
-        return false;
-    }
-    return true;
-}
-
 QString ChainMarkerPath() { return Drives().RemovableRoot() + kChainMarker; }
+
+// A removable medium is flushed by the drive layer, which knows the medium; a
+// folder of a fixed volume is synced through the file door like every save.
+bool FlushVolume(const QString& folder) {
+    return IsOnRemovableDrive(folder) ? Drives().Flush(folder) : SyncFileSystemOf(folder);
+}
 
 }  // namespace
 
@@ -179,14 +141,14 @@ bool Archive::copySet(const QString& source, const QString& target, const QStrin
         const bool moreDisks = IsOnRemovableDrive(source) && QFileInfo(ChainMarkerPath()).isFile();
         if (!copyList(files, source, target, staging)) return false;
         if (!moreDisks) return true;
-        Drives().Flush(target);
+        FlushVolume(target);
         if (FloppyInsertNext && FloppyInsertNext() == DiskAnswer::Cancel) return true;
     }
 }
 
 bool Archive::copyList(const QStringList& files, const QString& source, const QString& target, const QString& staging) {
     const bool removableTarget = IsOnRemovableDrive(target);
-    if (removableTarget) QFile::remove(ChainMarkerPath());
+    if (removableTarget) RemoveFile(ChainMarkerPath());
     // A disk of a removable chain is changed between files, so its names are listed for each.
     std::optional<FolderSpellings> spellings;
     if (!removableTarget) spellings.emplace(target);
@@ -195,7 +157,7 @@ bool Archive::copyList(const QStringList& files, const QString& source, const QS
         if (!copyOneFile(source, target, staging, files[i], i + 1, count, spellings ? &*spellings : nullptr))
             return false;
     }
-    if (!Drives().Flush(target)) {
+    if (!FlushVolume(target)) {
         if (GeneralError) GeneralError(ErrorText(errno));
         return false;
     }
@@ -216,11 +178,10 @@ bool Archive::copyOneFile(const QString& source, const QString& target, const QS
         }
         // Tell the next disk of the chain that more follow, and make sure the
         // files and the marker are on this one before it is taken out.
-        QFile marker(ChainMarkerPath());
-        if (marker.open(QIODevice::WriteOnly)) marker.close();
+        CanCreateFile(ChainMarkerPath());
         Drives().Flush(target);
         if (FloppyDriveFull && FloppyDriveFull() == DiskAnswer::Cancel) return false;
-        QFile::remove(ChainMarkerPath());
+        RemoveFile(ChainMarkerPath());
     }
 
     if (FileCopy) FileCopy(QStringLiteral("Copying file: ") + name.toUpper(), CopyPercentage(index, count));
@@ -244,7 +205,7 @@ bool Archive::copyOneFile(const QString& source, const QString& target, const QS
         return false;
     }
     const QString writePath = staging.isEmpty() ? targetPath : staging + targetName;
-    if (!CopyFileWhole(source + name, writePath)) {
+    if (!CopyFileWithoutSync(source + name, writePath)) {
         if (GeneralError) GeneralError(ErrorText(errno));
         return false;
     }
@@ -268,7 +229,7 @@ bool Archive::restore(const QString& data, const QString& archive) {
     }
     // A table left by an earlier restore is no part of this one.
     for (const QString& name : RegularFiles(data))
-        if (name.compare(kRestoredAircraftTable, Qt::CaseInsensitive) == 0) QFile::remove(data + name);
+        if (name.compare(kRestoredAircraftTable, Qt::CaseInsensitive) == 0) RemoveFile(data + name);
 
     // Locked while the restore runs: the next open removes one a killed restore left.
     StagingFolder staging(data, kRestoreStagingPrefix);
@@ -330,7 +291,7 @@ bool Archive::installStaged(const QString& staging, const QString& data) {
         changes.rollback();
         installed_.clear();
     }
-    Drives().Flush(data);
+    FlushVolume(data);
     if (installed_.isEmpty()) {
         if (renumbering) renumbering->Abandon();
         if (!failure.isEmpty() && GeneralError) GeneralError(failure);
@@ -347,7 +308,7 @@ bool Archive::installStaged(const QString& staging, const QString& data) {
         }
     } catch (const OrvError& error) {
         // The table stays while the renumbering is unfinished: the next open finishes it.
-        if (!RenumberingUnfinishedIn(data)) QFile::remove(data + kRestoredAircraftTable);
+        if (!RenumberingUnfinishedIn(data)) RemoveFile(data + kRestoredAircraftTable);
         if (GeneralError) GeneralError(error.description());
         return false;
     }

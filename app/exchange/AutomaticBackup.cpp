@@ -2,6 +2,7 @@
 
 #include "AppErrors.h"
 #include "DateSerial.h"
+#include "FileSystem.h"
 #include "PilotFiles.h"
 #include "StagingFolder.h"
 #include "Zip.h"
@@ -11,8 +12,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -28,8 +31,39 @@ void RemoveOldPartialArchives(const QString& backupFolder) {
         const QString name = entry.fileName();
         if (name.startsWith(u'.') &&
             name.contains(kBackupNameTail + QStringLiteral(".orv-partial"), Qt::CaseInsensitive))
-            QFile::remove(entry.absoluteFilePath());
+            RemoveFile(entry.absoluteFilePath());
     }
+}
+
+// The files the backup takes: the two tables and every pilot file, hidden names too.
+QStringList BackupFileSpecs() {
+    QStringList specs{QStringLiteral("Aircraft.dat"), QStringLiteral("GlobalOptions.dat")};
+    for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) specs += GetPilotFileExtension(kind, true);
+    return specs;
+}
+
+// The failure of the first file the specs match that cannot go into the archive
+// (a link, a folder, a pipe or device, a file that cannot be read); empty when
+// every one can. The archive is whole or the backup fails.
+QString UnaddableFile(const QString& dataFolder, const QStringList& specs) {
+    const QDir folder(dataFolder);
+    const QFileInfoList entries =
+        folder.entryInfoList(specs, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        const QByteArray path = QFile::encodeName(entry.absoluteFilePath());
+        struct stat status {};
+        if (::lstat(path.constData(), &status) != 0) continue;  // gone since the listing
+        if (!S_ISREG(status.st_mode))
+            return QStringLiteral("'%1' IS NOT A REGULAR FILE AND CANNOT BE BACKED UP").arg(entry.fileName());
+        // Never blocks, never follows a link put in its place since.
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            return QStringLiteral("'%1' CANNOT BE READ: %2")
+                .arg(entry.fileName(), QString::fromLocal8Bit(std::strerror(errno)).toUpper());
+        }
+        ::close(fd);
+    }
+    return {};
 }
 
 }  // namespace
@@ -57,6 +91,9 @@ QString WriteBackupZip(const QString& archivePath, const QString& dataFolder,
     // (the same volume, so it can be renamed into place). A run killed part-way
     // leaves its folder unlocked, and the next run removes it.
     const QString backupFolder = GetFolderFromPath(archivePath);
+    const QStringList specs = BackupFileSpecs();
+    const QString unaddable = UnaddableFile(dataFolder, specs);
+    if (!unaddable.isEmpty()) return unaddable;
     RemoveStaleStagingFolders(backupFolder, kBackupStagingPrefix);
     RemoveOldPartialArchives(backupFolder);
     const StagingFolder staging(backupFolder, kBackupStagingPrefix);
@@ -76,14 +113,13 @@ QString WriteBackupZip(const QString& archivePath, const QString& dataFolder,
     };
     zip.setZipFile(partial);
     zip.setBasePath(dataFolder);
-    zip.AddFileSpec(QStringLiteral("Aircraft.dat"));
-    zip.AddFileSpec(QStringLiteral("GlobalOptions.dat"));
-    for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) zip.AddFileSpec(GetPilotFileExtension(kind, true));
+    // A pilot whose name starts with "." is a pilot like any other.
+    zip.setIncludeSystemAndHiddenFiles(true);
+    for (const QString& spec : specs) zip.AddFileSpec(spec);
     zip.ZipFiles();
 
     if (errorText.isEmpty() && !QFileInfo(partial).isFile()) errorText = QStringLiteral("THE ARCHIVE WAS NOT WRITTEN");
-    if (errorText.isEmpty() &&
-        std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(archivePath).constData()) != 0)
+    if (errorText.isEmpty() && !Files().Rename(QFile::encodeName(partial), QFile::encodeName(archivePath)))
         errorText = QString::fromLocal8Bit(std::strerror(errno)).toUpper();
     return errorText;
 }
@@ -104,6 +140,6 @@ void DeleteOldBackups(const QString& backupFolder, double nowSerial) {
     folder.setFilter(QDir::Files | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : folder.entryInfoList()) {
         if (!entry.isFile() || entry.isSymLink()) continue;
-        if (IsOldBackupName(entry.fileName(), limit)) QFile::remove(entry.absoluteFilePath());
+        if (IsOldBackupName(entry.fileName(), limit)) RemoveFile(entry.absoluteFilePath());
     }
 }

@@ -26,6 +26,9 @@ namespace {
 constexpr int kDefaultPort = 25;
 // A server that has taken the message may be slow or silent about QUIT.
 constexpr int kQuitReplyMilliseconds = 5000;
+// One reply is at most what one receive of the dialogue takes; a server that sends
+// more without ending its reply is cut off.
+constexpr qsizetype kMaxReplyBytes = 8192;
 constexpr char kBoundary[] = "XX-BOUNDARY";
 const QString kLineEnd = QStringLiteral("\r\n");
 
@@ -33,6 +36,7 @@ struct Reply {
     int code = 0;
     QByteArray bytes;
     bool timedOut = false;
+    bool tooLong = false;  // the server sent more than one reply may hold
 };
 
 // The numeric value of the reply's first three characters; 0 when they hold no number.
@@ -104,6 +108,44 @@ QString QuotedString(const QString& text) {
     QString quoted = text;
     quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool IsPlainAscii(const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E) return false;
+    }
+    return true;
+}
+
+// Text beyond ASCII as RFC 2047 encoded words in UTF-8, each at most 75 characters,
+// split between characters and joined by folded lines.
+QString EncodedWords(const QString& text) {
+    constexpr qsizetype kMaxBytesAWord = 45;  // 60 base64 characters
+    const QByteArray utf8 = text.toUtf8();
+    QStringList words;
+    qsizetype start = 0;
+    while (start < utf8.size()) {
+        qsizetype end = std::min(start + kMaxBytesAWord, utf8.size());
+        // Never split a character: step back over continuation bytes.
+        while (end < utf8.size() && end > start && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+        words += QStringLiteral("=?UTF-8?B?") + QString::fromLatin1(utf8.mid(start, end - start).toBase64()) +
+                 QStringLiteral("?=");
+        start = end;
+    }
+    return words.join(QStringLiteral("\r\n "));
+}
+
+// A display name: quoted as before when plain ASCII, else encoded words (which may
+// not stand inside quotes).
+QString DisplayName(const QString& name) { return IsPlainAscii(name) ? QuotedString(name) : EncodedWords(name); }
+
+QString UnstructuredText(const QString& text) { return IsPlainAscii(text) ? text : EncodedWords(text); }
+
+// A parameter of a MIME header: quoted as before when plain ASCII, else RFC 2231's
+// percent-encoded UTF-8 form.
+QString HeaderParameter(const QString& name, const QString& value) {
+    if (IsPlainAscii(value)) return name + QLatin1Char('=') + QuotedString(value);
+    return name + QStringLiteral("*=UTF-8''") + QString::fromLatin1(value.toUtf8().toPercentEncoding());
 }
 
 // The date in RFC 5322 form, English names whatever the locale.
@@ -214,6 +256,8 @@ int32_t SmtpSession::connectTo(const QString& server, int32_t port) {
         ::close(fd);
         return SmtpResult::InvalidSocket;
     }
+    // The socket never holds much more than one reply, however fast the server talks.
+    socket_.setReadBufferSize(4 * kMaxReplyBytes);
     return SmtpResult::Sent;
 }
 
@@ -239,7 +283,16 @@ Reply SmtpSession::readReply(int timeoutMilliseconds) {
     Reply reply;
     const QDeadlineTimer deadline(timeoutMilliseconds);
     qsizetype length = CompleteReplyLength(received_);
+    // A server that keeps talking is held to the same deadline and size as a silent one.
     while (length == 0) {
+        if (received_.size() > kMaxReplyBytes) {
+            reply.tooLong = true;
+            break;
+        }
+        if (deadline.hasExpired()) {
+            reply.timedOut = socket_.state() == QAbstractSocket::ConnectedState;
+            break;
+        }
         if (socket_.bytesAvailable() == 0) {
             if (socket_.state() != QAbstractSocket::ConnectedState) break;
             if (!socket_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
@@ -248,8 +301,16 @@ Reply SmtpSession::readReply(int timeoutMilliseconds) {
                 if (socket_.bytesAvailable() == 0) break;
             }
         }
-        received_ += socket_.readAll();
+        received_ += socket_.read(kMaxReplyBytes + 1 - received_.size());
         length = CompleteReplyLength(received_);
+    }
+    if (length > kMaxReplyBytes) reply.tooLong = true;
+    if (reply.tooLong) {
+        reply.bytes = received_.left(kMaxReplyBytes);
+        received_.clear();
+        log_ += AnsiToString(reply.bytes) + kLineEnd +
+                QStringLiteral("(reply longer than %1 bytes)").arg(kMaxReplyBytes) + kLineEnd;
+        return reply;
     }
     if (length == 0) length = received_.size();  // the server closed or went silent part-way
     reply.bytes = received_.left(length);
@@ -315,9 +376,9 @@ QByteArray EmailMessage::buildMessage(const QList<QByteArray>& attachmentContent
 
     const QStringList headers = {
         QStringLiteral("Date: ") + MailDate(Clock::now()),
-        QStringLiteral("FROM: \"%1\" <%2>").arg(from, fromAddress),
-        QStringLiteral("TO: \"%1\" <%2>").arg(sendTo, sendToEmailAddress_),
-        QStringLiteral("SUBJECT: ") + subject_,
+        QStringLiteral("FROM: %1 <%2>").arg(DisplayName(from), fromAddress),
+        QStringLiteral("TO: %1 <%2>").arg(DisplayName(sendTo), sendToEmailAddress_),
+        QStringLiteral("SUBJECT: ") + UnstructuredText(subject_),
         QStringLiteral("Content-Type: multipart/mixed; boundary=\"%1\"").arg(boundary),
         QStringLiteral("MIME-Version: 1.0"),
     };
@@ -344,10 +405,12 @@ QByteArray EmailMessage::buildMessage(const QList<QByteArray>& attachmentContent
     for (qsizetype i = 0; i < attachments_.size(); ++i) {
         const QString name = AttachmentName(attachments_[i]);
         appendLine(delimiter);
-        appendLine(QStringLiteral("Content-Type: application/octet-stream; name=") + QuotedString(name));
+        appendLine(QStringLiteral("Content-Type: application/octet-stream; ") +
+                   HeaderParameter(QStringLiteral("name"), name));
         appendLine(QStringLiteral("Content-Transfer-Encoding: base64"));
-        appendLine(QStringLiteral("Content-Description: ") + name);
-        appendLine(QStringLiteral("Content-Disposition: attachment; filename=") + QuotedString(name));
+        appendLine(QStringLiteral("Content-Description: ") + UnstructuredText(name));
+        appendLine(QStringLiteral("Content-Disposition: attachment; ") +
+                   HeaderParameter(QStringLiteral("filename"), name));
         appendLine(QString());
         message += encoded[i] + lineEnd + lineEnd;
     }
@@ -383,6 +446,7 @@ int32_t EmailMessage::Send() {
     // Reads one reply and compares its code.
     auto expect = [&](int expected, int32_t mismatch) -> int32_t {
         const Reply reply = session.readReply();
+        if (reply.tooLong) return SmtpResult::NetDown;
         if (reply.timedOut) return SmtpResult::Timeout;
         return reply.code == expected ? SmtpResult::Sent : mismatch;
     };
@@ -393,6 +457,7 @@ int32_t EmailMessage::Send() {
     };
     auto run = [&]() -> int32_t {
         const Reply greeting = session.readReply();
+        if (greeting.tooLong) return SmtpResult::NetDown;
         if (greeting.timedOut) return SmtpResult::Timeout;
         if (greeting.code != 220) return SmtpResult::NetDown;
         const QString clientName = ClientName(greeting.bytes);
@@ -401,6 +466,7 @@ int32_t EmailMessage::Send() {
         if (authenticate) {
             if (!session.sendLine(QStringLiteral("EHLO ") + clientName)) return SmtpResult::Timeout;
             Reply hello = session.readReply();
+            if (hello.tooLong) return SmtpResult::NetDown;
             if (hello.timedOut) return SmtpResult::Timeout;
             if (hello.code != 250) return SmtpResult::NetDown;
             // The password only travels encrypted when the server can encrypt.

@@ -2,6 +2,7 @@
 
 #include "AppErrors.h"
 #include "EmailMessage.h"
+#include "FileSystem.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "Pilot.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -43,7 +43,7 @@ QString EmailPackageBody(const QString& packageFileName) {
 int32_t SendPackage(const QString& dataDirectory, const Pilot& pilot, const QString& recipient, QString& log) {
     // Nothing is written into the data folder; the folder and the package go
     // when this returns, sent or not.
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/orv-email-XXXXXX"));
+    TemporaryFolder folder(QDir::tempPath(), QStringLiteral("orv-email-"));
     if (!folder.isValid())
         throw OrvError(1, QStringLiteral("No temporary folder could be made: ") + folder.errorString());
     const QString packageFileName = pilot.Name() + QStringLiteral(".orvp");

@@ -4,6 +4,7 @@
 #include "AppErrors.h"
 #include "CommandLine.h"
 #include "ConvertVersion5Pilot.h"
+#include "FileSystem.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "PilotFileWarnings.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <vector>
 
@@ -52,7 +52,7 @@ struct MovedFile {
 };
 
 void UndoMoves(std::vector<MovedFile>& moves) {
-    for (auto it = moves.rbegin(); it != moves.rend(); ++it) QFile::rename(it->to, it->from);
+    for (auto it = moves.rbegin(); it != moves.rend(); ++it) RenameWithoutReplacing(it->to, it->from);
     moves.clear();
 }
 
@@ -61,7 +61,7 @@ void UndoMoves(std::vector<MovedFile>& moves) {
 // of that pilot are moved aside and the copies moved in. On any failure the data
 // folder is left as it was.
 bool ImportPilotFileSet(const QString& sourceFolder, const QString& pilotName) {
-    QTemporaryDir staging(DataFolder() + QStringLiteral(".import-XXXXXX"));
+    TemporaryFolder staging(DataFolder(), QStringLiteral(".import-"));
     if (!staging.isValid()) {
         ShowError(QStringLiteral("The files of ") + pilotName + QStringLiteral(" could not be copied to: ") +
                   DataFolder());
@@ -89,7 +89,7 @@ bool ImportPilotFileSet(const QString& sourceFolder, const QString& pilotName) {
     auto moveAside = [&](const QString& target) {
         if (!QFileInfo(target).isFile()) return true;
         const QString aside = staging.filePath(QStringLiteral("old-") + GetFileNameFromPath(target));
-        if (!QFile::rename(target, aside)) return false;
+        if (!RenameWithoutReplacing(target, aside)) return false;
         moves.push_back({target, aside});
         return true;
     };
@@ -98,7 +98,7 @@ bool ImportPilotFileSet(const QString& sourceFolder, const QString& pilotName) {
     for (const QString& target : replacedOnly) ok = ok && moveAside(target);
     for (const Planned& p : planned) {
         if (!ok) break;
-        ok = QFile::rename(p.staged, p.target);
+        ok = RenameWithoutReplacing(p.staged, p.target);
         if (ok) moves.push_back({p.staged, p.target});
     }
     if (!ok) {
@@ -198,8 +198,8 @@ void OpenPilotFile(ProgramState& program, QWidget* /*owner*/) {
     if (version5) {
         const bool converted = ConvertVersion5Pilot(DataFolder() + pilotName);
         if (outside) {
-            QFile::remove(DataFolder() + fileName);
-            QFile::remove(DataFolder() + pilotName + QStringLiteral(".99R"));
+            RemoveFile(DataFolder() + fileName);
+            RemoveFile(DataFolder() + pilotName + QStringLiteral(".99R"));
         }
         if (!converted) return;
         // The new files are the library's to load before the pilot opens.
@@ -257,7 +257,7 @@ bool CopyPilotFiles(const ProgramState& program, const QString& newName) {
         if (ok) copies.push_back(target);
     }
     if (!ok)
-        for (const QString& copy : copies) QFile::remove(copy);
+        for (const QString& copy : copies) RemoveFile(copy);
 
     try {
         OrvDatabase().Refresh();

@@ -4,7 +4,9 @@
 #include "AppErrors.h"
 #include "DateSerial.h"
 #include "DayRecordSet.h"
+#include "FileRewrite.h"
 #include "FileSync.h"
+#include "FileSystem.h"
 #include "FolderChanges.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
@@ -191,26 +193,25 @@ bool ConvertVersion5Pilot(const QString& strPath) {
     const QString dayTable = strPath + QStringLiteral(".99D");
     const QString remarksTable = strPath + QStringLiteral(".99R");
 
-    // Everything the conversion writes is put back as it was unless it succeeds.
-    FolderChanges changes;
-    if (!changes.keep(dayFile) || !changes.keep(remarksFile) || !changes.keep(configFile)) {
+    const auto cannotConvertAgain = [&] {
         ShowMessage(QStringLiteral("Failed to re-convert file: ") + strPath + QStringLiteral(".60D") + u'\r' +
                         QStringLiteral("Check that the file to convert is not already open"),
                     mbOKOnly | mbCritical, kTitle);
         return false;
-    }
+    };
+    // Everything the conversion writes is put back as it was unless it succeeds.
+    FolderChanges changes;
+    if (!changes.keep(dayFile) || !changes.keep(remarksFile) || !changes.keep(configFile)) return cannotConvertAgain();
     if (QFile::exists(dayFile)) {
         if (ShowMessage(QStringLiteral("This file has already been converted.") + u'\r' +
                             QStringLiteral("Are you sure you want to convert it again?"),
                         mbYesNo | mbQuestion | mbDefaultButton2, kTitle) != answerYes)
             return false;
-        if (!QFile::remove(dayFile)) {
-            ShowMessage(QStringLiteral("Failed to re-convert file: ") + strPath + QStringLiteral(".60D") + u'\r' +
-                            QStringLiteral("Check that the file to convert is not already open"),
-                        mbOKOnly | mbCritical, kTitle);
-            return false;
-        }
+        if (!RemoveFile(dayFile)) return cannotConvertAgain();
     }
+    // The remarks are written in place: they go to a file of their own first, so
+    // the kept one stays as it was for the rollback (a kept file is a second link).
+    if (QFileInfo(remarksFile).isFile() && !CopyFileAtomically(remarksFile, remarksFile)) return cannotConvertAgain();
     if (!QFileInfo(converterProgram()).isFile()) {
         ShowMessage(QStringLiteral("Conversion program not found."), mbOKOnly | mbExclamation, kTitle);
         return false;
@@ -263,7 +264,7 @@ bool ConvertVersion5Pilot(const QString& strPath) {
                     mbOKOnly | mbExclamation, kTitle);
         return false;
     }
-    QFile::remove(dayTable);
-    QFile::remove(remarksTable);
+    RemoveFile(dayTable);
+    RemoveFile(remarksTable);
     return true;
 }

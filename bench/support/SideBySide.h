@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -112,3 +114,27 @@ inline double ProcessStatusMB(const char* field) {
 
 // The resident memory of this process now, in MB.
 inline double ResidentMB() { return ProcessStatusMB("VmRSS"); }
+
+// The floor of every figure that reads a folder: each byte of every file of the
+// folder (not its subfolders) read in-process through one reused buffer, which stays
+// in the core's cache (a larger one misses the cache on every block and flatters
+// what is compared); false when a file cannot be read.
+inline bool ReadEveryByte(const QString& folder, int64_t& bytes) {
+    static std::vector<char> buffer(128 << 10);
+    bytes = 0;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        QFile file(folder + u'/' + name);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        for (qint64 n; (n = file.read(buffer.data(), static_cast<qint64>(buffer.size()))) > 0;) bytes += n;
+    }
+    return true;
+}
+
+// `cat` of the same files as one process, beside the read loop for comparison with
+// what users know: cat maps a fresh buffer for each file, so it is several times
+// slower than the loop. Files only: a program started on the folder may have made
+// its backup folder there.
+inline QStringList CatEveryFileCommand(const QString& folder) {
+    return {QStringLiteral("-c"),
+            QStringLiteral("find '%1' -maxdepth 1 -type f -exec cat {} + > /dev/null").arg(folder)};
+}

@@ -1,9 +1,8 @@
 #include "ChangeJournal.h"
 
-#include "FileEvents.h"
-#include "FileSync.h"
-
 #include "FileRewrite.h"
+#include "FileSync.h"
+#include "FileSystem.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -58,14 +57,13 @@ std::vector<QStringList> readLines(int fd, QByteArray& all) {
 ChangeJournal::ChangeJournal(const QString& folder, const QString& kind) : folder_(withSlash(folder)) {
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         path_ = QFile::encodeName(folder_ + journalPrefix(kind) + randomText());
-        fd_ = ::open(path_.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        fd_ = Files().Open(path_, O_RDWR | O_CREAT | O_EXCL, 0600);
         if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) {
         error_ = errno;
         return;
     }
-    FileEvents::created(fd_, QFile::decodeName(path_));
     // Taken before anything is written: an open that finds the journal can tell it is alive.
     ::flock(fd_, LOCK_EX | LOCK_NB);
     // The journal's name must outlast a power loss as much as its lines do.
@@ -73,7 +71,7 @@ ChangeJournal::ChangeJournal(const QString& folder, const QString& kind) : folde
         error_ = errno;
         ::close(fd_);
         fd_ = -1;
-        ::unlink(path_.constData());
+        Files().Unlink(path_);
         errno = error_;
     }
 }
@@ -88,17 +86,13 @@ bool ChangeJournal::append(const QStringList& fields) {
         return false;
     }
     const QByteArray line = fields.join(u'\t').toUtf8() + '\n';
-    const QString path = QFile::decodeName(path_);
-    const off_t offset = ::lseek(fd_, 0, SEEK_CUR);
-    if (!WriteFully(fd_, line.constData(), line.size())) return false;
-    FileEvents::wrote(fd_, path, offset, line.constData(), line.size());
-    return SyncFileData(fd_, path);
+    if (!Files().Write(fd_, path_, line.constData(), line.size())) return false;
+    return SyncFileData(fd_, QFile::decodeName(path_));
 }
 
 bool ChangeJournal::finish() {
     if (fd_ < 0) return true;
-    if (::unlink(path_.constData()) != 0) return false;
-    FileEvents::unlinked(QFile::decodeName(path_));
+    if (!Files().Unlink(path_)) return false;
     ::close(fd_);
     fd_ = -1;
     return SyncFolder(folder_);
@@ -120,7 +114,7 @@ void SettleLeftJournals(const QString& folder, const QString& kind,
     for (const QString& name : journalNames(folder, kind)) {
         const QByteArray path = QFile::encodeName(withSlash(folder) + name);
         // Opened without following a link or blocking on a special file.
-        const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd = Files().Open(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) continue;
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -153,7 +147,7 @@ void SettleLeftJournals(const QString& folder, const QString& kind,
         }
         // A line cut short goes, so the lines appended next stand on their own.
         const off_t whole = all.lastIndexOf('\n') + 1;
-        if (whole != all.size() && (::ftruncate(fd, whole) != 0 || ::lseek(fd, whole, SEEK_SET) != whole)) {
+        if (whole != all.size() && (!Files().Truncate(fd, path, whole) || ::lseek(fd, whole, SEEK_SET) != whole)) {
             ::close(fd);
             continue;
         }

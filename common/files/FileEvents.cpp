@@ -1,74 +1,141 @@
 #include "FileEvents.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <QFile>
+#include <set>
 
 namespace {
-
-FileEvents::Recorder& recorderHolder() {
-    static FileEvents::Recorder recorder;
-    return recorder;
-}
 
 uint64_t inodeOf(int fd) {
     struct stat st {};
     return ::fstat(fd, &st) == 0 ? static_cast<uint64_t>(st.st_ino) : 0;
 }
 
-FileEvent fileEvent(FileEvent::Kind kind, int fd, const QString& path) {
-    FileEvent event;
-    event.kind = kind;
-    event.path = path;
-    event.inode = inodeOf(fd);
-    return event;
-}
-
-// An event that names files only: no handle, no bytes.
-void recordName(FileEvent::Kind kind, const QString& path, const QString& target = {}) {
-    if (!FileEvents::recording()) return;
-    FileEvent event;
-    event.kind = kind;
-    event.path = path;
-    event.target = target;
-    FileEvents::record(event);
-}
-
 }  // namespace
 
-void FileEvents::setRecorder(Recorder recorder) { recorderHolder() = std::move(recorder); }
-
-bool FileEvents::recording() { return static_cast<bool>(recorderHolder()); }
-
-void FileEvents::record(const FileEvent& event) {
-    if (const Recorder& recorder = recorderHolder()) recorder(event);
+void RecordingFileSystem::recordName(FileEvent::Kind kind, const QByteArray& path, const QByteArray& target) {
+    FileEvent event;
+    event.kind = kind;
+    event.path = QFile::decodeName(path);
+    if (!target.isNull()) event.target = QFile::decodeName(target);
+    recorder_(event);
 }
 
-void FileEvents::created(int fd, const QString& path) {
-    if (recording()) record(fileEvent(FileEvent::Kind::Create, fd, path));
-}
-
-void FileEvents::wrote(int fd, const QString& path, int64_t offset, const char* data, int64_t size) {
-    if (!recording()) return;
-    FileEvent event = fileEvent(FileEvent::Kind::Write, fd, path);
+void RecordingFileSystem::recordFile(FileEvent::Kind kind, int fd, const QByteArray& path, int64_t offset,
+                                     const QByteArray& bytes) {
+    FileEvent event;
+    event.kind = kind;
+    event.path = QFile::decodeName(path);
+    event.inode = inodeOf(fd);
     event.offset = offset;
-    event.bytes = QByteArray(data, size);
-    record(event);
+    event.bytes = bytes;
+    if (kind != FileEvent::Kind::SyncFile) written_.emplace(event.inode, event.path);
+    recorder_(event);
 }
 
-void FileEvents::truncated(int fd, const QString& path, int64_t length) {
-    if (!recording()) return;
-    FileEvent event = fileEvent(FileEvent::Kind::Truncate, fd, path);
-    event.offset = length;
-    record(event);
+int RecordingFileSystem::Open(const QByteArray& path, int flags, mode_t mode, bool* created) {
+    bool made = false;
+    const int fd = FileSystemWrapper::Open(path, flags, mode, &made);
+    if (created) *created = made;
+    if (fd < 0) return fd;
+    if (made)
+        recordFile(FileEvent::Kind::Create, fd, path);
+    else if (flags & O_TRUNC)
+        recordFile(FileEvent::Kind::Truncate, fd, path);
+    return fd;
 }
 
-void FileEvents::synced(int fd, const QString& path) {
-    if (recording()) record(fileEvent(FileEvent::Kind::SyncFile, fd, path));
+int RecordingFileSystem::CreateUnique(QByteArray& pattern) {
+    const int fd = FileSystemWrapper::CreateUnique(pattern);
+    if (fd >= 0) recordFile(FileEvent::Kind::Create, fd, pattern);
+    return fd;
 }
 
-void FileEvents::syncedFolder(const QString& folder) { recordName(FileEvent::Kind::SyncFolder, folder); }
+bool RecordingFileSystem::WriteAt(int fd, const QByteArray& path, int64_t offset, const char* data, int64_t size) {
+    if (!FileSystemWrapper::WriteAt(fd, path, offset, data, size)) return false;
+    recordFile(FileEvent::Kind::Write, fd, path, offset, QByteArray(data, size));
+    return true;
+}
 
-void FileEvents::renamed(const QString& from, const QString& to) { recordName(FileEvent::Kind::Rename, from, to); }
+bool RecordingFileSystem::Write(int fd, const QByteArray& path, const char* data, int64_t size) {
+    const off_t offset = ::lseek(fd, 0, SEEK_CUR);
+    if (!FileSystemWrapper::Write(fd, path, data, size)) return false;
+    recordFile(FileEvent::Kind::Write, fd, path, offset, QByteArray(data, size));
+    return true;
+}
 
-void FileEvents::linked(const QString& from, const QString& to) { recordName(FileEvent::Kind::Link, from, to); }
+bool RecordingFileSystem::CopyData(int from, int to, const QByteArray& toPath, int64_t size) {
+    const off_t source = ::lseek(from, 0, SEEK_CUR);
+    const off_t offset = ::lseek(to, 0, SEEK_CUR);
+    if (!FileSystemWrapper::CopyData(from, to, toPath, size)) return false;
+    // The bytes copied, read again from the source.
+    QByteArray bytes(size, Qt::Uninitialized);
+    const ssize_t n = ::pread(from, bytes.data(), static_cast<size_t>(size), source);
+    bytes.truncate(n < 0 ? 0 : n);
+    recordFile(FileEvent::Kind::Write, to, toPath, offset, bytes);
+    return true;
+}
 
-void FileEvents::unlinked(const QString& path) { recordName(FileEvent::Kind::Unlink, path); }
+bool RecordingFileSystem::Truncate(int fd, const QByteArray& path, int64_t length) {
+    if (!FileSystemWrapper::Truncate(fd, path, length)) return false;
+    recordFile(FileEvent::Kind::Truncate, fd, path, length);
+    return true;
+}
+
+bool RecordingFileSystem::SyncData(int fd, const QByteArray& path) {
+    if (!FileSystemWrapper::SyncData(fd, path)) return false;
+    recordFile(FileEvent::Kind::SyncFile, fd, path);
+    return true;
+}
+
+bool RecordingFileSystem::SyncFolder(const QByteArray& folder) {
+    if (!FileSystemWrapper::SyncFolder(folder)) return false;
+    recordName(FileEvent::Kind::SyncFolder, folder);
+    return true;
+}
+
+bool RecordingFileSystem::SyncFileSystem(int fd, const QByteArray& path) {
+    if (!FileSystemWrapper::SyncFileSystem(fd, path)) return false;
+    std::set<QString> folders{QFile::decodeName(path)};
+    for (const auto& [inode, file] : written_) {
+        FileEvent event;
+        event.kind = FileEvent::Kind::SyncFile;
+        event.path = file;
+        event.inode = inode;
+        recorder_(event);
+        folders.insert(file.left(file.lastIndexOf(u'/')));
+    }
+    for (const QString& folder : folders) {
+        FileEvent event;
+        event.kind = FileEvent::Kind::SyncFolder;
+        event.path = folder;
+        recorder_(event);
+    }
+    return true;
+}
+
+bool RecordingFileSystem::Rename(const QByteArray& from, const QByteArray& to) {
+    if (!FileSystemWrapper::Rename(from, to)) return false;
+    recordName(FileEvent::Kind::Rename, from, to);
+    return true;
+}
+
+bool RecordingFileSystem::RenameNoReplace(const QByteArray& from, const QByteArray& to) {
+    if (!FileSystemWrapper::RenameNoReplace(from, to)) return false;
+    recordName(FileEvent::Kind::Rename, from, to);
+    return true;
+}
+
+bool RecordingFileSystem::Link(const QByteArray& from, const QByteArray& to) {
+    if (!FileSystemWrapper::Link(from, to)) return false;
+    recordName(FileEvent::Kind::Link, from, to);
+    return true;
+}
+
+bool RecordingFileSystem::Unlink(const QByteArray& path) {
+    if (!FileSystemWrapper::Unlink(path)) return false;
+    recordName(FileEvent::Kind::Unlink, path);
+    return true;
+}

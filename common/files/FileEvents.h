@@ -1,13 +1,16 @@
 #pragma once
-// A seam for tests of power cuts: while a recorder is set, the library's file layer
-// reports each change it makes to a folder (creates, writes, truncations, syncs,
-// renames, links and removals) in program order, so a test can rebuild every state
-// the disk could hold if the power failed part-way. Writes and syncs name the file
-// by its inode, as the open handle does.
+// A door for tests of power cuts: while a FileEventRecording lives, each change the
+// program makes to a folder (creates, writes, truncations, syncs, renames, links and
+// removals) is reported in program order before it is passed on, so a test can
+// rebuild every state the disk could hold if the power failed part-way. Writes and
+// syncs name the file by its inode, as the open handle does.
+#include "FileSystem.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 
 struct FileEvent {
     enum class Kind { Create, Write, Truncate, SyncFile, SyncFolder, Rename, Link, Unlink };
@@ -19,21 +22,43 @@ struct FileEvent {
     QByteArray bytes;    // Write
 };
 
-class __attribute__((visibility("default"))) FileEvents {
+// Reports each change that succeeds to the recorder, then answers as the door it wraps.
+class __attribute__((visibility("default"))) RecordingFileSystem : public FileSystemWrapper {
 public:
     using Recorder = std::function<void(const FileEvent&)>;
-    // An empty recorder stops the recording.
-    static void setRecorder(Recorder recorder);
-    static bool recording();
-    static void record(const FileEvent& event);
+    RecordingFileSystem(FileSystem& target, Recorder recorder)
+        : FileSystemWrapper(target), recorder_(std::move(recorder)) {}
 
-    // Helpers for the file layer; each does nothing unless recording.
-    static void created(int fd, const QString& path);
-    static void wrote(int fd, const QString& path, int64_t offset, const char* data, int64_t size);
-    static void truncated(int fd, const QString& path, int64_t length);
-    static void synced(int fd, const QString& path);
-    static void syncedFolder(const QString& folder);
-    static void renamed(const QString& from, const QString& to);
-    static void linked(const QString& from, const QString& to);
-    static void unlinked(const QString& path);
+    int Open(const QByteArray& path, int flags, mode_t mode, bool* created) override;
+    int CreateUnique(QByteArray& pattern) override;
+    bool WriteAt(int fd, const QByteArray& path, int64_t offset, const char* data, int64_t size) override;
+    bool Write(int fd, const QByteArray& path, const char* data, int64_t size) override;
+    bool CopyData(int from, int to, const QByteArray& toPath, int64_t size) override;
+    bool Truncate(int fd, const QByteArray& path, int64_t length) override;
+    bool SyncData(int fd, const QByteArray& path) override;
+    bool SyncFolder(const QByteArray& folder) override;
+    // Reported as what it makes last: a sync of each file written so far, then of the names.
+    bool SyncFileSystem(int fd, const QByteArray& path) override;
+    bool Rename(const QByteArray& from, const QByteArray& to) override;
+    bool RenameNoReplace(const QByteArray& from, const QByteArray& to) override;
+    bool Link(const QByteArray& from, const QByteArray& to) override;
+    bool Unlink(const QByteArray& path) override;
+
+private:
+    void recordName(FileEvent::Kind kind, const QByteArray& path, const QByteArray& target = {});
+    void recordFile(FileEvent::Kind kind, int fd, const QByteArray& path, int64_t offset = 0,
+                    const QByteArray& bytes = {});
+    Recorder recorder_;
+    std::map<uint64_t, QString> written_;  // inode -> path, of each file made or changed
+};
+
+// Records the changes made while it lives (on every thread), around the door in use.
+class __attribute__((visibility("default"))) FileEventRecording {
+public:
+    explicit FileEventRecording(RecordingFileSystem::Recorder recorder)
+        : door_(Files(), std::move(recorder)), scope_(door_) {}
+
+private:
+    RecordingFileSystem door_;
+    FileSystemScope scope_;
 };

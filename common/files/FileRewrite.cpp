@@ -1,8 +1,9 @@
 #include "FileRewrite.h"
 
-#include "FileEvents.h"
 #include "FileSync.h"
+#include "FileSystem.h"
 #include "FolderChanges.h"
+#include "PilotFiles.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -64,7 +65,7 @@ FileRewrite::FileRewrite(const QString& target) : target_(QFile::encodeName(targ
     }
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         temporary_ = temporaryPathFor(target_);
-        fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        fd_ = Files().Open(temporary_, O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) {
@@ -72,11 +73,10 @@ FileRewrite::FileRewrite(const QString& target) : target_(QFile::encodeName(targ
         fail(errno);
         return;
     }
-    FileEvents::created(fd_, QFile::decodeName(temporary_));
     // A lock on a second open of its own marks the file as alive to RemoveStaleRewrites.
     lockFd_ = ::open(temporary_.constData(), O_RDONLY | O_CLOEXEC);
     if (lockFd_ >= 0) ::flock(lockFd_, LOCK_EX | LOCK_NB);
-    if (exists && ::fchmod(fd_, existing.st_mode & 07777) != 0) fail(errno);
+    if (exists && !Files().SetMode(fd_, temporary_, existing.st_mode & 07777)) fail(errno);
 }
 
 FileRewrite::~FileRewrite() {
@@ -92,16 +92,14 @@ bool FileRewrite::fail(int err) {
 void FileRewrite::discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!temporary_.isEmpty() && ::unlink(temporary_.constData()) == 0)
-        FileEvents::unlinked(QFile::decodeName(temporary_));
+    if (!temporary_.isEmpty()) Files().Unlink(temporary_);
     if (lockFd_ >= 0) ::close(lockFd_);
     lockFd_ = -1;
 }
 
 bool FileRewrite::append(const char* data, int64_t size) {
     if (error_ != 0) return fail(error_);
-    if (!WriteFully(fd_, data, size)) return fail(errno);
-    FileEvents::wrote(fd_, QFile::decodeName(temporary_), written_, data, size);
+    if (!Files().Write(fd_, temporary_, data, size)) return fail(errno);
     written_ += size;
     return true;
 }
@@ -131,8 +129,7 @@ bool FileRewrite::commit() {
     const int closed = ::close(fd_);
     fd_ = -1;
     if (closed != 0) return fail(errno);
-    if (::rename(temporary_.constData(), target_.constData()) != 0) return fail(errno);
-    FileEvents::renamed(QFile::decodeName(temporary_), QFile::decodeName(target_));
+    if (!Files().Rename(temporary_, target_)) return fail(errno);
     committed_ = true;
     if (lockFd_ >= 0) ::close(lockFd_);
     lockFd_ = -1;
@@ -179,6 +176,39 @@ bool CopyFileAtomically(const QString& source, const QString& target) {
     return done;
 }
 
+bool CopyFileWithoutSync(const QString& source, const QString& target) {
+    const int input = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (input < 0) return false;
+    struct stat status {};
+    if (::fstat(input, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int error = S_ISREG(status.st_mode) ? errno : EINVAL;
+        ::close(input);
+        errno = error;
+        return false;
+    }
+    QByteArray temporary =
+        QFile::encodeName(GetFolderFromPath(target) + u'.' + GetFileNameFromPath(target)) + ".orv-copy-XXXXXX";
+    const int output = Files().CreateUnique(temporary);
+    if (output < 0) {
+        const int error = errno;
+        ::close(input);
+        errno = error;
+        return false;
+    }
+    int error = 0;
+    if (!Files().CopyData(input, output, temporary, status.st_size)) error = errno;
+    ::close(input);
+    if (!Files().SetMode(output, temporary, status.st_mode & 07777) && error == 0) error = errno;
+    if (::close(output) != 0 && error == 0) error = errno;
+    if (error == 0 && !Files().Rename(temporary, QFile::encodeName(target))) error = errno;
+    if (error != 0) {
+        Files().Unlink(temporary);
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
 bool WriteFully(int fd, const char* data, int64_t size) {
     int64_t done = 0;
     while (done < size) {
@@ -203,6 +233,7 @@ void RemoveStaleRewrites(const QString& folder) {
     DIR* dir = ::opendir(native.isEmpty() ? "." : native.constData());
     if (!dir) return;
     const int dirFd = ::dirfd(dir);
+    const QByteArray slashed = (native.isEmpty() ? QByteArrayLiteral(".") : native) + '/';
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
         if (!isTemporaryName(name)) continue;
@@ -211,7 +242,7 @@ void RemoveStaleRewrites(const QString& folder) {
         struct stat st {};
         // Only a regular file no running rewrite holds.
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlinkat(dirFd, name.constData(), 0);
+            Files().Unlink(slashed + name);
         ::close(fd);
     }
     ::closedir(dir);

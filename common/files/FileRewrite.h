@@ -51,6 +51,12 @@ bool ReplaceFileHead(const QString& path, const QByteArray& head);
 // A copy of source over target, whole or not at all.
 bool CopyFileAtomically(const QString& source, const QString& target);
 
+// Copies to a hidden temporary file beside the target, checked to its full length,
+// then renamed over the target. Unlike a whole-file rewrite it does not sync the
+// file: the caller flushes the volume once after a list of files. The copy keeps
+// the source's mode; a source that is not a regular file is refused (EINVAL).
+bool CopyFileWithoutSync(const QString& source, const QString& target);
+
 // Writes every byte to fd (a write cut short is continued); false (errno set) on failure.
 bool WriteFully(int fd, const char* data, int64_t size);
 

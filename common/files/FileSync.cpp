@@ -1,12 +1,11 @@
 #include "FileSync.h"
 
-#include "FileEvents.h"
+#include "FileSystem.h"
 #include "RecordFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 #include <QFile>
-#include <atomic>
 #include <cerrno>
 #include <map>
 
@@ -25,38 +24,24 @@ struct BatchState {
 
 thread_local BatchState batch;
 
-std::atomic<int> bulkWrites{0};
-
 }  // namespace
 
-bool SyncFileData(int fd, const QString& path) {
-    if (bulkWrites.load() > 0) return true;
-    int result = 0;
-    do result = ::fdatasync(fd);
-    while (result != 0 && errno == EINTR);
-    if (result != 0) return false;
-    FileEvents::synced(fd, path);
-    return true;
-}
+bool SyncFileData(int fd, const QString& path) { return Files().SyncData(fd, QFile::encodeName(path)); }
 
-bool SyncFolder(const QString& folder) {
-    if (bulkWrites.load() > 0) return true;
-    const int fd = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int result = ::fsync(fd);
-    const int err = errno;
-    ::close(fd);
-    if (result != 0 && err == EINVAL) result = 0;  // a file system with nothing to sync for a folder
-    if (result != 0) {
-        errno = err;
-        return false;
-    }
-    FileEvents::syncedFolder(folder);
-    return true;
-}
+bool SyncFolder(const QString& folder) { return Files().SyncFolder(QFile::encodeName(folder)); }
 
 bool SyncFolderOf(const QString& path) { return SyncFolder(folderOf(path)); }
+
+bool SyncFileSystemOf(const QString& folder) {
+    const QByteArray native = QFile::encodeName(folder);
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = Files().SyncFileSystem(fd, native);
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return synced;
+}
 
 void RequireFileSynced(int fd, const QString& path) {
     if (!SyncFileData(fd, path)) RaiseFileWriteError(path, errno);
@@ -97,16 +82,8 @@ void SyncAfterWrite(int fd, const QString& path, bool created) {
     if (created) RequireFolderSyncedOf(path);
 }
 
-BulkWrites::BulkWrites() { ++bulkWrites; }
+BulkWrites::BulkWrites() : door_(Files()), scope_(door_) {}
 
-BulkWrites::~BulkWrites() { --bulkWrites; }
+BulkWrites::~BulkWrites() = default;
 
-bool BulkWrites::finish(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const int result = ::syncfs(fd);
-    const int err = errno;
-    ::close(fd);
-    errno = err;
-    return result == 0;
-}
+bool BulkWrites::finish(const QString& folder) { return SyncFileSystemOf(folder); }

@@ -3,6 +3,8 @@
 // file it wrote is synced (fdatasync) and, where it created, renamed or removed a
 // name, the folder too. A sync that fails fails the save. Every sync the library
 // makes goes through the functions here.
+#include "FileSystem.h"
+
 #include <QString>
 
 // Syncs the data of an open file; false (errno set) on failure.
@@ -12,6 +14,9 @@ bool SyncFileData(int fd, const QString& path);
 bool SyncFolder(const QString& folder);
 // The same for the folder that holds path.
 bool SyncFolderOf(const QString& path);
+// Syncs everything written on the file system that holds folder (syncfs); false
+// (errno set) on failure.
+bool SyncFileSystemOf(const QString& folder);
 // As SyncFileData and SyncFolderOf, raising the write error of path on failure.
 void RequireFileSynced(int fd, const QString& path);
 void RequireFolderSyncedOf(const QString& path);
@@ -35,9 +40,18 @@ public:
 // created: the write's file was created by this open, so its folder is synced too.
 void SyncAfterWrite(int fd, const QString& path, bool created);
 
+// A door that skips the syncs of files and folders and passes every other call on.
+class UnsyncedFileSystem : public FileSystemWrapper {
+public:
+    using FileSystemWrapper::FileSystemWrapper;
+    bool SyncData(int, const QByteArray&) override { return true; }
+    bool SyncFolder(const QByteArray&) override { return true; }
+};
+
 // For tools that write a whole folder at once (the sample writer): while one lives,
-// the process's saves skip their syncs, and finish() syncs the folder's file system
-// once. The program itself never uses it: its saves report success only when synced.
+// the process's saves go through an UnsyncedFileSystem around the door in use, and
+// finish() syncs the folder's file system once. The program itself never uses it:
+// its saves report success only when synced.
 class BulkWrites {
 public:
     BulkWrites();
@@ -46,4 +60,8 @@ public:
     BulkWrites& operator=(const BulkWrites&) = delete;
     // Syncs everything written on folder's file system; false (errno set) on failure.
     bool finish(const QString& folder);
+
+private:
+    UnsyncedFileSystem door_;
+    FileSystemScope scope_;
 };

@@ -2,9 +2,9 @@
 
 #include "AppErrors.h"
 #include "ChangeJournal.h"
-#include "FileEvents.h"
 #include "FileRewrite.h"
 #include "FileSync.h"
+#include "FileSystem.h"
 #include "FolderWriteLock.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
@@ -109,13 +109,11 @@ bool isPilotFile(const QString& name) {
 QString pilotOf(const QString& name) { return isPilotFile(name) ? RemoveExtension(name) : QString(); }
 
 bool renameNoReplace(const QByteArray& from, const QByteArray& to) {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) return false;
-    FileEvents::renamed(QFile::decodeName(from), QFile::decodeName(to));
-    return true;
+    return Files().RenameNoReplace(from, to);
 }
 
 void unlinkFile(const QByteArray& path) {
-    if (::unlink(path.constData()) == 0) FileEvents::unlinked(QFile::decodeName(path));
+    Files().Unlink(path);
 }
 
 // Whether the file at path is the one of identity; a file there that is not is
@@ -135,8 +133,7 @@ void undo(const QString& folder, const Step& step, QStringList* touched, QString
     switch (step.kind) {
     case Step::Kind::Keep: {
         if (step.other.isEmpty()) {
-            if (!isOwn(target, step.identity, passed) || ::unlink(target.constData()) != 0) return;
-            FileEvents::unlinked(QFile::decodeName(target));
+            if (!isOwn(target, step.identity, passed) || !Files().Unlink(target)) return;
             if (touched) *touched << step.target + QStringLiteral(" removed");
             return;
         }
@@ -144,8 +141,7 @@ void undo(const QString& folder, const Step& step, QStringList* touched, QString
         if (!isOwn(kept, step.identity, passed)) return;
         // A rename between two links of one file leaves both: the target was never replaced.
         const bool replaced = regularIdentity(target) != regularIdentity(kept);
-        if (::rename(kept.constData(), target.constData()) == 0) {
-            FileEvents::renamed(QFile::decodeName(kept), QFile::decodeName(target));
+        if (Files().Rename(kept, target)) {
             if (touched && replaced) *touched << step.target + QStringLiteral(" put back");
         }
         unlinkFile(kept);
@@ -420,8 +416,7 @@ bool FolderChanges::keep(const QString& target) {
         if (!journal({kKeep, GetFileNameFromPath(target), keptName, identityOf(status)}, target)) return false;
         const QByteArray keptPath = QFile::encodeName(keptAs);
         bool kept = false;
-        if (::link(path.constData(), keptPath.constData()) == 0) {
-            FileEvents::linked(target, keptAs);
+        if (Files().Link(path, keptPath)) {
             kept = true;
         } else if (errno == EEXIST) {
             continue;
@@ -465,8 +460,7 @@ bool FolderChanges::install(const QString& source, const QString& target) {
     if (!keep(target)) return false;
     // The copy takes the mode of a file it replaces; a link's own mode says nothing.
     if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode)) {
-        if (::unlink(path.constData()) != 0) return false;
-        FileEvents::unlinked(target);
+        if (!Files().Unlink(path)) return false;
     }
     return CopyFileAtomically(source, target);
 }
@@ -476,9 +470,7 @@ bool FolderChanges::move(const QString& source, const QString& target) {
     struct stat status {};
     if (::lstat(path.constData(), &status) != 0 && errno == ENOENT) return place(source, target);
     if (!keep(target)) return false;
-    if (::rename(QFile::encodeName(source).constData(), path.constData()) != 0) return false;
-    FileEvents::renamed(source, target);
-    return true;
+    return Files().Rename(QFile::encodeName(source), path);
 }
 
 bool FolderChanges::create(const QString& target) {
@@ -491,9 +483,8 @@ bool FolderChanges::create(const QString& target) {
     if (!journal({kSide, side}, target)) return false;
     steps_.push_back({Step::Kind::Side, folder + side, {}, {}});
     const QByteArray sidePath = QFile::encodeName(folder + side);
-    const int fd = ::open(sidePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = Files().Open(sidePath, O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0) return false;
-    FileEvents::created(fd, folder + side);
     ::close(fd);
     return place(folder + side, target);
 }
@@ -518,9 +509,7 @@ bool FolderChanges::rename(const QString& from, const QString& to) {
 
 bool FolderChanges::remove(const QString& target) {
     if (!keep(target)) return false;
-    if (::unlink(QFile::encodeName(target).constData()) != 0) return false;
-    FileEvents::unlinked(target);
-    return true;
+    return Files().Unlink(QFile::encodeName(target));
 }
 
 bool FolderChanges::noteWritten(const QString& target) {

@@ -1,6 +1,7 @@
 #include "FolderLockFile.h"
 
 #include "AppErrors.h"
+#include "FileSystem.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
 #include "RecordFile.h"
@@ -117,15 +118,15 @@ LockResult LockWithin(int fd, off_t offset, Clock::time_point deadline) {
 // its folder, so whoever may write the folder may take its locks.
 int OpenLockFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
-    int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    int fd = Files().Open(name, O_RDWR);
     if (fd < 0 && errno == ENOENT) {
-        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        fd = Files().Open(name, O_RDWR | O_CREAT | O_EXCL, 0600);
         if (fd >= 0) {
             struct stat folder {};
             if (::stat(QFile::encodeName(GetFolderFromPath(path)).constData(), &folder) == 0)
-                ::fchmod(fd, folder.st_mode & 0666);
+                Files().SetMode(fd, name, folder.st_mode & 0666);
         } else if (errno == EEXIST) {
-            fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+            fd = Files().Open(name, O_RDWR);
         }
     }
     if (fd < 0) RaiseFileWriteError(path, errno);

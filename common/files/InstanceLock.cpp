@@ -1,5 +1,7 @@
 #include "InstanceLock.h"
 
+#include "FileSystem.h"
+
 #include <unistd.h>
 #include <QDir>
 #include <QLockFile>
@@ -8,7 +10,7 @@
 QString InstanceFolder() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty()) folder = QDir::tempPath() + QStringLiteral("/orv-") + QString::number(getuid());
-    QDir().mkpath(folder);
+    MakeFolderPath(folder);
     return folder;
 }
 

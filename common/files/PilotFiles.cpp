@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "AppErrors.h"
+#include "FileSystem.h"
 #include "FolderChanges.h"
 #include "OrvError.h"
 #include "PilotWriteLock.h"
@@ -162,19 +163,18 @@ bool DirectoryExists(const QString& path) {
 
 bool MakeDirectory(const QString& path) {
     if (path.isEmpty()) return false;
-    return ::mkdir(QFile::encodeName(path).constData(), 0777) == 0;
+    return Files().MakeFolder(QFile::encodeName(path), 0777);
 }
 
 bool CanCreateFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    file.close();
-    return file.error() == QFileDevice::NoError;
+    const int fd = Files().Open(QFile::encodeName(path), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) return false;
+    return ::close(fd) == 0;
 }
 
 bool DeleteFileIfExists(const QString& path) {
     if (!FileExists(path, faNormal)) return false;
-    return QFile::remove(path);
+    return RemoveFile(path);
 }
 
 bool DeleteFiles(const QString& pathOrPattern) {
@@ -185,7 +185,7 @@ bool DeleteFiles(const QString& pathOrPattern) {
     if (names.isEmpty()) return false;
     bool allDeleted = true;
     for (const QString& name : names)
-        if (!QFile::remove(AddTrailingBackslash(folder) + name)) allDeleted = false;
+        if (!RemoveFile(AddTrailingBackslash(folder) + name)) allDeleted = false;
     return allDeleted;
 }
 

@@ -1,5 +1,7 @@
 #include "StagingFolder.h"
 
+#include "FileSystem.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
@@ -24,18 +26,7 @@ QByteArray joined(const QString& parent, const QByteArray& name) {
 }
 
 // Removes a tree bottom up without following a link inside it.
-void removeTree(const QByteArray& path) {
-    ::nftw(
-        path.constData(),
-        [](const char* entry, const struct stat*, int kind, struct FTW*) {
-            if (kind == FTW_DP)
-                ::rmdir(entry);
-            else
-                ::unlink(entry);
-            return 0;
-        },
-        16, FTW_DEPTH | FTW_PHYS);
-}
+void removeTree(const QByteArray& path) { RemoveFolderTree(path); }
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -44,7 +35,7 @@ bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 StagingFolder::StagingFolder(const QString& parent, const char* prefix) {
     for (int attempt = 0; attempt < 10; ++attempt) {
         QByteArray path = joined(parent, QByteArray(prefix) + QByteArray(kRandomLength, 'X'));
-        if (!::mkdtemp(path.data())) break;
+        if (!Files().MakeUniqueFolder(path)) break;
         const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         // A cleaner of another run may have found the new folder before its lock:
         // the folder it holds or has removed is not taken. A file system without

@@ -1,8 +1,8 @@
 #include "RecordFile.h"
 
-#include "FileEvents.h"
 #include "FileRewrite.h"
 #include "FileSync.h"
+#include "FileSystem.h"
 #include "OrvError.h"
 
 #include <fcntl.h>
@@ -67,14 +67,13 @@ void RecordFile::open(const QString& path, int recordSize, Mode mode) {
     close();
     if (recordSize <= 0) RaiseRuntimeError(RuntimeError::BadFileNameOrNumber);
     const QByteArray native = QFile::encodeName(path);
-    const int flags = mode == Mode::ReadOnly ? O_RDONLY : O_RDWR;
-    int fd = ::open(native.constData(), flags | O_CLOEXEC);
+    const bool readOnly = mode == Mode::ReadOnly;
+    int fd = readOnly ? ::open(native.constData(), O_RDONLY | O_CLOEXEC) : Files().Open(native, O_RDWR);
     bool created = false;
-    if (fd < 0 && errno == ENOENT && mode == Mode::ReadWrite) {
+    if (fd < 0 && errno == ENOENT && !readOnly) {
         // A new file's name must last too: its first sync syncs the folder.
-        fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        created = fd >= 0;
-        if (fd < 0 && errno == EEXIST) fd = ::open(native.constData(), flags | O_CLOEXEC);
+        fd = Files().Open(native, O_RDWR | O_CREAT | O_EXCL, 0644, &created);
+        if (fd < 0 && errno == EEXIST) fd = Files().Open(native, O_RDWR);
     }
     if (fd < 0) {
         if (mode == Mode::ReadOnly) RaiseFileError(errno);
@@ -89,7 +88,6 @@ void RecordFile::open(const QString& path, int recordSize, Mode mode) {
     recordSize_ = recordSize;
     path_ = path;
     created_ = created;
-    if (created) FileEvents::created(fd_, path_);
 }
 
 void RecordFile::close() {
@@ -147,22 +145,12 @@ void RecordFile::write(int32_t recordNumber, const QByteArray& record) {
 }
 
 void RecordFile::writeBytes(int64_t offset, const char* data, int64_t size, int64_t lengthBefore) {
-    int64_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pwrite(fd_, data + done, static_cast<size_t>(size - done), offset + done);
-        if (n > 0) {
-            done += n;
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        const int err = n < 0 ? errno : EIO;
-        // Cut back what the failed write added; the write's own error is the one reported.
-        if (offset + size > lengthBefore && length() > lengthBefore) {
-            [[maybe_unused]] const int cut = ::ftruncate(fd_, lengthBefore);
-        }
-        RaiseFileWriteError(path_, err);
-    }
-    FileEvents::wrote(fd_, path_, offset, data, size);
+    const QByteArray native = QFile::encodeName(path_);
+    if (Files().WriteAt(fd_, native, offset, data, size)) return;
+    const int err = errno;
+    // Cut back what the failed write added; the write's own error is the one reported.
+    if (offset + size > lengthBefore && length() > lengthBefore) Files().Truncate(fd_, native, lengthBefore);
+    RaiseFileWriteError(path_, err);
 }
 
 void RecordFile::readRecords(int32_t first, int32_t count, QByteArray& into) const {
@@ -211,8 +199,7 @@ QByteArray RecordFile::readWholeRecords(int32_t maxCount) const {
 
 void RecordFile::truncate(int64_t length) {
     if (fd_ < 0) RaiseRuntimeError(RuntimeError::BadFileNameOrNumber);
-    if (::ftruncate(fd_, length) != 0) RaiseFileError(errno);
-    FileEvents::truncated(fd_, path_, length);
+    if (!Files().Truncate(fd_, QFile::encodeName(path_), length)) RaiseFileError(errno);
 }
 
 void RecordFile::flush() {

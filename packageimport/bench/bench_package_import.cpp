@@ -38,11 +38,14 @@ const ImportBench& Bench() {
     return bench;
 }
 
+// The import opens a folder the program has open already: the first, cold open (the
+// page cache and the record memory still to be filled) is left out of the timing.
 void BM_OpenReceivingFolder(benchmark::State& state) {
     const ImportBench& bench = Bench();
+    OrvDatabase().OpenDatabase(bench.folder);
     for (auto _ : state) OrvDatabase().OpenDatabase(bench.folder);
 }
-BENCHMARK(BM_OpenReceivingFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenReceivingFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_ImportPackage(benchmark::State& state) {
     const ImportBench& bench = Bench();

@@ -1,6 +1,6 @@
 #pragma once
 // Rebuilds every state a power cut could leave a data folder in while one save ran.
-// The save runs with the file layer's recorder on (FileEvents.h); its creates,
+// The save runs with the recording door in use (FileEvents.h); its creates,
 // writes, truncations, syncs, renames, links and removals are then replayed up to
 // each point, as a disk with an ordered journal keeps them:
 //   - names (creates, renames, links, removals, truncations) reach the disk in
@@ -53,14 +53,10 @@ inline Recording Record(const QString& folder, const std::function<void()>& save
         recording.namesBefore[name] = st.st_ino;
         recording.contentsBefore[st.st_ino] = bytes;
     }
-    FileEvents::setRecorder([&recording](const FileEvent& event) { recording.events.push_back(event); });
-    try {
+    {
+        const FileEventRecording recorder([&recording](const FileEvent& event) { recording.events.push_back(event); });
         save();
-    } catch (...) {
-        FileEvents::setRecorder({});
-        throw;
     }
-    FileEvents::setRecorder({});
     return recording;
 }
 
@@ -112,7 +108,7 @@ inline FolderState Rebuild(const Recording& r, size_t cut, const std::function<b
         const bool nameKept = nameKeptAt(i);
         switch (e.kind) {
         case K::Create:
-            files[e.inode];  // the inode exists; its name only when kept
+            files[e.inode] = {};  // a new file, empty even where its inode number was a removed file's
             if (nameKept) names[Key(e.path)] = e.inode;
             break;
         case K::Rename:

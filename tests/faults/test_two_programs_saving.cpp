@@ -174,6 +174,33 @@ TEST_F(TwoProgramsSavingTest, AnEntryTheOtherProgramOnlyRenumberedIsEditedWhereI
     expectDayAgreesWithLogbook("Anna", kJune5, 30);
 }
 
+TEST_F(TwoProgramsSavingTest, ABatchSaveLeavesAnEntryShownAsReadToTheOtherProgramAndRefusesAnEditedOne) {
+    open();
+    addEntry(db_, "Anna", kJune5, 1.0f, "first");
+    addEntry(db_, "Anna", kJune5, 2.0f, "second");
+    const std::shared_ptr<PilotLogbook> logbook = pilot(db_).Logbook();
+    PilotLogbookEntry first = logbook->Item(kJune5).Item(1);
+    PilotLogbookEntry second = logbook->Item(kJune5).Item(2);
+    otherProgram([](OrvDatabase& db) {
+        PilotLogbookEntry theirs = db.Pilots().Item("Anna").Logbook()->Item(kJune5).Item(1);
+        theirs.setDetails("their edit");
+        theirs.Command().Day = 1.5f;
+        theirs.Save();
+    });
+    second.Command().Day = 2.5f;
+    EXPECT_EQ(logbook->ChangedElsewhere({&first, &second}), std::vector<const PilotLogbookEntry*>{&first});
+
+    // The first entry counted as the user's change: refused, nothing written.
+    const QByteArray before = readBytes("Anna.60L");
+    EXPECT_EQ(RaisedBy([&] { logbook->SaveEntries({&first, &second}); }).number(), 70);
+    EXPECT_EQ(readBytes("Anna.60L"), before);
+
+    // Left as read: the other program's edit stays, this one's lands, the day follows both.
+    logbook->SaveEntries({&first, &second}, {&first});
+    EXPECT_EQ(detailsOn("Anna", kJune5), (std::map<int16_t, QString>{{1, "their edit"}, {2, "second"}}));
+    expectDayAgreesWithLogbook("Anna", kJune5, 40);
+}
+
 TEST_F(TwoProgramsSavingTest, ADaySaveAfterTheOtherProgramsLogbookSaveOnThatDateKeepsTheLogbookFigures) {
     open();
     addEntry(db_, "Anna", kJune5, 1.0f);

@@ -6,7 +6,16 @@
 
 #include "PilotLogbook.h"
 
-class LogbookSaveTest : public LogbookTest {};
+class LogbookSaveTest : public LogbookTest {
+protected:
+    // A column's heading with the group headings above it, as a message names it.
+    QString ColumnHeading(int column) {
+        QString title;
+        for (std::optional<::Header> header = cell(1, column).ParentHeader(); header; header = header->Parent())
+            title = header->Text() + (title.isEmpty() ? QString() : u' ' + title);
+        return title;
+    }
+};
 
 TEST_F(LogbookSaveTest, StoringTheDayWritesEveryRowToTheLogbookByteForByte) {
     openLogbook(
@@ -174,9 +183,9 @@ TEST_F(LogbookSaveTest, ClosingTheWindowDuringAnEditStoresTheTypedHours) {
 }
 
 // Another program changes or deletes an entry after the window read it: the save
-// or delete is refused with a message naming the pilot, and the user's work stays
-// on screen to be done again once the entry is opened afresh.
-TEST_F(LogbookSaveTest, AnEntryAnotherProgramChangedIsNotOverwrittenAndTheEditStaysInTheGrid) {
+// or delete is refused with a message naming the pilot. A refused save names what
+// was typed and shows the logbook as it is on disk, so the user can type it again.
+TEST_F(LogbookSaveTest, AnEntryAnotherProgramChangedIsNotOverwrittenAndTheTypedValueIsNamed) {
     const EntryRow read{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.0f, .pilotInCommand = "Capt Reid"};
     openLogbook({read});
     enter(1, 14, "2.5");
@@ -189,12 +198,49 @@ TEST_F(LogbookSaveTest, AnEntryAnotherProgramChangedIsNotOverwrittenAndTheEditSt
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].text,
               QStringLiteral("Another program changed or deleted this logbook entry of pilot Fay after it was read, "
-                             "so it was not saved. Open the entry again to see it as it is now."));
+                             "so it was not saved. Open the entry again to see it as it is now.\r\n\r\n"
+                             "The logbook shows its entries as they are on disk again. What was typed, to type "
+                             "again:\r\n") +
+                  text(1, 1) + QStringLiteral(", entry 1: ") + ColumnHeading(14) + QStringLiteral(" 2.5"));
     EXPECT_EQ(prompts_.messages[0].icon(), mbCritical);
     EXPECT_EQ(logbookFile(), EntryBytes(changed));
-    EXPECT_EQ(text(1, 14), QStringLiteral("2.5"));
-    EXPECT_TRUE(form().GridEdited());
+    EXPECT_EQ(text(1, 14), QStringLiteral("1.0"));
+    EXPECT_EQ(text(1, 6), QStringLiteral("YBBN-YBCG"));
+    EXPECT_FALSE(form().GridEdited());
     EXPECT_EQ(tags(), QStringList{tag(kMar12, 1)});
+
+    // The next store has nothing to refuse and stores nothing typed.
+    form().Toolbar_ButtonClick(QStringLiteral("Save"));
+    EXPECT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(logbookFile(), EntryBytes(changed));
+}
+
+TEST_F(LogbookSaveTest, ARowWhoseAircraftIsGoneIsNamedWithWhatToDoAndTheGridReloads) {
+    const EntryRow read{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.0f, .pilotInCommand = "Capt Reid"};
+    openLogbook({read});
+    ControlOf<QPushButton>(form(), "cmdLogbookAdd")->click();
+    enter(2, 14, "2");
+    // The aircraft the row names left the table after it was picked.
+    cell(2, 3).setText(QStringLiteral("VH-GONE"));
+
+    form().Toolbar_ButtonClick(QStringLiteral("Save"));
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    const QString message = prompts_.messages[0].text;
+    const QString date = text(1, 1);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("The logbook row 2 (") + date +
+                                   QStringLiteral(", new entry) names no aircraft of the aircraft table:\r\n"
+                                                  "Invalid index: VH-GONE\r\nPick a registration from the list in "
+                                                  "its Reg. cell.")))
+        << qPrintable(message);
+    EXPECT_TRUE(
+        message.contains(date + QStringLiteral(", new entry: ") + ColumnHeading(3) + QStringLiteral(" VH-GONE")))
+        << qPrintable(message);
+    EXPECT_TRUE(message.contains(ColumnHeading(14) + QStringLiteral(" 2.0"))) << qPrintable(message);
+    EXPECT_EQ(logbookFile(), EntryBytes(read));
+    EXPECT_EQ(tags(), QStringList{tag(kMar12, 1)});
+    EXPECT_FALSE(form().GridEdited());
+    form().Toolbar_ButtonClick(QStringLiteral("Save"));
+    EXPECT_EQ(prompts_.messages.size(), 1u);
 }
 
 TEST_F(LogbookSaveTest, ADeleteOfAnEntryAnotherProgramChangedSinceItWasShownIsRefusedAndTheRowStays) {

@@ -63,8 +63,9 @@ QByteArray FakeSmtpServer::Peer::answer(const QByteArray& reply) {
     return line;
 }
 
-void FakeSmtpServer::Peer::send(const QByteArray& bytes) {
-    ::send(fd_, bytes.constData(), static_cast<size_t>(bytes.size()), MSG_NOSIGNAL);
+bool FakeSmtpServer::Peer::send(const QByteArray& bytes) {
+    return ::send(fd_, bytes.constData(), static_cast<size_t>(bytes.size()), MSG_NOSIGNAL) ==
+           static_cast<ssize_t>(bytes.size());
 }
 
 void FakeSmtpServer::Peer::pause(int milliseconds) { ::poll(nullptr, 0, milliseconds); }

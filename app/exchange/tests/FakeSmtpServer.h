@@ -22,7 +22,8 @@ public:
         QByteArray readMessage();
         // Reads one line and sends the reply as one packet.
         QByteArray answer(const QByteArray& reply);
-        void send(const QByteArray& bytes);
+        // False once the client has gone.
+        bool send(const QByteArray& bytes);
         void pause(int milliseconds);
         // Waits (bounded) until the client closes the connection.
         void waitForClose();

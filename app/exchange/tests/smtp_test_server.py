@@ -18,6 +18,7 @@
 import argparse
 import asyncio
 import email
+import email.header
 import email.policy
 import email.utils
 import hashlib
@@ -85,6 +86,10 @@ def serve(args):
         server.close()
 
 
+def decoded(text):
+    return str(email.header.make_header(email.header.decode_header(text))) if text else text
+
+
 def inspect(args):
     with open(args.file, "rb") as f:
         message = email.message_from_binary_file(f, policy=email.policy.compat32)
@@ -95,6 +100,10 @@ def inspect(args):
         "date_iso": parsed_date.isoformat() if parsed_date else None,
         "from": message["From"], "to": message["To"], "subject": message["Subject"],
         "from_parsed": email.utils.parseaddr(message["From"] or ""),
+        # The texts as a mail reader shows them, encoded words decoded.
+        "subject_text": decoded(message["Subject"]),
+        "from_name_text": decoded(email.utils.parseaddr(message["From"] or "")[0]),
+        "to_name_text": decoded(email.utils.parseaddr(message["To"] or "")[0]),
         "to_parsed": email.utils.parseaddr(message["To"] or ""),
         "multipart": message.is_multipart(), "defects": [str(d) for d in message.defects],
         "body": None, "attachments": [],
@@ -125,11 +134,15 @@ def extract(args):
     for part in message.walk():
         disposition = "".join(v for k, v in part.raw_items() if k.lower() == "content-disposition")
         found = re.search(r'filename="((?:[^"\\]|\\.)*)"', disposition)
-        if part.is_multipart() or not found:
+        if part.is_multipart() or not (found or "filename*=" in disposition):
             continue
-        # The client writes names in Windows-1252; the raw header keeps their bytes as surrogates.
-        raw = re.sub(r"\\(.)", r"\1", found.group(1))
-        name = os.path.basename(raw.encode("ascii", "surrogateescape").decode("cp1252"))
+        if found:
+            # A plain name: the raw header keeps its bytes as surrogates.
+            raw = re.sub(r"\\(.)", r"\1", found.group(1))
+            name = os.path.basename(raw.encode("ascii", "surrogateescape").decode("cp1252"))
+        else:
+            # A name beyond ASCII comes in the encoded parameter form.
+            name = os.path.basename(part.get_filename())
         with open(os.path.join(args.dir, name), "wb") as out:
             out.write(part.get_payload(decode=True))
         names.append(name)

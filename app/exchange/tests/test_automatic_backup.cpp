@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <sys/stat.h>
+
 namespace {
 
 TEST(BackupNames, TheArchiveIsNamedByTheDayInTheBackupFolder) {
@@ -171,6 +173,47 @@ TEST_F(AutomaticBackupTest, AFailedRunKeepsTheDaysArchiveAndTheOldBackupsAndSays
                            "'Pilot Summary' window, then 'File' > 'Archive' and then the 'Automatic Backup' tab."));
     EXPECT_EQ(prompts_.messages[0].style, mbInformation);
     EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Automatic Backup"));
+}
+
+TEST_F(AutomaticBackupTest, APilotWhoseNameStartsWithADotIsBackedUpToo) {
+    writePilot(QStringLiteral("Smith"));
+    writePilot(QStringLiteral(".Hidden"));
+    openStore();
+    setOptions(true);
+    endProgram();
+    ASSERT_TRUE(QFile::exists(archive()));
+    EXPECT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), archive()}).exitCode, 0);
+    const QStringList entries = ZipEntryNames(archive());
+    for (const char* ext : {".60A", ".60C", ".60D", ".60L", ".60R"}) {
+        const QString entry = QStringLiteral(".Hidden") + QLatin1String(ext);
+        ASSERT_TRUE(entries.contains(entry)) << entry.toStdString();
+        EXPECT_EQ(ZipEntryBytes(archive(), entry), FileBytes(folder_ + entry)) << entry.toStdString();
+    }
+    EXPECT_EQ(entries.size(), 12);
+}
+
+TEST_F(AutomaticBackupTest, AFileThatCannotBeAddedFailsTheBackupNamingIt) {
+    writePilot(QStringLiteral("Smith"));
+    writePilot(QStringLiteral("Jones"));
+    openStore();
+    setOptions(true);
+    {
+        QFile file(archive());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("earlier");
+    }
+    // A pipe in place of a pilot file: never read as empty, never left out unsaid.
+    const QString pipe = folder_ + QStringLiteral("Jones.60C");
+    ASSERT_TRUE(QFile::remove(pipe));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    RunAutomaticBackup(folder_, backups_);
+
+    EXPECT_EQ(FileBytes(archive()), QByteArray("earlier"));
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_TRUE(prompts_.messages[0].text.contains(
+        QStringLiteral("Error Description: 'Jones.60C' IS NOT A REGULAR FILE AND CANNOT BE BACKED UP\r\n")))
+        << prompts_.messages[0].text.toStdString();
+    EXPECT_EQ(FolderFiles(backups_), QStringList{QStringLiteral("2024-03-05 ORV Pilot Data.zip")});
 }
 
 TEST_F(AutomaticBackupTest, WithoutABackupFolderNothingIsWrittenAndTheBoxSaysWhy) {

@@ -71,6 +71,21 @@ void AcceptAfterLogin(FakeSmtpServer::Peer& peer) {
     peer.send("250 queued\r\n");
 }
 
+// Sends chunk after chunk until the client goes, for at most bound bytes.
+void Stream(FakeSmtpServer::Peer& peer, const QByteArray& first, const QByteArray& chunk, int pauseMilliseconds = 0) {
+    if (!peer.send(first)) return;
+    for (qsizetype sent = 0; sent < 64 * 1024 * 1024; sent += chunk.size()) {
+        if (!peer.send(chunk)) return;
+        if (pauseMilliseconds) peer.pause(pauseMilliseconds);
+    }
+}
+
+long PeakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 }  // namespace
 
 TEST(SocketErrorText, GivesEachResultItsShortText) {
@@ -430,4 +445,83 @@ TEST(EmailMessage, TheLogShowsTheDialogueWithoutPasswordOrMessageBody) {
     EXPECT_TRUE(log.contains(QStringLiteral("(message body of ")));
     EXPECT_FALSE(log.contains(QStringLiteral("WlpaWlpa")));  // base64 of the attachment
     EXPECT_TRUE(log.endsWith(QStringLiteral(".\r\n250 queued\r\nQUIT\r\n221 bye\r\n")));
+}
+
+TEST(EmailMessage, AServerThatKeepsTalkingIsCutOffByTheReplysSizeOrTheDeadline) {
+    const QByteArray continuation(1000, 'x');
+    const struct {
+        const char* what;
+        std::function<void(FakeSmtpServer::Peer&)> script;
+        int32_t result;
+    } cases[] = {
+        {"a greeting of endless continuation lines",
+         [&](FakeSmtpServer::Peer& peer) { Stream(peer, "220-mail.example.com\r\n", "220-" + continuation + "\r\n"); },
+         SmtpResult::NetDown},
+        {"bytes without a line end", [&](FakeSmtpServer::Peer& peer) { Stream(peer, "220 mail", continuation); },
+         SmtpResult::NetDown},
+        {"a reply to the hello that never ends",
+         [&](FakeSmtpServer::Peer& peer) {
+             peer.send("220 mail.example.com\r\n");
+             peer.readLine();
+             Stream(peer, "250-hello\r\n", "250-" + continuation + "\r\n");
+         },
+         SmtpResult::NetDown},
+        // Short lines, slowly: never too long, but never done before the deadline.
+        {"a trickle of continuation lines",
+         [&](FakeSmtpServer::Peer& peer) { Stream(peer, "220-mail.example.com\r\n", "220-more\r\n", 20); },
+         SmtpResult::Timeout},
+    };
+    const long peakBefore = PeakResidentKilobytes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSmtpServer server(c.script);
+        EmailMessage message = MessageTo(server.port());
+        message.setTimeoutMilliseconds(1000);
+        EXPECT_EQ(message.Send(), c.result);
+        server.finish();
+    }
+    EXPECT_LT(PeakResidentKilobytes() - peakBefore, 100 * 1024) << "the replies were held to their size";
+}
+
+TEST(EmailMessage, HeadersBeyondAsciiTravelAsEncodedWords) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Zoë Smith.orvp"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("package");
+    }
+    Clock::setSource([] { return QDateTime(QDate(2009, 1, 5), QTime(14, 3, 27), QTimeZone(10 * 3600)); });
+    QByteArray received;
+    FakeSmtpServer server([&](FakeSmtpServer::Peer& peer) {
+        peer.send("220 mail.example.com\r\n");
+        peer.answer("250 hello\r\n");
+        peer.answer("250 ok\r\n");
+        peer.answer("250 ok\r\n");
+        peer.answer("354 go ahead\r\n");
+        received = peer.readMessage();
+        peer.send("250 queued\r\n");
+        peer.readLine();
+    });
+    EmailMessage message = MessageTo(server.port());
+    message.setFrom(QStringLiteral("Zoë Smith"));
+    message.setSendTo(QStringLiteral("Ops Room"));
+    message.setSubject(QStringLiteral("Flugbuch für Zoë – Übersicht der Prüfungen und Flüge des ganzen Jahres"));
+    message.AddAttachment(path);
+    EXPECT_EQ(message.Send(), SmtpResult::Sent);
+    Clock::setSource({});
+    server.finish();
+
+    const QList<QByteArray> lines = received.split('\n');
+    EXPECT_EQ(lines.value(1), "FROM: =?UTF-8?B?Wm/DqyBTbWl0aA==?= <ops@example.com>\r");
+    EXPECT_EQ(lines.value(2), "TO: \"Ops Room\" <ops@example.com>\r") << "an ASCII name stays as it was";
+    // A long subject is split between characters into words of at most 75 characters.
+    EXPECT_TRUE(lines.value(3).startsWith("SUBJECT: =?UTF-8?B?"));
+    EXPECT_TRUE(lines.value(4).startsWith(" =?UTF-8?B?"));
+    for (const QByteArray& line : lines) EXPECT_LE(line.size(), 998);
+    for (const QByteArray& byte : {QByteArray("\xC3"), QByteArray("\xE2")}) EXPECT_FALSE(received.contains(byte));
+    EXPECT_TRUE(received.contains("Content-Type: application/octet-stream; name*=UTF-8''Zo%C3%AB%20Smith.orvp\r\n"));
+    EXPECT_TRUE(received.contains("Content-Description: =?UTF-8?B?Wm/DqyBTbWl0aC5vcnZw?=\r\n"));
+    EXPECT_TRUE(received.contains("Content-Disposition: attachment; filename*=UTF-8''Zo%C3%AB%20Smith.orvp\r\n"));
 }

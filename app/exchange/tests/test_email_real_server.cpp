@@ -274,3 +274,24 @@ TEST_F(RealSmtpServerTest, RefusalsByTheServerGiveTheirResultCodes) {
 }
 
 }  // namespace
+
+TEST_F(RealSmtpServerTest, NamesAndSubjectBeyondAsciiArriveAsTheyWereTyped) {
+    RealSmtpServer server;
+    ASSERT_TRUE(server.start({}));
+    const QString pilot = QStringLiteral("Zoë Ångström");
+    const QString package = writePackage(pilot);
+    EmailMessage message = messageTo(server);
+    message.setFrom(pilot);
+    const QString subject = QStringLiteral("Flugbuch für Zoë – Übersicht der Prüfungen und Flüge des ganzen Jahres");
+    message.setSubject(subject);
+    message.AddAttachment(package);
+    ASSERT_EQ(message.Send(), SmtpResult::Sent) << message.Log().toStdString();
+
+    ASSERT_EQ(server.messages().size(), 1);
+    const QJsonObject mail = Inspect(server.messages()[0]);
+    EXPECT_TRUE(mail.value(QStringLiteral("defects")).toArray().isEmpty());
+    EXPECT_EQ(mail.value(QStringLiteral("from_name_text")).toString(), pilot);
+    EXPECT_EQ(mail.value(QStringLiteral("from_parsed")).toArray()[1].toString(), kRecipient);
+    EXPECT_EQ(mail.value(QStringLiteral("subject_text")).toString(), subject);
+    expectAttachments(mail, {package});
+}

@@ -22,6 +22,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -391,6 +392,30 @@ TEST_F(DayExportTest, TheWindowRefusesExportsAsksToOpenAndReportsAFailure) {
     EXPECT_EQ(prompts_.messages[0].style, mbExclamation);
     EXPECT_EQ(GetSetting(QStringLiteral("frmDataExport"), QStringLiteral("DataExportFilePath")), out_ + "days.csv");
     EXPECT_TRUE(QFileInfo(out_ + "taken.csv").isDir());
+}
+
+TEST_F(DayExportTest, TheBrowseButtonMayPointIntoTheDataFolderButNoPilotFileIsWrittenOver) {
+    writeFigures(1);
+    const QString days = folder_ + QStringLiteral("Smith.60D");
+    const QByteArray before = FileBytes(days);
+    frmDataExport window;
+    const ExportWindowControls ui(window);
+    window.setPilot(OrvDatabase().Pilots().Item(QStringLiteral("Smith")));
+    window.show();
+    ui.dtpBeginningDate->setDate(QDate(2024, 3, 1));
+    ui.dtpEndingDate->setDate(QDate(2024, 3, 3));
+    // The browser keeps the file name and takes the chosen folder.
+    ui.txtExportFilePath->setText(out_ + QStringLiteral("Smith.60D"));
+    prompts_.answerFile(folder_);
+    ControlOf<QToolButton>(window, "cmdBrowse")->click();
+    ASSERT_EQ(QDir::cleanPath(ui.txtExportFilePath->text()), QDir::cleanPath(days));
+    prompts_.messages.clear();
+    window.ExportCommand();
+    EXPECT_EQ(messageTexts(), QStringList{"The export file can not be one of the data folder's own files. "
+                                          "Please choose another file name or folder."});
+    EXPECT_EQ(prompts_.messages[0].style, mbCritical);
+    EXPECT_EQ(window.focusWidget(), ui.txtExportFilePath);
+    EXPECT_EQ(FileBytes(days), before) << "the pilot's days are untouched";
 }
 
 }  // namespace

@@ -462,7 +462,8 @@ void LongDutySheetsPdf(benchmark::State& state, const SampleFolder* chosen, doub
 }
 
 // Each report over every pilot written by orv-print, which reads the folder in
-// place, beside `cat` of the folder's files; the slowest report's time and ratio.
+// place, beside the read loop and `cat` of the folder's files; the slowest report's
+// time and its ratio to each.
 void AllPilotsReportsBesideCat(benchmark::State& state, const SampleFolder* chosen, double, double) {
     static SampleFolder folder = *chosen;
     const SampleFolder* fleet = LongFolder(folder);
@@ -486,11 +487,13 @@ void AllPilotsReportsBesideCat(benchmark::State& state, const SampleFolder* chos
         {"duty_times_all",
          QStringList{QStringLiteral("--report"), QStringLiteral("duty-times"), QStringLiteral("--all")} + onDate},
     };
-    const QString cat = QStringLiteral("cat '%1'/* > /dev/null").arg(fleet->path);
+    const QStringList cat = CatEveryFileCommand(fleet->path);
     SideBySide timings;
     for (auto _ : state) {
-        bool ok = RunProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), cat});  // a warm page cache for all
-        timings.time("cat", [&] { ok &= RunProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), cat}); });
+        bool ok = RunProcess(QStringLiteral("/bin/sh"), cat);  // a warm page cache for all
+        int64_t bytes = 0;
+        timings.time("read", [&] { ok &= ReadEveryByte(fleet->path, bytes); });
+        timings.time("cat", [&] { ok &= RunProcess(QStringLiteral("/bin/sh"), cat); });
         for (const auto& [name, options] : reports) {
             const QStringList arguments = QStringList{QStringLiteral("--data"), fleet->path, QStringLiteral("--out"),
                                                       out.filePath(QStringLiteral("report.pdf"))} +
@@ -504,6 +507,7 @@ void AllPilotsReportsBesideCat(benchmark::State& state, const SampleFolder* chos
     for (const auto& [name, options] : reports)
         if (timings.median(name) > timings.median(slowest)) slowest = name;
     state.counters["slowest_ms"] = timings.median(slowest);
+    timings.setRatio(state, "slowest_per_read", slowest, "read");
     timings.setRatio(state, "slowest_per_cat", slowest, "cat");
 }
 

@@ -1,5 +1,7 @@
 #include "ExtractBatch.h"
 
+#include "FileSystem.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +9,7 @@
 #include <cerrno>
 
 ExtractBatch::~ExtractBatch() {
-    for (const Waiting& file : files_) ::unlink(file.temporary.constData());
+    for (const Waiting& file : files_) Files().Unlink(file.temporary);
     closeSyncHandles();
 }
 
@@ -43,7 +45,7 @@ int ExtractBatch::syncFileSystems() {
         syncHandles_.emplace_back(device, fd);
     }
     for (const auto& [device, fd] : syncHandles_)
-        if (::syncfs(fd) != 0) return errno;
+        if (!Files().SyncFileSystem(fd, {})) return errno;
     return 0;
 }
 
@@ -58,9 +60,9 @@ std::vector<ExtractBatch::Failure> ExtractBatch::commit() {
         const int syncError = syncFileSystems();
         for (const Waiting& file : files_) {
             int error = syncError;
-            if (error == 0 && ::rename(file.temporary.constData(), file.target.constData()) != 0) error = errno;
+            if (error == 0 && !Files().Rename(file.temporary, file.target)) error = errno;
             if (error == 0) continue;
-            ::unlink(file.temporary.constData());
+            Files().Unlink(file.temporary);
             failures.push_back({file.target, error});
         }
     }

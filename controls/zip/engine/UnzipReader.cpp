@@ -4,6 +4,7 @@
 // batch is synced, and no entry name can reach outside the extraction folder.
 #include "EngineSupport.h"
 #include "ExtractBatch.h"
+#include "FileSystem.h"
 #include "ZipEngine.h"
 
 #include <QDir>
@@ -225,7 +226,7 @@ private:
         }
         if (!test_) {
             if (!hasRoomFor(chosen, names)) return result_;
-            if (!QDir().mkpath(QFile::decodeName(folder_)))
+            if (!MakeFolderPath(QFile::decodeName(folder_)))
                 return fail(UnzipResult::Severe, "cannot create the folder " + folder_);
         }
 
@@ -346,7 +347,7 @@ private:
                 note(fail(UnzipResult::Severe, entryName + ": " + path + " is not a folder"));
                 return false;
             }
-            if (::mkdir(path.constData(), 0755) != 0 && errno != EEXIST) {
+            if (!Files().MakeFolder(path, 0755) && errno != EEXIST) {
                 note(fail(UnzipResult::Severe, "cannot create " + path + ": " + SystemErrorText(errno)));
                 return false;
             }
@@ -509,7 +510,7 @@ private:
     void writeEntry(zip_int64_t index, zip_file_t* file, const QByteArray& name, const QByteArray& target,
                     const zip_stat_t& status) {
         QByteArray temporary = temporaryNameBeside(target);
-        const int fd = ::mkstemp(temporary.data());
+        const int fd = Files().CreateUnique(temporary);
         if (fd < 0) {
             zip_fclose(file);
             note(fail(UnzipResult::Severe, "cannot write " + target + ": " + SystemErrorText(errno)));
@@ -529,24 +530,16 @@ private:
                 data = converted.constData();
                 length = converted.size();
             }
-            while (length > 0) {
-                const ssize_t n = ::write(fd, data, static_cast<size_t>(length));
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) {
-                    writeErrno = n < 0 ? errno : EIO;
-                    error = SystemErrorText(writeErrno);
-                    return false;
-                }
-                data += n;
-                length -= n;
-            }
-            return true;
+            if (Files().Write(fd, temporary, data, length)) return true;
+            writeErrno = errno;
+            error = SystemErrorText(writeErrno);
+            return false;
         };
         bool good = readEntry(file, status, error, writeAll);
         zip_fclose(file);
         if (good) {
             const timespec times[2] = {{static_cast<time_t>(status.mtime), 0}, {static_cast<time_t>(status.mtime), 0}};
-            ::fchmod(fd, fileMode(index));
+            Files().SetMode(fd, temporary, fileMode(index));
             ::futimens(fd, times);
         }
         if (::close(fd) != 0 && good) {
@@ -559,7 +552,7 @@ private:
             if (batch_.full()) commitBatch();
             return;
         }
-        ::unlink(temporary.constData());
+        Files().Unlink(temporary);
         if (writeErrno != 0)
             noteWriteFailure(target, writeErrno);
         else
