@@ -108,13 +108,9 @@ bool isPilotFile(const QString& name) {
 
 QString pilotOf(const QString& name) { return isPilotFile(name) ? RemoveExtension(name) : QString(); }
 
-bool renameNoReplace(const QByteArray& from, const QByteArray& to) {
-    return Files().RenameNoReplace(from, to);
-}
+bool renameNoReplace(const QByteArray& from, const QByteArray& to) { return Files().RenameNoReplace(from, to); }
 
-void unlinkFile(const QByteArray& path) {
-    Files().Unlink(path);
-}
+void unlinkFile(const QByteArray& path) { Files().Unlink(path); }
 
 // Whether the file at path is the one of identity; a file there that is not is
 // named in passed (a step read back from a journal leaves it alone).
