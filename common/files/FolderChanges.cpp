@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
@@ -114,10 +115,15 @@ void unlinkFile(const QByteArray& path) { Files().Unlink(path); }
 
 // Whether the file at path is the one of identity; a file there that is not is
 // named in passed (a step read back from a journal leaves it alone).
+// The files a settle of this thread put back so far: a step of another journal
+// naming that target (one nested in the undone step) passes over it unreported.
+thread_local QSet<QString> putBackNow;
+
 bool isOwn(const QByteArray& path, const QString& identity, QStringList* passed) {
     if (identity.isEmpty()) return true;  // made in this run, which knows it
-    if (regularIdentity(path) == identity) return true;
-    if (passed && exists(path)) *passed << GetFileNameFromPath(QFile::decodeName(path));
+    const QString found = regularIdentity(path);
+    if (found == identity) return true;
+    if (passed && exists(path) && !putBackNow.contains(found)) *passed << GetFileNameFromPath(QFile::decodeName(path));
     return false;
 }
 
@@ -138,6 +144,7 @@ void undo(const QString& folder, const Step& step, QStringList* touched, QString
         // A rename between two links of one file leaves both: the target was never replaced.
         const bool replaced = regularIdentity(target) != regularIdentity(kept);
         if (Files().Rename(kept, target)) {
+            if (touched) putBackNow.insert(step.identity);
             if (touched && replaced) *touched << step.target + QStringLiteral(" put back");
         }
         unlinkFile(kept);
@@ -262,6 +269,7 @@ QStringList settleLeft(const QString& folder, const std::function<bool(const Lef
                        QStringList& refused) {
     const QString slashed = AddTrailingBackslash(folder);
     QStringList reports;
+    putBackNow.clear();
     SettleLeftJournals(
         slashed, kJournalKind,
         [&](const std::vector<QStringList>& lines, ChangeJournal&) {
@@ -359,13 +367,12 @@ bool FolderChanges::madeHere(const QString& target) const {
     return false;
 }
 
-bool JournalReplacementOfMadeFile(const QString& target, const struct stat& replacement) {
+bool JournalReplacementOfMadeFile(const QString& target, const struct stat& replacement, const FolderChanges* except) {
     for (FolderChanges* step : stepsUnderWay)
-        if (!step->done_ && step->madeHere(target)) {
+        if (step != except && !step->done_ && step->madeHere(target)) {
             const QString identity = identityOf(replacement);
             if (!step->journal({kKeep, GetFileNameFromPath(target), QString(), identity}, target)) return false;
             step->steps_.push_back({FolderChanges::Step::Kind::Keep, target, {}, identity});
-            return true;
         }
     return true;
 }
@@ -438,6 +445,11 @@ bool FolderChanges::place(const QString& side, const QString& target) {
     if (identity.isEmpty()) return false;
     if (!journal({kKeep, GetFileNameFromPath(target), QString(), identity}, target)) return false;
     steps_.push_back({Step::Kind::Keep, target, {}, identity});
+    // A step around this one that was to make target (a conversion making a new
+    // pilot) knows the file too.
+    struct stat status {};
+    if (::lstat(sidePath.constData(), &status) != 0 || !JournalReplacementOfMadeFile(target, status, this))
+        return false;
     return renameNoReplace(sidePath, QFile::encodeName(target));
 }
 

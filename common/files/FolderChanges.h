@@ -58,7 +58,8 @@ public:
     struct Step;
 
 private:
-    friend bool JournalReplacementOfMadeFile(const QString& target, const struct stat& replacement);
+    friend bool JournalReplacementOfMadeFile(const QString& target, const struct stat& replacement,
+                                             const FolderChanges* except);
     bool madeHere(const QString& target) const;
     bool journal(const QStringList& line, const QString& target);
     bool place(const QString& side, const QString& target);
@@ -68,10 +69,12 @@ private:
     bool done_ = false;
 };
 
-// Called by a rewrite about to rename replacement over target: when a step under
-// way on this thread made target, its journal names the replacement too, so an
-// undo still removes it. False (errno set) when that could not be written.
-bool JournalReplacementOfMadeFile(const QString& target, const struct stat& replacement);
+// Called by a rewrite (or a step other than except) about to rename replacement
+// to target: each step under way on this thread that made target, or was to make
+// it, names the replacement in its journal too, so its undo still removes it.
+// False (errno set) when that could not be written.
+bool JournalReplacementOfMadeFile(const QString& target, const struct stat& replacement,
+                                  const FolderChanges* except = nullptr);
 
 // Settles the steps of FolderChanges that a killed run left in folder: undoes a
 // step that was not committed, drops the kept files of one that was. A step not
