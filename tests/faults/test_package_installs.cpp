@@ -3,6 +3,7 @@
 // or wholly as the package brought it (the merged aircraft table with it), and no
 // hidden file is left in the folder. Two imports of one new pilot at once: one
 // after the other, never a mix.
+#include "ChangeJournal.h"
 #include "ChildProcess.h"
 #include "FolderLockFile.h"
 #include "OrvDatabase.h"
@@ -189,8 +190,13 @@ TEST_F(PackageInstallTest, EverySaveOfAProgramBesideAKilledInstallIsThereAfterTh
         });
         saved.closeWrite();
         go.closeRead();
+        // The install child keeps the "go" pipe open, so the saves start once it is
+        // gone, killed or whole: none of them is one an install replaced. Its kill
+        // lands from the moment its journal is there.
+        faults::RunAndKill(
+            {}, [&] { PackageImport().Import(receiver(), package()); }, std::chrono::microseconds(moment(random)),
+            [&] { return JournalsOfKindIn(receiver(), QStringLiteral("changes")); });
         go.closeWrite();
-        installAndKill(std::chrono::microseconds(moment(random)));
         const QList<QByteArray> done = saved.readAll().split('\n');
         EXPECT_EQ(faults::WaitChild(saver), 0);
         OrvDatabase db;

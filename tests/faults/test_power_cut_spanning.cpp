@@ -78,7 +78,8 @@ Settled Settle(const QString& folder, const FolderState& files, const std::map<Q
     if (opened != QStringLiteral("ok")) settled.problems << QStringLiteral("the open failed: ") + opened;
     settled.problems << OrvDatabase().LoadProblems();
     // The open says which files it put back of a change the cut left undone: that is the old state.
-    settled.problems.removeIf([](const QString& problem) { return problem.contains(QStringLiteral("cut short was undone")); });
+    settled.problems.removeIf(
+        [](const QString& problem) { return problem.contains(QStringLiteral("cut short was undone")); });
     settled.files = DataFiles(ReadFolderState(folder));
     return settled;
 }
