@@ -11,8 +11,11 @@
 #include "PilotDays.h"
 #include "SummaryItemTable.h"
 #include "support/RosterFolder.h"
+#include "support/SideBySide.h"
 
 #include <benchmark/benchmark.h>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -82,5 +85,30 @@ void BM_EveryPilotsSummary(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EveryPilotsSummary)->Unit(benchmark::kMillisecond);
+
+// A one-pilot report's read-only open of the first pilot beside the open of a folder
+// holding that pilot alone: "to_alone" is their ratio, 1.5 or less to meet the goal.
+void BM_OnePilotReadOnly(benchmark::State& state) {
+    const QString& folder = BenchFolder();
+    OrvDatabase db;
+    db.OpenDatabase(folder);
+    const QString name = PilotNameAt(1);
+    QTemporaryDir aloneDir;
+    const QString alone = aloneDir.path() + QStringLiteral("/");
+    // The pilot's files and the shared ones.
+    for (const QString& file : QDir(folder).entryList(QDir::Files))
+        if (file.startsWith(name + u'.') || !file.contains(QStringLiteral(".60")))
+            QFile::copy(folder + file, alone + file);
+    SideBySide timings;
+    for (auto _ : state) {
+        timings.time("in_folder", [&] { OpenDataStoreReadOnly(folder, name); });
+        benchmark::DoNotOptimize(PilotCount());
+        timings.time("alone", [&] { OpenDataStoreReadOnly(alone, name); });
+        benchmark::DoNotOptimize(PilotCount());
+    }
+    timings.setMedians(state);
+    timings.setRatio(state, "to_alone", "in_folder", "alone");
+}
+BENCHMARK(BM_OnePilotReadOnly)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

@@ -1,7 +1,8 @@
 # The labels whose test programs run a second time under a comma-decimal locale:
-# numbers and hours as text, day entry, reports and the tools. Those passes carry
-# the label "comma-locale" (ctest -L comma-locale runs them alone).
-set(ORV_COMMA_LOCALE_LABELS numbers dayentry reports tools)
+# numbers and hours as text, day entry, the windows of the shell and currency,
+# reports and the tools. Those passes carry the label "comma-locale" (ctest -L
+# comma-locale runs them alone).
+set(ORV_COMMA_LOCALE_LABELS numbers dayentry windows reports tools)
 
 # orv_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [GUI])
 # Builds one GoogleTest program and registers its tests with CTest. The test main

@@ -7,12 +7,15 @@
 #include "FileRewrite.h"
 #include "FileSystem.h"
 #include "FolderChanges.h"
+#include "FolderFileShape.h"
 #include "GlobalOptions.h"
+#include "LeftPilotFiles.h"
 #include "LogbookSaveMarker.h"
 #include "PilotAircraftTypeTable.h"
 #include "PilotDay.h"
 #include "PilotFiles.h"
 #include "PilotReadAhead.h"
+#include "PilotWriteLock.h"
 #include "StagingFolder.h"
 #include "SummaryItemTable.h"
 #include "UndecodableFileNames.h"
@@ -22,10 +25,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -34,9 +39,31 @@ std::unique_ptr<DataStore>& storeHolder() {
     return store;
 }
 
+// The load problems of one folder: those waiting to be handed out and those already
+// handed out, kept over its refreshes so that none is told twice or lost between two loads.
+struct FolderLoadProblems {
+    QString folder;
+    QStringList waiting;
+    QSet<QString> handedOut;
+};
+
+FolderLoadProblems& loadProblemNotes() {
+    static FolderLoadProblems notes;
+    return notes;
+}
+
+void NoteLoadProblems(const DataStore& store) {
+    FolderLoadProblems& notes = loadProblemNotes();
+    if (notes.folder != store.DataDirectory) notes = FolderLoadProblems{store.DataDirectory, {}, {}};
+    for (const QString& problem : store.LoadProblems)
+        if (!notes.handedOut.contains(problem) && !notes.waiting.contains(problem)) notes.waiting << problem;
+}
+
+// A store that only reads opens for reading only: files it may not write still read.
 bool DefaultAccessCheck(const QString& path, QString& reason) {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = Files().Open(native, O_RDWR);
+    const int fd = CurrentStore().ReadOnly ? ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                                           : Files().Open(native, O_RDWR | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         reason = QString::fromLocal8Bit(std::strerror(errno));
         return false;
@@ -119,6 +146,35 @@ QString LoadProblemText(const PilotTableEntry& entry, int16_t kind, const OrvErr
            u')';
 }
 
+// Under the pilot's lock, before the load writes one of its files: a pilot whose
+// day file another program deleted meanwhile is not brought back.
+void RequireDayFileThere(const PilotTableEntry& entry) {
+    if (!NameExists(entry.filePath(pfkDays)))
+        throw OrvError(RuntimeError::FileNotFound, RuntimeErrorText(RuntimeError::FileNotFound),
+                       entry.filePath(pfkDays));
+}
+
+// The pilot's files other than the day file and the configuration that are not there
+// yet, created empty as the load of a pilot does, under the pilot's lock and only
+// while its day file is there.
+void CreateMissingPilotFiles(const PilotTableEntry& entry) {
+    static constexpr std::pair<int16_t, int> kEmptyFiles[] = {{pfkDayRemarks, kDayRemarksRecordSize},
+                                                              {pfkLogbook, kLogbookEntryRecordSize},
+                                                              {pfkAircraftTypes, kPilotAircraftTypeRecordSize}};
+    const auto anyMissing = [&entry] {
+        return std::any_of(std::begin(kEmptyFiles), std::end(kEmptyFiles),
+                           [&entry](const auto& file) { return !NameExists(entry.filePath(file.first)); });
+    };
+    if (!anyMissing()) return;
+    const PilotWriteLock lock(entry.filePath(pfkDays));
+    RequireDayFileThere(entry);
+    for (const auto& [kind, recordSize] : kEmptyFiles) {
+        if (NameExists(entry.filePath(kind))) continue;
+        RecordFile file(entry.filePath(kind), recordSize);
+        file.flush();
+    }
+}
+
 // The load's last step; it may write the configuration, so it runs on the calling
 // thread. A read-only store takes the change in memory.
 void MoveBroughtForward(const QString& folder, const QString& name, PilotTableEntry& entry) {
@@ -127,10 +183,13 @@ void MoveBroughtForward(const QString& folder, const QString& name, PilotTableEn
     MoveBroughtForwardType(
         PilotAircraftTypeFiles{entry.AircraftTypes, entry.Logbook, store.Aircraft}, [&entry]() { return entry.Config; },
         [&entry, &name, &folder, inMemory](const PilotConfigRecord& record) {
-            if (inMemory)
+            if (inMemory) {
                 entry.Config = record;
-            else
+            } else {
+                const PilotWriteLock lock(entry.filePath(pfkDays));
+                RequireDayFileThere(entry);
                 entry.Config = SavePilotConfigChangesIn(folder, name, entry.Config, record);
+            }
             entry.configChanged();
         },
         inMemory);
@@ -212,7 +271,10 @@ void LoadPilotFiles(const QString& name, PilotTableEntry& entry, int16_t& kind) 
     kind = pfkDays;
     DayRecordSet& days = entry.Days;
     days.PilotPath = folder + name;
-    if (!OpenDayFiles(days, days.PilotPath)) {
+    // Nothing is created from here on but under the lock, so the files opened are the pilot's own.
+    constexpr RecordFile::Mode kExisting = RecordFile::Mode::ReadWriteExisting;
+    CreateMissingPilotFiles(entry);
+    if (!OpenDayFiles(days, days.PilotPath, kExisting)) {
         MarkUnusable(entry, FileNameOf(entry.filePath(pfkDays)) + QStringLiteral(": the day files cannot be opened"));
         return;
     }
@@ -232,16 +294,16 @@ void LoadPilotFiles(const QString& name, PilotTableEntry& entry, int16_t& kind) 
     ClosePilotDays(days);
 
     kind = pfkLogbook;
-    LoadLogbookFile(entry.filePath(pfkLogbook), entry.Logbook);
+    LoadLogbookFile(entry.filePath(pfkLogbook), entry.Logbook, kExisting);
     LoadWithoutAllZeroRecords(entry, kind, kLogbookEntryRecordSize, entry.Logbook.Count,
-                              [&] { LoadLogbookFile(entry.filePath(pfkLogbook), entry.Logbook); });
+                              [&] { LoadLogbookFile(entry.filePath(pfkLogbook), entry.Logbook, kExisting); });
     kind = pfkDayRemarks;
-    LoadDayRemarks(entry.filePath(pfkDayRemarks), entry.Remarks);
+    LoadDayRemarks(entry.filePath(pfkDayRemarks), entry.Remarks, kExisting);
     LoadWithoutAllZeroRecords(entry, kind, kDayRemarksRecordSize, entry.Remarks.Count,
-                              [&] { LoadDayRemarks(entry.filePath(pfkDayRemarks), entry.Remarks); });
+                              [&] { LoadDayRemarks(entry.filePath(pfkDayRemarks), entry.Remarks, kExisting); });
     entry.remarksIndex.reset();
     kind = pfkAircraftTypes;
-    LoadPilotAircraftTypesFile(entry.filePath(pfkAircraftTypes), entry.AircraftTypes);
+    LoadPilotAircraftTypesFile(entry.filePath(pfkAircraftTypes), entry.AircraftTypes, kExisting);
     kind = pfkConfig;
     LoadPilotConfigIn(folder, name, entry.Config, entry.ConfigSecond);
     entry.configChanged();
@@ -262,11 +324,32 @@ void TakeReadFiles(PilotTableEntry& entry, PilotTableEntry&& read) {
     entry.configChanged();
 }
 
-// False, the entry left unusable, when one of the pilot's existing files cannot be opened.
+int64_t LargestPilotFileSize(int16_t kind) {
+    switch (kind) {
+    case pfkDays: return LargestRecordFileSize(kDayRecordSize);
+    case pfkDayRemarks: return LargestRecordFileSize(kDayRemarksRecordSize);
+    case pfkConfig: return int64_t{2} * kPilotConfigRecordSize;
+    case pfkLogbook: return LargestRecordFileSize(kLogbookEntryRecordSize);
+    default: return LargestRecordFileSize(kPilotAircraftTypeRecordSize);
+    }
+}
+
+// False, the entry left unusable, when one of the pilot's existing files is not a
+// regular file of a size its kind can have, or cannot be opened.
 bool ResolvePilotFiles(const QString& folder, const QString& name, PilotTableEntry& entry) {
+    entry.FilePaths[pfkDays] = ResolvePilotFilePath(folder, name, pfkDays);
+    if (!NameExists(entry.filePath(pfkDays))) {
+        MarkUnusable(entry, FileNameOf(entry.filePath(pfkDays)) + QStringLiteral(": the day file is not there"));
+        return false;
+    }
     for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) {
         entry.FilePaths[static_cast<size_t>(kind)] = ResolvePilotFilePath(folder, name, kind);
         const QString& path = entry.FilePaths[static_cast<size_t>(kind)];
+        if (const QString shape = UnsoundFileProblem(path, LargestPilotFileSize(kind)); !shape.isEmpty()) {
+            MarkUnusable(entry, FileNameOf(path) + QStringLiteral(": ") + shape +
+                                    QStringLiteral("; the program leaves it as it is"));
+            return false;
+        }
         QString reason;
         if (QFileInfo::exists(path) && !MayOpenPilotFile(path, reason)) {
             MarkUnusable(entry, FileNameOf(path) + QStringLiteral(": the file cannot be opened (") + reason + u')');
@@ -314,7 +397,39 @@ QString GetDataDirectory() { return CurrentStore().DataDirectory; }
 
 namespace {
 
-void OpenStore(const QString& folder, bool readOnly) {
+// The folder's shared files are read only when they are regular files of the folder:
+// a link or a special file fails the open, naming it. An options file far larger
+// than its record is read and reported; its saves leave it as it is.
+void RequireSoundSharedFiles(DataStore& store) {
+    for (const QString& path : {GlobalOptionsFilePath(store.DataDirectory), AircraftFilePath(store.DataDirectory)}) {
+        const QString shape = UnsoundFileProblem(path);
+        if (!shape.isEmpty())
+            throw OrvError(RuntimeError::PathFileAccess,
+                           QStringLiteral("The file %1 cannot be read: %2; the program reads and writes only "
+                                          "regular files of the data folder.")
+                               .arg(path, shape));
+    }
+    const QString options = GlobalOptionsFilePath(store.DataDirectory);
+    const QString oversized = UnsoundFileProblem(options, kGlobalOptionsRecordSize);
+    if (!oversized.isEmpty())
+        store.LoadProblems << FileNameOf(options) + QStringLiteral(": ") + oversized +
+                                  QStringLiteral("; its record is read, and the file is left as it is");
+}
+
+// The table's pilots whose load found their day file gone (deleted by another
+// program meanwhile) are passed over: an open never brings a pilot back.
+void PassOverGonePilots(DataStore& store, const std::vector<bool>& gone) {
+    for (size_t i = gone.size(); i-- > 0;) {
+        if (!gone[i]) continue;
+        store.LoadProblems << QStringLiteral("Pilot ") + store.PilotTable[i].Name + QStringLiteral(": ") +
+                                  FileNameOf(store.PilotTable[i].filePath(pfkDays)) +
+                                  QStringLiteral(" went while the folder was read; the pilot is passed over");
+        store.PilotTable.erase(store.PilotTable.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    RebuildNameIndex(store);
+}
+
+void OpenStore(const QString& folder, bool readOnly, const QString& onlyPilot = {}) {
     std::unique_ptr<DataStore>& holder = storeHolder();
     auto fresh = std::make_unique<DataStore>();
     fresh->DataDirectory = NormaliseDataDirectory(folder);
@@ -338,6 +453,7 @@ void OpenStore(const QString& folder, bool readOnly) {
             // And what a writer of this program settled before its save since the last open.
             store.LoadProblems << TakeFolderChangeReports();
         }
+        RequireSoundSharedFiles(store);
         store.OptionsRecord = ReadGlobalOptionsFile(store.DataDirectory, mode);
         if (readOnly) {
             CompleteSummaryItemRows(store.OptionsRecord);
@@ -364,6 +480,14 @@ void OpenStore(const QString& folder, bool readOnly) {
 
         QStringList skipped;
         QStringList names = ListPilotNames(store.DataDirectory, &skipped);
+        // One pilot's open holds that pilot and its twins in other letters only.
+        if (!onlyPilot.isEmpty())
+            names.removeIf([&onlyPilot](const QString& name) { return FoldedName(name) != FoldedName(onlyPilot); });
+        for (const LeftPilotFiles& left :
+             onlyPilot.isEmpty()
+                 ? ListLeftPilotFiles(store.DataDirectory)
+                 : std::vector<LeftPilotFiles>{{onlyPilot, LeftPilotFilesOf(store.DataDirectory, onlyPilot)}})
+            if (!left.Files.isEmpty()) store.LoadProblems << LeftPilotFilesMessage(left.Name, left.Files);
         for (const QString& file : skipped)
             store.LoadProblems << file + QStringLiteral(": not a valid pilot name; the file is passed over");
         for (const QString& file : UndecodableFileNames(store.DataDirectory, GetPilotFileExtension(pfkDays)))
@@ -386,6 +510,7 @@ void OpenStore(const QString& folder, bool readOnly) {
         // One pilot, or one thread, loads on the calling thread alone: threads would only cost.
         std::optional<PilotReadAhead> ahead;
         if (threads > 1 && toRead.size() > 1) ahead.emplace(store.DataDirectory, toRead, threads);
+        std::vector<bool> gone(store.PilotTable.size(), false);
         for (size_t i = 0; i < store.PilotTable.size(); ++i) {
             PilotTableEntry& entry = store.PilotTable[i];
             std::optional<PilotTableEntry> read = ahead ? ahead->take(i) : std::nullopt;
@@ -394,27 +519,40 @@ void OpenStore(const QString& folder, bool readOnly) {
                 LoadPilotEntry(entry.Name, entry, std::move(read));
             else
                 MarkUnusable(entry, twin);
+            gone[i] = !entry.Usable && twin.isEmpty() && !PilotDayFileExists(store.DataDirectory, entry.Name);
             if (entry.Usable) {
                 const QString cutShort = RepairCutShortLogbookSaveAtOpen(entry);
                 if (!cutShort.isEmpty())
                     store.LoadProblems << QStringLiteral("Pilot ") + entry.Name + QStringLiteral(": ") + cutShort;
             }
-            if (!entry.Usable) ReportPilotProblem(entry);
+            if (!entry.Usable && !gone[i]) ReportPilotProblem(entry);
             if (rereading) ReleaseOldCopy(*previous, entry.Name);
             reread = i + 1;
         }
+        ahead.reset();
+        PassOverGonePilots(store, gone);
     } catch (...) {
         if (rereading) TakeRereadPilots(*previous, *holder, reread);
         holder = std::move(previous);
         throw;
     }
+    NoteLoadProblems(*holder);
 }
 
 }  // namespace
 
 void OpenDataStore(const QString& folder) { OpenStore(folder, false); }
 
-void OpenDataStoreReadOnly(const QString& folder) { OpenStore(folder, true); }
+QStringList TakeNewStoreLoadProblems() {
+    // A problem added after the load (a pilot reread) waits as well.
+    NoteLoadProblems(CurrentStore());
+    FolderLoadProblems& notes = loadProblemNotes();
+    QStringList taken = std::exchange(notes.waiting, {});
+    for (const QString& problem : taken) notes.handedOut.insert(problem);
+    return taken;
+}
+
+void OpenDataStoreReadOnly(const QString& folder, const QString& onlyPilot) { OpenStore(folder, true, onlyPilot); }
 
 void LoadDataStore() { OpenStore(GetDataDirectory(), CurrentStore().ReadOnly); }
 
@@ -515,26 +653,52 @@ PilotConfigRecord ReadCachedPilotConfig(const QString& name) { return PilotEntry
 
 PilotConfigSecondRecord ReadCachedPilotConfigSecond(const QString& name) { return PilotEntry(name).ConfigSecond; }
 
+namespace {
+
+// A save that failed may still have reached the file (its last sync failed after the
+// rename): the cache follows the file, so the next save starts from what it holds.
+void FollowConfigFile(PilotTableEntry& entry) {
+    try {
+        LoadPilotConfigIn(GetDataDirectory(), entry.Name, entry.Config, entry.ConfigSecond);
+    } catch (const OrvError&) {
+        return;  // the save's own failure is the one reported
+    }
+    entry.configChanged();
+}
+
+}  // namespace
+
 // The cache is the copy this program read: only what the caller changed from it
 // goes over the file as it is now, and the cache takes in the rest.
 void WriteCachedPilotConfig(const QString& name, const PilotConfigRecord& record) {
     PilotTableEntry& entry = PilotEntry(name);
-    entry.Config = SavePilotConfigChangesIn(GetDataDirectory(), entry.Name, entry.Config, record);
+    try {
+        entry.Config = SavePilotConfigChangesIn(GetDataDirectory(), entry.Name, entry.Config, record);
+    } catch (const OrvError&) {
+        FollowConfigFile(entry);
+        throw;
+    }
     entry.configChanged();
 }
 
 void WriteCachedPilotConfigs(const QString& name, const PilotConfigRecord& record,
                              const PilotConfigSecondRecord& secondRecord) {
     PilotTableEntry& entry = PilotEntry(name);
-    std::tie(entry.Config, entry.ConfigSecond) = SavePilotConfigRecordChangesIn(
-        GetDataDirectory(), entry.Name, entry.Config, entry.ConfigSecond, record, secondRecord);
+    try {
+        std::tie(entry.Config, entry.ConfigSecond) = SavePilotConfigRecordChangesIn(
+            GetDataDirectory(), entry.Name, entry.Config, entry.ConfigSecond, record, secondRecord);
+    } catch (const OrvError&) {
+        FollowConfigFile(entry);
+        throw;
+    }
     entry.configChanged();
 }
 
 void WriteDayRecord(PilotTableEntry& entry, const DayRecord& record) {
     RequireUsablePilot(entry);
     DayRecordSet& days = entry.Days;
-    days.DayFile.open(entry.filePath(pfkDays), kDayRecordSize);
+    // A day file another program deleted is not made again by a save.
+    days.DayFile.open(entry.filePath(pfkDays), kDayRecordSize, RecordFile::Mode::ReadWriteExisting);
     try {
         SaveDayRecord(record, days, QString());
     } catch (...) {

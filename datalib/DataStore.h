@@ -102,8 +102,14 @@ void OpenDataStore(const QString& folder);
 // A missing file reads as empty, an empty day file holds a blank day of today, an
 // old configuration and its days are upgraded, the summary table and the aircraft
 // table completed, all in memory; a stale rewrite stays, and a logbook save cut
-// short is reported (as a load problem), not finished.
-void OpenDataStoreReadOnly(const QString& folder);
+// short is reported (as a load problem), not finished. Every file is opened for
+// reading only. With onlyPilot, the store holds that pilot alone (and the pilots
+// whose names differ from it only in letter case, so a twin is found unusable as
+// the whole open would find it) beside the folder's shared files.
+void OpenDataStoreReadOnly(const QString& folder, const QString& onlyPilot = {});
+// The load problems of the current folder not handed out yet, marked as handed out;
+// a problem an earlier load found stays waiting though a later load no longer finds it.
+QStringList TakeNewStoreLoadProblems();
 // Fills one entry from the pilot's files; a pilot whose files cannot be opened or
 // read is left unusable and empty (Usable false, Problem set) instead of failing the load.
 // `read` holds the files when a worker already decoded them (ReadUnchangedPilot).

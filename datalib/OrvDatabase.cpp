@@ -16,3 +16,5 @@ void OrvDatabase::OpenDatabase(const QString& strDataDirectory) { OpenDataStore(
 void OrvDatabase::Refresh() { LoadDataStore(); }
 
 QStringList OrvDatabase::LoadProblems() const { return CurrentStore().LoadProblems; }
+
+QStringList OrvDatabase::TakeNewLoadProblems() const { return TakeNewStoreLoadProblems(); }

@@ -36,4 +36,7 @@ public:
     // What the last open or refresh passed over: files whose names are not pilot
     // names, pilots whose files could not be opened.
     QStringList LoadProblems() const;
+    // What the opens and refreshes of this folder found that this call has not handed
+    // out before: each problem is handed out once while the folder stays open.
+    QStringList TakeNewLoadProblems() const;
 };

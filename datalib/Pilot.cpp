@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "DataStore.h"
 #include "Encrypt.h"
+#include "LeftPilotFiles.h"
 #include "NewFileRollback.h"
 #include "PilotAircraftType.h"
 #include "PilotCurrencyCheck.h"
@@ -122,6 +123,8 @@ void SavePilot(const Pilot& pilot) {
         ReloadPilotConfig(stored);
         return;
     }
+    if (const QStringList left = LeftPilotFilesOf(folder, name); !left.isEmpty())
+        RaiseAppError(AppError::General, LeftPilotFilesMessage(name, left));
     // A new pilot whose files cannot all be made, or whose save is killed or cut by
     // a power loss, leaves none of them after the next open.
     QStringList files;

@@ -185,7 +185,18 @@ void SaveCurrencyCheck(PilotCurrencyCheck& check) {
     config.setCurrencyCheck(row, currencyColumnRequired,
                             (check.IsRequired() ? QStringLiteral("1") : QStringLiteral("0")) + check.CompletedDate());
     second.setCurrencyCheckComments(row, check.Comments());
-    WriteCachedPilotConfigs(pilotName, config, second);
+    try {
+        WriteCachedPilotConfigs(pilotName, config, second);
+    } catch (const OrvError&) {
+        // A new check the file holds all the same (only the last sync failed) keeps
+        // its row, so saving it again does not add it a second time.
+        if (check.isNew() && ReadCachedPilotConfig(pilotName).currencyCheckBytes(row, currencyColumnName) ==
+                                 config.currencyCheckBytes(row, currencyColumnName)) {
+            check.setIndex(row);
+            check.setIsNew(false);
+        }
+        throw;
+    }
     check.setIndex(row);
     check.setIsNew(false);
 }

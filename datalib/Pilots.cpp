@@ -2,6 +2,9 @@
 
 #include "AppErrors.h"
 #include "DataStore.h"
+#include "FileSync.h"
+#include "FileSystem.h"
+#include "LeftPilotFiles.h"
 #include "PilotFiles.h"
 
 namespace {
@@ -31,6 +34,9 @@ Pilot PilotOfEntry(const QString& callerName, int16_t position) {
 
 Pilot Pilots::Add(const QString& strPilotName) const {
     if (PilotExists(strPilotName)) RaiseAppError(AppError::PilotExists, strPilotName);
+    // Another pilot's files left without their day file are never taken over.
+    if (const QStringList left = LeftPilotFilesOf(GetDataDirectory(), strPilotName); !left.isEmpty())
+        RaiseAppError(AppError::General, LeftPilotFilesMessage(strPilotName, left));
     const QString message = ValidateNewPilotName(GetDataDirectory(), strPilotName);
     if (!message.isEmpty()) RaiseAppError(AppError::InvalidName, message);
     Pilot pilot;

@@ -358,7 +358,8 @@ int main(int argc, char** argv) {
     const ReadOnlySummaryItems readOnlyItems;
     SetAircraftTypeCompletionInMemory(true);
     try {
-        OpenDataStoreReadOnly(folder);
+        // A one-pilot report reads that pilot alone beside the shared files.
+        OpenDataStoreReadOnly(folder, allPilots ? QString() : value("pilot"));
     } catch (const OrvError& failure) {
         PrintToolError(kTool, QStringLiteral("cannot read the data folder %1: %2").arg(folder, OrvErrorText(failure)));
         return ToolExit::Failure;

@@ -16,6 +16,7 @@
 #include "ProgramState.h"
 #include "Prompts.h"
 #include "ToolWindows.h"
+#include "TypableDateEdit.h"
 #include "VbFormat.h"
 #include "WindowHelpers.h"
 #include "WindowPlacement.h"
@@ -65,7 +66,7 @@ frmPilotPastExperience::frmPilotPastExperience(ProgramState& program, QWidget* o
     auto* lblReferenceDate = new QLabel(QStringLiteral("Reference Date:"), pastPage);
     lblReferenceDate->setObjectName(QStringLiteral("lblReferenceDate"));
     lblReferenceDate->setGeometry(TwipsRect(240, 180, 1335, 255));
-    dtpReferenceDate = new QDateEdit(pastPage);
+    dtpReferenceDate = new TypableDateEdit(pastPage);
     dtpReferenceDate->setObjectName(QStringLiteral("dtpReferenceDate"));
     dtpReferenceDate->setCalendarPopup(true);
     ShowTypableDates(dtpReferenceDate);

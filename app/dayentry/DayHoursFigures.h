@@ -52,8 +52,8 @@ struct DayHoursFigures {
     }
 };
 
-// Where a refused day takes the user to correct it.
-enum class RefusalFocus { None, DutyBox, InstrumentGround, NightTakeOffs, NightLandings, Sectors };
+// Where a refused day takes the user to correct it (Approach: the first ticked approach).
+enum class RefusalFocus { None, DutyBox, InstrumentGround, NightTakeOffs, NightLandings, Sectors, Approach };
 // The page a refusal shows first (None: the page stays).
 enum class RefusalPage { None = -1, DayHours = 0, Logbook = 1 };
 

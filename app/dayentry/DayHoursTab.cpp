@@ -547,7 +547,7 @@ void frmMain::showRefusal(const DayRefusal& refusal) {
     if (refusal.Page != RefusalPage::None) tabMain->setCurrentIndex(static_cast<int>(refusal.Page));
     // A box that can take the focus gets it, its page coming forward; one that cannot is passed over.
     QWidget* page = tabMain->widget(static_cast<int>(RefusalPage::DayHours));
-    auto focusBox = [this, page](QLineEdit* box) {
+    auto focusBox = [this, page](QWidget* box) {
         if (!box->isVisibleTo(page) || !box->isEnabled()) return;
         tabMain->setCurrentWidget(page);
         box->setFocus();
@@ -572,6 +572,13 @@ void frmMain::showRefusal(const DayRefusal& refusal) {
         break;
     }
     case RefusalFocus::Sectors: focusBox(mskSectorsDay); break;
+    case RefusalFocus::Approach:
+        for (QCheckBox* tick : chkInstr) {
+            if (!tick->isChecked()) continue;
+            focusBox(tick);
+            break;
+        }
+        break;
     }
 }
 

@@ -105,12 +105,15 @@ std::optional<DayRefusal> ValidateDayFigures(const DayHoursFigures& figures, con
                                       "Takeoffs and Landings."),
                        RefusalPage::Logbook,
                        nightTakeOffs > 0 ? RefusalFocus::NightTakeOffs : RefusalFocus::NightLandings);
+    // As above: the ticks are what this page can change, so the focus goes to them.
     if (figures.AnyApproach() && flightMinutes == 0 && instrumentMinutes == 0) {
         const bool crew = crewGroupType == dbCrewGroupCrew;
-        return Refusal(crew ? QStringLiteral("A Preferable Recency has been completed but no Flight Time entered.")
+        return Refusal(crew ? QStringLiteral("A Preferable Recency has been completed but no Flight Time entered, "
+                                             "please enter the flight in the Logbook or clear the Preferable Recency.")
                             : QStringLiteral("An Instrument Approach has been completed but no Flight or Instrument "
-                                             "Time entered."),
-                       RefusalPage::Logbook);
+                                             "Time entered, please enter the flight in the Logbook or clear the "
+                                             "Instrument Approach."),
+                       RefusalPage::DayHours, RefusalFocus::Approach);
     }
     if (sectors < 0)
         return Refusal(

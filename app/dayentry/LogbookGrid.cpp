@@ -34,15 +34,6 @@ std::shared_ptr<CollectionEx> ListOf(const RankedRegistryList* ranked) {
     return list;
 }
 
-// The width a column needs to show each of the texts whole in the grid's font, the
-// painter's margins included; never less than its designed width.
-int16_t FitWidth(const QFont& font, const QStringList& texts, int16_t designed) {
-    const QFontMetrics metrics(font);
-    int widest = 0;
-    for (const QString& text : texts) widest = std::max(widest, metrics.horizontalAdvance(text));
-    return static_cast<int16_t>(std::clamp(widest + 6, static_cast<int>(designed), 4000));
-}
-
 // Every date text the Date column can show: each weekday, month and day of a leap year.
 QStringList DateTexts() {
     QStringList texts;
@@ -206,8 +197,8 @@ void LogbookGrid::LogbookBuildHeaders(const Pilot& pilot) {
     QStringList registrations;
     const std::shared_ptr<AircraftSet> table = OrvDatabase().Aircraft();
     for (int16_t i = 1; i <= table->Count(); ++i) registrations << table->Item(OrvVariant(i)).Registration();
-    root.Add(0, {}, QStringLiteral("Date"), FitWidth(font, DateTexts(), 60), lxAlignCenter);
-    const int16_t registrationWidth = FitWidth(font, registrations, 50);
+    root.Add(0, {}, QStringLiteral("Date"), ColumnWidthForTexts(font, DateTexts(), 60), lxAlignCenter);
+    const int16_t registrationWidth = ColumnWidthForTexts(font, registrations, 50);
     Header aircraft =
         root.Add(0, {}, QStringLiteral("Aircraft"), static_cast<int16_t>(50 + registrationWidth), lxAlignCenter);
     aircraft.Children().Add(0, {}, QStringLiteral("Type"), 50, lxAlignCenter);

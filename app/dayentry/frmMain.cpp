@@ -26,6 +26,7 @@
 #include "SignOn.h"
 #include "TextHelpers.h"
 #include "ToolWindows.h"
+#include "TypableDateEdit.h"
 #include "VbFormat.h"
 #include "WindowHelpers.h"
 #include "WindowPlacement.h"
@@ -101,7 +102,11 @@ void InstallMainWindowLinks(DayEntrySession& session) {
     };
     links.EndEditAndSaveDay = [&session] { return session.RequireWindow().EndEditAndSaveDay(); };
     links.ClosePilotDays = [&session] { ClosePilotDays(session.CurrentDays); };
-    links.RefreshMainWindowForPilot = [&session] { RefreshMainWindowForPilot(session); };
+    // After a setup is saved: the logbook's headings carry the instructor titles it may have changed.
+    links.RefreshMainWindowForPilot = [&session] {
+        RefreshMainWindowForPilot(session);
+        LogbookRefresh(session.RequireWindow());
+    };
     links.SaveCurrentDay = [&session] { return SaveCurrentDay(session); };
     links.RefreshSignOnWindow = [&session] { RefreshSignOnWindowForWorkingDate(session); };
 }
@@ -287,10 +292,7 @@ void frmMain::buildMenus() {
               }));
     mnuAircraft = addMenuItem(mnuEdit, Key("mnuAircraft"), QStringLiteral("Aircraft"), {}, &frmMain::mnuAircraft_Click);
     mnuSetup = addMenuItem(mnuEdit, Key("mnuSetup"), QStringLiteral("&Setup"), {}, nullptr);
-    onTrigger(mnuSetup, saved([this] {
-                  ShowPilotSetup(session_.Program, Pilot(), this);
-                  LogbookRefresh(*this);
-              }));
+    onTrigger(mnuSetup, saved([this] { ShowPilotSetup(session_.Program, Pilot(), this); }));
 
     mnuView = menuBar()->addMenu(QStringLiteral("&View"));
     mnuView->setObjectName(Key("mnuView"));
@@ -417,7 +419,7 @@ void frmMain::buildDateRow(QWidget* parent) {
     QFont bold = lblWorkingDate->font();
     bold.setBold(true);
     lblWorkingDate->setFont(bold);
-    dtpWorkingDate = new QDateEdit(parent);
+    dtpWorkingDate = new TypableDateEdit(parent);
     dtpWorkingDate->setObjectName(QStringLiteral("dtpWorkingDate"));
     dtpWorkingDate->setCalendarPopup(true);
     // A typed date counts once it is complete, not at every keystroke.
@@ -544,6 +546,10 @@ void frmMain::LoadPilot(const QString& strPilotName, double /*dtDate*/) {
     formRestore_->Save();
     formRestore_->Restore(strPilotName);
     const QString app = QStringLiteral("Orv");
+    // The lists shown so far write their settings before the new ones read them: the pilot may be the same.
+    DetailsList.reset();
+    OtherPilotOrCrewList.reset();
+    PilotInCommandList.reset();
     auto rankedList = [&](const QString& subSection) {
         auto list = std::make_unique<RankedRegistryList>();
         list->Initialize(app, strPilotName + u'\\' + subSection, 50);

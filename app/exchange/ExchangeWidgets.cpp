@@ -2,6 +2,7 @@
 
 #include "CommandGuard.h"
 #include "ExportChecks.h"
+#include "TypableDateEdit.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -51,7 +52,7 @@ QFrame* NewWhiteBanner(QWidget* parent, const QString& name) {
 }
 
 QDateEdit* NewExportDatePicker(QWidget* parent, const QString& name) {
-    auto* picker = new QDateEdit(parent);
+    auto* picker = new TypableDateEdit(parent);
     picker->setObjectName(name);
     picker->setDisplayFormat(QStringLiteral("dd MMM yyyy"));
     return picker;

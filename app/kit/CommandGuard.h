@@ -8,5 +8,6 @@
 inline const QString kApplicationTitle = QStringLiteral("ORV");
 
 // Runs the command; an error it raises is shown with its description (critical
-// icon, the application title). False when the command failed.
+// icon, the application title). Then what a refresh of the data folder found new is
+// shown (ShowNewLoadProblems). False when the command failed.
 bool RunCommand(const std::function<void()>& command);

@@ -9,7 +9,9 @@
 #include "VbFormat.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -21,6 +23,13 @@ void LoadGridDesign(LattixWidget& grid, const GridDesign& design) {
     bag.WriteProperty(QStringLiteral("dateformat"), design.dateFormat, GridDesign().dateFormat);
     bag.WriteProperty(QStringLiteral("highlightmode"), design.highlightMode, GridDesign().highlightMode);
     grid.ReadProperties(bag);
+}
+
+int16_t ColumnWidthForTexts(const QFont& font, const QStringList& texts, int16_t designed) {
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& text : texts) widest = std::max(widest, metrics.horizontalAdvance(text));
+    return static_cast<int16_t>(std::clamp(widest + 6, static_cast<int>(designed), 4000));
 }
 
 void HeadersRestore::Initialize(LattixWidget* objLattix, const QString& strRegAppName, const QString& strUniqueID) {

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -29,6 +30,10 @@ struct GridDesign {
 // Loads the grid the way its window does, through ReadProperties: the grid then
 // fills with the highlight colour and paints, as ReDraw ends on.
 void LoadGridDesign(LattixWidget& grid, const GridDesign& design);
+
+// The width a column needs to show each of the texts whole in the grid's font, the
+// painter's margins included; never less than its designed width.
+int16_t ColumnWidthForTexts(const QFont& font, const QStringList& texts, int16_t designed);
 
 // Keeps a grid's column widths under "HeaderWidths\<grid name>[\<id>]", one key
 // per column number. The grid has one event sink, so its owner hands each

@@ -25,8 +25,9 @@ struct PilotWindowLinks {
     std::function<bool()> EndEditAndSaveDay;
     // Closes the open pilot's day and remarks files.
     std::function<void()> ClosePilotDays;
-    // After a setup change: the main window shows the day again and stores it, and
-    // the earliest sign-on window, when open, is refreshed.
+    // After a setup change: the main window shows the pilot's settings (its logbook's
+    // headings too) and the day again and stores it, and the earliest sign-on window,
+    // when open, is refreshed.
     std::function<void()> RefreshMainWindowForPilot;
     std::function<bool()> SaveCurrentDay;
     std::function<void()> RefreshSignOnWindow;

@@ -5,6 +5,7 @@
 #include "CurrencyWindowLinks.h"
 #include "DayEntry.h"
 #include "ExperienceWindowLinks.h"
+#include "LoadProblemsMessage.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
@@ -121,6 +122,7 @@ bool Main(const QStringList& arguments, DayEntrySession& session) {
         ShowMessage(QString::fromLocal8Bit(error.what()), mbCritical, kEditionName);
         return false;
     }
+    ShowNewLoadProblems();
 
     bool opened = false;
     const bool started = RunCommand([&] {

@@ -84,9 +84,12 @@ ReportLayout ExperienceSummaryLayout(const ReportColumns& columns) {
         return Heading(name, column(field).left - 20, 780, column(field).right - column(field).left + 40, caption);
     };
 
+    // The table's rules across run from its left rule to its right one, no further.
+    const int tableLeft = left(fields.front());
+    const int tableRight = right(fields.back());
     ReportSection& page = layout.Add(SectionKind::PageHeader, QStringLiteral("PageHeader"), kHeaderHeight);
-    page.Add(MakeLine(QStringLiteral("linTop"), 0, 85, kReportWidth, 0));
-    page.Add(MakeLine(QStringLiteral("linBottom"), 0, 1049, kReportWidth, 0));
+    page.Add(MakeLine(QStringLiteral("linTop"), tableLeft, 85, tableRight - tableLeft, 0));
+    page.Add(MakeLine(QStringLiteral("linBottom"), tableLeft, 1049, tableRight - tableLeft, 0));
     const std::pair<const char*, const char*> whole[] = {{"AircraftType", "AIRCRAFT TYPE"},
                                                          {"TotalTime", "TOTAL TIME ON TYPE"},
                                                          {"DateLastFlown", "DATE LAST FLOWN"},
@@ -135,7 +138,7 @@ ReportLayout ExperienceSummaryLayout(const ReportColumns& columns) {
     // the heading rows would otherwise be printed through.
     columns.AddRules(page, QStringLiteral("linHeader"), RuleTops{85, 470, 760}, kHeaderHeight);
     columns.AddRules(detail, QStringLiteral("linDetail"), RuleTops{}, kDetailHeight);
-    detail.Add(MakeLine(QStringLiteral("linUnder"), 0, 355, kReportWidth, 0));
+    detail.Add(MakeLine(QStringLiteral("linUnder"), tableLeft, 355, tableRight - tableLeft, 0));
 
     layout.Add(SectionKind::PageFooter, QStringLiteral("Section3"), 480)
         .Add(MakeLabel(QStringLiteral("lblPage"), 113, 170, 3000, 240, QStringLiteral("Page: %p of %P")));
@@ -149,7 +152,7 @@ ReportLayout ExperienceSummaryLayout(const ReportColumns& columns) {
         footer.Add(MakeLabel(QStringLiteral("txt") + c.field, c.left - 40, 120, c.right - c.left + 40, 240, QString(),
                              TextAlign::Right, Font(6.75, engineTotal)));
     }
-    footer.Add(MakeLine(QStringLiteral("linTotals"), 5198, 400, kReportWidth - 5198, 0));
+    footer.Add(MakeLine(QStringLiteral("linTotals"), 5198, 400, tableRight - 5198, 0));
     footer.Add(MakeLabel(QStringLiteral("lblTotalAeronauticalExperience"), 8448, 510, 5670, 240,
                          QStringLiteral("Total Aeronautical Experience (50% Co-Pilot Time):"), TextAlign::Right,
                          Font(8.25, true)));

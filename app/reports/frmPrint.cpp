@@ -5,6 +5,7 @@
 #include "DatePromptRules.h"
 #include "DateSerial.h"
 #include "TextHelpers.h"
+#include "TypableDateEdit.h"
 #include "WindowHelpers.h"
 
 #include <QDateEdit>
@@ -17,9 +18,9 @@
 frmPrint::frmPrint(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       lblBeginDate_(new QLabel(QStringLiteral("Beginning Date:"), this)),
-      dtpBeginningDate_(new QDateEdit(this)),
+      dtpBeginningDate_(new TypableDateEdit(this)),
       lblEndDate_(new QLabel(QStringLiteral("Ending Date:"), this)),
-      dtpEndingDate_(new QDateEdit(this)),
+      dtpEndingDate_(new TypableDateEdit(this)),
       cmdOK_(new QPushButton(QStringLiteral("OK"), this)),
       cmdCancel_(new QPushButton(QStringLiteral("Cancel"), this)),
       grid_(new QGridLayout(this)) {
@@ -61,11 +62,6 @@ frmPrint::frmPrint(QWidget* parent)
 
 void frmPrint::Initialize(const QString& strTitle, int16_t intMode, double dtDate) {
     setWindowTitle(strTitle);
-    // The window as wide as its title needs: a report's name reads whole ("Summary of Experience (Date Range)").
-    grid_->setColumnMinimumWidth(1, 0);
-    const int missing = CaptionWidth(strTitle) - grid_->sizeHint().width();
-    const int pickerWidth = std::max(dtpBeginningDate_->sizeHint().width(), dtpBeginningDate_->minimumWidth());
-    if (missing > 0) grid_->setColumnMinimumWidth(1, pickerWidth + missing);
     mode_ = intMode;
     const QDate date = DateFromSerial(dtDate);
     if (intMode == 0) {
@@ -73,13 +69,19 @@ void frmPrint::Initialize(const QString& strTitle, int16_t intMode, double dtDat
         lblEndDate_->hide();
         dtpEndingDate_->hide();
         dtpBeginningDate_->setDate(date);
-        return;
+    } else {
+        const DateRange month = WholeMonthOf(date);
+        // The ending date first, so the beginning date never passes it on the way.
+        dtpEndingDate_->setMaximumDate(QDate(9999, 12, 31));
+        dtpEndingDate_->setDate(month.last);
+        dtpBeginningDate_->setDate(month.first);
     }
-    const DateRange month = WholeMonthOf(date);
-    // The ending date first, so the beginning date never passes it on the way.
-    dtpEndingDate_->setMaximumDate(QDate(9999, 12, 31));
-    dtpEndingDate_->setDate(month.last);
-    dtpBeginningDate_->setDate(month.first);
+    // The window as wide as its title needs: a report's name reads whole ("Summary of Experience (Date Range)").
+    // Measured with the labels the prompt shows: "Date:" alone is narrower than "Beginning Date:".
+    grid_->setColumnMinimumWidth(1, 0);
+    const int missing = CaptionWidth(strTitle) - grid_->sizeHint().width();
+    const int pickerWidth = std::max(dtpBeginningDate_->sizeHint().width(), dtpBeginningDate_->minimumWidth());
+    if (missing > 0) grid_->setColumnMinimumWidth(1, pickerWidth + missing);
 }
 
 QDate frmPrint::BeginningDate() const { return dtpBeginningDate_->date(); }

@@ -82,8 +82,14 @@ frmAircraft::frmAircraft(QWidget* owner) : QDialog(owner) {
 
     grid.Headers().Add(0, QString(), QStringLiteral("Type"), kColumnWidth);
     grid.Headers().Add(0, QString(), QStringLiteral("Registration"), kColumnWidth);
-    grid.Headers().Add(0, QString(), QStringLiteral("Engine Type"), kColumnWidth);
-    grid.Headers().Add(0, QString(), QStringLiteral("Engines"), kColumnWidth);
+    // The list columns as wide as their longest choice ("Turbine Engine"), where the grid has room.
+    auto listWidth = [&tahoma](const EnumMatrix& list) {
+        QStringList choices;
+        for (int16_t i = 1; i <= list.Count(); ++i) choices << list.Description(list.Item(i));
+        return ColumnWidthForTexts(tahoma, choices, kColumnWidth);
+    };
+    grid.Headers().Add(0, QString(), QStringLiteral("Engine Type"), listWidth(EngineTypeList()));
+    grid.Headers().Add(0, QString(), QStringLiteral("Engines"), listWidth(EngineConfigurationList()));
 
     anchor_ = new ControlAnchor;
     anchor_->setParent(this);

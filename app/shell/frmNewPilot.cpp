@@ -7,6 +7,7 @@
 #include "PilotFiles.h"
 #include "PilotWindowLinks.h"
 #include "ProgramState.h"
+#include "TypableDateEdit.h"
 #include "WindowHelpers.h"
 #include "frmSetup.h"
 
@@ -36,7 +37,7 @@ frmNewPilot::frmNewPilot(ProgramState& program, QWidget* owner) : QDialog(owner)
     txtNewPilot = new QLineEdit(this);
     txtNewPilot->setStyleSheet(QStringLiteral("background: white"));
     lblBeginDate = new QLabel(QStringLiteral("Beginning Date:"), this);
-    dtpBeginDate = new QDateEdit(this);
+    dtpBeginDate = new TypableDateEdit(this);
     dtpBeginDate->setDisplayFormat(QStringLiteral("dd MMM yyyy"));
     dtpBeginDate->setCalendarPopup(true);
     lblCrewGroup = new QLabel(QStringLiteral("Crew Group:"), this);

@@ -19,6 +19,7 @@
 #include "Security.h"
 #include "SettingsStore.h"
 #include "TextHelpers.h"
+#include "TypableDateEdit.h"
 #include "VbFormat.h"
 #include "WindowHelpers.h"
 #include "WindowPlacement.h"
@@ -96,7 +97,7 @@ frmPilotSum::frmPilotSum(ProgramState& program, QWidget* parent) : QMainWindow(p
     grdPilotSum = new LattixWidget(central);
     grdPilotSum->setObjectName(QStringLiteral("grdPilotSum"));
     grdPilotSum->setGeometry(TwipsRect(60, 60, 10215, 6015));
-    dtpNewDate = new QDateEdit(central);
+    dtpNewDate = new TypableDateEdit(central);
     dtpNewDate->setObjectName(QStringLiteral("dtpNewDate"));
     dtpNewDate->setGeometry(TwipsRect(4380, 6200, 2175, 315));
     stbMainPanel1 = new QLabel(QStringLiteral("xxxx"));

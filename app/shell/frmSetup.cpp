@@ -5,6 +5,7 @@
 #include "ControlNames.h"
 #include "DateSerial.h"
 #include "GridHelpers.h"
+#include "HoursBoxes.h"
 #include "LattixHandles.h"
 #include "LattixWidget.h"
 #include "OptionLists.h"
@@ -16,6 +17,7 @@
 #include "Prompts.h"
 #include "SetupRules.h"
 #include "TextHelpers.h"
+#include "TypableDateEdit.h"
 #include "VbFormat.h"
 #include "WindowHelpers.h"
 
@@ -81,7 +83,7 @@ void GroupOptions(QObject* owner, QRadioButton* first, QRadioButton* second) {
 }
 
 QDateEdit* NewDatePicker(QWidget* parent) {
-    auto* picker = new QDateEdit(parent);
+    auto* picker = new TypableDateEdit(parent);
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(ShortDatePattern());
     return picker;
@@ -282,7 +284,8 @@ void frmSetup::BuildWindow() {
     grdInstructorTitles->setObjectName(QStringLiteral("grdInstructorTitles"));
     LoadGridDesign(*grdInstructorTitles, GridDesign{font()});
     grdInstructorTitles->grid()->setEventSink(this);
-    logbookLayout->addWidget(grdInstructorTitles);
+    // The grid takes the tab's room, so its caption stays just above it at the top.
+    logbookLayout->addWidget(grdInstructorTitles, 1);
 
     SSTabSetup->addTab(personal, QStringLiteral(" Personal Details"));
     SSTabSetup->addTab(maxHours, QStringLiteral("Max. Hours "));
@@ -426,7 +429,7 @@ void frmSetup::ShowRecord(const PilotConfigRecord& record) {
         DateFromSerial(record.UsesNonConsecutive() ? record.NonConsecutiveDate() : Clock::todaySerial()));
     txtGPS1->setText(TrimTrailingBlanks(record.GPSName(1)));
     txtGPS2->setText(record.GPSUnits() == 2 ? TrimTrailingBlanks(record.GPSName(2)) : QString());
-    txtTotalFlightHrs->setText(FormatNumber(record.StartingTotalFlightHours(), QStringLiteral("0.0")));
+    FillHoursBox(txtTotalFlightHrs, record.StartingTotalFlightHours(), QStringLiteral("0.0"));
     dtpFlightTotalDate->setDate(DateFromSerial(record.StartingTotalDate()));
     txtDaysAdvance->setText(QString::number(record.CurrencyAdvanceDays()));
     cmbNightDutyStartTime->addItems(LateNightStarts());
@@ -499,7 +502,7 @@ void frmSetup::ShowAircraftEntry(int index) {
     optTurbine[0]->setChecked(!entry.Turbine);
     optMulti[1]->setChecked(entry.Multi);
     optMulti[0]->setChecked(!entry.Multi);
-    txtStartHours->setText(FormatNumber(entry.StartingHours, QStringLiteral("00000.0")));
+    FillHoursBox(txtStartHours, entry.StartingHours, QStringLiteral("00000.0"));
     dtpHoursRefDate->setDate(DateOrToday(entry.StartingHoursDate));
     chkAircraftDef->setChecked(index == defaultAircraft_);
 }
@@ -509,7 +512,7 @@ void frmSetup::StoreAircraftEntry(int index) {
     entry.AircraftType = txtName->text().left(kAircraftTypeLength);
     entry.Turbine = optTurbine[1]->isChecked();
     entry.Multi = optMulti[1]->isChecked();
-    entry.StartingHours = Val(txtStartHours->text());
+    entry.StartingHours = HoursInBox(txtStartHours);
     entry.StartingHoursDate = SerialFromDate(dtpHoursRefDate->date());
     // Clearing the default's own tick does not change the default.
     if (chkAircraftDef->isChecked()) defaultAircraft_ = index;
@@ -557,7 +560,7 @@ void frmSetup::StoreFields(PilotConfigRecord& record) {
         record.setStartingHours(j, aircraft_[j].StartingHours);
         record.setStartingHoursDate(j, aircraft_[j].StartingHoursDate);
     }
-    record.setStartingTotalFlightHours(Val(txtTotalFlightHrs->text()));
+    record.setStartingTotalFlightHours(HoursInBox(txtTotalFlightHrs));
     record.setStartingTotalDate(SerialFromDate(dtpFlightTotalDate->date()));
 
     for (int i = 1; i <= 5; ++i)

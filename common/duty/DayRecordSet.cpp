@@ -247,11 +247,11 @@ bool OpenPilotDays(const QString& path, DayRecordSet& set) {
     return true;
 }
 
-bool OpenDayFiles(DayRecordSet& set, const QString& path) {
+bool OpenDayFiles(DayRecordSet& set, const QString& path, RecordFile::Mode mode) {
     ClosePilotDays(set);
     try {
-        set.DayFile.open(ResolvePilotFilePath(path, pfkDays), kDayRecordSize);
-        set.RemarksFile.open(ResolvePilotFilePath(path, pfkDayRemarks), kDayRemarksRecordSize);
+        set.DayFile.open(ResolvePilotFilePath(path, pfkDays), kDayRecordSize, mode);
+        set.RemarksFile.open(ResolvePilotFilePath(path, pfkDayRemarks), kDayRemarksRecordSize, mode);
     } catch (const OrvError&) {
         ClosePilotDays(set);
         return false;
@@ -265,7 +265,7 @@ bool LoadDayRecords(DayRecordSet& set, std::vector<int32_t>* takenOut) {
         const QString path = set.DayFile.path();
         std::vector<int32_t> numbers = TakeOutAllZeroRecords(path, kDayRecordSize);
         if (takenOut) *takenOut = std::move(numbers);
-        set.DayFile.open(path, kDayRecordSize);
+        set.DayFile.open(path, kDayRecordSize, RecordFile::Mode::ReadWriteExisting);
         readWholeDayFile(set);
     }
     if (set.DayCount() == 0) AddBlankDay(set, Clock::todaySerial());

@@ -79,8 +79,9 @@ private:
 // name). False when a file cannot be opened or a record's date is not a valid
 // date (the files then stay open). A file of more than 32,767 records raises 6.
 bool OpenPilotDays(const QString& path, DayRecordSet& set);
-// Closes the set's files, then opens path + ".60D" and path + ".60R" (created when missing).
-bool OpenDayFiles(DayRecordSet& set, const QString& path);
+// Closes the set's files, then opens path + ".60D" and path + ".60R" (created when
+// missing in the read-write mode).
+bool OpenDayFiles(DayRecordSet& set, const QString& path, RecordFile::Mode mode = RecordFile::Mode::ReadWrite);
 // Reads every whole record of the day file into the set in one read; an empty
 // file gets one blank record dated today. All-zero records are taken out of the
 // file first (their numbers put in takenOut).

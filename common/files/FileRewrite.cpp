@@ -3,6 +3,7 @@
 #include "FileSync.h"
 #include "FileSystem.h"
 #include "FolderChanges.h"
+#include "FolderFileShape.h"
 #include "PilotFiles.h"
 
 #include <dirent.h>
@@ -65,7 +66,7 @@ FileRewrite::FileRewrite(const QString& target) : target_(QFile::encodeName(targ
     }
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         temporary_ = temporaryPathFor(target_);
-        fd_ = Files().Open(temporary_, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        fd_ = Files().Open(temporary_, O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) {
@@ -143,11 +144,26 @@ bool WriteWholeFileAtomically(const QString& path, const QByteArray& contents) {
     return rewrite.append(contents) && rewrite.commit();
 }
 
-bool ReplaceFileHead(const QString& path, const QByteArray& head) {
-    FileRewrite rewrite(path);
-    if (!rewrite.append(head)) return false;
-    const int old = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+bool ReplaceFileHead(const QString& path, const QByteArray& head, int64_t largest) {
+    // The rest is copied only from a regular file no larger than its kind allows: never
+    // through a link, never from a pipe or a device that blocks or never ends.
+    const int old = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (old < 0 && errno != ENOENT) return false;
+    struct stat st {};
+    if (old >= 0 &&
+        (::fstat(old, &st) != 0 || !S_ISREG(st.st_mode) || (largest >= 0 && st.st_size > FarLargerThan(largest)))) {
+        const int err = !S_ISREG(st.st_mode) ? EINVAL : EFBIG;
+        ::close(old);
+        errno = err;
+        return false;
+    }
+    FileRewrite rewrite(path);
+    if (!rewrite.append(head)) {
+        const int err = errno;
+        if (old >= 0) ::close(old);
+        errno = err;
+        return false;
+    }
     if (old >= 0) {
         const bool copied = rewrite.appendFrom(old, head.size());
         const int err = errno;
@@ -159,11 +175,11 @@ bool ReplaceFileHead(const QString& path, const QByteArray& head) {
 }
 
 bool CopyFileAtomically(const QString& source, const QString& target) {
-    const int input = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    const int input = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (input < 0) return false;
     struct stat st {};
-    if (::fstat(input, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (::fstat(input, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? errno : EINVAL;
         ::close(input);
         errno = err;
         return false;

@@ -46,8 +46,10 @@ private:
 // The file's contents replaced whole.
 bool WriteWholeFileAtomically(const QString& path, const QByteArray& contents);
 // The file's first head.size() bytes replaced and the rest kept as it is (a
-// missing or shorter file becomes head alone).
-bool ReplaceFileHead(const QString& path, const QByteArray& head);
+// missing or shorter file becomes head alone). A link, a file that is not regular
+// (errno EINVAL) or one far larger than largest bytes (EFBIG; largest < 0: any
+// size) is left as it is.
+bool ReplaceFileHead(const QString& path, const QByteArray& head, int64_t largest = -1);
 // A copy of source over target, whole or not at all.
 bool CopyFileAtomically(const QString& source, const QString& target);
 

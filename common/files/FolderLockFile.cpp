@@ -7,6 +7,8 @@
 #include "RecordFile.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
@@ -114,6 +116,33 @@ LockResult LockWithin(int fd, off_t offset, Clock::time_point deadline) {
     return result;
 }
 
+QString OwnerName(uid_t uid) {
+    const struct passwd* user = ::getpwuid(uid);
+    return user ? QString::fromLocal8Bit(user->pw_name) : QString::number(uid);
+}
+
+QString GroupName(gid_t gid) {
+    const struct group* group = ::getgrgid(gid);
+    return group ? QString::fromLocal8Bit(group->gr_name) : QString::number(gid);
+}
+
+// A lock file this user may not write in a folder it may write (another user made it
+// in a folder shared by a group) stops every save: say whose it is and what to change.
+[[noreturn]] void RaiseLockFileWriteError(const QString& path, int err) {
+    struct stat st {};
+    const QByteArray folder = QFile::encodeName(GetFolderFromPath(path));
+    if ((err == EACCES || err == EPERM) && ::access(folder.constData(), W_OK) == 0 &&
+        ::stat(QFile::encodeName(path).constData(), &st) == 0)
+        throw OrvError(RuntimeError::PermissionDenied,
+                       QStringLiteral("The lock file %1 belongs to %2 (group %3) and has mode %4, so this user "
+                                      "cannot write it and no save can lock the files. Make it writable by "
+                                      "everyone who uses the folder: for a folder shared by a group, "
+                                      "chmod g+w %1.")
+                           .arg(path, OwnerName(st.st_uid), GroupName(st.st_gid),
+                                QString::number(st.st_mode & 07777, 8).rightJustified(4, u'0')));
+    RaiseFileWriteError(path, err);
+}
+
 // Opens (creating when missing) the lock file. A new file gets the write bits of
 // its folder, so whoever may write the folder may take its locks.
 int OpenLockFile(const QString& path) {
@@ -129,7 +158,7 @@ int OpenLockFile(const QString& path) {
             fd = Files().Open(name, O_RDWR);
         }
     }
-    if (fd < 0) RaiseFileWriteError(path, errno);
+    if (fd < 0) RaiseLockFileWriteError(path, errno);
     return fd;
 }
 

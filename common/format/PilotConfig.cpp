@@ -413,7 +413,7 @@ void writeLeadingRecords(const QString& path, std::initializer_list<QByteArray> 
     const PilotWriteLock lock(path);
     QByteArray head;
     for (const QByteArray& record : records) head += zeroPadded(record, kPilotConfigRecordSize);
-    ReplaceFileHeadContents(path, head);
+    ReplaceFileHeadContents(path, head, int64_t{2} * kPilotConfigRecordSize);
 }
 }  // namespace
 

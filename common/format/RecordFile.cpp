@@ -3,6 +3,7 @@
 #include "FileRewrite.h"
 #include "FileSync.h"
 #include "FileSystem.h"
+#include "FolderFileShape.h"
 #include "OrvError.h"
 
 #include <fcntl.h>
@@ -68,19 +69,21 @@ void RecordFile::open(const QString& path, int recordSize, Mode mode) {
     if (recordSize <= 0) RaiseRuntimeError(RuntimeError::BadFileNameOrNumber);
     const QByteArray native = QFile::encodeName(path);
     const bool readOnly = mode == Mode::ReadOnly;
-    int fd = readOnly ? ::open(native.constData(), O_RDONLY | O_CLOEXEC) : Files().Open(native, O_RDWR);
+    // Never written through a link, never waited on as a pipe.
+    int fd = readOnly ? ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                      : Files().Open(native, O_RDWR | O_NOFOLLOW | O_NONBLOCK);
     bool created = false;
-    if (fd < 0 && errno == ENOENT && !readOnly) {
+    if (fd < 0 && errno == ENOENT && mode == Mode::ReadWrite) {
         // A new file's name must last too: its first sync syncs the folder.
-        fd = Files().Open(native, O_RDWR | O_CREAT | O_EXCL, 0644, &created);
-        if (fd < 0 && errno == EEXIST) fd = Files().Open(native, O_RDWR);
+        fd = Files().Open(native, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0666, &created);
+        if (fd < 0 && errno == EEXIST) fd = Files().Open(native, O_RDWR | O_NOFOLLOW | O_NONBLOCK);
     }
     if (fd < 0) {
         if (mode == Mode::ReadOnly) RaiseFileError(errno);
         RaiseFileWriteError(path, errno);
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
         ::close(fd);
         RaiseRuntimeError(RuntimeError::PathFileAccess);
     }
@@ -141,7 +144,13 @@ void RecordFile::write(int32_t recordNumber, const QByteArray& record) {
         RequireFileSynced(fd_, path_);
         writeBytes(offset + head, record.constData() + head, recordSize_ - head, lengthBefore);
     }
-    SyncAfterWrite(fd_, path_, std::exchange(created_, false));
+    try {
+        SyncAfterWrite(fd_, path_, std::exchange(created_, false));
+    } catch (...) {
+        // A record added whose sync failed is taken back: the save said it failed.
+        if (offset >= lengthBefore) Files().Truncate(fd_, QFile::encodeName(path_), lengthBefore);
+        throw;
+    }
 }
 
 void RecordFile::writeBytes(int64_t offset, const char* data, int64_t size, int64_t lengthBefore) {
@@ -238,8 +247,14 @@ void ReplaceFileContents(const QString& path, const QByteArray& contents) {
     if (!WriteWholeFileAtomically(path, contents)) RaiseFileWriteError(path, errno);
 }
 
-void ReplaceFileHeadContents(const QString& path, const QByteArray& head) {
-    if (!ReplaceFileHead(path, head)) RaiseFileWriteError(path, errno);
+void ReplaceFileHeadContents(const QString& path, const QByteArray& head, int64_t largest) {
+    if (ReplaceFileHead(path, head, largest)) return;
+    const int err = errno;
+    const QString problem = UnsoundFileProblem(path, largest);
+    if (!problem.isEmpty())
+        throw OrvError(RuntimeError::PathFileAccess,
+                       QStringLiteral("The file %1 is left as it is: %2.").arg(path, problem));
+    RaiseFileWriteError(path, err);
 }
 
 bool ReadWholeFile(const QString& path, QByteArray& contents) {

@@ -13,7 +13,8 @@
 
 class RecordFile {
 public:
-    enum class Mode { ReadWrite, ReadOnly };
+    // ReadWriteExisting opens a file that is there and never creates one.
+    enum class Mode { ReadWrite, ReadOnly, ReadWriteExisting };
 
     RecordFile() = default;
     RecordFile(const QString& path, int recordSize, Mode mode = Mode::ReadWrite) { open(path, recordSize, mode); }
@@ -23,7 +24,8 @@ public:
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
-    // Opens the file; a missing file is created empty in read-write mode.
+    // Opens the file; a missing file is created empty in read-write mode. Only a
+    // regular file opens: a link is never written through and a pipe never waited on.
     void open(const QString& path, int recordSize, Mode mode = Mode::ReadWrite);
     void close();
     bool isOpen() const { return fd_ >= 0; }
@@ -90,7 +92,8 @@ int32_t FileErrorNumber(int err);
 // Whole-file rewrites (FileRewrite.h) that raise the file error on failure and
 // leave the file as it was.
 void ReplaceFileContents(const QString& path, const QByteArray& contents);
-void ReplaceFileHeadContents(const QString& path, const QByteArray& head);
+// The head's rest is copied only from a regular file no larger than a little past largest.
+void ReplaceFileHeadContents(const QString& path, const QByteArray& head, int64_t largest);
 
 // Reads a whole file; false when it cannot be read.
 bool ReadWholeFile(const QString& path, QByteArray& contents);

@@ -2,11 +2,9 @@
 
 #include <QDate>
 #include <QDateEdit>
-#include <QEvent>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QTimer>
 #include <algorithm>
 
 void FitDateEditToFormat(QDateEdit* picker) {
@@ -25,26 +23,9 @@ void FitDateEditToFormat(QDateEdit* picker) {
     picker->setMinimumWidth(std::max(picker->minimumWidth(), needed));
 }
 
-namespace {
-class SelectAllOnFocus : public QObject {
-public:
-    explicit SelectAllOnFocus(QDateEdit* picker) : QObject(picker), picker_(picker) {}
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        // After the click that gave the focus has placed the caret.
-        if (event->type() == QEvent::FocusIn)
-            QTimer::singleShot(0, picker_, [picker = picker_] { picker->selectAll(); });
-        return false;
-    }
-
-private:
-    QDateEdit* picker_;
-};
-}  // namespace
-
 void ShowTypableDates(QDateEdit* picker) {
     QString format = picker->locale().dateFormat(QLocale::ShortFormat);
     static const QRegularExpression years(QStringLiteral("y+"));
     format.replace(years, QStringLiteral("yyyy"));
     picker->setDisplayFormat(format);
-    picker->installEventFilter(new SelectAllOnFocus(picker));
 }

@@ -7,8 +7,5 @@ class QDateEdit;
 // Widens the picker's minimum (never narrows it) for its current font, locale and format.
 void FitDateEditToFormat(QDateEdit* picker);
 
-// Shows the locale's short date with four-digit years ("30/06/2020", "30.06.2020")
-// and selects the whole text whenever the picker takes the focus, by a click too, so
-// a whole date typed in the locale's order replaces the shown one and is taken. (A
-// click alone would leave the caret in one section, which takes only the first digits.)
+// Shows the locale's short date with four-digit years ("30/06/2020", "30.06.2020").
 void ShowTypableDates(QDateEdit* picker);

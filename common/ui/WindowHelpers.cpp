@@ -1,10 +1,10 @@
 #include "WindowHelpers.h"
 
 #include "AnsiText.h"
+#include "HoursText.h"
 #include "OrvError.h"
 #include "Printers.h"
 #include "Prompts.h"
-#include "VbFormat.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -27,7 +27,12 @@ int CaptionWidth(const QString& caption) {
     QFont font = QGuiApplication::font();
     font.setBold(true);
     font.setPointSizeF(std::max(font.pointSizeF(), 9.0));
-    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(caption))) + kTitleBarRoom;
+    // Window managers draw titles in the desktop's sans font, which is often wider than the program's.
+    QFont desktopSans = font;
+    desktopSans.setFamily(QStringLiteral("DejaVu Sans"));
+    const double text =
+        std::max(QFontMetricsF(font).horizontalAdvance(caption), QFontMetricsF(desktopSans).horizontalAdvance(caption));
+    return static_cast<int>(std::ceil(text)) + kTitleBarRoom;
 }
 
 void CentreForm(QWidget* form) {
@@ -94,7 +99,7 @@ void ColourBySign(QWidget* label) {
 
     double value = 0;
     try {
-        value = Val(text);
+        value = HoursValue(text);
     } catch (const OrvError&) {
         return;  // a number too large to read has no sign to show
     }

@@ -112,5 +112,5 @@ GlobalOptionsRecord WriteGlobalOptionsChanges(const QString& dataDirectory, cons
 
 void WriteGlobalOptionsFile(const QString& dataDirectory, const GlobalOptionsRecord& record) {
     // Bytes past the record stay as they are.
-    ReplaceFileHeadContents(GlobalOptionsFilePath(dataDirectory), record.encode());
+    ReplaceFileHeadContents(GlobalOptionsFilePath(dataDirectory), record.encode(), kGlobalOptionsRecordSize);
 }

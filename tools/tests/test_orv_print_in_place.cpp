@@ -9,6 +9,11 @@
 #include "ToolTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,6 +23,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -264,4 +271,101 @@ TEST_F(OrvPrintInPlaceTest, WritesTheSummaryAsHtmlAndTheRamskellSummaryFromRecor
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_TRUE(QString::fromUtf8(bad.err).contains(QStringLiteral("no field named TotalFlight")))
         << bad.err.toStdString();
+}
+
+TEST_F(OrvPrintInPlaceTest, APipeInPlaceOfAPilotFileNeitherHangsTheToolsNorHidesTheOtherPilots) {
+    for (const char* extension : {".60D", ".60L", ".60C"}) {
+        SCOPED_TRACE(extension);
+        const QString damaged = file(names[0], extension);
+        const QByteArray kept = [&] {
+            QFile original(damaged);
+            return original.open(QIODevice::ReadOnly) ? original.readAll() : QByteArray();
+        }();
+        ASSERT_TRUE(QFile::remove(damaged));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(damaged).constData(), 0644), 0);
+        const QStringList logbook = {QStringLiteral("--report"), QStringLiteral("logbook"),
+                                     QStringLiteral("--from"),   QStringLiteral("2024-04-01"),
+                                     QStringLiteral("--to"),     QStringLiteral("2024-06-30")};
+        const ToolRun other = print(logbook + QStringList{QStringLiteral("--pilot"), names[1]}, out("other.pdf"));
+        EXPECT_EQ(other.exitCode, 0) << other.err.toStdString();
+        const ToolRun piped = print(logbook + QStringList{QStringLiteral("--pilot"), names[0]}, out("piped.pdf"));
+        EXPECT_EQ(piped.exitCode, 1);
+        EXPECT_TRUE(QString::fromUtf8(piped.err).contains(names[0] + QLatin1String(extension) +
+                                                          QStringLiteral(": the file is not a regular file")))
+            << piped.err.toStdString();
+        const ToolRun figures = RunTool(QStringLiteral(ORV_FIGURES_PATH),
+                                        {QStringLiteral("--data"), data, QStringLiteral("--date"),
+                                         QStringLiteral("2024-06-30"), QStringLiteral("--pilot"), names[0]});
+        EXPECT_TRUE(QString::fromUtf8(figures.out).contains(QStringLiteral("not a regular file")))
+            << figures.out.toStdString() << figures.err.toStdString();
+        QFile::remove(damaged);
+        QFile restored(damaged);
+        ASSERT_TRUE(restored.open(QIODevice::WriteOnly));
+        restored.write(kept);
+    }
+}
+
+// orv-print run where its folder's files cannot be written: a read-only bind mount
+// of the folder where mounting is allowed (root ignores permission bits), else files
+// of mode 0444 in a folder of mode 0555. The exit status, or -1 when neither can be set up.
+int PrintOnReadOnlyFolder(const QString& folder, const QStringList& arguments) {
+    if (::getuid() != 0) {
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            QFile::setPermissions(folder + u'/' + name, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        ::chmod(QFile::encodeName(folder).constData(), 0555);
+        const int status = RunPrint(arguments).exitCode;
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        return status;
+    }
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const QByteArray point = QFile::encodeName(folder);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(point.constData(), point.constData(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, point.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            ::_exit(100);
+        // The tool's own process, in this mount namespace.
+        QByteArrayList argv = {QByteArrayLiteral(ORV_PRINT_PATH)};
+        for (const QString& argument : arguments) argv << argument.toUtf8();
+        std::vector<char*> pointers;
+        for (QByteArray& argument : argv) pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
+        ::execv(pointers[0], pointers.data());
+        ::_exit(101);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    return code == 100 ? -1 : code;
+}
+
+TEST_F(OrvPrintInPlaceTest, PrintsFromAFolderWhoseFilesCannotBeWritten) {
+    const auto before = EverythingIn(data);
+    const QString output = out(QStringLiteral("readonly.pdf"));
+    const int status = PrintOnReadOnlyFolder(
+        data, {QStringLiteral("--data"), data, QStringLiteral("--today"), QStringLiteral("2024-07-01"),
+               QStringLiteral("--out"), output, QStringLiteral("--report"), QStringLiteral("logbook"),
+               QStringLiteral("--pilot"), names[0], QStringLiteral("--from"), QStringLiteral("2024-04-01"),
+               QStringLiteral("--to"), QStringLiteral("2024-06-30")});
+    if (status == -1) GTEST_SKIP() << "running as root where a read-only mount is not allowed";
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(PdfText(output).contains(names[0]));
+    EXPECT_EQ(EverythingIn(data), before);
+}
+
+TEST_F(OrvPrintInPlaceTest, AOnePilotReportFindsATwinInOtherLettersUnusableAsTheWholeOpenDoes) {
+    // A pilot spelled in capitals comes first in table order, so the sample pilot is its twin.
+    const QString twin = names[0].toUpper();
+    ASSERT_NE(twin, names[0]);
+    for (const char* extension : {".60D", ".60R", ".60C", ".60L", ".60A"})
+        ASSERT_TRUE(QFile::copy(file(names[0], extension), file(twin, extension)));
+    const QStringList logbook = {QStringLiteral("--report"),   QStringLiteral("logbook"), QStringLiteral("--from"),
+                                 QStringLiteral("2024-04-01"), QStringLiteral("--to"),    QStringLiteral("2024-06-30")};
+    const ToolRun first = print(logbook + QStringList{QStringLiteral("--pilot"), twin}, out("first.pdf"));
+    EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+    const ToolRun second = print(logbook + QStringList{QStringLiteral("--pilot"), names[0]}, out("second.pdf"));
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(second.err).contains(QStringLiteral("differs only in letter case")))
+        << second.err.toStdString();
 }

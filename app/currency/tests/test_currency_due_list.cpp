@@ -212,6 +212,8 @@ TEST_F(DueListTest, APilotThatCannotBeReadIsLeftOutAndNamed) {
         return false;
     });
     OrvDatabase().OpenDatabase(folder_);
+    // Start-up told what the open found; the due list names the pilot it leaves out.
+    OrvDatabase().TakeNewLoadProblems();
     const DueCurrencyChecks due = CollectDueCurrencyChecks(kWork);
     EXPECT_EQ(due.LeftOut, QStringList{"bob"});
     for (const DueCurrencyEntry& entry : due.Entries) EXPECT_EQ(entry.PilotName, "Amy");

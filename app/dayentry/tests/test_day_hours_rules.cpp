@@ -131,15 +131,18 @@ TEST(DayValidationRules, TheFirstFailingCheckInOrderGivesItsRefusal) {
              f.Approaches[static_cast<size_t>(ApproachTick::GPS1)] = true;
          },
          dbCrewGroupPilots,
-         QStringLiteral("An Instrument Approach has been completed but no Flight or Instrument Time entered."), invalid,
-         RefusalPage::Logbook, RefusalFocus::None},
+         QStringLiteral("An Instrument Approach has been completed but no Flight or Instrument Time entered, please "
+                        "enter the flight in the Logbook or clear the Instrument Approach."),
+         invalid, RefusalPage::DayHours, RefusalFocus::Approach},
         {"11. crew are told of a preferable recency",
          [](DayHoursFigures& f, LogbookDayTenths&) {
              f = DayHoursFigures();
              f.Approaches[static_cast<size_t>(ApproachTick::NDB)] = true;
          },
-         dbCrewGroupCrew, QStringLiteral("A Preferable Recency has been completed but no Flight Time entered."),
-         invalid, RefusalPage::Logbook, RefusalFocus::None},
+         dbCrewGroupCrew,
+         QStringLiteral("A Preferable Recency has been completed but no Flight Time entered, please enter the flight "
+                        "in the Logbook or clear the Preferable Recency."),
+         invalid, RefusalPage::DayHours, RefusalFocus::Approach},
         {"12. negative sectors", [](DayHoursFigures& f, LogbookDayTenths&) { f.Sectors = -1; }, dbCrewGroupPilots,
          QStringLiteral("The number of sectors entered is invalid. Please check the value and try again."), invalid,
          RefusalPage::None, RefusalFocus::Sectors},

@@ -204,8 +204,10 @@ TEST_F(DayValidationTest, AnApproachWithoutFlightTimeIsRefused) {
     open();
     ApproachTickOf(form(), 4)->setChecked(true);
     expectRefused(
-        QStringLiteral("An Instrument Approach has been completed but no Flight or Instrument Time entered."));
-    EXPECT_EQ(ControlOf<QTabWidget>(form(), "tabMain")->currentIndex(), 1);
+        QStringLiteral("An Instrument Approach has been completed but no Flight or Instrument Time entered, "
+                       "please enter the flight in the Logbook or clear the Instrument Approach."));
+    EXPECT_EQ(ControlOf<QTabWidget>(form(), "tabMain")->currentIndex(), 0);
+    EXPECT_EQ(focused(), ApproachTickOf(form(), 4));
 }
 
 TEST_F(DayValidationTest, TheFirstFaultInOrderIsTheOneReported) {
@@ -320,4 +322,41 @@ TEST_F(RefusedDayWayOutTest, UndoOnTheLogbookPageBringsTheRowBackAndTheDayMovesO
     EXPECT_EQ(logbookFile(), before_);
     EXPECT_EQ(storedDay(kMar12).field(dayFieldFlightTime), 15);
     EXPECT_EQ(storedDay(kMar12).field(dayFieldNightTakeOffs), 2);
+}
+
+// A day with an instrument approach whose only logbook row is deleted: the refusal
+// shows the Day Hours page with the focus on the tick, and clearing it lets the day go.
+TEST_F(DayValidationLogbookTest, TheApproachRefusalLeadsToItsTickAndClearingItLetsTheDayGo) {
+    openLogbook({EntryRow{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.0f}});
+    QTabWidget* tabs = ControlOf<QTabWidget>(form(), "tabMain");
+    type(EntryBoxOf(form(), EntryBox::Flight), "01.0");
+    ApproachTickOf(form(), 2)->setChecked(true);
+    ASSERT_TRUE(SaveCurrentDay(session_));
+    ASSERT_NE(storedDay(kMar12).field(dayFieldApproachNDB), 0);
+    click(1, 5);
+    prompts_.answerMessage(answerYes);
+    ControlOf<QPushButton>(form(), "cmdLogbookDelete")->click();
+    ASSERT_EQ(rowCount(), 0);
+    ASSERT_EQ(tabs->currentIndex(), 1);
+    prompts_.messages.clear();
+
+    EXPECT_FALSE(GoToNextDay(session_));
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].text,
+              QStringLiteral("An Instrument Approach has been completed but no Flight or Instrument Time entered, "
+                             "please enter the flight in the Logbook or clear the Instrument Approach."));
+    EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Invalid Entry"));
+    EXPECT_EQ(workDate(), kMar12);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(tabs->tabBar()->tabText(tabs->tabBar()->currentIndex()), "Day Hours");
+    ASSERT_EQ(focus(), ApproachTickOf(form(), 2));
+
+    // The space bar clears the focused tick, as a user would; the day then moves on.
+    prompts_.messages.clear();
+    QTest::keyClick(focus(), Qt::Key_Space);
+    EXPECT_FALSE(ApproachTickOf(form(), 2)->isChecked());
+    EXPECT_TRUE(GoToNextDay(session_));
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(storedDay(kMar12).field(dayFieldApproachNDB), 0);
+    EXPECT_EQ(storedDay(kMar12).field(dayFieldFlightTime), 0);
 }

@@ -136,3 +136,19 @@ TEST_F(HoursCommaLocaleTest, ABoxHoldsTheValueItWasFilledWithUntilTheUserChanges
     box.setText(QStringLiteral("01,3"));
     EXPECT_FLOAT_EQ(static_cast<float>(HoursInBox(&box)), 1.25f);
 }
+
+// A remaining total between -0,1 and -0,9 is negative as much as "-1,5" is: it shows red.
+TEST_F(HoursCommaLocaleTest, ARemainingTotalAboveMinusOneShowsRed) {
+    writePilot("Fay", {Day(kMar12)});
+    openWindow("Fay");
+    PilotSummaryTotals totals;
+    totals.Values(1) = 3;
+    totals.Values(3) = -3;
+    form().ShowSummaryTotals(form().Pilot(), totals);
+    const QColor red(255, 0, 0), black(0, 0, 0);
+    auto colour = [this](int k) { return TotalOf(form(), k)->palette().color(TotalOf(form(), k)->foregroundRole()); };
+    EXPECT_EQ(TotalOf(form(), 3)->text(), "-0,3");
+    EXPECT_EQ(colour(3), red);
+    EXPECT_EQ(TotalOf(form(), 1)->text(), "0,3");
+    EXPECT_EQ(colour(1), black);
+}

@@ -100,3 +100,33 @@ TEST_F(LogbookScreenshotTest, CtrlDInTheGridShowsTheDayHoursPageNamedInTheTabStr
     EXPECT_EQ(strip->tabText(strip->currentIndex()), "Day Hours");
     EXPECT_TRUE(strip->isTabVisible(1));
 }
+
+TEST_F(LogbookScreenshotTest, UndoOfADeletedRowLeavesEveryDateInItsOwnRow) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X display; ctest runs this under xvfb-run";
+    std::vector<EntryRow> entries;
+    for (int day = 1; day <= 28; ++day)
+        entries.push_back(EntryRow{.date = Serial(2024, 3, day), .index = 1, .aircraft = 1, .commandDay = 1.0f});
+    openLogbook(entries);
+    form().setGeometry(20, 20, 1000, 600);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    QTest::qWait(200);
+    const int deleted = 11;  // 12 March, the working date
+    click(deleted, 5);
+    prompts_.answerMessage(answerYes);
+    ControlOf<QPushButton>(form(), "cmdLogbookDelete")->click();
+    QTest::qWait(200);
+    ControlOf<QAction>(form(), "mnuUndo")->trigger();
+    QTest::qWait(300);
+
+    const QImage shown = gridWindow()->screen()->grabWindow(gridWindow()->winId()).toImage();
+    const QString folder = qEnvironmentVariable("ORV_SCREENSHOT_DIR", QDir::currentPath());
+    ASSERT_TRUE(shown.save(QDir(folder).filePath(QStringLiteral("logbook_after_undo.png"))));
+    grid().Refresh();
+    gridWindow()->repaint();
+    QTest::qWait(300);
+    const QImage redrawn = gridWindow()->screen()->grabWindow(gridWindow()->winId()).toImage();
+    ASSERT_TRUE(redrawn.save(QDir(folder).filePath(QStringLiteral("logbook_after_undo_redrawn.png"))));
+    // What the screen shows after the undo is what a whole redraw paints.
+    EXPECT_TRUE(shown == redrawn);
+}

@@ -150,6 +150,18 @@ TEST_F(MainWindowTest, ClearingTheRecentListsAsksFirst) {
     EXPECT_EQ(stored(), 0);
 }
 
+TEST_F(MainWindowTest, ReopeningThePilotKeepsWhatItsListsRankedMeanwhile) {
+    open();
+    form().DetailsList->RankItem("YBBN - YBCG");
+    ASSERT_TRUE(OpenPilot(session_, folder_ + "Fay", "Fay", true));
+    form().DetailsList->RankItem("YBBN - YBCG");
+    form().DetailsList.reset();
+
+    // Ranked twice: a new text's count starts at 0.
+    EXPECT_EQ(GetSetting("Lists\\Fay\\Details", "1"), RankedEntry(1, "YBBN - YBCG"));
+    EXPECT_EQ(GetAllSettings("Lists\\Fay\\Details").size(), 1u);
+}
+
 TEST_F(MainWindowTest, TheAircraftListNeedsTheAdministratorsLogIn) {
     open();
     program_.AdministratorPasswordUsed = false;

@@ -1,5 +1,6 @@
 // The program started in-process on a temporary data folder: which window comes
 // up, what start-up sets, and that the shutdown unloads everything exactly once.
+#include "FixtureFiles.h"
 #include "GridHelpers.h"
 #include "LattixWidget.h"
 #include "Pilot.h"
@@ -11,6 +12,7 @@
 #include "frmSecurity.h"
 
 #include <unistd.h>
+#include <QAction>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -191,4 +193,51 @@ TEST_F(StartupTest, AStoreThatWillNotOpenEndsWithItsMessageInsteadOfACrash) {
     EXPECT_EQ(mainWindow(), nullptr);
     EXPECT_EQ(pilotList(), nullptr);
     EXPECT_TRUE(session_.Splash.isNull());
+}
+
+namespace {
+// The messages that tell what reading the folder found.
+std::vector<MessageRequest> LoadProblemMessages(const std::vector<MessageRequest>& messages) {
+    std::vector<MessageRequest> told;
+    for (const MessageRequest& message : messages)
+        if (message.text.startsWith(QStringLiteral("Reading the data folder found these problems:")))
+            told.push_back(message);
+    return told;
+}
+}  // namespace
+
+TEST_F(StartupTest, WhatOpeningTheFolderFoundIsToldOnceAndANewFindAfterARefresh) {
+    writePilot(QStringLiteral("Fay"), {DayRecord::blank(kToday - 2), DayRecord::blank(kToday - 1)});
+    // A record a power cut left as zeros between the two days, and a file no pilot can be named after.
+    const QByteArray days = fixture::readFile(folder_ + QStringLiteral("Fay.60D"));
+    fixture::writeFile(folder_ + QStringLiteral("Fay.60D"), days.left(168) + QByteArray(168, '\0') + days.mid(168));
+    fixture::writeFile(folder_ + QStringLiteral("What?.60D"), days);
+
+    ASSERT_TRUE(Main({folder_}, session_));
+
+    std::vector<MessageRequest> told = LoadProblemMessages(prompts_.messages);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, QStringLiteral("Reading the data folder found these problems:\r"
+                                           "What?.60D: not a valid pilot name; the file is passed over\r"
+                                           "Pilot Fay: Fay.60D: record 2 held only zeros (a write a power cut did "
+                                           "not finish) and was taken out"));
+    EXPECT_EQ(told[0].title, QStringLiteral("Tallowby"));
+    EXPECT_EQ(told[0].style, mbOKOnly | mbExclamation);
+
+    // Opening the pilot reads the folder again: only what is new is told.
+    fixture::writeFile(folder_ + QStringLiteral("Who?.60D"), days);
+    prompts_.messages.clear();
+    SelectGridCell(*ControlOf<LattixWidget>(*pilotList(), "grdPilotSum")->grid(), 1, 1);
+    ControlOf<QAction>(*pilotList(), "mnuOpen_Lst")->trigger();
+    EXPECT_EQ(program_.CurrentPilotName, QStringLiteral("Fay"));
+    told = LoadProblemMessages(prompts_.messages);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, QStringLiteral("Reading the data folder found these problems:\r"
+                                           "Who?.60D: not a valid pilot name; the file is passed over"));
+
+    // Back to the list and in again: nothing new, nothing told.
+    prompts_.messages.clear();
+    mainWindow()->ShowPilotList();
+    ControlOf<QAction>(*pilotList(), "mnuOpen_Lst")->trigger();
+    EXPECT_TRUE(LoadProblemMessages(prompts_.messages).empty());
 }

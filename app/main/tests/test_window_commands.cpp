@@ -446,3 +446,24 @@ TEST_F(WindowCommandsTest, TheReportsMenuTheDropDownCtrlPAndThePopUpPrintStartTh
     form().mnuDayHours_Click();
     EXPECT_EQ(PrintPromptsOpenedBy([&] { PressCtrlP(form()); }), QStringList{QStringLiteral("Stratavane")});
 }
+
+TEST_F(WindowCommandsTest, AnInstructorTitleSetInFileNewsSetupHeadsTheLogbookAtOnce) {
+    startWithPilotOpen();
+    WhenModalShown<frmNewPilot>([](frmNewPilot* window) {
+        WhenModalShown<frmSetup>([](frmSetup* setup) {
+            Lattix& titles = *ControlOf<LattixWidget>(*setup, "grdInstructorTitles")->grid();
+            titles.Rows().Item(VariantValue(int16_t(1))).Cell(2).setText(QStringLiteral("Check"));
+            ControlOf<QPushButton>(*setup, "cmdOK")->click();
+        });
+        ControlOf<QLineEdit>(*window, "txtNewPilot")->setText(QStringLiteral("Gus"));
+        ControlOf<QPushButton>(*window, "cmdOK")->click();
+    });
+    ControlOf<QAction>(form(), "mnuNew")->trigger();
+    ASSERT_EQ(program_.CurrentPilotName, QStringLiteral("Gus"));
+    ASSERT_EQ(OrvDatabase().Pilots().Item(QStringLiteral("Gus")).Settings().InstructorTitle(1),
+              QStringLiteral("Check"));
+
+    // The first instructor column's heading, as the grid paints it.
+    const ::Headers columns = *ControlOf<LattixWidget>(form(), "grdLogbook")->grid()->Headers().Columns();
+    EXPECT_EQ(columns.Item(VariantValue(int16_t(7))).Text(), QStringLiteral("Check"));
+}

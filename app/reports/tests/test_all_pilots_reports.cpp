@@ -161,6 +161,8 @@ TEST_F(AllPilotsReportsTest, DutySheetsWithThePrinterDialogCancelledPrintNothing
 TEST_F(AllPilotsReportsTest, DutySheetsPrintEveryPilotFromItsOwnFilesAndLeaveTheSessionAlone) {
     writeDays(QStringLiteral("bob"), {Day(Serial(2024, 3, 2))});  // Bob's twin: loaded unusable
     open();
+    // Start-up told what the open found; the report names the pilot it leaves out.
+    OrvDatabase().TakeNewLoadProblems();
     ProgramState program;
     DayEntrySession session(program);
     program.CurrentPilotName = QStringLiteral("Bob");

@@ -138,6 +138,32 @@ TEST_F(PilotReportsTest, TheSummaryOfExperienceTotalsWhatItPrints) {
     }
 }
 
+TEST_F(PilotReportsTest, TheSummaryOfExperiencesRulesAcrossEndAtTheTablesOuterRules) {
+    writeSamplePilot(false);
+    rptPilotExperienceSummary report;
+    report.Load(ann(), Serial(2024, 1, 31), 0);
+    const LaidOutReport laidOut = report.LayOutOnA4();
+    ASSERT_FALSE(laidOut.pages.empty());
+    double outerLeft = 1e9, outerRight = -1e9;
+    std::vector<QLineF> across;
+    for (const DisplayItem& item : laidOut.pages[0].items) {
+        if (item.kind != DisplayItem::Kind::Line) continue;
+        const QLineF line = item.Line();
+        if (line.dx() == 0) {
+            outerLeft = std::min(outerLeft, line.x1());
+            outerRight = std::max(outerRight, line.x1());
+        } else if (line.dy() == 0) {
+            across.push_back(line);
+        }
+    }
+    ASSERT_FALSE(across.empty());
+    // A rule across that starts or ends outside the table reads as a second rule beside its edge.
+    for (const QLineF& line : across) {
+        EXPECT_GE(std::min(line.x1(), line.x2()), outerLeft) << line.y1();
+        EXPECT_LE(std::max(line.x1(), line.x2()), outerRight) << line.y1();
+    }
+}
+
 TEST_F(PilotReportsTest, NoPrinterShowsOnlyItsMessageForEveryReport) {
     writeSamplePilot(false);
     SetPrinterInstalledOverride(false);

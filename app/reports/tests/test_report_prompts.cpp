@@ -66,9 +66,14 @@ TEST_F(PromptTest, AOneDatePromptShowsOnlyItsDate) {
 }
 
 TEST_F(PromptTest, TheWindowIsWideEnoughForItsTitleToReadWhole) {
-    for (const char* title : {"Logbook", "Summary of Experience", "Summary of Experience (Date Range)"}) {
+    // Each title with the prompt its report asks with: one date, or a range.
+    const std::pair<const char*, int16_t> titles[] = {{"Logbook", 1},
+                                                      {"Summary of Experience", 0},
+                                                      {"Summary of Experience (Date Range)", 1},
+                                                      {"Pilot Details & Currency", 0}};
+    for (const auto& [title, mode] : titles) {
         frmPrint prompt;
-        prompt.Initialize(QString::fromLatin1(title), 1, SerialFromDate(QDate(2008, 2, 15)));
+        prompt.Initialize(QString::fromLatin1(title), mode, SerialFromDate(QDate(2008, 2, 15)));
         prompt.show();
         EXPECT_GE(prompt.width(), CaptionWidth(QString::fromLatin1(title))) << title;
         prompt.close();

@@ -120,6 +120,8 @@ protected:
         days.write(fileBytes(QStringLiteral("Jones.60D")));
         days.close();
         openStore();
+        // Start-up told what the open found; the commands below tell only what is new.
+        OrvDatabase().TakeNewLoadProblems();
     }
     const QStringList jonesFiles{"Jones.60D", "Jones.60R", "Jones.60C", "Jones.60L", "Jones.60A"};
 };
@@ -216,6 +218,9 @@ TEST_F(PilotListTest, InvalidNewNamesAreRefusedWithTheirMessageAndTouchNoFile) {
         {QStringLiteral("A/B"),
          QStringLiteral("Please ensure the file does not contain any of the following special characters:\r"
                         "\\ / : * ? \" | < > ")},
+        {QStringLiteral(".Smith"), QStringLiteral("A pilot name cannot start with \".\"")},
+        {QStringLiteral("Jo\u2603"),
+         QStringLiteral("A pilot name can only hold characters of the Western European (Windows-1252) character set")},
     };
     auto window = loadWindow();
     for (const auto& c : cases) {
@@ -275,9 +280,9 @@ TEST_F(PilotListTest, AChangeOfLetterCaseAloneRenamesNothingAndKeepsTheOldText) 
     EXPECT_EQ(grid(*window).Rows().Item(VariantValue(int16_t(1))).Cell(1).Text(), QStringLiteral("Jones"));
 }
 
-TEST_F(PilotListTest, ARenameThatFailsPartWayPutsTheMovedFilesBack) {
+TEST_F(PilotListTest, ARenameOntoFilesLeftWithoutTheirDayFileIsRefusedAndMovesNothing) {
     writePilots({QStringLiteral("Jones")});
-    // A stray configuration file of the new name stops the rename after the day files moved.
+    // A stray configuration file of the new name, whose day file is not there.
     QFile stray(folder_ + QStringLiteral("Brown.60C"));
     ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
     stray.write("stray");
@@ -287,8 +292,10 @@ TEST_F(PilotListTest, ARenameThatFailsPartWayPutsTheMovedFilesBack) {
 
     renameSelectedTo(*window, QStringLiteral("Brown"));
 
-    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("An unexpected error occurred while copying the file")});
-    EXPECT_EQ(prompts_.messages.at(0).title, QStringLiteral("Tallowby"));
+    EXPECT_EQ(messageTexts(),
+              QStringList{QStringLiteral("Brown.60C: files of pilot Brown without its day file Brown.60D; the program "
+                                         "does not use them: move or remove them outside the program\rPlease try "
+                                         "again.")});
     EXPECT_EQ(fileBytes(QStringLiteral("Jones.60D")), days);
     EXPECT_TRUE(exists(QStringLiteral("Jones.60C")));
     EXPECT_FALSE(exists(QStringLiteral("Brown.60D")));

@@ -207,7 +207,8 @@ TEST_F(PilotSetupWindowTest, HiddenTabsNormaliseWhatTheyCannotShow) {
     EXPECT_EQ(stored.DefaultAircraft(), 1);
     EXPECT_EQ(stored.GPSUnits(), 1);
     EXPECT_EQ(stored.GPSName(2), QString());
-    EXPECT_DOUBLE_EQ(stored.StartingTotalFlightHours(), 1234.6);
+    // Shown as "1234.6"; the box nobody edited keeps the value it was filled from.
+    EXPECT_EQ(stored.StartingTotalFlightHours(), 1234.56);
 }
 
 TEST_F(PilotSetupWindowTest, AMethodOrSchemeTheListsDoNotHoldShowsNoEntryAndIsKept) {

@@ -360,6 +360,8 @@ TEST_F(SecurityTest, APilotWhoseFilesCouldNotBeOpenedKeepsItsPasswordAndTheUserI
         return false;
     });
     OrvDatabase().Refresh();
+    // Told when the refresh's command ended; the password window's message is the one looked at here.
+    OrvDatabase().TakeNewLoadProblems();
     {
         PasswordUser user(
             {changeTo(QStringLiteral("Secret"), QStringLiteral("Other"), QStringLiteral("Other")), cancel});

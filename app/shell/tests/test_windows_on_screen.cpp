@@ -13,6 +13,7 @@
 #include "frmSetup.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -65,6 +66,14 @@ TEST_F(WindowsOnScreenTest, TheAircraftListShowsEveryAircraftRow) {
     for (int16_t r = 1; r <= rows; ++r)
         EXPECT_GT(InkInCell(*ControlOf<LattixWidget>(window, "grdAircraft"), r, 2, shot, &window), 0)
             << "registration of row " << r;
+    // The engine choices read whole, and the four columns still fit beside each other.
+    Lattix& grid = *ControlOf<LattixWidget>(window, "grdAircraft")->grid();
+    const std::vector<int16_t> widths = grid.GetColumnWidths();
+    ASSERT_EQ(widths.size(), 4u);
+    const QFontMetrics metrics(grid.Font());
+    EXPECT_GE(widths[2], metrics.horizontalAdvance(QStringLiteral("Turbine Engine")) + 5);
+    EXPECT_GE(widths[3], metrics.horizontalAdvance(QStringLiteral("Single Engine")) + 5);
+    EXPECT_LE(widths[0] + widths[1] + widths[2] + widths[3], grid.ClientWidth());
     window.reject();
 }
 
@@ -87,6 +96,14 @@ TEST_F(WindowsOnScreenTest, SetupsLogbookTabShowsItsThreeTitleRows) {
     for (int16_t n = 1; n <= 3; ++n)
         EXPECT_GT(InkInCell(*ControlOf<LattixWidget>(window, "grdInstructorTitles"), n, 1, shot, &window), 0)
             << "title row " << n;
+    // The caption stands at the top of the tab, just above the grid it names.
+    const QWidget* titles = ControlOf<LattixWidget>(window, "grdInstructorTitles");
+    QLabel* caption = nullptr;
+    for (QLabel* label : titles->parentWidget()->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Specialist/Instructor Titles:")) caption = label;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_LT(caption->geometry().top(), 20);
+    EXPECT_LT(titles->geometry().top() - caption->geometry().bottom(), 12);
     window.reject();
 }
 

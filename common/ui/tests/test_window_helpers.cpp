@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -71,6 +72,26 @@ TEST(WindowHelpers, ColourBySignSwapsOnlyBlackAndRed) {
     setTextColour(edit, black);
     ColourBySign(&edit);
     EXPECT_EQ(textColour(edit), red);
+}
+
+// Under a decimal comma a remaining total above -1 ("-0,3") is as negative as any other.
+TEST(WindowHelpers, ColourBySignReadsTheLocalesDecimalPoint) {
+    const QLocale kept;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QColor black(0, 0, 0), red(255, 0, 0);
+    const struct {
+        const char* text;
+        QColor before, after;
+    } cases[] = {
+        {"-0,3", black, red}, {"-0,9", black, red}, {"-0.3", black, red}, {"0,3", red, black}, {"-12,5", black, red},
+    };
+    for (const auto& c : cases) {
+        QLabel label(QString::fromLatin1(c.text));
+        setTextColour(label, c.before);
+        ColourBySign(&label);
+        EXPECT_EQ(textColour(label), c.after) << c.text;
+    }
+    QLocale::setDefault(kept);
 }
 
 TEST(WindowHelpers, CentreFormPutsAScreenSizedFormAboveTheTopEdge) {

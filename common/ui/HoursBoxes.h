@@ -1,7 +1,8 @@
 #pragma once
-// The hours boxes of the Day Hours page: the program fills them with hours text and
-// reads back the value it filled them with while the user has not changed the text,
-// so a box shown as "01.3" for 1.25 hours still holds 1.25.
+// The hours boxes of the windows (the Day Hours page, Setup's starting hours): the
+// program fills them with hours text and reads back the value it filled them with
+// while the user has not changed the text, so a box shown as "01.3" for 1.25 hours
+// still holds 1.25, and "1234,6" under a decimal comma is never read as 1234.
 class QLineEdit;
 class QString;
 
