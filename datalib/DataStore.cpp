@@ -450,6 +450,8 @@ void OpenStore(const QString& folder, bool readOnly, const QString& onlyPilot = 
             // A replacement of several files that was cut short is finished or undone
             // before any of them is read.
             for (const QString& problem : FinishLeftFolderChanges(store.DataDirectory)) store.LoadProblems << problem;
+            // And what a writer of this program settled before its save since the last open.
+            store.LoadProblems << TakeFolderChangeReports();
         }
         RequireSoundSharedFiles(store);
         store.OptionsRecord = ReadGlobalOptionsFile(store.DataDirectory, mode);

@@ -125,7 +125,8 @@ void SavePilot(const Pilot& pilot) {
     }
     if (const QStringList left = LeftPilotFilesOf(folder, name); !left.isEmpty())
         RaiseAppError(AppError::General, LeftPilotFilesMessage(name, left));
-    // A new pilot whose files cannot all be made leaves none of them.
+    // A new pilot whose files cannot all be made, or whose save is killed or cut by
+    // a power loss, leaves none of them after the next open.
     QStringList files;
     for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) files << ResolvePilotFilePath(folder, name, kind);
     NewFileRollback made(files);
@@ -140,7 +141,11 @@ void SavePilot(const Pilot& pilot) {
     AddPilotEntry(name);
     const PilotTableEntry& entry = PilotEntry(name);
     if (entry.Usable) {
-        made.keep();
+        if (!made.keep()) {
+            const int err = errno;
+            LoadDataStore();
+            RaiseFileWriteError(ResolvePilotFilePath(folder, name, pfkDays), err);
+        }
         return;
     }
     const QString problem = entry.Problem;

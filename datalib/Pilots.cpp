@@ -7,11 +7,6 @@
 #include "LeftPilotFiles.h"
 #include "PilotFiles.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <cerrno>
-#include <cstring>
-
 namespace {
 
 // The pilot of the entry at the position, keeping that entry: a look-up by its
@@ -82,21 +77,16 @@ const std::vector<Pilot>& Pilots::Enumerator() {
 bool DeletePilot(const QString& name) {
     if (!PilotExists(name)) return false;
     const PilotTableEntry& entry = PilotEntry(name);
-    // The day file goes first, so a pilot the delete stops part-way is no longer
-    // listed; the first file that cannot be deleted stops it, so a failure leaves
-    // the pilot whole or gone, never emptied by the reload.
+    // All of the pilot's files go or none do, under its lock: a delete cut short
+    // never leaves files without their day file for a new pilot to take over.
     QString failure;
-    for (int16_t kind = pfkDays; kind <= pfkAircraftTypes && failure.isEmpty(); ++kind) {
-        const QString path = entry.filePath(kind);
-        if (!QFile::exists(path)) continue;
-        if (!RemoveFile(path))
-            failure = QFileInfo(path).fileName() + QStringLiteral(" could not be deleted (") +
-                      QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral("); the delete stopped there");
+    try {
+        QStringList paths;
+        for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) paths << entry.filePath(kind);
+        failure = DeletePilotFiles(paths);
+    } catch (const OrvError& error) {
+        failure = error.description();
     }
-    const QString folder = GetDataDirectory();
-    const bool synced = SyncFolder(folder);
-    if (failure.isEmpty() && !synced)
-        failure = QStringLiteral("the deletions could not be made to last (the folder could not be synced)");
     LoadDataStore();
     if (!failure.isEmpty())
         CurrentStore().LoadProblems << QStringLiteral("Pilot ") + name + QStringLiteral(": ") + failure;

@@ -161,9 +161,13 @@ bool CreatePilot(DayEntrySession& session, QString& pilotName, const QString& cr
         if (!created) {
             made.rollBack();
             ShowOpeningError(PilotPath(pilotName));
+            return false;
         }
-        made.keep();
-        return created;
+        if (!made.keep()) {
+            ShowOpeningError(PilotPath(pilotName));
+            return false;
+        }
+        return true;
     }
     if (!OpenPilotDays(PilotPath(pilotName), session.CurrentDays)) {
         made.rollBack();
@@ -171,7 +175,11 @@ bool CreatePilot(DayEntrySession& session, QString& pilotName, const QString& cr
         ReopenCurrentPilotDays(session);
         return false;
     }
-    made.keep();
+    if (!made.keep()) {
+        ShowOpeningError(PilotPath(pilotName));
+        ReopenCurrentPilotDays(session);
+        return false;
+    }
     session.Program.CurrentPilotName = pilotName;
     OrvDatabase().Refresh();
     OrvDatabase().Pilots().Item(pilotName).Refresh();

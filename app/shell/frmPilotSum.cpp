@@ -497,7 +497,20 @@ void frmPilotSum::RenameEdited(const Cell& cell, QString& newText, bool& cancel)
         cancel = true;
         return;
     }
-    if (!RenamePilotFiles(DataFolder(), oldName, newText)) {
+    // Under both names' locks, as one step that the next open finishes or undoes.
+    bool renamed = false;
+    QString busy;
+    try {
+        renamed = RenamePilotFiles(DataFolder(), oldName, newText);
+    } catch (const OrvError& error) {
+        busy = error.description();
+    }
+    if (!busy.isEmpty()) {
+        ShowMessage(busy, mbCritical, QStringLiteral("Rename"));
+        cancel = true;
+        return;
+    }
+    if (!renamed) {
         ShowMessage(QStringLiteral("An unexpected error occurred while copying the file"), mbCritical, kEdition);
         cancel = true;
         return;
@@ -518,19 +531,18 @@ void frmPilotSum::DeleteSelectedPilot() {
                     mbYesNo | mbQuestion | mbDefaultButton2, QStringLiteral("Delete Pilot")) != answerYes) {
         return;
     }
-    // The day file goes first, so a pilot left half-deleted is no longer listed;
-    // a file that was never there is no failure, and the first failure stops the delete.
+    // All of the pilot's files go or none do, under its lock.
     bool deleted = true;
     try {
         const bool clash = NameClashesInLetterCase(name);
-        for (int16_t kind = pfkDays; kind <= pfkAircraftTypes && deleted; ++kind) {
+        QStringList paths;
+        for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) {
             const QString path = ResolvePilotFilePath(DataFolder(), name, kind);
             // Beside a pilot of the same name in other letters, only files spelled exactly as this name are its own.
             if (clash && QFileInfo(path).completeBaseName() != name) continue;
-            if (FileExists(path) && !DeleteFileIfExists(path)) deleted = false;
+            paths << path;
         }
-        // The removed names last only once the folder is synced.
-        if (!SyncFolder(DataFolder())) deleted = false;
+        deleted = DeletePilotFiles(paths).isEmpty();
         if (deleted) OrvDatabase().Refresh();
     } catch (const OrvError&) {
         deleted = false;

@@ -16,6 +16,9 @@
 namespace {
 
 constexpr qsizetype kNameMax = 255;
+// No run writes more than a few lines per file of its folder: a journal larger than
+// this was not written by one, and is never read whole.
+constexpr off_t kJournalBytesMax = off_t{4} << 20;
 
 QString randomText() {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -35,12 +38,12 @@ QStringList journalNames(const QString& folder, const QString& kind) {
     return names;
 }
 
-// The whole lines of a journal (all its bytes in all); a last line without its
-// newline was cut short.
+// The whole lines of a journal (all its bytes in all, at most kJournalBytesMax); a
+// last line without its newline was cut short.
 std::vector<QStringList> readLines(int fd, QByteArray& all) {
     char buffer[4096];
     ssize_t n = 0;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+    while (all.size() <= kJournalBytesMax && ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)))
         if (n > 0) all.append(buffer, n);
     std::vector<QStringList> lines;
     const qsizetype end = all.lastIndexOf('\n');
@@ -99,22 +102,47 @@ ChangeJournal::ChangeJournal(const QString& folder, const QByteArray& path, int 
     : folder_(withSlash(folder)), path_(path), fd_(fd) {}
 
 void SettleLeftJournals(const QString& folder, const QString& kind,
-                        const std::function<bool(const std::vector<QStringList>&, ChangeJournal&)>& settle) {
+                        const std::function<bool(const std::vector<QStringList>&, ChangeJournal&)>& settle,
+                        QStringList* refused) {
     const QString header = QStringLiteral("orv-") + kind + QStringLiteral("\t1");
+    const auto refuse = [&](int fd, const QString& name, const QString& why) {
+        ::close(fd);
+        if (refused)
+            *refused << QStringLiteral("The file %1 is not a journal this program wrote (%2); it is left as it is.")
+                            .arg(name, why);
+    };
     for (const QString& name : journalNames(folder, kind)) {
         const QByteArray path = QFile::encodeName(withSlash(folder) + name);
-        const int fd = Files().Open(path, O_RDWR | O_NOFOLLOW);
+        // Opened without following a link or blocking on a special file.
+        const int fd = Files().Open(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) continue;
         struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            refuse(fd, name, QStringLiteral("not a regular file"));
+            continue;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             ::close(fd);
+            continue;
+        }
+        // A second name would let the settle below cut a file outside the folder.
+        if (st.st_nlink != 1) {
+            refuse(fd, name, QStringLiteral("it has %1 names").arg(st.st_nlink));
+            continue;
+        }
+        if (st.st_size > kJournalBytesMax) {
+            refuse(fd, name, QStringLiteral("%1 bytes, more than a change ever writes").arg(st.st_size));
             continue;
         }
         QByteArray all;
         const std::vector<QStringList> lines = readLines(fd, all);
+        if (all.size() > kJournalBytesMax) {
+            refuse(fd, name, QStringLiteral("more bytes than a change ever writes"));
+            continue;
+        }
         // Another first line is no journal this program knows how to settle.
         if (!lines.empty() && lines.front().join(u'\t') != header) {
-            ::close(fd);
+            refuse(fd, name, QStringLiteral("its first line is not one this program writes"));
             continue;
         }
         // A line cut short goes, so the lines appended next stand on their own.

@@ -33,7 +33,8 @@ public:
 
 private:
     friend void SettleLeftJournals(const QString&, const QString&,
-                                   const std::function<bool(const std::vector<QStringList>&, ChangeJournal&)>&);
+                                   const std::function<bool(const std::vector<QStringList>&, ChangeJournal&)>&,
+                                   QStringList*);
     // Takes over the open journal at path, whose lock the caller holds.
     ChangeJournal(const QString& folder, const QByteArray& path, int fd);
 
@@ -47,10 +48,13 @@ private:
 // lines after the first (each split into its fields) and the journal itself, to
 // which settle may append as the run would have; the journal's lock is held
 // meanwhile, and the journal is removed when settle answers true. A journal a
-// running program holds is left alone.
+// running program holds is left alone. A file of a journal's name that no run of
+// this program could have written (not a regular file, a second name, too large,
+// another first line) is left as it is, never read whole, and named in refused.
 void SettleLeftJournals(
     const QString& folder, const QString& kind,
-    const std::function<bool(const std::vector<QStringList>& lines, ChangeJournal& journal)>& settle);
+    const std::function<bool(const std::vector<QStringList>& lines, ChangeJournal& journal)>& settle,
+    QStringList* refused = nullptr);
 // Whether folder holds a journal of kind, left or running.
 bool JournalsOfKindIn(const QString& folder, const QString& kind);
 

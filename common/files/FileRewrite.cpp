@@ -2,6 +2,7 @@
 
 #include "FileSync.h"
 #include "FileSystem.h"
+#include "FolderChanges.h"
 #include "FolderFileShape.h"
 #include "PilotFiles.h"
 
@@ -122,6 +123,10 @@ bool FileRewrite::appendFrom(int sourceFd, int64_t offset) {
 bool FileRewrite::commit() {
     if (error_ != 0) return fail(error_);
     if (!SyncFileData(fd_, QFile::decodeName(temporary_))) return fail(errno);
+    // A file a journalled step made stays known as the step's own once replaced.
+    struct stat replacement {};
+    if (::fstat(fd_, &replacement) != 0 || !JournalReplacementOfMadeFile(QFile::decodeName(target_), replacement))
+        return fail(errno);
     const int closed = ::close(fd_);
     fd_ = -1;
     if (closed != 0) return fail(errno);

@@ -3,7 +3,7 @@
 #include "AppErrors.h"
 #include "ChangeJournal.h"
 #include "FileRewrite.h"
-#include "FileStamp.h"
+#include "FileSync.h"
 #include "FileSystem.h"
 #include "FolderWriteLock.h"
 #include "OrvError.h"
@@ -13,44 +13,92 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 #include <cerrno>
+#include <mutex>
 
-// The journal's lines: "keep", target, kept name (empty for a target that was
-// new), written before the file is kept; "wrote", target, its stamp as the step
-// left it; "commit" once every change is made.
+// The journal's lines, each written (and synced) before the change it names:
+//   keep   TARGET KEPT ID   the file at TARGET, identity ID, kept as KEPT; an
+//                           empty KEPT: TARGET was free and the file of identity
+//                           ID is about to be put there
+//   side   NAME             a file this run may make under its own hidden NAME
+//   move   FROM TO ID       the file FROM, identity ID, renamed to the free name TO
+//   wrote  TARGET DIGEST    TARGET as the run left it (its bytes' digest)
+//   commit                  every change is made and lasts
+// An identity is "device:inode". Names are file names of the folder; a target is
+// never a hidden file, and a kept or side name always has the journal's own pattern.
+struct FolderChanges::Step {
+    enum class Kind { Keep, Side, Move } kind = Kind::Keep;
+    QString target;  // Keep: the target; Side: the side name; Move: the new name
+    QString other;   // Keep: the kept name (empty for a new target); Move: the old name
+    QString identity;
+};
+
 namespace {
+
+using Step = FolderChanges::Step;
 
 const QString kJournalKind = QStringLiteral("changes");
 const QString kKeep = QStringLiteral("keep");
+const QString kSide = QStringLiteral("side");
+const QString kMove = QStringLiteral("move");
 const QString kWrote = QStringLiteral("wrote");
 const QString kCommit = QStringLiteral("commit");
+const QString kKeptMark = QStringLiteral("import");
+const QString kNewMark = QStringLiteral("new");
 
-QString stampText(const QString& path) {
-    const FileStamp stamp = StampOfFile(path);
-    if (!stamp.exists) return {};
-    return QStringLiteral("%1:%2:%3:%4.%5")
-        .arg(stamp.device)
-        .arg(stamp.inode)
-        .arg(stamp.size)
-        .arg(stamp.changeSeconds)
-        .arg(stamp.changeNanoseconds);
+// The file at path as a step left it: its size and a digest of its bytes (a later
+// change by another program shows however coarse the file times are, and survives
+// a power cut as the bytes do); a file too large to digest gives its stamp.
+QString contentText(const QString& path) {
+    constexpr int64_t kDigestBytesMax = int64_t{64} << 20;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat status {};
+    QString text;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        if (status.st_size > kDigestBytesMax) {
+            text = QStringLiteral("%1:%2:%3.%4")
+                       .arg(quint64(status.st_ino))
+                       .arg(qint64(status.st_size))
+                       .arg(qint64(status.st_ctim.tv_sec))
+                       .arg(qint64(status.st_ctim.tv_nsec));
+        } else {
+            QCryptographicHash digest(QCryptographicHash::Sha256);
+            char buffer[65536];
+            ssize_t n = 0;
+            while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+                if (n > 0) digest.addData(QByteArrayView(buffer, n));
+            text = n < 0 ? QString() : QString::fromLatin1(digest.result().toHex());
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
+QString identityOf(const struct stat& status) {
+    return QStringLiteral("%1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
 }
 
 QByteArray pathIn(const QString& folder, const QString& name) { return QFile::encodeName(folder + name); }
 
-// Puts a kept file back at target, or removes a target that was new.
-void putBack(const QString& folder, const QString& target, const QString& keptAs) {
-    const QByteArray targetPath = pathIn(folder, target);
-    if (keptAs.isEmpty()) {
-        Files().Unlink(targetPath);
-        return;
-    }
-    const QByteArray keptPath = pathIn(folder, keptAs);
-    Files().Rename(keptPath, targetPath);
-    // A rename between two links of one file leaves both: the target was never replaced.
-    Files().Unlink(keptPath);
+// The identity of the regular file at path; empty for anything else or nothing.
+QString regularIdentity(const QByteArray& path) {
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+    return identityOf(status);
+}
+
+bool exists(const QByteArray& path) {
+    struct stat status {};
+    return ::lstat(path.constData(), &status) == 0 || errno != ENOENT;
 }
 
 bool isPilotFile(const QString& name) {
@@ -59,12 +107,274 @@ bool isPilotFile(const QString& name) {
     return false;
 }
 
+QString pilotOf(const QString& name) { return isPilotFile(name) ? RemoveExtension(name) : QString(); }
+
+bool renameNoReplace(const QByteArray& from, const QByteArray& to) { return Files().RenameNoReplace(from, to); }
+
+void unlinkFile(const QByteArray& path) { Files().Unlink(path); }
+
+// Whether the file at path is the one of identity; a file there that is not is
+// named in passed (a step read back from a journal leaves it alone).
+// The files a settle of this thread put back so far: a step of another journal
+// naming that target (one nested in the undone step) passes over it unreported.
+thread_local QSet<QString> putBackNow;
+
+bool isOwn(const QByteArray& path, const QString& identity, QStringList* passed) {
+    if (identity.isEmpty()) return true;  // made in this run, which knows it
+    const QString found = regularIdentity(path);
+    if (found == identity) return true;
+    if (passed && exists(path) && !putBackNow.contains(found)) *passed << GetFileNameFromPath(QFile::decodeName(path));
+    return false;
+}
+
+// Undoes one step of a run in folder ("" when the paths are whole), touching only
+// the files whose identity is the step's; what was put back or removed is added to
+// touched, a file passed over to passed.
+void undo(const QString& folder, const Step& step, QStringList* touched, QStringList* passed) {
+    const QByteArray target = pathIn(folder, step.target);
+    switch (step.kind) {
+    case Step::Kind::Keep: {
+        if (step.other.isEmpty()) {
+            if (!isOwn(target, step.identity, passed) || !Files().Unlink(target)) return;
+            if (touched) *touched << step.target + QStringLiteral(" removed");
+            return;
+        }
+        const QByteArray kept = pathIn(folder, step.other);
+        if (!isOwn(kept, step.identity, passed)) return;
+        // A rename between two links of one file leaves both: the target was never replaced.
+        const bool replaced = regularIdentity(target) != regularIdentity(kept);
+        if (Files().Rename(kept, target)) {
+            if (touched) putBackNow.insert(step.identity);
+            if (touched && replaced) *touched << step.target + QStringLiteral(" put back");
+        }
+        unlinkFile(kept);
+        return;
+    }
+    case Step::Kind::Side: {
+        if (regularIdentity(target).isEmpty()) {
+            if (passed && exists(target)) *passed << step.target;
+            return;
+        }
+        unlinkFile(target);
+        return;
+    }
+    case Step::Kind::Move: {
+        if (!isOwn(target, step.identity, passed)) return;
+        if (renameNoReplace(target, pathIn(folder, step.other)) && touched)
+            *touched << step.target + QStringLiteral(" renamed back to ") + step.other;
+        return;
+    }
+    }
+}
+
+// Drops what a committed run kept.
+void drop(const QString& folder, const Step& step, QStringList* passed) {
+    if (step.kind == Step::Kind::Side) {
+        const QByteArray side = pathIn(folder, step.target);
+        if (!regularIdentity(side).isEmpty())
+            unlinkFile(side);
+        else if (passed && exists(side))
+            *passed << step.target;
+        return;
+    }
+    if (step.kind != Step::Kind::Keep || step.other.isEmpty()) return;
+    const QByteArray kept = pathIn(folder, step.other);
+    if (isOwn(kept, step.identity, passed)) unlinkFile(kept);
+}
+
+// ---- Reading a journal back: only lines this program writes, naming only what it made.
+
+bool plainName(const QString& name) {
+    if (name.isEmpty() || name.contains(u'/') || name == QStringLiteral(".") || name == QStringLiteral(".."))
+        return false;
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c.isNonCharacter() || c.isSurrogate()) return false;
+    return true;
+}
+
+// A target is a visible file of the folder: never the lock file, a journal or a kept copy.
+bool targetName(const QString& name) { return plainName(name) && !name.startsWith(u'.'); }
+
+// The pattern of JournalSideName for target: "." + target (perhaps cut) + ".orv-MARK-" + six letters or digits.
+bool sideNameOf(const QString& name, const QString& target, const QString& mark) {
+    static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.orv-([a-z]+)-[a-z0-9]{6}$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (!plainName(name) || !match.hasMatch() || match.captured(2) != mark) return false;
+    return target.isEmpty() ? targetName(match.captured(1)) : target.startsWith(match.captured(1));
+}
+
+bool identityText(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{1,20}:[0-9]{1,20}$"));
+    return pattern.match(text).hasMatch();
+}
+
+struct LeftRun {
+    std::vector<Step> steps;
+    QHash<QString, QString> wrote;
+    bool committed = false;
+    QString refusal;  // why the journal is left alone
+};
+
+LeftRun readRun(const std::vector<QStringList>& lines) {
+    LeftRun run;
+    for (const QStringList& line : lines) {
+        const QString& what = line.value(0);
+        bool fit = false;
+        if (what == kCommit && line.size() == 1) {
+            run.committed = fit = true;
+        } else if (what == kKeep && line.size() == 4 && targetName(line[1]) && identityText(line[3]) &&
+                   (line[2].isEmpty() || sideNameOf(line[2], line[1], kKeptMark))) {
+            run.steps.push_back({Step::Kind::Keep, line[1], line[2], line[3]});
+            fit = true;
+        } else if (what == kSide && line.size() == 2 && sideNameOf(line[1], {}, kNewMark)) {
+            run.steps.push_back({Step::Kind::Side, line[1], {}, {}});
+            fit = true;
+        } else if (what == kMove && line.size() == 4 && targetName(line[1]) && targetName(line[2]) &&
+                   identityText(line[3])) {
+            run.steps.push_back({Step::Kind::Move, line[2], line[1], line[3]});
+            fit = true;
+        } else if (what == kWrote && line.size() == 3 && targetName(line[1])) {
+            run.wrote.insert(line[1], line[2]);
+            fit = true;
+        }
+        if (!fit) {
+            QString shown = line.join(u' ');
+            for (QChar& c : shown)
+                if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = u'?';
+            run.refusal = QStringLiteral("a line this program does not write: \"%1\"").arg(shown.left(80));
+            return run;
+        }
+    }
+    return run;
+}
+
+// The files a step names: their pilots, and whether any is a shared file.
+void namedFiles(const Step& step, QStringList& pilots, bool& shared) {
+    const QStringList names = step.kind == Step::Kind::Move   ? QStringList{step.target, step.other}
+                              : step.kind == Step::Kind::Keep ? QStringList{step.target}
+                                                              : QStringList{};
+    for (const QString& name : names) {
+        const QString pilot = pilotOf(name);
+        if (pilot.isEmpty())
+            shared = true;
+        else if (!pilots.contains(pilot, Qt::CaseInsensitive))
+            pilots << pilot;
+    }
+}
+
+// Settles the journals of folder whose run is gone and for which concerns answers
+// true; answers the reports.
+// blocked tells whether a run could not be settled now; refused gets the journals left alone.
+QStringList settleLeft(const QString& folder, const std::function<bool(const LeftRun&)>& concerns, bool& blocked,
+                       QStringList& refused) {
+    const QString slashed = AddTrailingBackslash(folder);
+    QStringList reports;
+    putBackNow.clear();
+    SettleLeftJournals(
+        slashed, kJournalKind,
+        [&](const std::vector<QStringList>& lines, ChangeJournal&) {
+            const LeftRun run = readRun(lines);
+            if (!run.refusal.isEmpty()) {
+                refused << QStringLiteral(
+                               "A change journal of this folder is not one this program wrote (%1); it "
+                               "is left as it is.")
+                               .arg(run.refusal);
+                return false;
+            }
+            if (!concerns(run)) return false;
+            QStringList pilots;
+            bool shared = false;
+            for (const Step& step : run.steps) namedFiles(step, pilots, shared);
+            std::vector<std::unique_ptr<PilotWriteLock>> pilotLocks;
+            std::unique_ptr<FolderWriteLock> sharedLock;
+            try {
+                // The pilots' locks first, as every writer takes them.
+                pilots.sort(Qt::CaseInsensitive);
+                for (const QString& pilot : pilots)
+                    pilotLocks.push_back(
+                        std::make_unique<PilotWriteLock>(slashed + pilot + GetPilotFileExtension(pfkDays)));
+                if (shared) sharedLock = std::make_unique<FolderWriteLock>(slashed);
+            } catch (const OrvError& error) {
+                reports << QStringLiteral("A change that was cut short could not be finished: ") + error.description();
+                blocked = true;
+                return false;
+            }
+            // Written since by a program that did not settle first: finishing keeps that change
+            // and leaves no pilot part old, part new.
+            QStringList changedSince;
+            for (auto w = run.wrote.cbegin(); w != run.wrote.cend(); ++w)
+                if (w.value() != contentText(slashed + w.key())) changedSince << w.key();
+            const bool finish = run.committed || !changedSince.isEmpty();
+            QStringList touched;
+            QStringList passed;
+            for (auto step = run.steps.rbegin(); step != run.steps.rend(); ++step) {
+                if (finish)
+                    drop(slashed, *step, &passed);
+                else
+                    undo(slashed, *step, &touched, &passed);
+            }
+            const QString changed = pilots.isEmpty() ? QStringLiteral("the shared files") : pilots.join(u',');
+            if (!passed.isEmpty())
+                reports << QStringLiteral(
+                               "A change to %1 that was cut short named files it did not make; they are "
+                               "left as they are: %2.")
+                               .arg(changed, passed.join(QStringLiteral(", ")));
+            if (!run.committed && !changedSince.isEmpty())
+                reports << QStringLiteral(
+                               "A change to %1 that was cut short was finished rather than undone: %2 "
+                               "changed since, and that change is kept.")
+                               .arg(changed, changedSince.join(QStringLiteral(", ")));
+            if (!touched.isEmpty())
+                reports << QStringLiteral("A change to %1 that was cut short was undone: %2.")
+                               .arg(changed, touched.join(QStringLiteral(", ")));
+            return SyncFolder(slashed);
+        },
+        &refused);
+    return reports;
+}
+
+struct PendingReports {
+    std::mutex mutex;
+    QStringList reports;
+};
+
+PendingReports& pendingReports() {
+    static PendingReports pending;
+    return pending;
+}
+
+thread_local bool settling = false;
+
+// The steps under way on this thread, so a file one of them made that a rewrite
+// then replaces stays known as the step's own.
+thread_local std::vector<FolderChanges*> stepsUnderWay;
+
+QString cleanPath(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
 }  // namespace
 
-FolderChanges::FolderChanges() = default;
+FolderChanges::FolderChanges() { stepsUnderWay.push_back(this); }
 
 FolderChanges::~FolderChanges() {
     if (!done_) rollback();
+    std::erase(stepsUnderWay, this);
+}
+
+bool FolderChanges::madeHere(const QString& target) const {
+    const QString clean = cleanPath(target);
+    for (const Step& step : steps_)
+        if (step.kind == Step::Kind::Keep && step.other.isEmpty() && cleanPath(step.target) == clean) return true;
+    return false;
+}
+
+bool JournalReplacementOfMadeFile(const QString& target, const struct stat& replacement, const FolderChanges* except) {
+    for (FolderChanges* step : stepsUnderWay)
+        if (step != except && !step->done_ && step->madeHere(target)) {
+            const QString identity = identityOf(replacement);
+            if (!step->journal({kKeep, GetFileNameFromPath(target), QString(), identity}, target)) return false;
+            step->steps_.push_back({FolderChanges::Step::Kind::Keep, target, {}, identity});
+        }
+    return true;
 }
 
 bool FolderChanges::journal(const QStringList& line, const QString& target) {
@@ -84,13 +394,16 @@ bool FolderChanges::journal(const QStringList& line, const QString& target) {
 }
 
 bool FolderChanges::keep(const QString& target) {
-    for (const Kept& k : kept_)
-        if (k.target == target) return true;
+    for (const Step& step : steps_)
+        if (step.kind == Step::Kind::Keep && step.target == target) return true;
     const QByteArray path = QFile::encodeName(target);
     struct stat status {};
     if (::lstat(path.constData(), &status) != 0) {
-        if (errno != ENOENT || !journal({kKeep, GetFileNameFromPath(target), QString()}, target)) return false;
-        kept_.push_back({target, {}});
+        // Nothing there: a file this step puts at target is removed by an undo in this
+        // run; a run read back from its journal removes nothing it cannot name.
+        if (errno != ENOENT || !journal({kKeep, GetFileNameFromPath(target), QString(), QStringLiteral("0:0")}, target))
+            return false;
+        steps_.push_back({Step::Kind::Keep, target, {}, {}});
         return true;
     }
     // Only a file or a link is replaced: a folder of that name would be moved aside
@@ -101,31 +414,59 @@ bool FolderChanges::keep(const QString& target) {
     }
     const QString folder = GetFolderFromPath(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString keptName = JournalSideName(folder, GetFileNameFromPath(target), QStringLiteral("import"));
+        const QString keptName = JournalSideName(folder, GetFileNameFromPath(target), kKeptMark);
         const QString keptAs = folder + keptName;
-        if (!journal({kKeep, GetFileNameFromPath(target), keptName}, target)) return false;
+        if (!journal({kKeep, GetFileNameFromPath(target), keptName, identityOf(status)}, target)) return false;
         const QByteArray keptPath = QFile::encodeName(keptAs);
+        bool kept = false;
         if (Files().Link(path, keptPath)) {
-            kept_.push_back({target, keptAs});
-            return true;
+            kept = true;
+        } else if (errno == EEXIST) {
+            continue;
+        } else if (renameNoReplace(path, keptPath)) {
+            // A file system without hard links: the file moves aside instead, and the
+            // install that follows puts a file at target again.
+            kept = true;
+        } else if (errno != EEXIST) {
+            return false;
         }
-        if (errno == EEXIST) continue;
-        // A file system without hard links: the file moves aside instead, and the
-        // install that follows puts a file at target again.
-        if (Files().RenameNoReplace(path, keptPath)) {
-            kept_.push_back({target, keptAs});
-            return true;
-        }
-        if (errno != EEXIST) return false;
+        if (!kept) continue;
+        steps_.push_back({Step::Kind::Keep, target, keptAs, identityOf(status)});
+        // The kept name lasts before the target is replaced: otherwise a power cut
+        // could keep the replacement and lose the kept name, and the old file with it.
+        return SyncFolder(folder);
     }
     return false;
 }
 
-bool FolderChanges::install(const QString& source, const QString& target) {
-    if (!keep(target)) return false;
-    const QByteArray path = QFile::encodeName(target);
-    // The copy takes the mode of a file it replaces; a link's own mode says nothing.
+bool FolderChanges::place(const QString& side, const QString& target) {
+    const QByteArray sidePath = QFile::encodeName(side);
+    const QString identity = regularIdentity(sidePath);
+    if (identity.isEmpty()) return false;
+    if (!journal({kKeep, GetFileNameFromPath(target), QString(), identity}, target)) return false;
+    steps_.push_back({Step::Kind::Keep, target, {}, identity});
+    // A step around this one that was to make target (a conversion making a new
+    // pilot) knows the file too.
     struct stat status {};
+    if (::lstat(sidePath.constData(), &status) != 0 || !JournalReplacementOfMadeFile(target, status, this))
+        return false;
+    return renameNoReplace(sidePath, QFile::encodeName(target));
+}
+
+bool FolderChanges::install(const QString& source, const QString& target) {
+    const QByteArray path = QFile::encodeName(target);
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0 && errno == ENOENT) {
+        // A new file is made under a name of this run's own and renamed in, so a run
+        // read back from its journal knows the file it put there.
+        const QString folder = GetFolderFromPath(target);
+        const QString side = JournalSideName(folder, GetFileNameFromPath(target), kNewMark);
+        if (!journal({kSide, side}, target)) return false;
+        steps_.push_back({Step::Kind::Side, folder + side, {}, {}});
+        return CopyFileAtomically(source, folder + side) && place(folder + side, target);
+    }
+    if (!keep(target)) return false;
+    // The copy takes the mode of a file it replaces; a link's own mode says nothing.
     if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode)) {
         if (!Files().Unlink(path)) return false;
     }
@@ -133,74 +474,125 @@ bool FolderChanges::install(const QString& source, const QString& target) {
 }
 
 bool FolderChanges::move(const QString& source, const QString& target) {
+    const QByteArray path = QFile::encodeName(target);
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0 && errno == ENOENT) return place(source, target);
     if (!keep(target)) return false;
-    return Files().Rename(QFile::encodeName(source), QFile::encodeName(target));
+    return Files().Rename(QFile::encodeName(source), path);
+}
+
+bool FolderChanges::create(const QString& target) {
+    if (exists(QFile::encodeName(target))) {
+        errno = EEXIST;
+        return false;
+    }
+    const QString folder = GetFolderFromPath(target);
+    const QString side = JournalSideName(folder, GetFileNameFromPath(target), kNewMark);
+    if (!journal({kSide, side}, target)) return false;
+    steps_.push_back({Step::Kind::Side, folder + side, {}, {}});
+    const QByteArray sidePath = QFile::encodeName(folder + side);
+    const int fd = Files().Open(sidePath, O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) return false;
+    ::close(fd);
+    return place(folder + side, target);
+}
+
+bool FolderChanges::rename(const QString& from, const QString& to) {
+    const QByteArray fromPath = QFile::encodeName(from);
+    const QByteArray toPath = QFile::encodeName(to);
+    const QString identity = regularIdentity(fromPath);
+    if (identity.isEmpty()) {
+        errno = exists(fromPath) ? EINVAL : ENOENT;
+        return false;
+    }
+    if (exists(toPath)) {
+        errno = EEXIST;
+        return false;
+    }
+    if (!journal({kMove, GetFileNameFromPath(from), GetFileNameFromPath(to), identity}, from)) return false;
+    if (!renameNoReplace(fromPath, toPath)) return false;
+    steps_.push_back({Step::Kind::Move, to, from, identity});
+    return true;
+}
+
+bool FolderChanges::remove(const QString& target) {
+    if (!keep(target)) return false;
+    return Files().Unlink(QFile::encodeName(target));
 }
 
 bool FolderChanges::noteWritten(const QString& target) {
-    return journal({kWrote, GetFileNameFromPath(target), stampText(target)}, target);
+    return journal({kWrote, GetFileNameFromPath(target), contentText(target)}, target);
 }
 
 bool FolderChanges::commit() {
-    // Every rename made lasts before the journal says the step is done.
+    // Every change made lasts before the journal says the step is done.
     if (journal_ && (!SyncFolder(folder_) || !journal_->append({kCommit}))) {
         const int err = errno;
         rollback();
         errno = err;
         return false;
     }
-    for (const Kept& k : kept_)
-        if (!k.keptAs.isEmpty()) Files().Unlink(QFile::encodeName(k.keptAs));
-    kept_.clear();
-    if (journal_) journal_->finish();
+    for (const Step& step : steps_) drop(QString(), step, nullptr);
+    steps_.clear();
+    // The kept copies' removal lasts before the journal that names them goes; a
+    // folder that cannot be synced keeps the journal for the next open to finish.
+    if (journal_ && SyncFolder(folder_)) journal_->finish();
     journal_.reset();
     done_ = true;
     return true;
 }
 
 void FolderChanges::rollback() {
-    for (auto k = kept_.rbegin(); k != kept_.rend(); ++k) putBack(QString(), k->target, k->keptAs);
-    kept_.clear();
+    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) undo(QString(), *step, nullptr, nullptr);
+    steps_.clear();
     if (journal_ && SyncFolder(folder_)) journal_->finish();
     journal_.reset();
     done_ = true;
 }
 
 QStringList FinishLeftFolderChanges(const QString& folder) {
-    const QString slashed = AddTrailingBackslash(folder);
-    QStringList problems;
-    SettleLeftJournals(slashed, kJournalKind, [&](const std::vector<QStringList>& lines, ChangeJournal&) {
-        std::vector<std::unique_ptr<PilotWriteLock>> pilotLocks;
-        std::unique_ptr<FolderWriteLock> sharedLock;
-        std::vector<std::pair<QString, QString>> kept;
-        QHash<QString, QString> wrote;
-        bool committed = false;
-        try {
-            for (const QStringList& line : lines) {
-                if (line == QStringList{kCommit}) committed = true;
-                if (line.size() == 3 && line[0] == kWrote) wrote.insert(line[1], line[2]);
-                if (line.size() != 3 || line[0] != kKeep || line[1].contains(u'/') || line[2].contains(u'/')) continue;
-                kept.emplace_back(line[1], line[2]);
-                if (isPilotFile(line[1])) pilotLocks.push_back(std::make_unique<PilotWriteLock>(slashed + line[1]));
-            }
-            // The pilots' locks first, as every writer takes them.
-            for (const auto& [target, keptAs] : kept)
-                if (!isPilotFile(target) && !sharedLock) sharedLock = std::make_unique<FolderWriteLock>(slashed);
-        } catch (const OrvError& error) {
-            problems << QStringLiteral("A change that was cut short could not be finished: ") + error.description();
-            return false;
-        }
-        for (auto k = kept.rbegin(); k != kept.rend(); ++k) {
-            const auto& [target, keptAs] = *k;
-            // Changed by another program since the step wrote it: that change stays.
-            const bool changedSince = wrote.contains(target) && wrote.value(target) != stampText(slashed + target);
-            if (committed || changedSince) {
-                if (!keptAs.isEmpty()) Files().Unlink(pathIn(slashed, keptAs));
-            } else {
-                putBack(slashed, target, keptAs);
-            }
-        }
-        return SyncFolder(slashed);
-    });
-    return problems;
+    const bool outer = !settling;
+    settling = true;
+    bool blocked = false;
+    QStringList refused;
+    QStringList reports = settleLeft(
+        folder, [](const LeftRun&) { return true; }, blocked, refused);
+    reports = refused + reports;
+    if (outer) settling = false;
+    return reports;
+}
+
+void SettleLeftFolderChangesOf(const QString& folder, const QString& pilotName) {
+    // A settle takes the locks of the files it puts back, which come here again.
+    if (settling || !JournalsOfKindIn(folder, kJournalKind)) return;
+    settling = true;
+    QStringList reports;
+    QStringList refused;
+    bool blocked = false;
+    try {
+        reports = settleLeft(
+            folder,
+            [&pilotName](const LeftRun& run) {
+                QStringList pilots;
+                bool shared = false;
+                for (const Step& step : run.steps) namedFiles(step, pilots, shared);
+                return pilotName.isEmpty() ? shared : pilots.contains(pilotName, Qt::CaseInsensitive);
+            },
+            blocked, refused);
+    } catch (...) {
+        settling = false;
+        throw;
+    }
+    settling = false;
+    if (reports.isEmpty()) return;
+    {
+        const std::lock_guard<std::mutex> guard(pendingReports().mutex);
+        pendingReports().reports << reports;
+    }
+    if (blocked) throw OrvError(RuntimeError::PermissionDenied, reports.join(u'\n'));
+}
+
+QStringList TakeFolderChangeReports() {
+    const std::lock_guard<std::mutex> guard(pendingReports().mutex);
+    return std::exchange(pendingReports().reports, {});
 }

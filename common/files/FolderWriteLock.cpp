@@ -1,5 +1,7 @@
 #include "FolderWriteLock.h"
 
+#include "FolderChanges.h"
+
 FolderWriteLock::FolderWriteLock(const QString& dataFolder, PilotWriteLock::Wait wait) {
     if (dataFolder.isEmpty()) return;  // no folder open: nothing is written
     byte_.emplace(dataFolder, FolderSharedFilesLockOffset(),
@@ -9,6 +11,8 @@ FolderWriteLock::FolderWriteLock(const QString& dataFolder, PilotWriteLock::Wait
                                  "written by another program.")
                           .arg(dataFolder);
                   });
+    // A killed run's change to the shared files is settled before they are written.
+    if (byte_->held()) SettleLeftFolderChangesOf(dataFolder, QString());
 }
 
 FolderWriteLock::~FolderWriteLock() = default;

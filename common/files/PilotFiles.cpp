@@ -3,8 +3,10 @@
 #include "AnsiText.h"
 #include "AppErrors.h"
 #include "FileSystem.h"
+#include "FolderChanges.h"
 #include "LeftPilotFiles.h"
 #include "OrvError.h"
+#include "PilotWriteLock.h"
 #include "TextHelpers.h"
 
 #include <fcntl.h>
@@ -15,6 +17,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -70,9 +75,6 @@ bool hasControlCharacter(const QString& text) {
         if (c.category() == QChar::Other_Control) return true;
     return false;
 }
-
-// rename() that never replaces an existing file.
-bool renameNoReplace(const QString& from, const QString& to) { return RenameWithoutReplacing(from, to); }
 
 // The existing entry of the folder named name ignoring case; empty when none.
 QString findNameIgnoringCase(const QString& folder, const QString& name) {
@@ -288,9 +290,17 @@ QStringList GetPilotFilePaths() {
 bool RenamePilotFiles(const QString& folder, const QString& oldName, const QString& newName) {
     if (!IsValidPilotName(oldName) || !IsValidPilotName(newName)) return false;
     const QString folderPath = AddTrailingBackslash(folder);
-    QList<QPair<QString, QString>> moved;  // (from, to) of each rename made
-    bool ok = true;
-    for (int16_t kind = pfkDays; kind <= pfkAircraftTypes && ok; ++kind) {
+    // Both names' locks, in the order of their bytes, so two renames never wait on each other.
+    std::vector<std::unique_ptr<PilotWriteLock>> locks;
+    QStringList names{oldName, newName};
+    if (PilotLockOffset(newName) < PilotLockOffset(oldName)) names.swapItemsAt(0, 1);
+    for (const QString& name : names)
+        if (locks.empty() || PilotLockOffset(name) != PilotLockOffset(names.first()))
+            locks.push_back(std::make_unique<PilotWriteLock>(folderPath + name + GetPilotFileExtension(pfkDays)));
+    // Every file under the new name, or none: the journal lets the next open or
+    // writer undo a rename killed part-way.
+    FolderChanges changes;
+    for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) {
         const QString extension = GetPilotFileExtension(kind);
         const QString sourceName = findNameIgnoringCase(folderPath, oldName + extension);
         if (sourceName.isEmpty()) continue;
@@ -298,21 +308,29 @@ bool RenamePilotFiles(const QString& folder, const QString& oldName, const QStri
         if (sourceName == targetName) continue;
         // A file of the new name in any letter case belongs to another pilot, unless it is this very file.
         const QString clash = findNameIgnoringCase(folderPath, targetName);
-        if (!clash.isEmpty() && clash != sourceName) {
-            ok = false;
-            break;
-        }
-        const QString from = folderPath + sourceName;
-        const QString to = folderPath + targetName;
-        if (!renameNoReplace(from, to)) {
-            ok = false;
-            break;
-        }
-        moved.append({from, to});
+        if (!clash.isEmpty() && clash != sourceName) return false;
+        if (!changes.rename(folderPath + sourceName, folderPath + targetName)) return false;
     }
-    if (ok) return true;
-    for (auto it = moved.crbegin(); it != moved.crend(); ++it) renameNoReplace(it->second, it->first);
-    return false;
+    return changes.commit();
+}
+
+QString DeletePilotFiles(const QStringList& paths) {
+    if (paths.isEmpty()) return {};
+    const PilotWriteLock lock(paths.first());
+    // Every file goes, or none: the journal lets the next open or writer finish or
+    // undo a delete killed part-way.
+    FolderChanges changes;
+    for (const QString& path : paths) {
+        struct stat status {};
+        if (path.isEmpty() || (::lstat(QFile::encodeName(path).constData(), &status) != 0 && errno == ENOENT)) continue;
+        if (!changes.remove(path))
+            return GetFileNameFromPath(path) + QStringLiteral(" could not be deleted (") +
+                   QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral("); nothing was deleted");
+    }
+    if (!changes.commit())
+        return QStringLiteral("the deletions could not be made to last (") +
+               QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral("); nothing was deleted");
+    return {};
 }
 
 bool IsValidFileName(const QString& name, bool bRequireExtension) {

@@ -97,10 +97,17 @@ QString FirstPilotSpelling(const QString& folder, const QString& name);
 // Data folder + name for every pilot of the data folder.
 QStringList GetPilotFilePaths();
 
-// Renames the pilot's files of kinds 1 to 5 that exist to newName + extension.
-// Never replaces a file; when one rename fails the ones already made are moved
-// back and the result is False.
+// Renames the pilot's files of kinds 1 to 5 that exist to newName + extension,
+// under both names' locks, as one journalled step (FolderChanges.h): never replaces
+// a file; when one rename fails, or the run is killed, every rename is undone and
+// the result is False. A lock another program keeps raises error 70.
 bool RenamePilotFiles(const QString& folder, const QString& oldName, const QString& newName);
+// Deletes the files at paths (one pilot's, of the same folder; those that do not
+// exist are passed over) under the pilot's lock, as one journalled step: every
+// file goes or none does, after a failure, a kill or a power cut. Answers the
+// empty text, or why nothing was deleted. A lock another program keeps raises
+// error 70.
+QString DeletePilotFiles(const QStringList& paths);
 
 // False for a name holding \ / : * ? < > | " or a control character, a blank
 // name, "." or ".."; else True when it has a "." or extensions are not required.

@@ -30,7 +30,9 @@ public:
     // any of the pilot's extensions). A lock another program keeps past the wait
     // raises error 70 "The files of pilot NAME are being written by another
     // program."; a folder whose lock file cannot be written raises the "cannot be
-    // written" error of RaiseFileWriteError.
+    // written" error of RaiseFileWriteError. The first guard of the process to take
+    // it settles what a killed run left of a change to the pilot's files
+    // (SettleLeftFolderChangesOf), raising error 70 when that cannot be done now.
     explicit PilotWriteLock(const QString& pilotFilePath, Wait wait = Wait::Bounded);
     ~PilotWriteLock();
     PilotWriteLock(const PilotWriteLock&) = delete;
@@ -40,7 +42,9 @@ public:
     bool held() const { return byte_ && byte_->held(); }
 
 private:
+    void release();
     std::optional<FolderLockByte> byte_;
+    QString key_;  // while counted among the process's holders of this pilot's lock
 };
 
 // How long a write waits for another program's lock (5 s unless set).

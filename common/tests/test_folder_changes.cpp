@@ -6,6 +6,7 @@
 #include "FolderLockFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QDir>
@@ -73,24 +74,30 @@ TEST_F(FolderChangesTest, AStepKilledPartWayIsUndoneByTheNextSettleButNotWhileIt
     (void)!::write(toChild[1], "g", 1);
     int status = 0;
     ::waitpid(child, &status, 0);
-    EXPECT_EQ(FinishLeftFolderChanges(folder_), QStringList());
+    // What the settle put back or removed is reported.
+    EXPECT_EQ(FinishLeftFolderChanges(folder_).join(u'\n'),
+              QStringLiteral("A change to Anna that was cut short was undone: Anna.60R removed, Anna.60D put back."));
     EXPECT_EQ(picture(), before);
+}
+
+QString IdentityOf(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0) return {};
+    return QStringLiteral("%1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
 }
 
 TEST_F(FolderChangesTest, ALeftJournalIsSettledByWhatItsWholeLinesSay) {
     const QString kept = QStringLiteral(".Anna.60D.orv-import-abc123");
     const QByteArray header = "orv-changes\t1\n";
-    const QByteArray keepDays = "keep\tAnna.60D\t" + kept.toUtf8() + '\n';
-    const QByteArray keepRemarks = "keep\tAnna.60R\t\n";
     struct Case {
         const char* what;
-        QByteArray journal;
-        bool replaced;  // the step's files stay; otherwise the old ones come back
+        QByteArray end;  // after the keep lines; no journal at all when null
+        bool replaced;   // the step's files stay; otherwise the old ones come back
     };
     const Case cases[] = {
-        {"committed", header + keepDays + keepRemarks + "commit\n", true},
-        {"not committed", header + keepDays + keepRemarks, false},
-        {"its commit cut short", header + keepDays + keepRemarks + "comm", false},
+        {"committed", "commit\n", true},
+        {"not committed", "", false},
+        {"its commit cut short", "comm", false},
         {"killed before its first line", QByteArray(), false},
     };
     for (const Case& c : cases) {
@@ -98,17 +105,26 @@ TEST_F(FolderChangesTest, ALeftJournalIsSettledByWhatItsWholeLinesSay) {
         SetUp();
         const Picture before = picture();
         // The state the step left: the days kept and replaced, the remarks new.
-        if (!c.journal.isEmpty()) {
+        QByteArray journal;
+        if (!c.end.isNull()) {
+            const QString days = IdentityOf(folder_ + QStringLiteral("Anna.60D"));
             ASSERT_EQ(::link(QFile::encodeName(folder_ + QStringLiteral("Anna.60D")).constData(),
                              QFile::encodeName(folder_ + kept).constData()),
                       0);
             ASSERT_TRUE(QFile::remove(folder_ + QStringLiteral("Anna.60D")));
             write(QStringLiteral("Anna.60D"), "new days");
             write(QStringLiteral("Anna.60R"), "new remarks");
+            journal = header + "keep\tAnna.60D\t" + kept.toUtf8() + '\t' + days.toUtf8() + "\nkeep\tAnna.60R\t\t" +
+                      IdentityOf(folder_ + QStringLiteral("Anna.60R")).toUtf8() + '\n' + c.end;
         }
-        write(QStringLiteral(".orv-changes-zz99aa"), c.journal);
+        write(QStringLiteral(".orv-changes-zz99aa"), journal);
         const Picture left = picture();
-        EXPECT_EQ(FinishLeftFolderChanges(folder_), QStringList());
+        const QStringList reports = FinishLeftFolderChanges(folder_);
+        if (c.replaced || c.end.isNull())
+            EXPECT_EQ(reports, QStringList());
+        else
+            EXPECT_EQ(reports.join(u'\n'), QStringLiteral("A change to Anna that was cut short was undone: Anna.60R "
+                                                          "removed, Anna.60D put back."));
         Picture want = c.replaced ? left : before;
         std::erase_if(want, [](const auto& file) { return file.first.startsWith(u'.'); });
         EXPECT_EQ(picture(), want);
@@ -117,7 +133,8 @@ TEST_F(FolderChangesTest, ALeftJournalIsSettledByWhatItsWholeLinesSay) {
 }
 
 // A step killed after it merged the shared table: the old table comes back,
-// unless another program changed the merged one since.
+// unless another program changed the merged one since (one that did not settle
+// the step first): then the step is finished, not undone, and that is reported.
 TEST_F(FolderChangesTest, ATableAnotherProgramChangedSinceTheKilledStepWroteItStays) {
     const QString table = folder_ + QStringLiteral("Aircraft.dat");
     for (const bool changedSince : {false, true}) {
@@ -139,7 +156,11 @@ TEST_F(FolderChangesTest, ATableAnotherProgramChangedSinceTheKilledStepWroteItSt
             ASSERT_TRUE(file.open(QIODevice::Append));
             file.write(" and another aircraft");
         }
-        EXPECT_EQ(FinishLeftFolderChanges(folder_), QStringList());
+        EXPECT_EQ(FinishLeftFolderChanges(folder_).join(u'\n'),
+                  changedSince ? QStringLiteral("A change to the shared files that was cut short was finished rather "
+                                                "than undone: Aircraft.dat changed since, and that change is kept.")
+                               : QStringLiteral("A change to the shared files that was cut short was undone: "
+                                                "Aircraft.dat put back."));
         const Picture after = picture();
         EXPECT_EQ(after.at(QStringLiteral("Aircraft.dat")),
                   changedSince ? QByteArray("merged table and another aircraft") : QByteArray("old table"));

@@ -1,6 +1,7 @@
 // Path helpers, the trapping file helpers, the listing and renaming of pilots'
 // files and the rules for file and pilot names.
 #include "AppErrors.h"
+#include "FolderLockFile.h"
 #include "OrvError.h"
 #include "PilotFileFixtures.h"
 #include "PilotFiles.h"
@@ -15,8 +16,10 @@ class PilotFilesTest : public ::testing::Test {
 protected:
     DataFolderFixture data;
     void touch(const QString& name, const QByteArray& bytes = "x") const { writeFile(data.path(name), bytes); }
+    // Hidden files too, but the folder's lock file, which a rename's lock leaves for good.
     QStringList filesInFolder() const {
         QStringList names = QDir(data.folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        names.removeAll(FolderLockFileName());
         return names;
     }
 };

@@ -3,11 +3,13 @@
 #include "DataFolderFixture.h"
 
 #include "AppErrors.h"
+#include "FolderLockFile.h"
 #include "PilotFiles.h"
 #include "Pilots.h"
 
 #include <QDir>
 #include <functional>
+#include <map>
 
 class PilotsTest : public DataFolderTest {
 protected:
@@ -99,33 +101,30 @@ TEST_F(PilotsTest, SavingALoadedPilotChangesOnlyItsPassword) {
     EXPECT_EQ(anna.Details().FullName(), "Anna Smith");
 }
 
-TEST_F(PilotsTest, DeleteRemovesEveryFileAndStopsAtTheFirstFileThatCannotBeDeleted) {
+TEST_F(PilotsTest, DeleteRemovesEveryFileOrNoneWhenOneCannotBeDeleted) {
     EXPECT_TRUE(db_.Pilots().Delete(db_.Pilots().Item(QStringLiteral("ben"))));
     for (const char* ext : {".60D", ".60R", ".60L", ".60A", ".60C"})
         EXPECT_FALSE(exists(QStringLiteral("Ben") + ext)) << ext;
     EXPECT_EQ(db_.Pilots().Count(), 1);
     EXPECT_TRUE(db_.LoadProblems().isEmpty());
 
+    // Every file of the folder (hidden ones too, but the lock file) with its bytes.
+    const auto files = [this] {
+        std::map<QString, QByteArray> state;
+        for (const QString& name : QDir(folder_).entryList(QDir::Files | QDir::Hidden))
+            if (name != FolderLockFileName()) state[name] = readBytes(name);
+        return state;
+    };
     ASSERT_TRUE(exists("Anna.60A"));
-    const QByteArray types = readBytes("Anna.60A");
     QFile::remove(path("Anna.60L"));
+    const std::map<QString, QByteArray> before = files();
     QDir(folder_).mkpath("Anna.60L/inside");  // a file that cannot be deleted
     EXPECT_FALSE(db_.Pilots().Delete(db_.Pilots().Item(QStringLiteral("Anna"))));
-    // The day file went first, so the pilot is no longer listed; the files after the
-    // one that failed are still there, untouched.
-    EXPECT_FALSE(exists("Anna.60D"));
-    EXPECT_FALSE(exists("Anna.60C"));
-    EXPECT_TRUE(exists("Anna.60A"));
-    EXPECT_EQ(readBytes("Anna.60A"), types);
-    EXPECT_EQ(db_.Pilots().Count(), 0);
-    // The files left behind are named, and never taken over by a new pilot of the name.
-    ASSERT_EQ(db_.LoadProblems().size(), 2);
-    EXPECT_EQ(db_.LoadProblems()[0],
-              "Anna.60A: files of pilot Anna without its day file Anna.60D; the program does not use them: move or "
-              "remove them outside the program");
-    EXPECT_TRUE(db_.LoadProblems()[1].startsWith("Pilot Anna: Anna.60L could not be deleted ("))
-        << db_.LoadProblems()[1].toStdString();
-    EXPECT_TRUE(db_.LoadProblems()[1].endsWith("); the delete stopped there"));
+    // The files deleted before the one that failed are back, untouched, and no hidden file is left.
+    EXPECT_EQ(files(), before);
+    const QString problems = db_.LoadProblems().join(u'\n');
+    EXPECT_TRUE(problems.contains("Pilot Anna: Anna.60L could not be deleted (")) << problems.toStdString();
+    EXPECT_TRUE(problems.contains("); nothing was deleted")) << problems.toStdString();
 }
 
 TEST_F(PilotsTest, DutyAndFlightTotalsCountTheDatesBetweenInclusive) {

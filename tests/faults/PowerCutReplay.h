@@ -8,6 +8,10 @@
 //   - a write synced before the cut is kept; an unsynced one is cut into 4 KiB
 //     pieces of the file, each kept or lost on its own (a kept piece past the end
 //     makes the file longer, the bytes before it read as zeros).
+// A second, stricter model (Model::NamesSyncedOnly) keeps no order among names: a
+// name change lasts only once a folder sync follows it, and each one since the
+// last folder sync is kept or lost on its own (every subset while there are few,
+// else a bounded sample as for pieces).
 // The folder's files before the save count as synced; a file the save makes
 // elsewhere (a package unpacked beside it) is followed too, in case it is renamed in.
 // A case is any call that writes the folder: Record(folder, save), then CrashStates.
@@ -18,6 +22,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <random>
 #include <set>
@@ -25,6 +30,11 @@
 namespace powercut {
 
 constexpr int64_t kPieceSize = 4096;
+
+enum class Model {
+    OrderedNames,     // names reach the disk in program order
+    NamesSyncedOnly,  // a name lasts only once its folder is synced; any subset before
+};
 
 struct Recording {
     QString folder;                           // ends in "/"
@@ -79,10 +89,11 @@ inline void PutBytes(QByteArray& file, int64_t offset, const char* data, int64_t
     std::memcpy(file.data() + offset, data, static_cast<size_t>(size));
 }
 
-// The folder after events [0, cut), the name events before namesKept kept and the
+// The folder after events [0, cut), the name events nameKept chooses kept and the
 // unsynced pieces chosen by keep.
-inline FolderState Rebuild(const Recording& r, size_t cut, size_t namesKept, const std::vector<Piece>& pieces,
-                           const std::vector<bool>& keep) {
+inline FolderState Rebuild(const Recording& r, size_t cut, const std::function<bool(size_t)>& nameKeptAt,
+                           const std::vector<Piece>& pieces, const std::vector<bool>& keep,
+                           std::map<QString, uint64_t>* inodes = nullptr) {
     std::map<QString, uint64_t> names;
     for (const auto& [name, inode] : r.namesBefore) names[Key(r.folder + name)] = inode;
     std::map<uint64_t, QByteArray> files = r.contentsBefore;
@@ -94,7 +105,7 @@ inline FolderState Rebuild(const Recording& r, size_t cut, size_t namesKept, con
     using K = FileEvent::Kind;
     for (size_t i = 0; i < cut; ++i) {
         const FileEvent& e = r.events[i];
-        const bool nameKept = i < namesKept;
+        const bool nameKept = nameKeptAt(i);
         switch (e.kind) {
         case K::Create:
             files[e.inode] = {};  // a new file, empty even where its inode number was a removed file's
@@ -132,8 +143,10 @@ inline FolderState Rebuild(const Recording& r, size_t cut, size_t namesKept, con
     FolderState state;
     for (const auto& [key, inode] : names) {
         const QString name = NameIn(r, key);
+        if (name.isEmpty()) continue;
         // The lock file by its name alone, as ReadFolderState reads it.
-        if (!name.isEmpty()) state[name] = name == FolderLockFileName() ? QByteArray() : files[inode];
+        state[name] = name == FolderLockFileName() ? QByteArray() : files[inode];
+        if (inodes) (*inodes)[name] = inode;
     }
     return state;
 }
@@ -193,11 +206,52 @@ struct CrashState {
     QString cut;  // where the power failed, for messages: "after event 7 (write Anna.60D), 2 of 3 pieces kept"
     FolderState files;
     bool saveReturned = false;  // the cut came after the save's last event
+    std::map<QString, uint64_t> inodes;  // each name's inode as recorded
 };
 
+// Lays the state out in folder as a power cut leaves it: the names of one inode
+// are links of one file, and since a cut keeps every inode, the identities
+// ("device:inode") the folder's change journals name are those of the new files.
+inline void RestoreCrashState(const QString& folder, const CrashState& state) {
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(folder + name);
+    std::map<uint64_t, QString> firstName;
+    std::map<uint64_t, QString> identity;  // recorded inode -> "device:inode" of its file here
+    for (const auto& [name, bytes] : state.files) {
+        const uint64_t inode = state.inodes.count(name) ? state.inodes.at(name) : 0;
+        const QByteArray path = QFile::encodeName(folder + name);
+        if (inode != 0 && firstName.count(inode)) {
+            ::link(QFile::encodeName(folder + firstName[inode]).constData(), path.constData());
+            continue;
+        }
+        fixture::writeFile(folder + name, bytes);
+        struct stat st {};
+        if (inode == 0 || ::stat(path.constData(), &st) != 0) continue;
+        firstName[inode] = name;
+        identity[inode] = QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+    }
+    static const QRegularExpression recorded(QStringLiteral("\\t[0-9]+:([0-9]+)(?=\\n)"));
+    for (const auto& [name, bytes] : state.files) {
+        if (!name.startsWith(QStringLiteral(".orv-changes-"))) continue;
+        QString text = QString::fromUtf8(bytes);
+        QString mapped;
+        qsizetype from = 0;
+        for (QRegularExpressionMatchIterator it = recorded.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const auto found = identity.find(match.captured(1).toULongLong());
+            if (found == identity.end()) continue;
+            mapped += text.mid(from, match.capturedStart() - from) + u'\t' + found->second;
+            from = match.capturedEnd();
+        }
+        mapped += text.mid(from);
+        fixture::writeFile(folder + name, mapped.toUtf8());
+    }
+}
+
 // Every distinct state the recorded save can leave; piecesLimit bounds the piece
-// choices tried at each cut.
-inline std::vector<CrashState> CrashStates(const Recording& r, size_t piecesLimit = 256) {
+// choices tried at each cut, and under Model::NamesSyncedOnly the name choices too.
+inline std::vector<CrashState> CrashStates(const Recording& r, size_t piecesLimit = 256,
+                                           Model model = Model::OrderedNames) {
     std::vector<CrashState> states;
     std::set<QByteArray> seen;
     size_t lastFolderSync = 0;  // names before it are on the disk
@@ -205,14 +259,47 @@ inline std::vector<CrashState> CrashStates(const Recording& r, size_t piecesLimi
         if (cut > 0 && r.events[cut - 1].kind == FileEvent::Kind::SyncFolder) lastFolderSync = cut;
         const std::vector<detail::Piece> pieces = detail::UnsyncedPieces(r, cut);
         const std::vector<std::vector<bool>> choices = detail::PieceChoices(pieces.size(), piecesLimit);
-        for (size_t namesKept = lastFolderSync; namesKept <= cut; ++namesKept) {
-            // Only a name event makes a new prefix.
-            if (namesKept > lastFolderSync && !detail::IsNameEvent(r.events[namesKept - 1])) continue;
+        // The name events since the last folder sync, any of which may be lost.
+        std::vector<size_t> open;
+        for (size_t i = lastFolderSync; i < cut; ++i)
+            if (detail::IsNameEvent(r.events[i])) open.push_back(i);
+        // Each way of keeping names: a set of the open name events kept, and a text for messages.
+        std::vector<std::pair<std::set<size_t>, QString>> nameChoices;
+        if (model == Model::OrderedNames) {
+            for (size_t namesKept = lastFolderSync; namesKept <= cut; ++namesKept) {
+                // Only a name event makes a new prefix.
+                if (namesKept > lastFolderSync && !detail::IsNameEvent(r.events[namesKept - 1])) continue;
+                std::set<size_t> kept;
+                for (size_t i : open)
+                    if (i < namesKept) kept.insert(i);
+                nameChoices.push_back({kept, QStringLiteral("the names as of event %1").arg(namesKept)});
+            }
+        } else {
+            for (const std::vector<bool>& keep : detail::PieceChoices(open.size(), piecesLimit)) {
+                std::set<size_t> kept;
+                QStringList lost;
+                for (size_t n = 0; n < open.size(); ++n) {
+                    if (keep[n])
+                        kept.insert(open[n]);
+                    else
+                        lost << QString::number(open[n] + 1);
+                }
+                nameChoices.push_back({kept, lost.isEmpty()
+                                                 ? QStringLiteral("every name kept")
+                                                 : QStringLiteral("the names of events %1 lost").arg(lost.join(u','))});
+            }
+        }
+        for (const auto& [keptNames, namesText] : nameChoices) {
+            const auto nameKeptAt = [&, &kept = keptNames](size_t i) {
+                return i < lastFolderSync || kept.count(i) > 0;
+            };
             for (const std::vector<bool>& keep : choices) {
-                FolderState files = detail::Rebuild(r, cut, namesKept, pieces, keep);
+                std::map<QString, uint64_t> inodes;
+                FolderState files = detail::Rebuild(r, cut, nameKeptAt, pieces, keep, &inodes);
                 QCryptographicHash hash(QCryptographicHash::Sha1);
                 for (const auto& [name, bytes] : files) {
-                    hash.addData(name.toUtf8() + '\0' + QByteArray::number(bytes.size()) + '\0');
+                    hash.addData(name.toUtf8() + '\0' + QByteArray::number(bytes.size()) + '\0' +
+                                 QByteArray::number(quint64(inodes[name])) + '\0');
                     hash.addData(bytes);
                 }
                 hash.addData(QByteArray(cut == r.events.size() ? "done" : "running"));
@@ -223,11 +310,9 @@ inline std::vector<CrashState> CrashStates(const Recording& r, size_t piecesLimi
                                                .arg(cut)
                                                .arg(r.events.size())
                                                .arg(r.events[cut - 1].path.section(u'/', -1));
-                where += QStringLiteral(", %1 of %2 unsynced pieces kept, the names as of event %3")
-                             .arg(keptCount)
-                             .arg(pieces.size())
-                             .arg(namesKept);
-                states.push_back({where, std::move(files), cut == r.events.size()});
+                where +=
+                    QStringLiteral(", %1 of %2 unsynced pieces kept, ").arg(keptCount).arg(pieces.size()) + namesText;
+                states.push_back({where, std::move(files), cut == r.events.size(), std::move(inodes)});
             }
         }
     }

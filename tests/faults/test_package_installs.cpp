@@ -3,12 +3,14 @@
 // or wholly as the package brought it (the merged aircraft table with it), and no
 // hidden file is left in the folder. Two imports of one new pilot at once: one
 // after the other, never a mix.
+#include "ChangeJournal.h"
 #include "ChildProcess.h"
 #include "FolderLockFile.h"
 #include "OrvDatabase.h"
 #include "PackageFixtures.h"
 #include "PackageImport.h"
 #include "PilotFiles.h"
+#include "PilotHours.h"
 #include "PowerCutReplay.h"
 
 #include <gtest/gtest.h>
@@ -65,11 +67,15 @@ protected:
     QString receiver() const { return root_.path() + QStringLiteral("/receiver"); }
     QString package() const { return root_.path() + QStringLiteral("/package.orvp"); }
 
-    // The folder after the next open, as a program that opens it sees it.
+    // The folder after the next open, as a program that opens it sees it; the open
+    // reports nothing but the settle of an install cut short.
     Picture openedPicture() {
         OrvDatabase db;
         EXPECT_NO_THROW(db.OpenDatabase(receiver()));
-        EXPECT_EQ(db.LoadProblems().join(u'\n').toStdString(), "");
+        QStringList problems = db.LoadProblems();
+        problems.removeIf(
+            [](const QString& problem) { return problem.contains(QStringLiteral("cut short was undone")); });
+        EXPECT_EQ(problems.join(u'\n').toStdString(), "");
         return Snapshot(receiver());
     }
 
@@ -147,6 +153,66 @@ TEST_F(PackageInstallTest, TwoImportsOfOneNewPilotAtOnceGoInOneAfterTheOther) {
     }
 }
 
+// An install killed while another program saves days of that pilot: the other
+// program's saves wait for the install, settle what it left before they write, and
+// every save that said done is there after the next open.
+TEST_F(PackageInstallTest, EverySaveOfAProgramBesideAKilledInstallIsThereAfterTheNextOpen) {
+    const Picture before = Snapshot(receiver());
+    SteadyClock::duration longest{};
+    for (int n = 0; n < 2; ++n) {
+        RestorePicture(receiver(), before);
+        longest = std::max(longest, installAndKill(SteadyClock::duration(-1)));
+    }
+    constexpr int kSaves = 12;
+    const double firstDate = 46000;  // a date no sample day holds
+    std::mt19937 random(20240701);
+    std::uniform_int_distribution<int64_t> moment(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(longest).count());
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        RestorePicture(receiver(), before);
+        faults::Pipe saved;
+        faults::Pipe go;
+        const pid_t saver = faults::StartChild([&] {
+            saved.closeRead();
+            go.closeWrite();
+            OrvDatabase db;
+            db.OpenDatabase(receiver());
+            go.waitByte();
+            // Saves one after the other through the install and past its end.
+            for (int n = 0; n < kSaves; ++n) {
+                PilotHours hours = LoadPilotHours(kPilot, firstDate + n);
+                hours.setSectors(static_cast<int16_t>(n + 1));
+                hours.Save();
+                saved.send(QByteArray::number(n) + '\n');
+                std::this_thread::sleep_for(longest / (kSaves / 2));
+            }
+        });
+        saved.closeWrite();
+        go.closeRead();
+        // The install child keeps the "go" pipe open, so the saves start once it is
+        // gone, killed or whole: none of them is one an install replaced. Its kill
+        // lands from the moment its journal is there.
+        faults::RunAndKill(
+            {}, [&] { PackageImport().Import(receiver(), package()); }, std::chrono::microseconds(moment(random)),
+            [&] { return JournalsOfKindIn(receiver(), QStringLiteral("changes")); });
+        go.closeWrite();
+        const QList<QByteArray> done = saved.readAll().split('\n');
+        EXPECT_EQ(faults::WaitChild(saver), 0);
+        OrvDatabase db;
+        ASSERT_NO_THROW(db.OpenDatabase(receiver()));
+        int present = 0;
+        for (const QByteArray& line : done) {
+            if (line.isEmpty()) continue;
+            const int n = line.toInt();
+            const PilotHours hours = LoadPilotHours(kPilot, firstDate + n);
+            EXPECT_EQ(hours.Sectors(), n + 1) << "save " << n << " said done";
+            present += hours.Sectors() == n + 1 ? 1 : 0;
+        }
+        EXPECT_EQ(present, kSaves);
+    }
+}
+
 // A power cut at every point of an install: after the next open the pilot is
 // wholly as it was or wholly as the package brought it, and no hidden file is left.
 TEST_F(PackageInstallTest, EveryStateAPowerCutLeavesDuringAnInstallOpensWhollyOldOrWhollyNew) {
@@ -168,7 +234,7 @@ TEST_F(PackageInstallTest, EveryStateAPowerCutLeavesDuringAnInstallOpensWhollyOl
     const std::vector<powercut::CrashState> states = powercut::CrashStates(recording);
     int bad = 0;
     for (const powercut::CrashState& state : states) {
-        RestoreFolderState(folder, state.files);
+        powercut::RestoreCrashState(folder, state);
         openedPicture();
         const FolderState opened = ReadFolderState(folder);
         QStringList hidden;

@@ -62,15 +62,24 @@ void FollowBroughtInLogbooks(const QString& folder, const std::map<QString, QByt
     }
 }
 
-Settled Settle(const QString& folder, const FolderState& files, const std::map<QString, QByteArray>& broughtIn = {}) {
+// A crash state laid out as the disk keeps it (each inode one file: PowerCutReplay.h);
+// a folder of files without one written anew.
+Settled Settle(const QString& folder, const FolderState& files, const std::map<QString, QByteArray>& broughtIn = {},
+               const powercut::CrashState* state = nullptr) {
     for (const QString& name : QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
         QDir(folder + name).removeRecursively();
-    RestoreFolderState(folder, files);
+    if (state)
+        powercut::RestoreCrashState(folder, *state);
+    else
+        RestoreFolderState(folder, files);
     FollowBroughtInLogbooks(folder, broughtIn);
     Settled settled;
     const QString opened = Attempt([&] { OrvDatabase().OpenDatabase(folder); });
     if (opened != QStringLiteral("ok")) settled.problems << QStringLiteral("the open failed: ") + opened;
     settled.problems << OrvDatabase().LoadProblems();
+    // The open says which files it put back of a change the cut left undone: that is the old state.
+    settled.problems.removeIf(
+        [](const QString& problem) { return problem.contains(QStringLiteral("cut short was undone")); });
     settled.files = DataFiles(ReadFolderState(folder));
     return settled;
 }
@@ -104,7 +113,7 @@ protected:
         const std::vector<powercut::CrashState> states = powercut::CrashStates(recording, piecesLimit);
         int bad = 0;
         for (const powercut::CrashState& state : states) {
-            const Settled got = Settle(replayFolder_, state.files, broughtIn_);
+            const Settled got = Settle(replayFolder_, state.files, broughtIn_, &state);
             if (state.saveReturned ? got == after : (got == before || got == after)) continue;
             ++bad;
             ADD_FAILURE() << state.cut.toStdString() << (state.saveReturned ? " (returned)" : "") << ": "

@@ -97,7 +97,11 @@ TEST_F(RestoreRenumberingTest, AKilledRenumberingIsFinishedByTheNextOpen) {
         restoreAndKill(std::chrono::microseconds(moment(random)));
         leftUnfinished += renumberingJournalThere() ? 1 : 0;
         openStore();
-        EXPECT_TRUE(OrvDatabase().LoadProblems().isEmpty()) << OrvDatabase().LoadProblems().join(u'\n').toStdString();
+        // Nothing reported but the undo of a restore killed before its files were all in place.
+        QStringList problems = OrvDatabase().LoadProblems();
+        problems.removeIf(
+            [](const QString& problem) { return problem.contains(QStringLiteral("cut short was undone")); });
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
         expectLogbooksNameTheirAircraft(kill);
     }
     EXPECT_GT(leftUnfinished, 0) << "some kills land inside the renumbering";
