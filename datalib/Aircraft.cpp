@@ -1,5 +1,6 @@
 #include "Aircraft.h"
 
+#include "AircraftMerge.h"
 #include "AppErrors.h"
 #include "CheckedInt.h"
 #include "FileStamp.h"
@@ -8,7 +9,6 @@
 #include "RecordFile.h"
 #include "RecordHelpers.h"
 
-#include <QFileInfo>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -38,13 +38,6 @@ void TakeInAircraftFile(AircraftTable& table) {
 
 // The record as the file will hold it: texts cut and blank-padded to their fields.
 AircraftRecord AsStored(const AircraftRecord& record) { return AircraftRecord::decode(record.encode()); }
-
-// Reads the whole records of another folder's table without creating or changing it.
-std::vector<AircraftRecord> ReadForeignAircraftFile(const QString& path) {
-    if (!QFileInfo(path).isFile()) return {};
-    const RecordFile file(path, kAircraftRecordSize, RecordFile::Mode::ReadOnly);
-    return DecodeWholeRecords<AircraftRecord>(file.readWholeRecords(INT16_MAX), kAircraftRecordSize);
-}
 
 }  // namespace
 
@@ -197,33 +190,15 @@ bool DeleteAircraft(int16_t id) {
 
 AircraftIdMapList IntegrateAircraftFile(const QString& path) {
     const std::vector<AircraftRecord> incoming = ReadForeignAircraftFile(path);
-    AircraftIdMapList map;
-    if (incoming.empty()) return map;
+    if (incoming.empty()) return {};
 
     const FolderWriteLock lock(CurrentStore().DataDirectory);
     TakeInAircraftFile(StoreAircraft());
-    AircraftTable merged = StoreAircraft();
-    bool appended = false;
-    for (AircraftRecord record : incoming) {
-        const QString registration = record.trimmedRegistration();
-        const int16_t existing = FindAircraftIDByRegistration(merged, registration);
-        if (existing != 0) {
-            if (existing != record.AircraftID) map.push_back(AircraftUnIntegrated{record.AircraftID, existing});
-            continue;
-        }
-        if (FindAircraftIndex(merged, record.AircraftID) != 0) {
-            const int16_t id = NextAircraftID(merged);
-            map.push_back(AircraftUnIntegrated{record.AircraftID, id});
-            record.AircraftID = id;
-        }
-        AddInt16(merged.Count(), 1);
-        merged.Records.push_back(record);
-        appended = true;
-    }
-    if (appended) {
-        WriteAircraftFile(merged);
-        StoreAircraft() = std::move(merged);
+    AircraftMerge merge = MergeAircraftTables(StoreAircraft(), incoming);
+    if (merge.Appended) {
+        WriteAircraftFile(merge.Merged);
+        StoreAircraft() = std::move(merge.Merged);
         StoreAircraft().Stamp = StampOfFile(StoreAircraft().FilePath);
     }
-    return map;
+    return merge.Map;
 }

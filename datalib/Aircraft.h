@@ -73,7 +73,8 @@ void SaveAircraft(const Aircraft& aircraft);
 bool IsAircraftDeletable(int16_t id);
 bool DeleteAircraft(int16_t id);
 // Appends every aircraft of the file whose registration this table lacks (a taken
-// id is renumbered) and returns the old-to-new pairs of every id that differs. A
-// missing or empty file integrates nothing and returns an empty map; the file
-// itself is only read.
+// id is renumbered) and returns the old-to-new pairs of every id that differs
+// (MergeAircraftTables: a file that fails the aircraft checks or would pass 32,767
+// aircraft raises error 1 in words, nothing written). A missing or empty file
+// integrates nothing and returns an empty map; the file itself is only read.
 AircraftIdMapList IntegrateAircraftFile(const QString& path);

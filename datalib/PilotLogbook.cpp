@@ -238,21 +238,51 @@ QByteArray IdentityOf(LogbookEntryRecord record) {
     return record.encode();
 }
 
-// The key of the record an entry stands for in the logbook as it is now: the
-// record of its date holding the bytes it was read or written with, its own
-// index first. None when another program changed or removed that record.
-std::optional<PilotLogbookEntry::StoredKey> FindStoredAgain(const PilotTableEntry& pilot,
-                                                            const PilotLogbookEntry::StoredKey& key) {
-    if (key.bytes.isEmpty()) return key;
-    const QByteArray wanted = IdentityOf(LogbookEntryRecord::decode(key.bytes));
-    std::optional<PilotLogbookEntry::StoredKey> found;
-    for (int16_t p : LogbookPositionsOnDate(pilot, key.date)) {
-        const LogbookEntryRecord& record = pilot.Logbook.at(p);
-        if (IdentityOf(record) != wanted) continue;
-        if (record.EntryIndex == key.index) return key;
-        if (!found) found = PilotLogbookEntry::StoredKey{key.date, record.EntryIndex, key.bytes};
+// The keys of the records a batch's entries stand for in the logbook as it is now,
+// one record each: an entry whose record (the record of its date holding the bytes
+// it was read or written with) still lies at its own index claims it first; one
+// another program's delete renumbered takes the first such record nobody claimed.
+// None for an entry without a key, or whose record another program changed or
+// removed: two entries read with the same bytes never land on one record. An
+// entry listed twice is one entry, found once.
+std::vector<std::optional<PilotLogbookEntry::StoredKey>> FindStoredAgain(
+    const PilotTableEntry& pilot, const std::vector<const PilotLogbookEntry*>& entries) {
+    std::vector<std::optional<PilotLogbookEntry::StoredKey>> found(entries.size());
+    std::vector<QByteArray> wanted(entries.size());
+    std::unordered_set<int16_t> claimed;
+    std::unordered_map<const PilotLogbookEntry*, size_t> firstListed;
+    for (size_t k = 0; k < entries.size(); ++k) firstListed.try_emplace(entries[k], k);
+    const auto keyOf = [&](size_t k) {
+        return entries[k] && firstListed.at(entries[k]) == k ? &entries[k]->storedKey() : nullptr;
+    };
+    for (bool ownIndex : {true, false}) {
+        for (size_t k = 0; k < entries.size(); ++k) {
+            const auto* key = keyOf(k);
+            if (!key || !*key || found[k]) continue;
+            if ((*key)->bytes.isEmpty()) {
+                found[k] = **key;
+                continue;
+            }
+            if (ownIndex) wanted[k] = IdentityOf(LogbookEntryRecord::decode((*key)->bytes));
+            for (int16_t p : LogbookPositionsOnDate(pilot, (*key)->date)) {
+                const LogbookEntryRecord& record = pilot.Logbook.at(p);
+                if ((ownIndex && record.EntryIndex != (*key)->index) || claimed.contains(p) ||
+                    IdentityOf(record) != wanted[k])
+                    continue;
+                claimed.insert(p);
+                found[k] = PilotLogbookEntry::StoredKey{(*key)->date, record.EntryIndex, (*key)->bytes};
+                break;
+            }
+        }
     }
+    for (size_t k = 0; k < entries.size(); ++k)
+        if (entries[k]) found[k] = found[firstListed.at(entries[k])];
     return found;
+}
+
+std::optional<PilotLogbookEntry::StoredKey> FindStoredAgain(const PilotTableEntry& pilot,
+                                                            const PilotLogbookEntry& entry) {
+    return FindStoredAgain(pilot, std::vector<const PilotLogbookEntry*>{&entry}).front();
 }
 
 // Raised once the pilot's lock is released: the other program must not wait on a
@@ -404,17 +434,6 @@ struct LogbookSavePlan {
         const auto found = newKeys.find(entry);
         return found != newKeys.end() ? std::optional(found->second) : entry->storedKey();
     }
-    // Each stored entry's record found again in the logbook as it is now (another
-    // program's delete shifts it); false when one was changed or removed since.
-    bool findStoredAgain(const PilotTableEntry& pilot, const std::vector<PilotLogbookEntry*>& entries) {
-        for (const PilotLogbookEntry* entry : entries) {
-            if (!entry->storedKey() || newKeys.contains(entry)) continue;
-            const auto key = FindStoredAgain(pilot, *entry->storedKey());
-            if (!key) return false;
-            newKeys.insert_or_assign(entry, *key);
-        }
-        return true;
-    }
     void touch(double date) {
         if (touched.insert(date).second) touchedDates.push_back(date);
     }
@@ -510,13 +529,17 @@ void PilotLogbook::SaveEntries(const std::vector<PilotLogbookEntry*>& entries,
 }
 
 std::vector<const PilotLogbookEntry*> PilotLogbook::ChangedElsewhere(
-    const std::vector<PilotLogbookEntry*>& entries) const {
+    const std::vector<PilotLogbookEntry*>& entries, const std::unordered_set<const PilotLogbookEntry*>& asShown) const {
     PilotTableEntry& pilot = PilotEntry(pilotName_);
     const PilotWriteLock lock(pilot.filePath(pfkDays));
     TakeInLogbookChanges(pilot);
+    // As the save will: a save cut short may still change the records looked at.
+    FinishCutShortLogbookSave(pilot);
+    const std::vector<const PilotLogbookEntry*> batch(entries.begin(), entries.end());
+    const auto found = FindStoredAgain(pilot, batch);
     std::vector<const PilotLogbookEntry*> changed;
-    for (const PilotLogbookEntry* entry : entries)
-        if (entry && entry->storedKey() && !FindStoredAgain(pilot, *entry->storedKey())) changed.push_back(entry);
+    for (size_t k = 0; k < batch.size(); ++k)
+        if (batch[k] && batch[k]->storedKey() && !found[k] && !asShown.contains(batch[k])) changed.push_back(batch[k]);
     return changed;
 }
 
@@ -621,17 +644,24 @@ void SaveLogbookEntries(const QString& pilotName, const std::vector<PilotLogbook
         const PilotWriteLock lock(pilot.filePath(pfkDays));
         TakeInLogbookChanges(pilot);
         FinishCutShortLogbookSave(pilot);
-        // An entry left as shown stands for nothing of this program's own once another
-        // program changed or removed its record: that program's save stays.
-        std::vector<PilotLogbookEntry*> saved;
-        saved.reserve(entries.size());
-        for (PilotLogbookEntry* entry : entries)
-            if (!asShown.contains(entry) || !entry->storedKey() || FindStoredAgain(pilot, *entry->storedKey()))
-                saved.push_back(entry);
-        LogbookSavePlan plan(pilot);
         // Checked even when this save took nothing in: the store may have reread the
         // file since the entry was read, another program's change among what it read.
-        refused = !plan.findStoredAgain(pilot, saved);
+        const auto found =
+            FindStoredAgain(pilot, std::vector<const PilotLogbookEntry*>(entries.begin(), entries.end()));
+        LogbookSavePlan plan(pilot);
+        std::vector<PilotLogbookEntry*> saved;
+        saved.reserve(entries.size());
+        for (size_t k = 0; k < entries.size() && !refused; ++k) {
+            PilotLogbookEntry* entry = entries[k];
+            if (entry->storedKey() && !found[k]) {
+                // An entry left as shown stands for nothing of this program's own once
+                // another program changed or removed its record: that program's save stays.
+                refused = !asShown.contains(entry);
+                continue;
+            }
+            if (found[k]) plan.newKeys.insert_or_assign(entry, *found[k]);
+            saved.push_back(entry);
+        }
         if (!refused && !saved.empty()) WriteSavePlan(pilot, saved, plan);
     }
     if (refused) RaiseEntryChangedElsewhere(pilot.Name, QStringLiteral("saved"));
@@ -644,7 +674,7 @@ bool DeleteLogbookEntry(const PilotLogbookEntry& entry) {
     if (FindLogbookEntryOnDate(pilot, key->date, key->index) == 0) {
         // The store may have reread the file since the entry was read, and another
         // program's delete on the date renumbered it: it is looked for by its bytes.
-        const auto moved = FindStoredAgain(pilot, *key);
+        const auto moved = FindStoredAgain(pilot, entry);
         if (!moved || FindLogbookEntryOnDate(pilot, moved->date, moved->index) == 0) return false;
     }
     bool refused = false;
@@ -652,7 +682,7 @@ bool DeleteLogbookEntry(const PilotLogbookEntry& entry) {
         const PilotWriteLock lock(pilot.filePath(pfkDays));
         TakeInLogbookChanges(pilot);
         FinishCutShortLogbookSave(pilot);
-        const auto now = FindStoredAgain(pilot, *key);
+        const auto now = FindStoredAgain(pilot, entry);
         const auto p = static_cast<int16_t>(now ? FindLogbookEntryOnDate(pilot, now->date, now->index) : 0);
         refused = p == 0;
         if (!refused) {

@@ -60,8 +60,11 @@ public:
                      const std::unordered_set<const PilotLogbookEntry*>& asShown = {}) const;
     // Under the pilot's lock, the logbook taken in from disk: those of the entries
     // whose stored record another program changed or removed since they were read,
-    // whose save would be refused. A caller holding the lock may go on to save.
-    std::vector<const PilotLogbookEntry*> ChangedElsewhere(const std::vector<PilotLogbookEntry*>& entries) const;
+    // whose save would be refused (SaveEntries with the same entries and asShown).
+    // A caller holding the lock may go on to save.
+    std::vector<const PilotLogbookEntry*> ChangedElsewhere(
+        const std::vector<PilotLogbookEntry*>& entries,
+        const std::unordered_set<const PilotLogbookEntry*>& asShown = {}) const;
     // Under the pilot's lock: the date's flight, night and instrument figures written
     // as the sums of its logbook entries on disk, as a save writes them, when they
     // differ in tenths from the day record's. A date without entries keeps its

@@ -43,7 +43,11 @@ uint64_t PackageEntryRecordSize(const QString& entryName) {
     return kind == 0 ? 0 : static_cast<uint64_t>(recordSizeOfKind(kind));
 }
 
-uint64_t LargestPackageEntry(const QString& entryName) { return kMostRecords * PackageEntryRecordSize(entryName); }
+uint64_t LargestPackageEntry(const QString& entryName) {
+    // The configuration file is its two records, each in a slot of the first's size.
+    const uint64_t records = pilotKindOf(entryName) == pfkConfig ? 2 : kMostRecords;
+    return records * PackageEntryRecordSize(entryName);
+}
 
 bool PlausiblePackageEntrySize(const QString& entryName, uint64_t size) {
     if (size > LargestPackageEntry(entryName)) return false;
@@ -79,7 +83,8 @@ QString CheckPackageEntries(const std::vector<PackageEntryFacts>& entries, Packa
             return QStringLiteral("the size of the entry '%1' does not fit a file of its kind.").arg(shown);
     }
     if (contents.AircraftEntry.isEmpty() || contents.PilotEntries.contains(QString())) return shape();
-    if (!IsValidPilotName(pilot)) return QStringLiteral("'%1' is not a valid pilot name.").arg(pilot);
+    if (const QString problem = PilotNameProblem(pilot); !problem.isEmpty())
+        return QStringLiteral("'%1' is not a valid pilot name: %2.").arg(pilot, problem);
     if (pilot.compare(QStringLiteral("Admin"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Admin is a reserved pilot name.");
     contents.PilotName = pilot;

@@ -1,7 +1,8 @@
 #pragma once
 // What an ORV package must hold before anything of it is written: "Aircraft.dat"
 // and the five files of one pilot, bare names, each once ignoring letter case,
-// none encrypted, each whole records of its kind and at most 32,767 of them.
+// none encrypted, each whole records of its kind and at most 32,767 of them (the
+// configuration file at most its two records).
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -27,7 +28,8 @@ QString CheckPackageEntries(const std::vector<PackageEntryFacts>& entries, Packa
 
 // The record size of an entry's kind by its name; 0 for no kind of the package.
 uint64_t PackageEntryRecordSize(const QString& entryName);
-// The largest size an entry of this name may have (32,767 records of its kind).
+// The largest size an entry of this name may have (32,767 records of its kind; the
+// configuration file's two).
 uint64_t LargestPackageEntry(const QString& entryName);
 // Whole records of its kind (the configuration file excepted), at most the largest.
 bool PlausiblePackageEntrySize(const QString& entryName, uint64_t size);

@@ -1,17 +1,28 @@
 #include "PackageFiles.h"
 
+#include "AircraftListRules.h"
+#include "AircraftMerge.h"
 #include "AircraftRecord.h"
 #include "AppErrors.h"
+#include "DateSerial.h"
 #include "DayRecordSet.h"
 #include "LogbookEntryRecord.h"
 #include "OrvError.h"
+#include "PilotAircraftType.h"
 #include "PilotAircraftTypeRecord.h"
 #include "PilotConfig.h"
 #include "PilotDay.h"
 #include "PilotFiles.h"
+#include "PilotSettings.h"
+#include "PilotWorkOut.h"
+#include "Pilots.h"
 #include "RecordFile.h"
 #include "RecordHelpers.h"
+#include "SummaryItemTable.h"
+#include "VbFormat.h"
 
+#include <QHash>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -91,6 +102,48 @@ QString CheckUnpackedPackage(const QString& folder, const PackageContents& conte
             return zeros.isEmpty() ? load() : zeros;
         });
         if (!cause.isEmpty()) return QStringLiteral("'%1' is damaged: %2.").arg(entry, cause);
+    }
+    const QString aircraft = IncomingAircraftProblem(ReadForeignAircraftFile(base + contents.AircraftEntry));
+    if (!aircraft.isEmpty()) return QStringLiteral("'%1' cannot be merged: %2").arg(contents.AircraftEntry, aircraft);
+    return {};
+}
+
+QString CheckInstalledPilot(const PackageContents& contents, const QString& pilot) {
+    const Pilot opened = ::Pilots().Item(OrvVariant::fromString(pilot));
+    if (!opened.IsUsable())
+        return QStringLiteral("'%1' cannot be opened: %2").arg(contents.PilotEntries[pfkDays - 1], opened.Problem());
+    // The file each figure comes from first.
+    static const QHash<QString, int16_t> kindOfPart{
+        {QStringLiteral("the day's figures"), pfkDays},
+        {QStringLiteral("the summary items"), pfkConfig},
+        {QStringLiteral("the earliest sign-on"), pfkDays},
+        {QStringLiteral("the logbook entries of the date"), pfkLogbook},
+        {QStringLiteral("the experience totals"), pfkLogbook},
+        {QStringLiteral("the currency checks"), pfkConfig},
+    };
+    std::vector<double> dates{Clock::todaySerial()};
+    const double lastEntry = std::floor(opened.Settings().LastEntryDate());
+    if (lastEntry != 0 && lastEntry != dates.front()) dates.push_back(lastEntry);
+    // Worked out in memory: the check writes no file of the folder.
+    const ReadOnlySummaryItems readOnlyItems;
+    const ReadOnlyAircraftTypes readOnlyTypes(pilot);
+    for (const double date : dates) {
+        QString part;
+        try {
+            WorkOutPilot(opened, date, &part);
+        } catch (const OrvError& error) {
+            const int16_t kind = kindOfPart.value(part, pfkDays);
+            QString dateText;
+            try {
+                dateText = FormatDate(date, QStringLiteral("dd-mmm-yy"));
+            } catch (const OrvError&) {
+                dateText = QString::number(date);
+            }
+            return QStringLiteral("'%1': %2 of %3 cannot be worked out (error %4: %5).")
+                .arg(contents.PilotEntries[kind - 1], part, dateText)
+                .arg(error.number())
+                .arg(error.description());
+        }
     }
     return {};
 }

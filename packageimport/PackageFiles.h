@@ -9,3 +9,10 @@
 // The file that does not load and why ("'Anna.60D' is damaged: …"), or an empty
 // text when every file of the package loads. folder holds the unpacked entries.
 QString CheckUnpackedPackage(const QString& folder, const PackageContents& contents);
+
+// With the package's files installed in the store's folder, the aircraft merged
+// and the store open on it: the pilot opened as the program opens it, and every
+// figure that open works out worked out (in memory only), on today and on the
+// pilot's last entry date. The file and why it fails ("'Anna.60C': the summary items of 14-Mar-24
+// cannot be worked out (error 6: Overflow)"), or an empty text.
+QString CheckInstalledPilot(const PackageContents& contents, const QString& pilot);

@@ -145,6 +145,10 @@ void PackageImport::UnpackAndIntegrate(const QString& dataFolder, const QString&
         if (!changes.noteWritten(aircraftTable))
             refuse(QStringLiteral("'%1' could not be noted as merged.").arg(aircraftTable));
         database.Pilots().Item(OrvVariant::fromString(pilot)).Integrate();
+        // Files the readers accept may still hold figures the program cannot work out:
+        // the pilot is opened as the program will open it before anything is made to last.
+        const QString unworkable = CheckInstalledPilot(contents, pilot);
+        if (!unworkable.isEmpty()) refuse(unworkable);
         database.CloseDatabase();
         if (!changes.commit())
             refuse(QStringLiteral("the import could not be made to last: ") + QString::fromLocal8Bit(strerror(errno)));

@@ -1,5 +1,6 @@
 #include "DayEntry.h"
 
+#include "AppErrors.h"
 #include "CheckedInt.h"
 #include "DateSerial.h"
 #include "DaySave.h"
@@ -123,6 +124,10 @@ bool CheckNewPilotName(QString& pilotName) {
                     QStringLiteral("Error"));
         return false;
     }
+    if (const QString problem = PilotNameProblem(pilotName); !problem.isEmpty()) {
+        ShowMessage(problem, mbOKOnly | mbExclamation, QStringLiteral("Error"));
+        return false;
+    }
     return !WarnIfPilotExists(pilotName);
 }
 
@@ -216,10 +221,11 @@ bool GridHasRowsOn(const LogbookGrid& logbook, double date) {
 }
 
 // Under the pilot's lock: the remarks, the day record and the grid. The reason a
-// failed logbook save gives, with the day's figures put back in line with the
-// logbook on disk; nothing when all went through.
+// failed logbook save gives, with what of the day it stored and the day's figures
+// put back in line with the logbook on disk; nothing when all went through.
+// typedSaved: the logbook kept what was typed (only a day refused its figures).
 std::optional<QString> StoreShownDay(DayEntrySession& session, const DayHoursFigures& figures, double newDate,
-                                     bool& stored) {
+                                     bool& stored, bool& typedSaved) {
     frmMain& form = session.RequireWindow();
     const double workDate = session.CurrentWorkDate;
     const ::Pilot pilot = CurrentPilot(session.Program);
@@ -236,12 +242,20 @@ std::optional<QString> StoreShownDay(DayEntrySession& session, const DayHoursFig
         ReadBackDayRecord(session, workDate);
     }
     std::optional<QString> failure;
+    bool logbookSaved = false;
     if (form.GridEdited()) {
         try {
             LogbookSave(form, pilot);
-            LogbookRefresh(form);
+            logbookSaved = true;
         } catch (const OrvError& error) {
             failure = error.description();
+            // The library raises this one only once the logbook holds every entry
+            // (the window's rows name this pilot and valid dates).
+            typedSaved = error.number() == AppError::InvalidArgument;
+            if (!typedSaved)
+                *failure += QStringLiteral(
+                    "\r\n\r\nThe day's duty times, sectors and remarks were stored as shown; "
+                    "its logbook entries were not.");
         }
         stored = true;
     }
@@ -249,12 +263,17 @@ std::optional<QString> StoreShownDay(DayEntrySession& session, const DayHoursFig
     if (dayWritten || failure) {
         try {
             pilot.Logbook()->SaveDayFiguresFromEntries(workDate, rowsShown);
-        } catch (const OrvError&) {
-            // Best effort after a failed save: its own error is the one reported.
+        } catch (const OrvError& error) {
             if (!failure) throw;
+            *failure += QStringLiteral(
+                            "\r\nIts flight figures could not be put back in line with the logbook on "
+                            "disk: ") +
+                        error.description();
         }
         ReadBackDayRecord(session, workDate);
     }
+    // Outside the save: a display that fails after it reports its own error.
+    if (logbookSaved) LogbookRefresh(form);
     return failure;
 }
 
@@ -289,11 +308,12 @@ bool GoToDate(DayEntrySession& session, double newDate, bool bStore) {
         // The rows the user added or edited are checked against the logbook on disk
         // before anything of the date is stored.
         std::optional<QString> refusal;
+        bool typedSaved = false;
         if (form.GridEdited()) refusal = form.Logbook().LogbookSaveRefusal();
-        if (!refusal) refusal = StoreShownDay(session, figures, newDate, stored);
+        if (!refusal) refusal = StoreShownDay(session, figures, newDate, stored, typedSaved);
         lock.reset();  // the warnings below wait for the user, another program need not
         if (refusal) {
-            form.Logbook().LogbookShowRefusedSave(*refusal);
+            form.Logbook().LogbookShowRefusedSave(*refusal, !typedSaved);
             return false;
         }
         if (stored) {

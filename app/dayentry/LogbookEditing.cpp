@@ -227,10 +227,7 @@ QString LogbookGrid::LogbookCheckHoursValid(double dtDate) const {
 
 // ---- The end of an in-place edit
 
-void LogbookGrid::BeforeEdit(const Cell& cell, bool& /*Cancel*/) {
-    editedCells_[cell.ParentRow().RowIdOf()].insert(cell.ColumnOf());
-    form_.setGridEdited(true);
-}
+void LogbookGrid::BeforeEdit(const Cell& /*cell*/, bool& /*Cancel*/) { form_.setGridEdited(true); }
 
 void LogbookGrid::AfterEdit(const Cell& cell, QString& NewString, bool& Cancel) {
     const bool ran = RunCommand([&] {
@@ -248,6 +245,9 @@ void LogbookGrid::AfterEdit(const Cell& cell, QString& NewString, bool& Cancel) 
             Cancel = true;
             return;
         }
+        // Only a changed text makes the row the user's change: an editor opened and
+        // left, or the same value typed again, leaves the row as shown.
+        if (NewString != cell.Text()) editedCells_[cell.ParentRow().RowIdOf()].insert(c);
         ::Cell(cell).setText(NewString);
         LogbookShowDayTotals(form_.Session().CurrentWorkDate);
         LogbookSelectCell(r, std::min<int16_t>(next, GridColumnCount(grid())));

@@ -101,15 +101,17 @@ public:
     // ---- Save
     // Under the pilot's lock, before anything of the day is stored: why the save would
     // be refused (a row the user added or edited whose entry another program changed
-    // or removed since, or a row naming no aircraft); nothing when it would go through.
+    // or removed since, a row naming no aircraft, or the logbook failing to be read or
+    // a save cut short to be finished); nothing when it would go through.
     std::optional<QString> LogbookSaveRefusal();
     // Writes every row to the pilot's logbook in one batch, except a row the user left
     // as shown whose entry another program changed or removed since; True when the
     // grid was edited or held a new row.
     bool LogbookSave();
     // After a refused or failed save: the reason shown with what the user typed in
-    // each added or edited row, then the month read again from disk, nothing marked edited.
-    void LogbookShowRefusedSave(const QString& reason);
+    // each added or edited row (unless the logbook kept it: nameTyped false), then
+    // the month read again from disk, nothing marked edited.
+    void LogbookShowRefusedSave(const QString& reason, bool nameTyped = true);
 
     Lattix& grid() const;
     // The hours an hours cell holds: the value the grid filled it with while its text
@@ -179,7 +181,7 @@ private:
     std::map<int32_t, QByteArray> shownFrom_;
     // The entry of a saved row's tag, as the row was filled from it.
     PilotLogbookEntry ShownEntry(int32_t rowId, double date, int16_t index) const;
-    // The columns the user started editing, by row id: a row not here is as shown.
+    // The columns whose text the user changed, by row id: a row not here is as shown.
     std::map<int32_t, std::set<int16_t>> editedCells_;
     // Each row as the logbook entry it is saved as, in grid order.
     struct RowEntry;

@@ -37,6 +37,23 @@ QString ColumnTitle(const ::Cell& cell) {
     return title.simplified();
 }
 
+// Every row's entry, in grid order, and those of the rows the user left as shown.
+struct EntryBatch {
+    std::vector<PilotLogbookEntry*> entries;
+    std::unordered_set<const PilotLogbookEntry*> asShown;
+};
+
+template <typename RowEntries>
+EntryBatch BatchOf(RowEntries& rows) {
+    EntryBatch batch;
+    batch.entries.reserve(rows.size());
+    for (auto& row : rows) {
+        batch.entries.push_back(&row.entry);
+        if (row.asShown) batch.asShown.insert(&row.entry);
+    }
+    return batch;
+}
+
 }  // namespace
 
 struct LogbookGrid::RowEntry {
@@ -116,21 +133,22 @@ QString LogbookGrid::TypedRows() const {
 }
 
 std::optional<QString> LogbookGrid::LogbookSaveRefusal() {
-    std::vector<RowEntry> rows;
+    // A row naming no aircraft, or a cut-short save that cannot be finished: nothing
+    // of the day is stored either.
     try {
-        rows = RowEntries();
+        std::vector<RowEntry> rows = RowEntries();
+        // The whole batch, as the save resolves it: a row left as shown may hold the
+        // record an edited row's entry would otherwise be found again in.
+        const EntryBatch batch = BatchOf(rows);
+        if (form_.Pilot().Logbook()->ChangedElsewhere(batch.entries, batch.asShown).empty()) return std::nullopt;
     } catch (const OrvError& error) {
         return error.description();
     }
-    std::vector<PilotLogbookEntry*> mine;
-    for (RowEntry& row : rows)
-        if (!row.asShown) mine.push_back(&row.entry);
-    if (form_.Pilot().Logbook()->ChangedElsewhere(mine).empty()) return std::nullopt;
     return LogbookEntryChangedElsewhereText(form_.Pilot().Name(), QStringLiteral("saved"));
 }
 
-void LogbookGrid::LogbookShowRefusedSave(const QString& reason) {
-    const QString typed = TypedRows();
+void LogbookGrid::LogbookShowRefusedSave(const QString& reason, bool nameTyped) {
+    const QString typed = nameTyped ? TypedRows() : QString();
     const QString typedHeading =
         QStringLiteral("The logbook shows its entries as they are on disk again. What was typed, to type again:");
     const QString text = typed.isEmpty() ? reason : reason + kCrLf + kCrLf + typedHeading + kCrLf + typed;
@@ -149,14 +167,8 @@ bool LogbookGrid::LogbookSave() {
         if (row.isNew) result = true;
 
     // One write of the logbook file for the whole grid; new entries learn their index.
-    std::vector<PilotLogbookEntry*> batch;
-    std::unordered_set<const PilotLogbookEntry*> asShown;
-    batch.reserve(rows.size());
-    for (RowEntry& row : rows) {
-        batch.push_back(&row.entry);
-        if (row.asShown) asShown.insert(&row.entry);
-    }
-    logbook->SaveEntries(batch, asShown);
+    const EntryBatch batch = BatchOf(rows);
+    logbook->SaveEntries(batch.entries, batch.asShown);
 
     DayEntrySession& state = form_.Session();
     std::unordered_set<double> reloaded;

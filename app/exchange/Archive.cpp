@@ -1,6 +1,7 @@
 #include "Archive.h"
 
 #include "Aircraft.h"
+#include "AircraftMerge.h"
 #include "AircraftRenumbering.h"
 #include "AppErrors.h"
 #include "Drives.h"
@@ -264,6 +265,17 @@ bool Archive::installStaged(const QString& staging, const QString& data) {
     } catch (const OrvError& error) {
         if (GeneralError) GeneralError(error.description());
         return false;
+    }
+    // A table that cannot be merged is refused before anything is brought in: found
+    // after, the logbooks brought in would keep the archive's aircraft ids.
+    if (staged_.contains(kRestoredAircraftTable)) {
+        const QString unmergeable = AircraftMergeProblem(data, staging + kRestoredAircraftTable);
+        if (!unmergeable.isEmpty()) {
+            if (GeneralError)
+                GeneralError(QStringLiteral("Nothing was restored: the aircraft of the archive cannot be merged.\r") +
+                             unmergeable);
+            return false;
+        }
     }
     // The renumbering of the logbooks brought in is announced before any of them is.
     std::optional<LogbookRenumbering> renumbering;

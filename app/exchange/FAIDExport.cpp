@@ -74,8 +74,9 @@ bool FAIDExport::Export(const QStringList& colPilots) {
     const QSet<QString> unusable = UnusablePilots();
     for (const QString& pilot : colPilots) {
         DayRecordSet set;
-        // A pilot whose day file cannot be read gives no lines, and is named.
-        if (unusable.contains(pilot) || !ReadDays(PilotDirectory + pilot, set)) {
+        // A pilot whose day file cannot be read gives no lines, and is named; so does one
+        // whose name the roster's Windows-1252 text cannot hold (it would print as another's).
+        if (unusable.contains(pilot) || !IsAnsiText(pilot) || !ReadDays(PilotDirectory + pilot, set)) {
             PilotsLeftOut << pilot;
             continue;
         }

@@ -22,8 +22,8 @@ public:
     std::function<void(int16_t intPercent)> Percentage;
 
     // Writes the roster; false when the file could not be written (it is left as it was).
-    // A pilot the store loaded as unusable, or whose day file cannot be read, is
-    // left out of the roster and named in PilotsLeftOut.
+    // A pilot the store loaded as unusable, whose day file cannot be read, or whose
+    // name is not Windows-1252 text, is left out of the roster and named in PilotsLeftOut.
     bool Export(const QStringList& colPilots);
 
     QStringList PilotsLeftOut;

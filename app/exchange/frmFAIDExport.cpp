@@ -120,9 +120,10 @@ void frmFAIDExport::ExportCommand() {
         return;
     }
     if (!exporter.PilotsLeftOut.isEmpty())
-        ShowMessage(QStringLiteral("These pilots could not be read and are left out of the export:") + u'\r' +
-                        exporter.PilotsLeftOut.join(u'\r'),
-                    mbInformation, kCaption);
+        ShowMessage(
+            QStringLiteral("These pilots could not be read, or their names written, and are left out of the export:") +
+                u'\r' + exporter.PilotsLeftOut.join(u'\r'),
+            mbInformation, kCaption);
     ShowMessage(QStringLiteral("The export has been successfully completed."), mbInformation, kCaption);
     SaveSetting(kSection, QStringLiteral("ExportFilePath"), path);
 }

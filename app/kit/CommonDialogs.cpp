@@ -170,6 +170,11 @@ void OpenPilotFile(ProgramState& program, QWidget* /*owner*/) {
     }
     const bool outside = ComparablePath(sourceFolder) != ComparablePath(DataFolder());
     if (outside) {
+        // A pilot copied in from elsewhere is a new name to this folder.
+        if (const QString problem = PilotNameProblem(pilotName); !problem.isEmpty()) {
+            ShowError(problem);
+            return;
+        }
         if (pilotName.compare(program.CurrentPilotName, Qt::CaseInsensitive) == 0 &&
             !program.CurrentPilotName.isEmpty()) {
             ShowMessage(pilotName + QStringLiteral(" is the open pilot and cannot be replaced while it is open."),
@@ -230,6 +235,10 @@ void SavePilotAs(ProgramState& program) {
         if (IsAdministratorName(name)) {
             ShowMessage(QStringLiteral("Admin is a reserved pilot name, please try again"), mbOKOnly | mbExclamation,
                         QStringLiteral("Error"));
+            continue;
+        }
+        if (const QString problem = PilotNameProblem(name); !problem.isEmpty()) {
+            ShowMessage(problem, mbOKOnly | mbExclamation, QStringLiteral("Error"));
             continue;
         }
         break;

@@ -65,6 +65,25 @@ int16_t leadingNumber(const QString& item) {
     return static_cast<int16_t>(value);
 }
 
+// The day-record fields of the table that hold hours or times, as the day names them.
+constexpr std::array<std::pair<int, const char*>, 4> kHoursColumns{
+    {{1, "flight time"}, {7, "duty time"}, {11, "instrument flight time"}, {12, "night flight time"}}};
+constexpr std::array<std::pair<int, const char*>, 4> kTimeColumns{
+    {{3, "duty 1 on"}, {4, "duty 1 off"}, {5, "duty 2 on"}, {6, "duty 2 off"}}};
+
+// Why a row cannot be a day: negative hours, or a time the day's own check refuses.
+QString rowProblem(const Version5Row& row) {
+    for (const auto& [column, name] : kHoursColumns)
+        if (row[column - 1] < 0)
+            return QStringLiteral("the %1 %2 is negative").arg(QLatin1StringView(name)).arg(row[column - 1]);
+    for (const auto& [column, name] : kTimeColumns)
+        if (!IsValidHhmm(row[column - 1]))
+            return QStringLiteral("the %1 time %2 is not a time of day (hhmm)")
+                .arg(QLatin1StringView(name))
+                .arg(row[column - 1]);
+    return {};
+}
+
 QString converterProgram() {
     return gConverter.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/Convert.exe") : gConverter;
 }
@@ -127,14 +146,24 @@ QStringList ParseVersion5Remarks(const QByteArray& text) {
 
 PilotConfigRecord Version5Config(const QStringList& items) {
     if (items.size() < 16) RaiseRuntimeError(RuntimeError::InputPastEnd);
+    // A number that does not fit names its item.
+    const auto number = [&items](int index) {
+        try {
+            return leadingNumber(items[index]);
+        } catch (const OrvError& error) {
+            throw OrvError(
+                error.number(),
+                QStringLiteral("item %1 (\"%2\"): %3").arg(index + 1).arg(items[index].trimmed(), error.description()));
+        }
+    };
     PilotConfigRecord config;
-    config.setMaxFlightHours(1, leadingNumber(items[1]));
+    config.setMaxFlightHours(1, number(1));
     config.setMaxFlightHours(2, 0);
-    config.setMaxFlightHours(3, leadingNumber(items[3]));
-    config.setMaxFlightHours(4, leadingNumber(items[5]));
-    config.setMaxDutyHours(1, leadingNumber(items[7]));
-    config.setMaxDutyHours(2, leadingNumber(items[9]));
-    config.setFlightTimeDays(leadingNumber(items[11]));
+    config.setMaxFlightHours(3, number(3));
+    config.setMaxFlightHours(4, number(5));
+    config.setMaxDutyHours(1, number(7));
+    config.setMaxDutyHours(2, number(9));
+    config.setFlightTimeDays(number(11));
     config.setDutyCalculationMethod(items[13].left(3).leftJustified(3, u' '));
     double date = 0;
     const bool isDate = ParseDateText(items[15], &date);
@@ -173,6 +202,14 @@ std::vector<Version5Day> Version5Days(int16_t lastSlot, int16_t lastYear) {
     return days;
 }
 
+QString Version5DaysProblem(const std::vector<Version5Row>& rows, const std::vector<Version5Day>& days) {
+    for (const Version5Day& day : days) {
+        const QString problem = rowProblem(rows[static_cast<size_t>(day.Slot - 1)]);
+        if (!problem.isEmpty()) return QStringLiteral("Row %1: %2.").arg(day.Slot).arg(problem);
+    }
+    return {};
+}
+
 DayRecord Version5DayRecord(const Version5Row& row, double date) {
     DayRecord record;
     record.setDate(date);
@@ -183,7 +220,8 @@ DayRecord Version5DayRecord(const Version5Row& row, double date) {
 bool ConvertVersion5Pilot(const QString& strPath) {
     const QString pilotName = GetFileNameFromPath(strPath);
     const QString folder = GetFolderFromPath(strPath);
-    if (!IsValidPilotName(pilotName) || pilotName.compare(QStringLiteral("Admin"), Qt::CaseInsensitive) == 0) {
+    if (!PilotNameProblem(pilotName).isEmpty() ||
+        pilotName.compare(QStringLiteral("Admin"), Qt::CaseInsensitive) == 0) {
         ShowMessage(QStringLiteral("Not a valid filename: ") + pilotName, mbOKOnly | mbCritical, kTitle);
         return false;
     }
@@ -228,14 +266,23 @@ bool ConvertVersion5Pilot(const QString& strPath) {
                                     mbYesNo | mbQuestion, kTitle) != answerYes)
         return false;
 
+    // The file the message names: the one being read when a step fails.
+    QString failedFile = dayTable;
     try {
         const WaitCursor hourglass;
         const std::vector<Version5Row> rows = ParseVersion5DayTable(readWhole(dayTable));
         const QStringList remarks = haveRemarks ? ParseVersion5Remarks(readWhole(remarksTable)) : QStringList();
         const std::vector<Version5Day> days = Version5Days(rows[kVersion5Rows - 1][0], rows[kVersion5Rows - 1][1]);
+        // Nothing is written from a table that holds a day no day may hold.
+        if (const QString problem = Version5DaysProblem(rows, days); !problem.isEmpty())
+            RaiseAppError(AppError::General, problem);
         const QString sharedConfig = JoinPath(folder, QStringLiteral("Orv5.cfg"));
-        if (QFileInfo(sharedConfig).isFile())
-            SavePilotConfigIn(folder, pilotName, Version5Config(ReadTextItems(sharedConfig, 16)));
+        if (QFileInfo(sharedConfig).isFile()) {
+            failedFile = sharedConfig;
+            const PilotConfigRecord config = Version5Config(ReadTextItems(sharedConfig, 16));
+            failedFile = dayTable;
+            SavePilotConfigIn(folder, pilotName, config);
+        }
 
         DayRecordSet set;
         if (!OpenPilotDays(strPath, set)) RaiseRuntimeError(RuntimeError::PermissionDenied);
@@ -253,9 +300,8 @@ bool ConvertVersion5Pilot(const QString& strPath) {
         batch.finish();
         if (!ClosePilotDays(set)) RaiseRuntimeError(RuntimeError::PermissionDenied);
     } catch (const OrvError& error) {
-        ShowMessage(
-            QStringLiteral("Error Converting File: ") + strPath + QStringLiteral(".99D") + u'\r' + error.description(),
-            mbOKOnly | mbExclamation, kTitle);
+        ShowMessage(QStringLiteral("Error Converting File: ") + failedFile + u'\r' + error.description(),
+                    mbOKOnly | mbExclamation, kTitle);
         return false;
     }
     if (!changes.commit()) {

@@ -22,7 +22,8 @@ using Version5Row = std::array<int16_t, kVersion5Columns>;
 std::vector<Version5Row> ParseVersion5DayTable(const QByteArray& text);
 // The 366 remarks lines; fewer raise error 62.
 QStringList ParseVersion5Remarks(const QByteArray& text);
-// The configuration record the 16 items of "Orv5.cfg" give; fewer raise error 62.
+// The configuration record the 16 items of "Orv5.cfg" give; fewer raise error 62,
+// a number beyond 16 bits error 6 naming its item.
 PilotConfigRecord Version5Config(const QStringList& items);
 
 struct Version5Day {
@@ -33,6 +34,10 @@ struct Version5Day {
 // and year), each with its row. A slot outside 1 to 366 or a year without dates
 // raises error 6.
 std::vector<Version5Day> Version5Days(int16_t lastSlot, int16_t lastYear);
+// The first row that gives one of the dates a day no day may hold (negative duty
+// or flight hours, a duty time that is not an hhmm time of day), named: "Row 12:
+// the duty time -5 is negative."; empty when there is none.
+QString Version5DaysProblem(const std::vector<Version5Row>& rows, const std::vector<Version5Day>& days);
 // The day record of a date from its row of the table.
 DayRecord Version5DayRecord(const Version5Row& row, double date);
 

@@ -324,7 +324,7 @@ bool IsValidFileName(const QString& name, bool bRequireExtension) {
     return !bRequireExtension;
 }
 
-QString ValidateNewPilotName(const QString& folder, const QString& name) {
+QString PilotNameProblem(const QString& name) {
     constexpr int kMaxPilotNameLength = 20;
     if (name.size() > kMaxPilotNameLength)
         return QStringLiteral("This pilot name is too long.\rThe maximum length for a pilot name is ") +
@@ -334,6 +334,18 @@ QString ValidateNewPilotName(const QString& folder, const QString& name) {
         return QStringLiteral(
             "Please ensure the file does not contain any of the following special characters:\r"
             "\\ / : * ? \" | < > ");
+    // Hidden from listings and backups, and the folder's own files start so.
+    if (name.startsWith(u'.')) return QStringLiteral("A pilot name cannot start with \".\"");
+    // The files store a name one Windows-1252 byte a character.
+    if (!IsAnsiText(name))
+        return QStringLiteral(
+            "A pilot name can only hold characters of the Western European (Windows-1252) "
+            "character set");
+    return {};
+}
+
+QString ValidateNewPilotName(const QString& folder, const QString& name) {
+    if (QString problem = PilotNameProblem(name); !problem.isEmpty()) return problem;
     if (PilotDayFileExists(folder, name)) return QStringLiteral("The pilot already exists");
     if (name.compare(QStringLiteral("Admin"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Admin is a reserved pilot name.");

@@ -106,6 +106,11 @@ bool RenamePilotFiles(const QString& folder, const QString& oldName, const QStri
 // name, "." or ".."; else True when it has a "." or extensions are not required.
 bool IsValidFileName(const QString& name, bool bRequireExtension);
 
+// The message of the first rule the name breaks as a pilot's name, wherever it
+// comes from (typed, copied, converted or received): at most 20 characters, not
+// blank, no forbidden character, no leading ".", Windows-1252 text only. Empty
+// when it breaks none.
+QString PilotNameProblem(const QString& name);
 // The empty text when the name may be given to a new pilot, else the message of
-// the first rule it breaks.
+// the first rule it breaks: PilotNameProblem, then an existing pilot, then "Admin".
 QString ValidateNewPilotName(const QString& folder, const QString& name);

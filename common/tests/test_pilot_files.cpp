@@ -226,6 +226,8 @@ TEST_F(PilotFilesTest, NewPilotNamesGetTheMessageOfTheFirstRuleTheyBreak) {
         QString name;
         QString message;
     };
+    const QString outsideWindows1252 =
+        QStringLiteral("A pilot name can only hold characters of the Western European (Windows-1252) character set");
     const Case cases[] = {
         {QStringLiteral("ABCDEFGHIJKLMNOPQRST"), QString()},
         {QStringLiteral("ABCDEFGHIJKLMNOPQRSTU"),
@@ -235,6 +237,11 @@ TEST_F(PilotFilesTest, NewPilotNamesGetTheMessageOfTheFirstRuleTheyBreak) {
         {QStringLiteral("a/b"), specialCharacters},
         {QStringLiteral(".."), specialCharacters},
         {QStringLiteral("new\nline"), specialCharacters},
+        {QStringLiteral(".Smith"), QStringLiteral("A pilot name cannot start with \".\"")},
+        {QStringLiteral(".orv-lock"), QStringLiteral("A pilot name cannot start with \".\"")},
+        {QStringLiteral("Zo\u00EB Smith"), QString()},
+        {QStringLiteral("\u202EAnna"), outsideWindows1252},
+        {QStringLiteral("Ann\u2603"), outsideWindows1252},
         {QStringLiteral("SMITH"), QStringLiteral("The pilot already exists")},
         {QStringLiteral("admin"), QStringLiteral("Admin is a reserved pilot name.")},
         {QStringLiteral("Jones"), QString()},

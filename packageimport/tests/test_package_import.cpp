@@ -22,6 +22,12 @@ using namespace packagefixture;
 
 namespace {
 
+QString messageTexts(const ScriptedPrompts& prompts) {
+    QStringList texts;
+    for (const MessageRequest& m : prompts.messages) texts << m.text;
+    return texts.join(QStringLiteral(" | "));
+}
+
 class PackageImportTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,16 +59,25 @@ protected:
         return path;
     }
     int run(const QString& path) { return RunPackageImport({path}, receiver()); }
+    // The package refused in a box saying why (asked about first when refused only
+    // once unpacked), the folder byte for byte as it was and no private folder left.
+    void expectRefused(const QByteArray& bytes, bool asked, const QString& says) {
+        const auto before = Snapshot(receiver());
+        ScriptedPrompts prompts;
+        prompts.answerMessage(answerYes);
+        EXPECT_EQ(run(package(bytes)), 1);
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_EQ(prompts.messages.size(), asked ? 2u : 1u) << messageTexts(prompts).toStdString();
+        EXPECT_TRUE(prompts.messages.back().text.contains(says)) << prompts.messages.back().text.toStdString();
+        EXPECT_EQ(prompts.messages.back().title, QStringLiteral("ORV Package Import"));
+        EXPECT_EQ(prompts.messages.back().style, mbCritical);
+        EXPECT_EQ(DifferingNames(before, Snapshot(receiver())), QStringList());
+        EXPECT_TRUE(QDir(temporary()).isEmpty());
+    }
 
     QTemporaryDir root;
     QString pilot;
 };
-
-QString messageTexts(const ScriptedPrompts& prompts) {
-    QStringList texts;
-    for (const MessageRequest& m : prompts.messages) texts << m.text;
-    return texts.join(QStringLiteral(" | "));
-}
 
 }  // namespace
 
@@ -185,18 +200,101 @@ TEST_F(PackageImportTest, HostilePackagesAreRefusedWithTheFolderUntouched) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto before = Snapshot(receiver());
-        ScriptedPrompts prompts;
-        prompts.answerMessage(answerYes);
-        EXPECT_EQ(run(package(c.bytes)), 1);
-        ASSERT_FALSE(prompts.messages.empty());
-        EXPECT_EQ(prompts.messages.size(), c.asked ? 2u : 1u) << messageTexts(prompts).toStdString();
-        EXPECT_TRUE(prompts.messages.back().text.contains(QLatin1StringView(c.says)))
-            << prompts.messages.back().text.toStdString();
-        EXPECT_EQ(prompts.messages.back().title, QStringLiteral("ORV Package Import"));
-        EXPECT_EQ(DifferingNames(before, Snapshot(receiver())), QStringList());
-        EXPECT_TRUE(QDir(temporary()).isEmpty());
+        expectRefused(c.bytes, c.asked, QString::fromUtf8(c.says));
     }
+}
+
+TEST_F(PackageImportTest, WhatTheProgramWouldRefuseOrCouldNotWorkOutIsRefusedWithTheFolderUntouched) {
+    const auto honest = PackageEntries(sender(), pilot);
+    auto with = [&](auto change) {
+        auto entries = honest;
+        change(entries);
+        return RawZip(entries);
+    };
+    const QByteArray pilotBytes = pilot.toUtf8();
+    auto named = [&](const QString& name) {
+        return with([&](auto& e) {
+            for (size_t i = 1; i < e.size(); ++i) e[i].name.replace(pilotBytes, name.toUtf8());
+        });
+    };
+    // The sender's configuration with a non-consecutive cycle starting past any date:
+    // both records decode, but no summary item can be worked out.
+    QByteArray overflowing = honest[3].data;
+    ASSERT_GE(overflowing.size(), 22);
+    const int16_t everyDay = -1;
+    const double pastAnyDate = 1e300;
+    overflowing.replace(12, 2, QByteArray(reinterpret_cast<const char*>(&everyDay), 2));
+    overflowing.replace(14, 8, QByteArray(reinterpret_cast<const char*>(&pastAnyDate), 8));
+    // Record 2 of the sender's table, changed.
+    auto aircraft = [&](auto change) {
+        return with([&](auto& e) {
+            QByteArray record = e[0].data.mid(46, 46);
+            change(record);
+            e[0].data.replace(46, 46, record);
+        });
+    };
+    auto atOffset = [](int at, const QByteArray& bytes) {
+        return [=](QByteArray& record) { record.replace(at, bytes.size(), bytes); };
+    };
+    // The sender's aircraft and more, 32,767 in all: with the receiver's own, more than a table holds.
+    QByteArray crowded = honest[0].data;
+    for (int id = static_cast<int>(crowded.size() / 46) + 1; id <= 32767; ++id) {
+        QByteArray record(46, ' ');
+        record[0] = char(id & 0xFF);
+        record[1] = char(id >> 8);
+        record.replace(2, 10, QByteArray("FILL") + QByteArray::number(id).rightJustified(6, '0'));
+        record.replace(22, 4, "FILL");
+        record.replace(42, 4, QByteArray(4, '\0'));
+        crowded += record;
+    }
+    ASSERT_EQ(crowded.size(), qsizetype{32767} * 46);
+    const char* const unmergeable = "'Aircraft.dat' cannot be merged: Record 2 of the aircraft table";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString says;
+        bool asked;  // refused only once unpacked, after the question
+    };
+    const std::vector<Case> cases{
+        {"summary items that overflow", with([&](auto& e) { e[3].data = overflowing; }),
+         QStringLiteral("'%1.60C': the summary items of ").arg(pilot), true},
+        {"a padded configuration", with([&](auto& e) { e[3].data += QByteArray(1 << 20, '\0'); }),
+         QStringLiteral("the size of the entry '%1.60C' does not fit a file of its kind").arg(pilot), false},
+        {"a blank registration", aircraft(atOffset(2, QByteArray(20, ' '))),
+         QStringLiteral("%1: The aircraft registration number is invalid").arg(QLatin1StringView(unmergeable)), true},
+        {"a blank type", aircraft(atOffset(22, QByteArray(20, ' '))),
+         QLatin1StringView(unmergeable) + QStringLiteral(" ("), true},
+        {"an id of 0", aircraft(atOffset(0, QByteArray(2, '\0'))), QStringLiteral("its aircraft id 0 is not above 0"),
+         true},
+        {"an id of -5", aircraft(atOffset(0, QByteArray("\xFB\xFF", 2))),
+         QStringLiteral("its aircraft id -5 is not above 0"), true},
+        {"a NUL, CR and LF", aircraft(atOffset(3, QByteArray("\0\r\n", 3))),
+         QStringLiteral("%1: its registration or type holds a control character").arg(QLatin1StringView(unmergeable)),
+         true},
+        {"a byte Windows-1252 leaves undefined", aircraft(atOffset(23, QByteArray("\x8D"))),
+         QStringLiteral("%1").arg(QLatin1StringView(unmergeable)), true},
+        {"32,767 aircraft into a folder that holds aircraft", with([&](auto& e) {
+             e[0].data = crowded;
+             e[0].deflate = true;
+         }),
+         QStringLiteral("the aircraft table would hold more than 32,767 aircraft."), true},
+        {"a hidden name", named(QStringLiteral(".hidden")), QStringLiteral("A pilot name cannot start with"), false},
+        {"the lock file's name", named(QStringLiteral(".orv-lock")), QStringLiteral("A pilot name cannot start with"),
+         false},
+        {"a name outside Windows-1252", named(QStringLiteral("Ann\u2603")), QStringLiteral("(Windows-1252)"), false},
+        {"a right-to-left override", named(QStringLiteral("\u202EAnna")), QStringLiteral("(Windows-1252)"), false},
+        {"a 40-character name", named(QString(40, u'n')), QStringLiteral("This pilot name is too long."), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectRefused(c.bytes, c.asked, c.says);
+    }
+    // The overflow is told whole: the file, what cannot be worked out and the error.
+    ScriptedPrompts prompts;
+    prompts.answerMessage(answerYes);
+    EXPECT_EQ(run(package(with([&](auto& e) { e[3].data = overflowing; }))), 1);
+    EXPECT_TRUE(prompts.messages.back().text.endsWith(QStringLiteral(" cannot be worked out (error 6: Overflow).")))
+        << prompts.messages.back().text.toStdString();
 }
 
 TEST_F(PackageImportTest, AnEntryInflatingPastItsDeclaredSizeIsRefusedAfterWritingNoMore) {

@@ -167,3 +167,26 @@ TEST_F(CutShortSaveTest, ASaveCutShortBeforeItsLogbookWriteLeavesTheDaysAsTheyWe
     EXPECT_TRUE(db_.LoadProblems().isEmpty());
     EXPECT_EQ(storedDay("Anna", kFirstDate).field(dayFieldFlightTime), 20);
 }
+
+// Another program's in-place write of entry 2 torn by a kill after this program read
+// the entry: the check before a save finishes that save first, as the save itself
+// does, so both find entry 2 as it was read and the edit goes through.
+TEST_F(CutShortSaveTest, TheCheckBeforeASaveFinishesASaveCutShortAsTheSaveDoes) {
+    writePilot("Anna", {{.date = kFirstDate, .index = 1, .commandDay = 1.0f},
+                        {.date = kFirstDate, .index = 2, .commandDay = 2.0f}});
+    open();
+    const std::shared_ptr<PilotLogbook> logbook = db_.Pilots().Item("Anna").Logbook();
+    PilotLogbookEntry second = logbook->Item(kFirstDate).Item(2);
+    const QByteArray before = readBytes("Anna.60L");
+    const QByteArray written =
+        EntryBytes({.date = kFirstDate, .index = 2, .commandDay = 4.0f, .instrumentGround = 0.5f});
+    const LogbookSaveMarker cutShort(PilotEntry("Anna"), LogbookWrite{314, written, before.size()}, {kFirstDate});
+    writeBytes("Anna.60L", before.left(314) + written.left(220) + before.mid(314 + 220));
+
+    second.Command().Day = 3.0f;
+    EXPECT_TRUE(logbook->ChangedElsewhere({&second}).empty());
+    EXPECT_FALSE(exists(kMarker));
+    EXPECT_EQ(readBytes("Anna.60L"), before);
+    logbook->SaveEntries({&second});
+    EXPECT_EQ(storedDay("Anna", kFirstDate).field(dayFieldFlightTime), 40);
+}

@@ -383,3 +383,37 @@ TEST_F(TwoProgramsSavingTest, TheFolderLockKeepsOutAnotherProgramsOptionsSaveWhi
     EXPECT_EQ(faults::WaitChild(holder), 0);
     EXPECT_TRUE(FolderWriteLock(folder_, PilotWriteLock::Wait::No).held());
 }
+
+// Two entries of one date read with the same bytes: each row of a batch stands for
+// one record, so an edit of the one the other program changed is refused and never
+// lands on its twin. The value is the entry the other program changes and this one edits.
+class TwinEntriesTest : public TwoProgramsSavingTest, public ::testing::WithParamInterface<int16_t> {};
+
+TEST_P(TwinEntriesTest, AnEditOfTheTwinTheOtherProgramChangedIsRefusedAndTheOtherTwinKept) {
+    const int16_t changed = GetParam();
+    open();
+    addEntry(db_, "Anna", kJune5, 1.0f, "twin");
+    addEntry(db_, "Anna", kJune5, 1.0f, "twin");
+    const std::shared_ptr<PilotLogbook> logbook = pilot(db_).Logbook();
+    std::vector<PilotLogbookEntry> read{logbook->Item(kJune5).Item(1), logbook->Item(kJune5).Item(2)};
+    otherProgram([&](OrvDatabase& db) {
+        PilotLogbookEntry theirs = db.Pilots().Item("Anna").Logbook()->Item(kJune5).Item(changed);
+        theirs.setDetails("their edit");
+        theirs.Save();
+    });
+    PilotLogbookEntry& mine = read[static_cast<size_t>(changed - 1)];
+    PilotLogbookEntry& shown = read[static_cast<size_t>(2 - changed)];
+    mine.setDetails("my edit");
+    mine.Command().Day = 2.0f;
+
+    EXPECT_EQ(logbook->ChangedElsewhere({&read[0], &read[1]}, {&shown}), std::vector<const PilotLogbookEntry*>{&mine});
+    const QByteArray before = readBytes("Anna.60L");
+    EXPECT_EQ(RaisedBy([&] { logbook->SaveEntries({&read[0], &read[1]}, {&shown}); }).number(), 70);
+    EXPECT_EQ(readBytes("Anna.60L"), before);
+    std::map<int16_t, QString> theirs{{1, "twin"}, {2, "twin"}};
+    theirs[changed] = "their edit";
+    EXPECT_EQ(detailsOn("Anna", kJune5), theirs);
+    expectDayAgreesWithLogbook("Anna", kJune5, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstOrSecond, TwinEntriesTest, ::testing::Values(int16_t{1}, int16_t{2}));

@@ -4,6 +4,7 @@
 #include "LogbookFixture.h"
 #include "MainWindowControls.h"
 
+#include "FileSystem.h"
 #include "PilotLogbook.h"
 
 class LogbookSaveTest : public LogbookTest {
@@ -264,4 +265,46 @@ TEST_F(LogbookSaveTest, ADeleteOfAnEntryAnotherProgramChangedSinceItWasShownIsRe
     EXPECT_EQ(logbookFile(), EntryBytes(changed));
     EXPECT_EQ(tags(), QStringList{tag(kMar12, 1)});
     EXPECT_EQ(text(1, 4), QStringLiteral("Capt Reid"));
+}
+
+// The logbook's write fails on disk after the day was stored: the message says what
+// of the day was stored and names what was typed; the day's flight figures follow
+// the logbook as it stayed.
+TEST_F(LogbookSaveTest, ALogbookWriteFailingOnDiskSaysWhatOfTheDayWasStored) {
+    const EntryRow first{.date = kMar12, .index = 1, .aircraft = 1, .commandDay = 1.0f, .pilotInCommand = "Capt Reid"};
+    const EntryRow second{.date = kMar12, .index = 2, .aircraft = 1, .commandDay = 0.5f, .pilotInCommand = "Capt Reid"};
+    openLogbook({first, second});
+    const QByteArray before = logbookFile();
+    enter(1, 14, "2.5");
+    // The sync of the logbook's new contents fails, before they take its place.
+    class FailingLogbookSync : public FileSystemWrapper {
+    public:
+        using FileSystemWrapper::FileSystemWrapper;
+        bool SyncData(int fd, const QByteArray& path) override {
+            if (failed || !path.contains("/.Fay.60L.")) return FileSystemWrapper::SyncData(fd, path);
+            failed = true;
+            errno = EIO;
+            return false;
+        }
+        bool failed = false;
+    } door(Files());
+    {
+        const FileSystemScope scope(door);
+        form().Toolbar_ButtonClick(QStringLiteral("Save"));
+    }
+
+    ASSERT_TRUE(door.failed);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    // The write's own error first, then what of the day was stored and what was typed.
+    const QString message = prompts_.messages[0].text;
+    EXPECT_EQ(message.mid(message.indexOf(QStringLiteral("\r\n\r\n"))),
+              QStringLiteral("\r\n\r\nThe day's duty times, sectors and remarks were stored as shown; its "
+                             "logbook entries were not.\r\n\r\nThe logbook shows its entries as they are on disk "
+                             "again. What was typed, to type again:\r\n") +
+                  text(1, 1) + QStringLiteral(", entry 1: ") + ColumnHeading(14) + QStringLiteral(" 2.5"))
+        << qPrintable(message);
+    EXPECT_EQ(logbookFile(), before);
+    EXPECT_EQ(storedDay(kMar12).field(dayFieldFlightTime), 15);
+    EXPECT_EQ(text(1, 14), QStringLiteral("1.0"));
+    EXPECT_FALSE(form().GridEdited());
 }

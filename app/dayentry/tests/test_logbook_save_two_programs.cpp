@@ -173,3 +173,92 @@ TEST_F(LogbookSaveTwoProgramsTest, ARefusalOnAClickIntoAnotherDatesRowLeavesTheW
     EXPECT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(dayAndLogbook(kMar12), QStringLiteral("40 0 / 40 0"));
 }
+
+// Two entries of the 12th read with the same bytes; the other program changes the
+// one given, and this one edits the same row: refused, never written into the twin.
+class TwinRowsTest : public LogbookSaveTwoProgramsTest, public ::testing::WithParamInterface<int16_t> {};
+
+TEST_P(TwinRowsTest, AnEditOfTheTwinTheOtherProgramChangedIsRefusedAndTheOtherTwinKept) {
+    const int16_t changed = GetParam();
+    EntryRow twin = kFirst;
+    twin.index = 2;
+    openLogbook({kFirst, twin});
+    otherProgram([&](const PilotLogbook& logbook) { otherSetsCommandDay(logbook, changed, 3.0f); });
+    const QByteArray theirs = logbookFile();
+    enter(changed, 15, "0.3");
+    save();
+
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_TRUE(prompts_.messages[0].text.startsWith(
+        QStringLiteral("Another program changed or deleted this logbook entry of pilot Fay")))
+        << qPrintable(prompts_.messages[0].text);
+    EXPECT_EQ(logbookFile(), theirs);
+    EXPECT_EQ(dayAndLogbook(kMar12), QStringLiteral("50 0 / 50 0"));
+    EXPECT_EQ(text(changed, 14), QStringLiteral("3.0"));
+    EXPECT_FALSE(form().GridEdited());
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstOrSecond, TwinRowsTest, ::testing::Values(int16_t{1}, int16_t{2}));
+
+// An editor opened on entry 1 and left without a change: the row stays as shown, so
+// the other program's change of entry 1 stays and this one's edit of entry 2 lands.
+enum class LeftAs { Escaped, SameValue, Rejected };
+
+class EditorLeftTest : public LogbookSaveTwoProgramsTest, public ::testing::WithParamInterface<LeftAs> {};
+
+TEST_P(EditorLeftTest, AnEditorLeftWithoutAChangeDoesNotMakeTheRowTheUsersChange) {
+    openLogbook({kFirst, kSecond});
+    otherProgram([](const PilotLogbook& logbook) { otherSetsCommandDay(logbook, 1, 3.0f); });
+    switch (GetParam()) {
+    case LeftAs::Escaped:
+        selectByClick(1, 14);
+        key(Qt::Key_Return);
+        typeText("2.5");
+        key(Qt::Key_Escape);
+        break;
+    case LeftAs::SameValue: enter(1, 14, "2.0"); break;
+    case LeftAs::Rejected:
+        enter(1, 14, "25");
+        ASSERT_EQ(prompts_.messages.size(), 1u);
+        prompts_.messages.clear();
+        break;
+    }
+    ASSERT_EQ(text(1, 14), QStringLiteral("2.0"));
+    enter(2, 14, "1.5");
+    save();
+
+    EXPECT_TRUE(prompts_.messages.empty()) << qPrintable(prompts_.messages.front().text);
+    EntryRow theirs = kFirst;
+    theirs.commandDay = 3.0f;
+    EntryRow mine = kSecond;
+    mine.commandDay = 1.5f;
+    EXPECT_EQ(logbookFile(), EntryBytes(theirs) + EntryBytes(mine));
+    EXPECT_EQ(dayAndLogbook(kMar12), QStringLiteral("45 0 / 45 0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EscapedSameOrRejected, EditorLeftTest,
+                         ::testing::Values(LeftAs::Escaped, LeftAs::SameValue, LeftAs::Rejected));
+
+// The other program's entry takes the 12th's instrument ground past 24 hours with
+// this one's new row: the logbook keeps the save, the day refuses its figures. The
+// message asks nothing to be typed again (that would save the entry twice).
+TEST_F(LogbookSaveTwoProgramsTest, ADayRefusingItsFiguresAfterTheLogbookKeptTheSaveAsksNothingTypedAgain) {
+    openLogbook({kFirst, kSecond});
+    otherProgram([](const PilotLogbook& logbook) {
+        PilotLogbookEntry entry = logbook.Item(kMar12).Add();
+        entry.setInstrumentGround(5.0f);
+        entry.Save();
+    });
+    ControlOf<QPushButton>(form(), "cmdLogbookAdd")->click();
+    enter(3, 27, "20");
+    save();
+
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    const QString message = prompts_.messages[0].text;
+    EXPECT_TRUE(message.contains(QStringLiteral("Instrument Ground 25"))) << qPrintable(message);
+    EXPECT_FALSE(message.contains(QStringLiteral("type again"))) << qPrintable(message);
+    // The grid shows the logbook as saved, the new row among its entries.
+    ASSERT_EQ(logbookFile().size(), 4 * 314);
+    EXPECT_EQ(rowCount(), 4);
+    EXPECT_FALSE(form().GridEdited());
+}

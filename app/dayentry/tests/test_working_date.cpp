@@ -158,6 +158,10 @@ TEST_F(WorkingDateTest, NewPilotNamesAreTrimmedAndCheckedInOrder) {
         {"a/b", "a/b is not a valid filename.\rDo not include the following characters: / :  * ? < > | \" .", error,
          "a/b"},
         {"aDmIn", "Admin is a reserved pilot name, please try again", error, "aDmIn"},
+        {".Smith", "A pilot name cannot start with \".\"", error, ".Smith"},
+        {QStringLiteral("Ann\u2603"),
+         "A pilot name can only hold characters of the Western European (Windows-1252) character set", error,
+         QStringLiteral("Ann\u2603")},
         {"fay ", "Pilot already exists.", error, "fay"},
         {QString("  Ned ") + QChar(0), "", "", "Ned"},
     };

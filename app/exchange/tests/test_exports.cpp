@@ -234,6 +234,11 @@ TEST_F(ExportTest, TheRosterLeavesOutTwinsAndUnreadablePilotsInOneMessageAndQuot
     // A day dated past 31 Dec 9999: the day file cannot be read.
     writeDays(QStringLiteral("Broken"),
               {fixture::dayRecordBytes(Day(2024, 3, 10), {{3, 700}, {4, 900}}), fixture::dayRecordBytes(4000000)});
+    // Names that differ only outside Windows-1252: the roster would write both as "Ann?".
+    writeDays(QStringLiteral("Ann\u2603"), {fixture::dayRecordBytes(Day(2024, 3, 10), {{3, 600}, {4, 700}})});
+    writeDays(QStringLiteral("Ann\u2605"), {fixture::dayRecordBytes(Day(2024, 3, 10), {{3, 1800}, {4, 1900}})});
+    // Windows-1252 beyond ASCII is written.
+    writeDays(QStringLiteral("Zo\u00EB"), {fixture::dayRecordBytes(Day(2024, 3, 10), {{3, 500}, {4, 600}})});
     openStore();
     frmFAIDExport window;
     const FAIDExportControls ui(window);
@@ -243,14 +248,17 @@ TEST_F(ExportTest, TheRosterLeavesOutTwinsAndUnreadablePilotsInOneMessageAndQuot
     ui.chkSelectAll->setChecked(true);
     window.ExportCommand();
     EXPECT_EQ(messageTexts(),
-              (QStringList{"These pilots could not be read and are left out of the export:\rBroken\rsmith",
+              (QStringList{QStringLiteral("These pilots could not be read, or their names written, and are left "
+                                          "out of the export:\rAnn\u2603\rAnn\u2605\rBroken\rsmith"),
                            "The export has been successfully completed."}));
     EXPECT_EQ(prompts_.messages.front().style, mbInformation);
     EXPECT_EQ(CsvRows(out_ + QStringLiteral("roster.avr")),
               QJsonArray({QJsonArray({"Jones, Bob", "10 Mar 2024 0900", "10 Mar 2024 1700"}),
-                          QJsonArray({"Smith", "10 Mar 2024 0800", "10 Mar 2024 1600"})}));
+                          QJsonArray({"Smith", "10 Mar 2024 0800", "10 Mar 2024 1600"}),
+                          QJsonArray({QStringLiteral("Zo\u00EB"), "10 Mar 2024 0500", "10 Mar 2024 0600"})}));
     EXPECT_EQ(FileBytes(out_ + "roster.avr"), QByteArray("\"Jones, Bob\",10 Mar 2024 0900,10 Mar 2024 1700\r\n"
-                                                         "Smith,10 Mar 2024 0800,10 Mar 2024 1600\r\n"));
+                                                         "Smith,10 Mar 2024 0800,10 Mar 2024 1600\r\n"
+                                                         "Zo\xEB,10 Mar 2024 0500,10 Mar 2024 0600\r\n"));
 }
 
 class DayExportTest : public ExportTest {

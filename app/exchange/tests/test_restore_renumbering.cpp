@@ -103,4 +103,45 @@ TEST_F(RestoreRenumberingTest, AKilledRenumberingIsFinishedByTheNextOpen) {
     EXPECT_GT(leftUnfinished, 0) << "some kills land inside the renumbering";
 }
 
+TEST_F(RestoreRenumberingTest, AnArchiveTableThatCannotBeMergedRestoresNothingAndLeavesNoJournal) {
+    // Aircraft enough to pass 32,767 beside the folder's own VH-AAA.
+    QByteArray crowded;
+    for (int id = 1; id <= 32767; ++id) {
+        const QByteArray registration = "VH-" + QByteArray::number(id);
+        crowded += AircraftBytes({static_cast<int16_t>(id), registration.constData(), "C172", 1, 0});
+    }
+    const struct {
+        const char* what;
+        QByteArray table;
+        QString says;
+    } cases[] = {
+        {"a blank type",
+         AircraftBytes({1, "VH-BBB", "PA28", 1, 0}) + AircraftBytes({2, "VH-AAA", "C172", 1, 0}) +
+             AircraftBytes({3, "VH-CCC", "", 1, 0}),
+         QStringLiteral("Record 3 of the aircraft table (VH-CCC): The aircraft type is invalid, please try again.")},
+        {"an id of 0", AircraftBytes({1, "VH-BBB", "PA28", 1, 0}) + AircraftBytes({0, "VH-AAA", "C172", 1, 0}),
+         QStringLiteral("Record 2 of the aircraft table (VH-AAA): its aircraft id 0 is not above 0.")},
+        {"more than 32,767 aircraft", crowded,
+         QStringLiteral("The aircraft could not be merged: the aircraft table would hold more than 32,767 aircraft.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetFolder();
+        writeFile(archive_ + QStringLiteral("Aircraft.dat"), c.table);
+        const std::map<QString, QByteArray> before = Contents(folder_);
+        events_.lines.clear();
+        Archive restore = newArchive(true);
+        restore.ArchivePilots(1, pilots_);
+        EXPECT_FALSE(events_.has(QStringLiteral("CompletedSuccessfully")));
+        EXPECT_TRUE(events_.has(
+            QStringLiteral("GeneralError Nothing was restored: the aircraft of the archive cannot be merged.\r") +
+            c.says))
+            << events_.lines.join(u'\n').toStdString();
+        EXPECT_EQ(Contents(folder_), before);
+        EXPECT_FALSE(renumberingJournalThere());
+        openStore();
+        EXPECT_TRUE(OrvDatabase().LoadProblems().isEmpty()) << OrvDatabase().LoadProblems().join(u'\n').toStdString();
+    }
+}
+
 }  // namespace

@@ -230,6 +230,9 @@ TEST_F(CommonDialogsTest, SaveAsRefusesEachBadNameWithItsMessage) {
         {QStringLiteral("a:b"), QStringLiteral("Not a valid filename: a:b\rDo not include the path and/or extension.")},
         {QStringLiteral("x/y"), QStringLiteral("Not a valid filename: x/y\rDo not include the path and/or extension.")},
         {QStringLiteral("admin"), QStringLiteral("Admin is a reserved pilot name, please try again")},
+        {QStringLiteral(".Smith"), QStringLiteral("A pilot name cannot start with \".\"")},
+        {QStringLiteral("\u202EAnna"),
+         QStringLiteral("A pilot name can only hold characters of the Western European (Windows-1252) character set")},
     };
     for (const Case& c : refusals) {
         prompts_.messages.clear();

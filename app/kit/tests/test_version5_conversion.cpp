@@ -11,8 +11,14 @@
 
 namespace {
 
-// A day table whose row r, column c holds r * 20 + c (a value of its own for every
-// cell), but for row 370: the last recorded slot and year.
+// Row r, column c of a day table: a value of its own for every cell (r * 20 + c), made
+// an hhmm time of day in the duty times' columns 3 to 6.
+int cellValue(int r, int c) {
+    const int n = r * 20 + c;
+    return c >= 3 && c <= 6 ? (n % 24) * 100 + n % 60 : n % 32000;
+}
+
+// A day table of cellValue, but for row 370: the last recorded slot and year.
 QString dayTable(int lastSlot, int lastYear) {
     QString text;
     for (int r = 1; r <= kVersion5Rows; ++r) {
@@ -21,10 +27,19 @@ QString dayTable(int lastSlot, int lastYear) {
             numbers << QString::number(r == kVersion5Rows ? (c == 1   ? lastSlot
                                                              : c == 2 ? lastYear
                                                                       : 0)
-                                                          : (r * 20 + c) % 32000);
+                                                          : cellValue(r, c));
         text += numbers.join(u',') + u'\n';
     }
     return text;
+}
+
+// The table with one cell of row r (1 to 369), column c set to value.
+QString withCell(const QString& table, int r, int c, int value) {
+    QStringList rows = table.split(u'\n');
+    QStringList cells = rows[r - 1].split(u',');
+    cells[c - 1] = QString::number(value);
+    rows[r - 1] = cells.join(u',');
+    return rows.join(u'\n');
 }
 
 QString remarksText(const std::function<QString(int)>& line = {}) {
@@ -109,7 +124,7 @@ TEST_F(Version5ConversionTest, TheTablesGiveTheYearEndingOnTheLastRecordedDay) {
             const int fieldOfColumn[] = {2, 0, 3, 4, 5, 6, 7, 8, 9, 10, 14, 15, 16, 17, 12, 11};
             for (int column = 1; column <= 16; ++column)
                 if (fieldOfColumn[column - 1] != 0)
-                    put32(expected, (fieldOfColumn[column - 1] - 1) * 4, (slot * 20 + column) % 32000);
+                    put32(expected, (fieldOfColumn[column - 1] - 1) * 4, cellValue(slot, column));
             ASSERT_EQ(d.toBytes(), expected) << date.toString(Qt::ISODate).toStdString();
         }
         EXPECT_EQ(std::count_if(converted.begin(), converted.end(),
@@ -208,6 +223,59 @@ TEST_F(Version5ConversionTest, AReconversionAnsweredNoOrFailingLeavesTheFilesAsT
                   QStringList());
         QFile::remove(folder_ + QStringLiteral("Old.99D"));
         QFile::remove(folder_ + QStringLiteral("Old.99R"));
+    }
+}
+
+TEST_F(Version5ConversionTest, ADayNoDayMayHoldOrAConfigurationNumberTooLargeIsRefusedNamedAndNothingChanges) {
+    writeOrders(folder_, QStringLiteral("Old"), orders(366, 2022));
+    ASSERT_TRUE(ConvertVersion5Pilot(folder_ + QStringLiteral("Old")));
+    const QByteArray day = fileBytes(QStringLiteral("Old.60D")), remarks = fileBytes(QStringLiteral("Old.60R")),
+                     config = fileBytes(QStringLiteral("Old.60C"));
+    const QString table = dayTable(366, 2023);
+    const QString dayTableFile = folder_ + QStringLiteral("Old.99D");
+    const struct {
+        const char* what;
+        QString days;
+        QByteArray sharedConfig;  // "Orv5.cfg", none when empty
+        QString message;
+    } refusals[] = {
+        {"a duty time of -32768",
+         withCell(table, 12, 7, -32768),
+         {},
+         dayTableFile + QStringLiteral("\rRow 12: the duty time -32768 is negative.")},
+        {"a negative flight time",
+         withCell(table, 5, 1, -1),
+         {},
+         dayTableFile + QStringLiteral("\rRow 5: the flight time -1 is negative.")},
+        {"a sign-on of -32768",
+         withCell(table, 7, 3, -32768),
+         {},
+         dayTableFile + QStringLiteral("\rRow 7: the duty 1 on time -32768 is not a time of day (hhmm).")},
+        {"a sign-off at minute 60",
+         withCell(table, 40, 6, 1260),
+         {},
+         dayTableFile + QStringLiteral("\rRow 40: the duty 2 off time 1260 is not a time of day (hhmm).")},
+        {"a configuration number beyond 16 bits", table, "a,30\nb,100\nc,99999\nd,11\ne,14\nf,28\ng,ABC\nh,x\n",
+         folder_ + QStringLiteral("Orv5.cfg\ritem 6 (\"99999\"): Overflow")},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.what);
+        writeOrders(folder_, QStringLiteral("Old"),
+                    {{QStringLiteral("days"), r.days}, {QStringLiteral("remarks"), remarksText()}});
+        QFile::remove(folder_ + QStringLiteral("Orv5.cfg"));
+        if (!r.sharedConfig.isEmpty()) {
+            QFile shared(folder_ + QStringLiteral("Orv5.cfg"));
+            ASSERT_TRUE(shared.open(QIODevice::WriteOnly));
+            shared.write(r.sharedConfig);
+        }
+        prompts_.answerMessage(answerYes);
+        EXPECT_FALSE(ConvertVersion5Pilot(folder_ + QStringLiteral("Old")));
+        EXPECT_EQ(prompts_.messages.back().text, QStringLiteral("Error Converting File: ") + r.message);
+        EXPECT_EQ(fileBytes(QStringLiteral("Old.60D")), day);
+        EXPECT_EQ(fileBytes(QStringLiteral("Old.60R")), remarks);
+        EXPECT_EQ(fileBytes(QStringLiteral("Old.60C")), config);
+        EXPECT_EQ(QDir(folder_).entryList({QStringLiteral(".*orv-import*")}, QDir::Hidden | QDir::Files),
+                  QStringList());
     }
 }
 

@@ -216,6 +216,9 @@ TEST_F(PilotListTest, InvalidNewNamesAreRefusedWithTheirMessageAndTouchNoFile) {
         {QStringLiteral("A/B"),
          QStringLiteral("Please ensure the file does not contain any of the following special characters:\r"
                         "\\ / : * ? \" | < > ")},
+        {QStringLiteral(".Smith"), QStringLiteral("A pilot name cannot start with \".\"")},
+        {QStringLiteral("Jo\u2603"),
+         QStringLiteral("A pilot name can only hold characters of the Western European (Windows-1252) character set")},
     };
     auto window = loadWindow();
     for (const auto& c : cases) {

@@ -1,6 +1,8 @@
 #pragma once
 // The checks the aircraft list passes before it is saved, over the rows as the grid
 // holds them: the first row that fails names the column to correct and the message.
+#include "AircraftRecord.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -33,3 +35,9 @@ struct AircraftRowFailure {
 // (registrations and types compared trimmed, letter case ignored).
 std::optional<AircraftRowFailure> FirstAircraftRowFailure(
     const std::vector<AircraftListRow>& rows, const std::function<bool(const QString&)>& registrationStored);
+
+// Why an aircraft table from another folder may not be merged, naming the first
+// record at fault, or an empty text: the list's checks over its records (their
+// registrations not looked up here: those merge with this folder's aircraft), each
+// id above 0 and no control character or byte Windows-1252 leaves undefined.
+QString IncomingAircraftProblem(const std::vector<AircraftRecord>& records);

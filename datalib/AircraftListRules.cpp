@@ -1,10 +1,28 @@
 #include "AircraftListRules.h"
 
+#include "RecordHelpers.h"
+
 #include <QHash>
 
 namespace {
 // Texts the checks compare: trimmed, letter case ignored.
 QString CheckKey(const QString& text) { return text.trimmed().toCaseFolded(); }
+
+// The five bytes Windows-1252 leaves undefined decode to control characters too.
+bool HasControlCharacter(const QString& text) {
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control) return true;
+    return false;
+}
+
+// "Record 3 of the aircraft table (VH-ABC): ", the registration left out when it cannot be shown.
+QString RecordNamed(size_t index, const AircraftRecord& record) {
+    const QString registration = record.trimmedRegistration();
+    const bool shown = !registration.isEmpty() && !HasControlCharacter(registration);
+    return QStringLiteral("Record %1 of the aircraft table%2: ")
+        .arg(index + 1)
+        .arg(shown ? QStringLiteral(" (") + registration + u')' : QString());
+}
 }  // namespace
 
 std::optional<AircraftRowFailure> FirstAircraftRowFailure(
@@ -46,4 +64,26 @@ std::optional<AircraftRowFailure> FirstAircraftRowFailure(
                                           QStringLiteral("' has different engine configuration, please try again.")};
     }
     return std::nullopt;
+}
+
+QString IncomingAircraftProblem(const std::vector<AircraftRecord>& records) {
+    std::vector<AircraftListRow> rows;
+    rows.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        const AircraftRecord& record = records[i];
+        if (record.AircraftID <= 0)
+            return RecordNamed(i, record) + QStringLiteral("its aircraft id %1 is not above 0.").arg(record.AircraftID);
+        const QString type = record.trimmedType();
+        const QString registration = record.trimmedRegistration();
+        if (HasControlCharacter(type) || HasControlCharacter(registration))
+            return RecordNamed(i, record) +
+                   QStringLiteral(
+                       "its registration or type holds a control character or a byte Windows-1252 "
+                       "leaves undefined.");
+        rows.push_back({type, registration, QString::number(record.EngineType), QString::number(record.Engines), true});
+    }
+    const std::optional<AircraftRowFailure> failure =
+        FirstAircraftRowFailure(rows, [](const QString&) { return false; });
+    if (!failure) return {};
+    return RecordNamed(failure->Row, records[failure->Row]) + failure->Message;
 }
