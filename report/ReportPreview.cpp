@@ -55,7 +55,7 @@ void WriteReportHtml(const ExportFormat& format, const QString& title, const QSt
         .replace(QStringLiteral("<!--MSDBRPT_Template_Body-->"), QString());
     const QString document = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>") + title.toHtmlEscaped() +
                              QStringLiteral("</title></head><body>\n") + body + QStringLiteral("\n</body></html>\n");
-    if (!WriteWholeFileAtomically(path, document.toUtf8()))
+    if (!WriteUserFileAtomically(path, document.toUtf8()))
         throw OrvError(RuntimeError::PathFileAccess, RuntimeErrorText(RuntimeError::PathFileAccess), path);
 }
 

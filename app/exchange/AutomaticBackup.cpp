@@ -2,6 +2,7 @@
 
 #include "AppErrors.h"
 #include "DateSerial.h"
+#include "FileSync.h"
 #include "FileSystem.h"
 #include "PilotFiles.h"
 #include "StagingFolder.h"
@@ -119,7 +120,9 @@ QString WriteBackupZip(const QString& archivePath, const QString& dataFolder,
     zip.ZipFiles();
 
     if (errorText.isEmpty() && !QFileInfo(partial).isFile()) errorText = QStringLiteral("THE ARCHIVE WAS NOT WRITTEN");
-    if (errorText.isEmpty() && !Files().Rename(QFile::encodeName(partial), QFile::encodeName(archivePath)))
+    // The backup is done only once its name in the backup folder is on disk.
+    if (errorText.isEmpty() &&
+        (!Files().Rename(QFile::encodeName(partial), QFile::encodeName(archivePath)) || !SyncFolder(backupFolder)))
         errorText = QString::fromLocal8Bit(std::strerror(errno)).toUpper();
     return errorText;
 }

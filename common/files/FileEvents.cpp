@@ -15,24 +15,32 @@ uint64_t inodeOf(int fd) {
 
 }  // namespace
 
-void RecordingFileSystem::recordName(FileEvent::Kind kind, const QByteArray& path, const QByteArray& target) {
+void RecordingFileSystem::record(const FileEvent& event) {
+    const std::lock_guard lock(mutex_);
+    if (event.inode != 0 && event.kind != FileEvent::Kind::SyncFile) written_.emplace(event.inode, event.path);
+    recorder_(event);
+}
+
+void RecordingFileSystem::recordName(FileEvent::Kind kind, const QByteArray& path, const QByteArray& target,
+                                     mode_t mode) {
     FileEvent event;
     event.kind = kind;
     event.path = QFile::decodeName(path);
     if (!target.isNull()) event.target = QFile::decodeName(target);
-    recorder_(event);
+    event.mode = mode;
+    record(event);
 }
 
 void RecordingFileSystem::recordFile(FileEvent::Kind kind, int fd, const QByteArray& path, int64_t offset,
-                                     const QByteArray& bytes) {
+                                     const QByteArray& bytes, mode_t mode) {
     FileEvent event;
     event.kind = kind;
     event.path = QFile::decodeName(path);
     event.inode = inodeOf(fd);
     event.offset = offset;
     event.bytes = bytes;
-    if (kind != FileEvent::Kind::SyncFile) written_.emplace(event.inode, event.path);
-    recorder_(event);
+    event.mode = mode;
+    record(event);
 }
 
 int RecordingFileSystem::Open(const QByteArray& path, int flags, mode_t mode, bool* created) {
@@ -84,6 +92,12 @@ bool RecordingFileSystem::Truncate(int fd, const QByteArray& path, int64_t lengt
     return true;
 }
 
+bool RecordingFileSystem::SetMode(int fd, const QByteArray& path, mode_t mode) {
+    if (!FileSystemWrapper::SetMode(fd, path, mode)) return false;
+    recordFile(FileEvent::Kind::SetMode, fd, path, 0, {}, mode);
+    return true;
+}
+
 bool RecordingFileSystem::SyncData(int fd, const QByteArray& path) {
     if (!FileSystemWrapper::SyncData(fd, path)) return false;
     recordFile(FileEvent::Kind::SyncFile, fd, path);
@@ -98,6 +112,7 @@ bool RecordingFileSystem::SyncFolder(const QByteArray& folder) {
 
 bool RecordingFileSystem::SyncFileSystem(int fd, const QByteArray& path) {
     if (!FileSystemWrapper::SyncFileSystem(fd, path)) return false;
+    const std::lock_guard lock(mutex_);
     std::set<QString> folders{QFile::decodeName(path)};
     for (const auto& [inode, file] : written_) {
         FileEvent event;
@@ -137,5 +152,23 @@ bool RecordingFileSystem::Link(const QByteArray& from, const QByteArray& to) {
 bool RecordingFileSystem::Unlink(const QByteArray& path) {
     if (!FileSystemWrapper::Unlink(path)) return false;
     recordName(FileEvent::Kind::Unlink, path);
+    return true;
+}
+
+bool RecordingFileSystem::MakeFolder(const QByteArray& path, mode_t mode) {
+    if (!FileSystemWrapper::MakeFolder(path, mode)) return false;
+    recordName(FileEvent::Kind::MakeFolder, path, {}, mode);
+    return true;
+}
+
+bool RecordingFileSystem::MakeUniqueFolder(QByteArray& pattern) {
+    if (!FileSystemWrapper::MakeUniqueFolder(pattern)) return false;
+    recordName(FileEvent::Kind::MakeFolder, pattern, {}, 0700);
+    return true;
+}
+
+bool RecordingFileSystem::RemoveFolder(const QByteArray& path) {
+    if (!FileSystemWrapper::RemoveFolder(path)) return false;
+    recordName(FileEvent::Kind::RemoveFolder, path);
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A door for tests of power cuts: while a FileEventRecording lives, each change the
-// program makes to a folder (creates, writes, truncations, syncs, renames, links and
-// removals) is reported in program order before it is passed on, so a test can
+// program makes to a folder (creates, writes, truncations, mode changes, syncs,
+// renames, links, removals, folders made and removed) is reported in program order
+// once it is done, so a test can
 // rebuild every state the disk could hold if the power failed part-way. Writes and
 // syncs name the file by its inode, as the open handle does.
 #include "FileSystem.h"
@@ -11,18 +12,33 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 
 struct FileEvent {
-    enum class Kind { Create, Write, Truncate, SyncFile, SyncFolder, Rename, Link, Unlink };
+    enum class Kind {
+        Create,
+        Write,
+        Truncate,
+        SetMode,
+        SyncFile,
+        SyncFolder,
+        Rename,
+        Link,
+        Unlink,
+        MakeFolder,
+        RemoveFolder
+    };
     Kind kind = Kind::Write;
-    QString path;        // the file (the folder for SyncFolder, the source for Rename and Link)
+    QString path;        // the file or folder (the source for Rename and Link)
     QString target;      // Rename and Link: the new name
-    uint64_t inode = 0;  // Create, Write, Truncate, SyncFile
+    uint64_t inode = 0;  // Create, Write, Truncate, SetMode, SyncFile
     int64_t offset = 0;  // Write: where; Truncate: the new length
     QByteArray bytes;    // Write
+    mode_t mode = 0;     // SetMode and MakeFolder: the mode asked for
 };
 
-// Reports each change that succeeds to the recorder, then answers as the door it wraps.
+// Reports each change that succeeds to the recorder, then answers as the door it
+// wraps. Changes made on several threads are reported one at a time.
 class __attribute__((visibility("default"))) RecordingFileSystem : public FileSystemWrapper {
 public:
     using Recorder = std::function<void(const FileEvent&)>;
@@ -35,6 +51,7 @@ public:
     bool Write(int fd, const QByteArray& path, const char* data, int64_t size) override;
     bool CopyData(int from, int to, const QByteArray& toPath, int64_t size) override;
     bool Truncate(int fd, const QByteArray& path, int64_t length) override;
+    bool SetMode(int fd, const QByteArray& path, mode_t mode) override;
     bool SyncData(int fd, const QByteArray& path) override;
     bool SyncFolder(const QByteArray& folder) override;
     // Reported as what it makes last: a sync of each file written so far, then of the names.
@@ -43,12 +60,17 @@ public:
     bool RenameNoReplace(const QByteArray& from, const QByteArray& to) override;
     bool Link(const QByteArray& from, const QByteArray& to) override;
     bool Unlink(const QByteArray& path) override;
+    bool MakeFolder(const QByteArray& path, mode_t mode) override;
+    bool MakeUniqueFolder(QByteArray& pattern) override;
+    bool RemoveFolder(const QByteArray& path) override;
 
 private:
-    void recordName(FileEvent::Kind kind, const QByteArray& path, const QByteArray& target = {});
+    void record(const FileEvent& event);
+    void recordName(FileEvent::Kind kind, const QByteArray& path, const QByteArray& target = {}, mode_t mode = 0);
     void recordFile(FileEvent::Kind kind, int fd, const QByteArray& path, int64_t offset = 0,
-                    const QByteArray& bytes = {});
+                    const QByteArray& bytes = {}, mode_t mode = 0);
     Recorder recorder_;
+    std::mutex mutex_;                     // over written_ and each call of recorder_
     std::map<uint64_t, QString> written_;  // inode -> path, of each file made or changed
 };
 

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <climits>
 
 namespace {
 
@@ -57,7 +58,7 @@ bool isTemporaryName(const QByteArray& name) {
 
 }  // namespace
 
-FileRewrite::FileRewrite(const QString& target) : target_(QFile::encodeName(target)) {
+FileRewrite::FileRewrite(const QString& target, mode_t newFileMode) : target_(QFile::encodeName(target)) {
     struct stat existing {};
     const bool exists = ::stat(target_.constData(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode)) {
@@ -66,7 +67,7 @@ FileRewrite::FileRewrite(const QString& target) : target_(QFile::encodeName(targ
     }
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         temporary_ = temporaryPathFor(target_);
-        fd_ = Files().Open(temporary_, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        fd_ = Files().Open(temporary_, O_WRONLY | O_CREAT | O_EXCL, newFileMode);
         if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) {
@@ -141,6 +142,26 @@ bool FileRewrite::commit() {
 
 bool WriteWholeFileAtomically(const QString& path, const QByteArray& contents) {
     FileRewrite rewrite(path);
+    return rewrite.append(contents) && rewrite.commit();
+}
+
+bool WriteUserFileAtomically(const QString& path, const QByteArray& contents) {
+    // The file a chain of links ends at (a link may name a file not there yet).
+    QByteArray target = QFile::encodeName(path);
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(target.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        if (hops == 40) {
+            errno = ELOOP;
+            return false;
+        }
+        QByteArray named(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(target.constData(), named.data(), static_cast<size_t>(named.size()));
+        if (n < 0) return false;
+        named.truncate(n);
+        target = named.startsWith('/') ? named : folderOf(target) + '/' + named;
+    }
+    FileRewrite rewrite(QFile::decodeName(target), 0666);
     return rewrite.append(contents) && rewrite.commit();
 }
 

@@ -5,14 +5,16 @@
 // whole. On failure the temporary file is removed and errno holds the cause.
 #include "FileSync.h"
 
+#include <sys/types.h>
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 
 class FileRewrite {
 public:
-    // Creates the temporary file; ok() tells whether that worked.
-    explicit FileRewrite(const QString& target);
+    // Creates the temporary file; ok() tells whether that worked. The result keeps
+    // the mode of the file it replaces; a new file gets newFileMode less the umask.
+    explicit FileRewrite(const QString& target, mode_t newFileMode = 0666);
     // Removes the temporary file unless commit() succeeded.
     ~FileRewrite();
     FileRewrite(const FileRewrite&) = delete;
@@ -45,6 +47,10 @@ private:
 
 // The file's contents replaced whole.
 bool WriteWholeFileAtomically(const QString& path, const QByteArray& contents);
+// The same for a file the user chose to write (an export), made as any program
+// makes one: a new file is 0666 less the umask, and a link is written through to
+// the file it names, the link kept.
+bool WriteUserFileAtomically(const QString& path, const QByteArray& contents);
 // The file's first head.size() bytes replaced and the rest kept as it is (a
 // missing or shorter file becomes head alone). A link, a file that is not regular
 // (errno EINVAL) or one far larger than largest bytes (EFBIG; largest < 0: any

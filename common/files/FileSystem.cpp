@@ -53,6 +53,12 @@ public:
                 return fd;
             }
             if (errno != EEXIST) return -1;
+            // Named but not there to open: a dangling link, never written through.
+            struct stat st {};
+            if (::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+                errno = ELOOP;
+                return -1;
+            }
         }
         return -1;
     }
@@ -78,6 +84,8 @@ public:
     bool Truncate(int fd, const QByteArray&, int64_t length) override { return ::ftruncate(fd, length) == 0; }
 
     bool SetMode(int fd, const QByteArray&, mode_t mode) override { return ::fchmod(fd, mode) == 0; }
+
+    bool SetTimes(int fd, const QByteArray&, const timespec times[2]) override { return ::futimens(fd, times) == 0; }
 
     bool SyncData(int fd, const QByteArray&) override {
         int result = 0;
@@ -151,6 +159,9 @@ bool FileSystemWrapper::Truncate(int fd, const QByteArray& path, int64_t length)
     return target_.Truncate(fd, path, length);
 }
 bool FileSystemWrapper::SetMode(int fd, const QByteArray& path, mode_t mode) { return target_.SetMode(fd, path, mode); }
+bool FileSystemWrapper::SetTimes(int fd, const QByteArray& path, const timespec times[2]) {
+    return target_.SetTimes(fd, path, times);
+}
 bool FileSystemWrapper::SyncData(int fd, const QByteArray& path) { return target_.SyncData(fd, path); }
 bool FileSystemWrapper::SyncFolder(const QByteArray& folder) { return target_.SyncFolder(folder); }
 bool FileSystemWrapper::SyncFileSystem(int fd, const QByteArray& path) { return target_.SyncFileSystem(fd, path); }

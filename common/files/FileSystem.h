@@ -9,6 +9,7 @@
 // that is not valid text passes unchanged. Each call answers as its system call
 // does: false or -1 with errno set on failure.
 #include <sys/types.h>
+#include <time.h>
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -35,6 +36,8 @@ public:
     virtual bool CopyData(int from, int to, const QByteArray& toPath, int64_t size) = 0;
     virtual bool Truncate(int fd, const QByteArray& path, int64_t length) = 0;
     virtual bool SetMode(int fd, const QByteArray& path, mode_t mode) = 0;
+    // Sets the access and modification times (futimens).
+    virtual bool SetTimes(int fd, const QByteArray& path, const timespec times[2]) = 0;
     // fdatasync.
     virtual bool SyncData(int fd, const QByteArray& path) = 0;
     // Syncs the names of a folder (empty: the working folder); a file system that
@@ -75,6 +78,7 @@ public:
     bool CopyData(int from, int to, const QByteArray& toPath, int64_t size) override;
     bool Truncate(int fd, const QByteArray& path, int64_t length) override;
     bool SetMode(int fd, const QByteArray& path, mode_t mode) override;
+    bool SetTimes(int fd, const QByteArray& path, const timespec times[2]) override;
     bool SyncData(int fd, const QByteArray& path) override;
     bool SyncFolder(const QByteArray& folder) override;
     bool SyncFileSystem(int fd, const QByteArray& path) override;

@@ -36,6 +36,42 @@ TEST_F(FileRewriteTest, ARewriteKeepsTheFilesPermissions) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// A data file is made 0644 (less the umask); a file the user chose, as any other
+// program makes one, 0666 less the umask, and through a link to the file it names.
+TEST_F(FileRewriteTest, AUserFileIsMadeAsAnyProgramMakesOneAndALinkIsWrittenThrough) {
+    const auto modeOf = [&](const char* name) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path(name)).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    const mode_t before = ::umask(002);
+    ASSERT_TRUE(WriteWholeFileAtomically(path("data.dat"), "d"));
+    ASSERT_TRUE(WriteUserFileAtomically(path("report.html"), "r"));
+    ::umask(before);
+    EXPECT_EQ(modeOf("data.dat"), 0644u);
+    EXPECT_EQ(modeOf("report.html"), 0664u);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("report.html")).constData(), 0640), 0);
+    ASSERT_TRUE(WriteUserFileAtomically(path("report.html"), "again"));
+    EXPECT_EQ(modeOf("report.html"), 0640u);
+
+    // A link to a file, a relative link to a link, and a link to a file not there yet.
+    ASSERT_TRUE(QFile::link(path("report.html"), path("link.html")));
+    ASSERT_EQ(::symlink("link.html", QFile::encodeName(path("chain.html")).constData()), 0);
+    ASSERT_TRUE(QFile::link(path("later.html"), path("dangling.html")));
+    ASSERT_TRUE(WriteUserFileAtomically(path("chain.html"), "through"));
+    ASSERT_TRUE(WriteUserFileAtomically(path("dangling.html"), "made"));
+    EXPECT_TRUE(QFileInfo(path("chain.html")).isSymLink());
+    EXPECT_TRUE(QFileInfo(path("link.html")).isSymLink());
+    EXPECT_TRUE(QFileInfo(path("dangling.html")).isSymLink());
+    EXPECT_EQ(fixture::readFile(path("report.html")), QByteArray("through"));
+    EXPECT_EQ(modeOf("report.html"), 0640u);
+    EXPECT_EQ(fixture::readFile(path("later.html")), QByteArray("made"));
+    // A loop of links is refused.
+    ASSERT_TRUE(QFile::link(path("loop-b"), path("loop-a")));
+    ASSERT_TRUE(QFile::link(path("loop-a"), path("loop-b")));
+    EXPECT_FALSE(WriteUserFileAtomically(path("loop-a"), "x"));
+    EXPECT_EQ(errno, ELOOP);
+}
+
 TEST_F(FileRewriteTest, ATargetWithTheLongestNameStillGetsATemporaryFile) {
     const QString name = QString(251, u'n') + QStringLiteral(".60L");
     ASSERT_TRUE(WriteWholeFileAtomically(path(name), "one"));

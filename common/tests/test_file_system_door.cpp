@@ -14,6 +14,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <thread>
+
 namespace {
 
 // Names each call it passes on, with the file's name.
@@ -105,14 +110,15 @@ TEST_F(FileSystemDoorTest, TheRecorderReportsWhatReachedTheDiskInOrder) {
         ASSERT_TRUE(CopyFileWithoutSync(path("source.txt"), path("copy.txt")));
         EXPECT_FALSE(RemoveFile(path("missing")));  // a call that fails reports nothing
     }
-    ASSERT_EQ(events.size(), 3u);
+    ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].kind, FileEvent::Kind::Create);
     EXPECT_EQ(events[1].kind, FileEvent::Kind::Write);
     // The copy's bytes, though the kernel moved them.
     EXPECT_EQ(events[1].bytes, QByteArray(10000, 's'));
     EXPECT_EQ(events[1].inode, events[0].inode);
-    EXPECT_EQ(events[2].kind, FileEvent::Kind::Rename);
-    EXPECT_EQ(events[2].target, path("copy.txt"));
+    EXPECT_EQ(events[2].kind, FileEvent::Kind::SetMode);  // the source's mode
+    EXPECT_EQ(events[3].kind, FileEvent::Kind::Rename);
+    EXPECT_EQ(events[3].target, path("copy.txt"));
 }
 
 TEST_F(FileSystemDoorTest, FolderStepsMakeAndRemoveWholeTrees) {
@@ -140,6 +146,53 @@ TEST_F(FileSystemDoorTest, FolderStepsMakeAndRemoveWholeTrees) {
     fixture::writeFile(path("other"), "o");
     EXPECT_FALSE(RenameWithoutReplacing(path("other"), path("moved")));
     EXPECT_EQ(fixture::readFile(path("moved")), QByteArray("kept"));
+}
+
+TEST_F(FileSystemDoorTest, TheRecorderReportsFoldersAndModesAndEveryThreadsChangesOneAtATime) {
+    std::vector<FileEvent> events;  // unguarded: the recorder reports one change at a time
+    {
+        const FileEventRecording recording([&](const FileEvent& event) { events.push_back(event); });
+        ASSERT_TRUE(MakeFolderPath(path("made")));
+        const int fd = Files().Open(QFile::encodeName(path("made/f")), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        EXPECT_TRUE(Files().SetMode(fd, QFile::encodeName(path("made/f")), 0600));
+        ::close(fd);
+        ASSERT_TRUE(RemoveFolderTree(path("made")));
+        { const TemporaryFolder temporary(dir_.path(), QStringLiteral("t-")); }
+    }
+    std::vector<FileEvent::Kind> kinds;
+    for (const FileEvent& event : events) kinds.push_back(event.kind);
+    using K = FileEvent::Kind;
+    EXPECT_EQ(kinds, std::vector<K>({K::MakeFolder, K::Create, K::SetMode, K::Unlink, K::RemoveFolder, K::MakeFolder,
+                                     K::RemoveFolder}));
+    EXPECT_EQ(events[0].path, path("made"));
+    EXPECT_EQ(events[2].mode, mode_t{0600});
+    EXPECT_EQ(events[2].inode, events[1].inode);
+
+    events.clear();
+    constexpr int kThreads = 4, kFiles = 100;
+    {
+        const FileEventRecording recording([&](const FileEvent& event) { events.push_back(event); });
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < kFiles; ++i)
+                    WriteWholeFileAtomically(path(QStringLiteral("t%1-%2").arg(t).arg(i)), "x");
+            });
+        for (std::thread& thread : threads) thread.join();
+    }
+    // Made, written, synced, renamed and the folder synced, for each file.
+    EXPECT_EQ(events.size(), size_t{5 * kThreads * kFiles});
+}
+
+TEST_F(FileSystemDoorTest, AnOpenToCreateStopsAtADanglingLink) {
+    ASSERT_TRUE(QFile::link(path("nowhere"), path("link")));
+    bool created = true;
+    errno = 0;
+    EXPECT_EQ(Files().Open(QFile::encodeName(path("link")), O_WRONLY | O_CREAT, 0644, &created), -1);
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_FALSE(created);
+    EXPECT_FALSE(QFileInfo::exists(path("nowhere")));
 }
 
 }  // namespace

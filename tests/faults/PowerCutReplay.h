@@ -137,7 +137,13 @@ inline FolderState Rebuild(const Recording& r, size_t cut, const std::function<b
             }
             break;
         case K::SyncFile:
-        case K::SyncFolder: break;
+        case K::SyncFolder:
+        // The state is the files of the recorded folder: their bytes, not their
+        // modes, nor the folders made and removed (the files in them come and go
+        // by their own events).
+        case K::SetMode:
+        case K::MakeFolder:
+        case K::RemoveFolder: break;
         }
     }
     FolderState state;

@@ -4,6 +4,7 @@
 #include "AutomaticBackup.h"
 #include "DayEntrySession.h"
 #include "ExchangeTools.h"
+#include "FileEvents.h"
 #include "OptionLists.h"
 #include "PilotWindowFixture.h"
 #include "ProgramEnd.h"
@@ -129,6 +130,29 @@ TEST_F(AutomaticBackupTest, NothingIsWrittenWithTheOptionOffTheEngineMissingOrNo
     endProgram();
     EXPECT_FALSE(QFile::exists(archive()));
     EXPECT_TRUE(prompts_.messages.empty());
+}
+
+TEST_F(AutomaticBackupTest, ABackupThatSaysDoneHasItsArchiveAndItsNameSynced) {
+    writePilot(QStringLiteral("Smith"));
+    openStore();
+    std::vector<FileEvent> events;
+    {
+        const FileEventRecording recording([&](const FileEvent& event) { events.push_back(event); });
+        ASSERT_EQ(WriteBackupZip(archive(), folder_, {}), QString());
+    }
+    struct stat written {};
+    ASSERT_EQ(::stat(QFile::encodeName(archive()).constData(), &written), 0);
+    const auto renamed = std::find_if(events.begin(), events.end(), [&](const FileEvent& event) {
+        return event.kind == FileEvent::Kind::Rename && event.target == archive();
+    });
+    ASSERT_NE(renamed, events.end());
+    // The archive's bytes before it takes its name, the backup folder's names after.
+    EXPECT_TRUE(std::any_of(events.begin(), renamed, [&](const FileEvent& event) {
+        return event.kind == FileEvent::Kind::SyncFile && event.inode == written.st_ino;
+    }));
+    EXPECT_TRUE(std::any_of(renamed, events.end(), [&](const FileEvent& event) {
+        return event.kind == FileEvent::Kind::SyncFolder && QDir::cleanPath(event.path) == QDir::cleanPath(backups_);
+    }));
 }
 
 TEST_F(AutomaticBackupTest, ASecondRunReplacesTheDaysArchiveAndOldBackupsGo) {

@@ -1,6 +1,11 @@
 #include "EngineSupport.h"
 
+#include "FileSystem.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 int32_t OptionValue(const QByteArray& options, int offset) {
@@ -39,10 +44,33 @@ QByteArray FolderOfPath(const QByteArray& path) {
 
 QByteArray LastComponent(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
 
-int ZipHandle::close(zip_error_t* error) {
+namespace {
+
+// What libzip wrote made lasting: the archive's data, then the name it renamed into
+// place (or removed, when no entry was left). Nothing there is nothing to sync.
+bool syncWrittenArchive(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno != ENOENT) return false;
+    if (fd >= 0) {
+        const bool synced = Files().SyncData(fd, path);
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        if (!synced) return false;
+    }
+    return Files().SyncFolder(FolderOfPath(path));
+}
+
+}  // namespace
+
+int ZipHandle::close(const QByteArray& path, zip_error_t* error) {
     zip_t* archive = archive_;
     archive_ = nullptr;
-    if (zip_close(archive) == 0) return 0;
+    if (zip_close(archive) == 0) {
+        if (syncWrittenArchive(path)) return 0;
+        zip_error_set(error, ZIP_ER_WRITE, errno);
+        return -1;
+    }
     zip_error_set(error, zip_error_code_zip(zip_get_error(archive)), zip_error_code_system(zip_get_error(archive)));
     zip_discard(archive);
     return -1;

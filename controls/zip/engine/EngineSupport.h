@@ -52,8 +52,10 @@ public:
     ZipHandle(const ZipHandle&) = delete;
     ZipHandle& operator=(const ZipHandle&) = delete;
     zip_t* get() const { return archive_; }
-    // zip_close: 0 on success (the handle is released either way).
-    int close(zip_error_t* error);
+    // zip_close, then a sync of the archive at path and of its folder (libzip wrote
+    // and renamed it into place unsynced): 0 on success (the handle is released
+    // either way).
+    int close(const QByteArray& path, zip_error_t* error);
 
 private:
     zip_t* archive_;

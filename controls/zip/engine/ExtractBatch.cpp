@@ -1,5 +1,6 @@
 #include "ExtractBatch.h"
 
+#include "EngineSupport.h"
 #include "FileSystem.h"
 
 #include <fcntl.h>
@@ -13,13 +14,13 @@ ExtractBatch::~ExtractBatch() {
     closeSyncHandles();
 }
 
-void ExtractBatch::opened(int fd) {
+void ExtractBatch::opened(int fd, const QByteArray& path) {
     struct stat status {};
     if (::fstat(fd, &status) != 0) return;  // the sync then falls back to the file itself at commit
     const uint64_t device = status.st_dev;
     if (hasSyncHandle(device)) return;
     const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (copy >= 0) syncHandles_.emplace_back(device, copy);
+    if (copy >= 0) syncHandles_.push_back({device, copy, FolderOfPath(path)});
 }
 
 void ExtractBatch::add(const QByteArray& temporary, const QByteArray& target, uint64_t bytes) {
@@ -30,7 +31,7 @@ void ExtractBatch::add(const QByteArray& temporary, const QByteArray& target, ui
 
 bool ExtractBatch::hasSyncHandle(uint64_t device) const {
     return std::any_of(syncHandles_.begin(), syncHandles_.end(),
-                       [device](const std::pair<uint64_t, int>& handle) { return handle.first == device; });
+                       [device](const SyncHandle& handle) { return handle.device == device; });
 }
 
 int ExtractBatch::syncFileSystems() {
@@ -42,15 +43,15 @@ int ExtractBatch::syncFileSystems() {
         if (hasSyncHandle(device)) continue;
         const int fd = ::open(file.temporary.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return errno;
-        syncHandles_.emplace_back(device, fd);
+        syncHandles_.push_back({device, fd, FolderOfPath(file.temporary)});
     }
-    for (const auto& [device, fd] : syncHandles_)
-        if (!Files().SyncFileSystem(fd, {})) return errno;
+    for (const SyncHandle& handle : syncHandles_)
+        if (!Files().SyncFileSystem(handle.fd, handle.folder)) return errno;
     return 0;
 }
 
 void ExtractBatch::closeSyncHandles() {
-    for (const auto& [device, fd] : syncHandles_) ::close(fd);
+    for (const SyncHandle& handle : syncHandles_) ::close(handle.fd);
     syncHandles_.clear();
 }
 

@@ -20,8 +20,8 @@ public:
     ExtractBatch& operator=(const ExtractBatch&) = delete;
 
     // Called with a temporary file's handle before anything is written to it, so
-    // the sync also reports a failed write-back of its bytes.
-    void opened(int fd);
+    // the sync also reports a failed write-back of its bytes; path names the file.
+    void opened(int fd, const QByteArray& path);
     // A temporary file written whole and closed, to be renamed to target.
     void add(const QByteArray& temporary, const QByteArray& target, uint64_t bytes);
     bool full() const { return bytes_ >= kMaxBytes; }
@@ -40,6 +40,11 @@ private:
         QByteArray temporary;
         QByteArray target;
     };
+    struct SyncHandle {
+        uint64_t device = 0;
+        int fd = -1;
+        QByteArray folder;  // a folder on that file system, written to by the batch
+    };
     bool hasSyncHandle(uint64_t device) const;
     int syncFileSystems();
     void closeSyncHandles();
@@ -48,5 +53,5 @@ private:
     QSet<QByteArray> targets_;
     uint64_t bytes_ = 0;
     // One handle per file system the batch writes to, opened before its first write.
-    std::vector<std::pair<uint64_t, int>> syncHandles_;
+    std::vector<SyncHandle> syncHandles_;
 };

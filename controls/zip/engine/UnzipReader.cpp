@@ -516,7 +516,7 @@ private:
             note(fail(UnzipResult::Severe, "cannot write " + target + ": " + SystemErrorText(errno)));
             return;
         }
-        batch_.opened(fd);
+        batch_.opened(fd, temporary);
         QByteArray error;
         int writeErrno = 0;
         CrLfWriter lineEnds;
@@ -540,7 +540,7 @@ private:
         if (good) {
             const timespec times[2] = {{static_cast<time_t>(status.mtime), 0}, {static_cast<time_t>(status.mtime), 0}};
             Files().SetMode(fd, temporary, fileMode(index));
-            ::futimens(fd, times);
+            Files().SetTimes(fd, temporary, times);
         }
         if (::close(fd) != 0 && good) {
             writeErrno = errno;

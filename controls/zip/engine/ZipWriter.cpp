@@ -379,7 +379,7 @@ private:
                 std::make_unique<DeflateAhead>(std::move(deflatedAhead), kDeflateLevel, threads, 4 * size_t{threads});
         zip_error_t closeError;
         zip_error_init(&closeError);
-        const int closed = archive.close(&closeError);
+        const int closed = archive.close(archive_, &closeError);
         deflateAhead_.reset();
         const int zipError = zip_error_code_zip(&closeError);
         const int systemError = zip_error_code_system(&closeError);
@@ -426,7 +426,7 @@ private:
         }
         zip_error_t closeError;
         zip_error_init(&closeError);
-        const int closed = archive.close(&closeError);
+        const int closed = archive.close(archive_, &closeError);
         const QByteArray reason = zip_error_strerror(&closeError);
         zip_error_fini(&closeError);
         if (closed == 0) return ZipResult::Ok;

@@ -1,5 +1,6 @@
 // Unzip extracting archives into a folder: selections, overwrites, passwords,
 // damaged archives and entry names that try to leave the folder.
+#include "FileEvents.h"
 #include "Unzip.h"
 #include "Zip.h"
 #include "ZipTestSupport.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -185,6 +188,41 @@ TEST_F(UnzipPackage, WhatZipWritesUnzipReadsBack) {
         EXPECT_EQ(Modified(target.file(name)).toSecsSinceEpoch() / 2,
                   Modified(source.file(name)).toSecsSinceEpoch() / 2);
     }
+}
+
+// libzip writes and renames the archive unseen; what it wrote is synced once it is
+// done, and the extracted files' sync names the folder they were written in.
+TEST_F(UnzipPackage, TheArchiveWrittenAndTheFilesExtractedAreSynced) {
+    ScratchFolder folder;
+    const QString archive = folder.file(QStringLiteral("round.zip"));
+    std::vector<FileEvent> events;
+    const auto record = [&](const FileEvent& event) { events.push_back(event); };
+    const auto recorded = [&](FileEvent::Kind kind, const QString& path, uint64_t inode = 0) {
+        return std::any_of(events.begin(), events.end(), [&](const FileEvent& event) {
+            return event.kind == kind && (inode != 0 ? event.inode == inode : QDir::cleanPath(event.path) == path);
+        });
+    };
+    {
+        const FileEventRecording recording(record);
+        Zip zip;
+        zip.setZipFile(archive);
+        zip.setBasePath(source.path());
+        zip.AddFileSpec(QStringLiteral("*.60?"));
+        zip.ZipFiles();
+    }
+    struct stat written {};
+    ASSERT_EQ(::stat(QFile::encodeName(archive).constData(), &written), 0);
+    EXPECT_TRUE(recorded(FileEvent::Kind::SyncFile, {}, written.st_ino));
+    EXPECT_TRUE(recorded(FileEvent::Kind::SyncFolder, QDir::cleanPath(folder.path())));
+
+    events.clear();
+    {
+        const FileEventRecording recording(record);
+        EXPECT_TRUE(listed(archive)->UnzipFiles());
+    }
+    EXPECT_EQ(ReadBytes(target.file(QStringLiteral("SMITH.60D"))), QByteArray(2000, 'D'));
+    EXPECT_TRUE(recorded(FileEvent::Kind::SyncFolder, QDir::cleanPath(target.path())));
+    EXPECT_FALSE(recorded(FileEvent::Kind::SyncFolder, QString()));
 }
 
 TEST(UnzipFolders, AnInfoZipArchiveWithFoldersIsRebuiltWithFolderNamesAndFlattenedWithout) {
