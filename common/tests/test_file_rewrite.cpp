@@ -36,8 +36,9 @@ TEST_F(FileRewriteTest, ARewriteKeepsTheFilesPermissions) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-// A data file is made 0644 (less the umask); a file the user chose, as any other
-// program makes one, 0666 less the umask, and through a link to the file it names.
+// A new data file is made 0666 less the umask, so a group-shared folder's umask 002
+// gives every desk write access; a file the user chose the same, and through a link
+// to the file it names.
 TEST_F(FileRewriteTest, AUserFileIsMadeAsAnyProgramMakesOneAndALinkIsWrittenThrough) {
     const auto modeOf = [&](const char* name) {
         struct stat st {};
@@ -47,7 +48,7 @@ TEST_F(FileRewriteTest, AUserFileIsMadeAsAnyProgramMakesOneAndALinkIsWrittenThro
     ASSERT_TRUE(WriteWholeFileAtomically(path("data.dat"), "d"));
     ASSERT_TRUE(WriteUserFileAtomically(path("report.html"), "r"));
     ::umask(before);
-    EXPECT_EQ(modeOf("data.dat"), 0644u);
+    EXPECT_EQ(modeOf("data.dat"), 0664u);
     EXPECT_EQ(modeOf("report.html"), 0664u);
     ASSERT_EQ(::chmod(QFile::encodeName(path("report.html")).constData(), 0640), 0);
     ASSERT_TRUE(WriteUserFileAtomically(path("report.html"), "again"));
