@@ -57,6 +57,7 @@ READ_ONLY_OPENS = {
     'open': {source: READS for source in (
         'app/exchange/AutomaticBackup.cpp',  # a file to be backed up, tried for reading
         'common/format/RecordFile.cpp',  # a read-only open; the writable one goes through Files().Open
+        'datalib/DataStore.cpp',  # the read-only store's access check; the writable one goes through Files().Open
         'controls/zip/engine/DeflateAhead.cpp',
         'controls/zip/engine/EngineSupport.cpp',  # the archive written, opened again to sync it
         'controls/zip/engine/ExtractBatch.cpp',  # a handle to sync the file system with

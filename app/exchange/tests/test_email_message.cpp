@@ -71,6 +71,19 @@ void AcceptAfterLogin(FakeSmtpServer::Peer& peer) {
     peer.send("250 queued\r\n");
 }
 
+// The HELO dialogue up to the message, which is kept; QUIT is read and not answered.
+QByteArray AcceptOneMessage(FakeSmtpServer::Peer& peer) {
+    peer.send("220 mail.example.com\r\n");
+    peer.answer("250 hello\r\n");
+    peer.answer("250 ok\r\n");
+    peer.answer("250 ok\r\n");
+    peer.answer("354 go ahead\r\n");
+    QByteArray message = peer.readMessage();
+    peer.send("250 queued\r\n");
+    peer.readLine();
+    return message;
+}
+
 // Sends chunk after chunk until the client goes, for at most bound bytes.
 void Stream(FakeSmtpServer::Peer& peer, const QByteArray& first, const QByteArray& chunk, int pauseMilliseconds = 0) {
     if (!peer.send(first)) return;
@@ -368,16 +381,7 @@ TEST(EmailMessage, TheMessageIsAMultipartMailWithQuotedAttachmentNames) {
     }
     Clock::setSource([] { return QDateTime(QDate(2009, 1, 5), QTime(14, 3, 27), QTimeZone(10 * 3600)); });
     QByteArray received;
-    FakeSmtpServer server([&](FakeSmtpServer::Peer& peer) {
-        peer.send("220 mail.example.com\r\n");
-        peer.answer("250 hello\r\n");
-        peer.answer("250 ok\r\n");
-        peer.answer("250 ok\r\n");
-        peer.answer("354 go ahead\r\n");
-        received = peer.readMessage();
-        peer.send("250 queued\r\n");
-        peer.readLine();
-    });
+    FakeSmtpServer server([&](FakeSmtpServer::Peer& peer) { received = AcceptOneMessage(peer); });
     EmailMessage message = MessageTo(server.port());
     message.setBody(QStringLiteral("First line\r\n.\r\n.hidden\r\nLast line"));
     message.AddAttachment(path);
@@ -494,16 +498,7 @@ TEST(EmailMessage, HeadersBeyondAsciiTravelAsEncodedWords) {
     }
     Clock::setSource([] { return QDateTime(QDate(2009, 1, 5), QTime(14, 3, 27), QTimeZone(10 * 3600)); });
     QByteArray received;
-    FakeSmtpServer server([&](FakeSmtpServer::Peer& peer) {
-        peer.send("220 mail.example.com\r\n");
-        peer.answer("250 hello\r\n");
-        peer.answer("250 ok\r\n");
-        peer.answer("250 ok\r\n");
-        peer.answer("354 go ahead\r\n");
-        received = peer.readMessage();
-        peer.send("250 queued\r\n");
-        peer.readLine();
-    });
+    FakeSmtpServer server([&](FakeSmtpServer::Peer& peer) { received = AcceptOneMessage(peer); });
     EmailMessage message = MessageTo(server.port());
     message.setFrom(QStringLiteral("Zoë Smith"));
     message.setSendTo(QStringLiteral("Ops Room"));
