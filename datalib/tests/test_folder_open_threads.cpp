@@ -2,6 +2,7 @@
 // problems in the same order and the same files on disk, including the writes the
 // open makes (blank days, upgrades, created files) and an open that fails part-way.
 #include "DataFolderFixture.h"
+#include "FolderLockFile.h"
 #include "LogbookRecordBytes.h"
 
 #include "AppErrors.h"
@@ -33,11 +34,13 @@ QByteArray EntryBytesOf(const PilotTableEntry& entry) {
     return bytes;
 }
 
+// The lock file by its name alone: its change counters move with every lock taken.
 std::map<QString, QByteArray> FilesOf(const QString& folder) {
     std::map<QString, QByteArray> files;
     for (QDirIterator it(folder, QDir::Files | QDir::Hidden); it.hasNext();) {
         QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly)) files[it.fileName()] = file.readAll();
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        files[it.fileName()] = it.fileName() == FolderLockFileName() ? QByteArray() : file.readAll();
     }
     return files;
 }

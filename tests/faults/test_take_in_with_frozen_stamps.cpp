@@ -137,7 +137,9 @@ TEST_F(FrozenStampsTest, ALockFileThatCannotHoldTheTableLeavesTheStampsToTellAnd
     writeBytes(FolderLockFileName(), QByteArray());
     EXPECT_TRUE(StampOfFile(path("Anna.60L")).exists);
     EXPECT_EQ(StampOfFile(path("Anna.60L")).changeCount, 0u);
-    // One that cannot be read as a file at all.
+    // One that cannot be read as a file at all, once the load has made the pilot's
+    // missing files (which it does only under the pilot's lock).
+    open();
     ASSERT_TRUE(QFile::remove(path(FolderLockFileName())));
     ASSERT_TRUE(QDir(folder_).mkdir(FolderLockFileName()));
     FreezeFileStampsForTests(false);
