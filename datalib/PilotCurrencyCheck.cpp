@@ -104,7 +104,7 @@ StoredRow TakeChangedFields(const StoredRow& read, const StoredRow& mine, Stored
 // when none does. A check with nothing read keeps its row.
 int16_t RowHoldingCheck(const PilotConfigRecord& config, const PilotCurrencyCheck& check) {
     const int16_t index = check.Index();
-    if (!check.asRead()) return index >= 1 && index <= kCurrencyRows ? index : 0;
+    if (!check.asRead()) return index >= 1 && index <= kCurrencyRows ? index : int16_t{0};
     const QString& name = check.asRead()->name;
     auto holds = [&](int row) {
         // A row read blank (a gap in an older file) is still that row while it stays blank.

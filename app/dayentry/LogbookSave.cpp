@@ -78,14 +78,14 @@ std::vector<LogbookGrid::RowEntry> LogbookGrid::RowEntries() const {
         const auto [date, index] = RowKeyAt(i);
         PilotLogbookEntry entry = index != 0 ? ShownEntry(row.RowIdOf(), date, index) : logbook->Item(date).Add();
         entry.setTheDate(date);
-        const ::Aircraft aircraft = [&] {
+        const ::Aircraft aircraft = [&, rowDate = date, rowIndex = index] {
             try {
                 return table->Item(OrvVariant::fromString(text(LogbookColumn::Registration)));
             } catch (const OrvError& error) {
                 throw OrvError(error.number(),
                                QStringLiteral("The logbook row %1 (%2) names no aircraft of the aircraft table:")
                                        .arg(i)
-                                       .arg(RowName(date, index)) +
+                                       .arg(RowName(rowDate, rowIndex)) +
                                    kCrLf + error.description() + kCrLf +
                                    QStringLiteral("Pick a registration from the list in its Reg. cell."));
             }

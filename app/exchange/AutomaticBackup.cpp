@@ -93,7 +93,7 @@ QString WriteBackupZip(const QString& archivePath, const QString& dataFolder,
     // leaves its folder unlocked, and the next run removes it.
     const QString backupFolder = GetFolderFromPath(archivePath);
     const QStringList specs = BackupFileSpecs();
-    const QString unaddable = UnaddableFile(dataFolder, specs);
+    QString unaddable = UnaddableFile(dataFolder, specs);
     if (!unaddable.isEmpty()) return unaddable;
     RemoveStaleStagingFolders(backupFolder, kBackupStagingPrefix);
     RemoveOldPartialArchives(backupFolder);

@@ -418,18 +418,11 @@ bool FolderChanges::keep(const QString& target) {
         const QString keptAs = folder + keptName;
         if (!journal({kKeep, GetFileNameFromPath(target), keptName, identityOf(status)}, target)) return false;
         const QByteArray keptPath = QFile::encodeName(keptAs);
-        bool kept = false;
-        if (Files().Link(path, keptPath)) {
-            kept = true;
-        } else if (errno == EEXIST) {
-            continue;
-        } else if (renameNoReplace(path, keptPath)) {
-            // A file system without hard links: the file moves aside instead, and the
-            // install that follows puts a file at target again.
-            kept = true;
-        } else if (errno != EEXIST) {
-            return false;
-        }
+        // A file system without hard links: the file moves aside instead, and the
+        // install that follows puts a file at target again. A name taken meanwhile
+        // (EEXIST) is tried again with another.
+        const bool kept = Files().Link(path, keptPath) || (errno != EEXIST && renameNoReplace(path, keptPath));
+        if (!kept && errno != EEXIST) return false;
         if (!kept) continue;
         steps_.push_back({Step::Kind::Keep, target, keptAs, identityOf(status)});
         // The kept name lasts before the target is replaced: otherwise a power cut

@@ -161,6 +161,7 @@ TEST_F(FileSystemDoorTest, TheRecorderReportsFoldersAndModesAndEveryThreadsChang
         { const TemporaryFolder temporary(dir_.path(), QStringLiteral("t-")); }
     }
     std::vector<FileEvent::Kind> kinds;
+    kinds.reserve(events.size());
     for (const FileEvent& event : events) kinds.push_back(event.kind);
     using K = FileEvent::Kind;
     EXPECT_EQ(kinds, std::vector<K>({K::MakeFolder, K::Create, K::SetMode, K::Unlink, K::RemoveFolder, K::MakeFolder,
@@ -174,6 +175,7 @@ TEST_F(FileSystemDoorTest, TheRecorderReportsFoldersAndModesAndEveryThreadsChang
     {
         const FileEventRecording recording([&](const FileEvent& event) { events.push_back(event); });
         std::vector<std::thread> threads;
+        threads.reserve(kThreads);
         for (int t = 0; t < kThreads; ++t)
             threads.emplace_back([&, t] {
                 for (int i = 0; i < kFiles; ++i)
@@ -182,7 +184,7 @@ TEST_F(FileSystemDoorTest, TheRecorderReportsFoldersAndModesAndEveryThreadsChang
         for (std::thread& thread : threads) thread.join();
     }
     // Made, written, synced, renamed and the folder synced, for each file.
-    EXPECT_EQ(events.size(), size_t{5 * kThreads * kFiles});
+    EXPECT_EQ(events.size(), size_t{5} * kThreads * kFiles);
 }
 
 TEST_F(FileSystemDoorTest, AnOpenToCreateStopsAtADanglingLink) {

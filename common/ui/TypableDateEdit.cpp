@@ -91,6 +91,7 @@ bool TypableDateEdit::focusNextPrevChild(bool next) {
     if (!typing_) return QDateEdit::focusNextPrevChild(next);
     confirmTyping();
     // After a whole date Tab goes on to the next control, not to the date's next section.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): the date edit's own override steps sections
     return QWidget::focusNextPrevChild(next);
 }
 

@@ -153,7 +153,7 @@ protected:
         QByteArray days;
         for (int d = 0; d < 30; ++d) days += Day(Serial(2024, 1, 1) + d).toBytes();
         fixture::writeFile(archive_ + kPilot + ".60D", days);
-        fixture::writeFile(archive_ + kPilot + ".60R", QByteArray(168 * 3, 'r'));
+        fixture::writeFile(archive_ + kPilot + ".60R", QByteArray(qsizetype{168} * 3, 'r'));
         fixture::writeFile(archive_ + kPilot + ".60C", readBytes(kPilot + ".60C"));
         QByteArray logbook;
         int16_t index = 1;

@@ -48,7 +48,7 @@ protected:
     // The count in a slot of the lock file's table.
     quint64 storedCount(int slot) const {
         const QByteArray lock = readBytes(FolderLockFileName());
-        const qsizetype at = kChangeCounterTableOffset + 8 * slot;
+        const qsizetype at = kChangeCounterTableOffset + qsizetype{8} * slot;
         return lock.size() >= at + 8 ? qFromLittleEndian<quint64>(lock.constData() + at) : 0;
     }
 };
@@ -74,7 +74,8 @@ TEST_F(FrozenStampsTest, TwoProgramsEditingDifferentEntriesOfOneDateInPlaceLeave
             return faults::StartChild([&, index, hours] {
                 OrvDatabase db;
                 db.OpenDatabase(folder_);
-                PilotLogbookEntry entry = db.Pilots().Item("Anna").Logbook()->Item(date).Item(index);
+                PilotLogbookEntry entry =
+                    db.Pilots().Item("Anna").Logbook()->Item(date).Item(static_cast<int16_t>(index));
                 ready.send("x");
                 go[index - 1].waitByte();
                 entry.Command().Day = hours;
@@ -129,7 +130,7 @@ TEST_F(FrozenStampsTest, AnotherProgramsInPlaceWriteChangesTheStampThisProgramsO
     EXPECT_NE(StampOfFile(path("Aircraft.dat")), aircraft);
     EXPECT_EQ(StampOfFile(path("Anna.60L")), taken);
     // The lock bytes far out hold nothing.
-    EXPECT_LE(readBytes(FolderLockFileName()).size(), kChangeCounterTableOffset + 8 * kChangeCounterSlots);
+    EXPECT_LE(readBytes(FolderLockFileName()).size(), kChangeCounterTableOffset + qsizetype{8} * kChangeCounterSlots);
 }
 
 TEST_F(FrozenStampsTest, ALockFileThatCannotHoldTheTableLeavesTheStampsToTellAndReadsWorking) {

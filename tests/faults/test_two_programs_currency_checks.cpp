@@ -81,7 +81,7 @@ TEST_F(TwoProgramsCurrencyChecksTest, TwoProgramsAdding20ChecksEachOnAFreshPilot
         EXPECT_EQ(faults::WaitChild(second), 0);
 
         const QStringList rows = storedRows(pilot);
-        EXPECT_EQ(rows.size(), before + 2 * kEach);
+        EXPECT_EQ(rows.size(), before + qsizetype{2} * kEach);
         for (const char* program : {"A", "B"})
             for (int i = 1; i <= kEach; ++i)
                 EXPECT_TRUE(rows.contains(QStringLiteral("%1 check %2||").arg(program).arg(i)))

@@ -87,7 +87,7 @@ QByteArray AcceptOneMessage(FakeSmtpServer::Peer& peer) {
 // Sends chunk after chunk until the client goes, for at most bound bytes.
 void Stream(FakeSmtpServer::Peer& peer, const QByteArray& first, const QByteArray& chunk, int pauseMilliseconds = 0) {
     if (!peer.send(first)) return;
-    for (qsizetype sent = 0; sent < 64 * 1024 * 1024; sent += chunk.size()) {
+    for (qsizetype sent = 0; sent < qsizetype{64} * 1024 * 1024; sent += chunk.size()) {
         if (!peer.send(chunk)) return;
         if (pauseMilliseconds) peer.pause(pauseMilliseconds);
     }
