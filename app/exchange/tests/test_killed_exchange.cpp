@@ -5,9 +5,12 @@
 #include "AutomaticBackup.h"
 #include "ChildProcess.h"
 #include "FolderLockFile.h"
+#include "OrvDatabase.h"
+#include "PilotHours.h"
 #include "StagingFolder.h"
 
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -176,6 +179,85 @@ TEST_F(KilledExchangeTest, ARestoreKilledWhilePlacingFilesLeavesEveryPilotWholly
                 << pilot.toStdString() << ", kill " << kill;
         }
         EXPECT_EQ(HiddenEntries(folder_), QStringList{FolderLockFileName()}) << "kill " << kill;
+    }
+    EXPECT_GT(cutShort, 0) << "some kills land while the files are placed";
+}
+
+// A restore killed while another program saves days of a restored pilot: the saves
+// start once the restore is gone, settle what it left before they write, and every
+// save that said done is there after the next open.
+TEST_F(KilledExchangeTest, EverySaveOfAProgramBesideAKilledRestoreIsThereAfterTheNextOpen) {
+    writePilots();
+    openStore();
+    Archive backup = newArchive();
+    backup.ArchivePilots(0, pilots_);
+    ASSERT_EQ(events_.lines.last(), QStringLiteral("CompletedSuccessfully"));
+    for (const QString& pilot : pilots_) writeFile(folder_ + pilot + QStringLiteral(".60R"), QByteArray(336, 's'));
+    openStore();
+    const std::map<QString, QByteArray> before = Contents(folder_);
+    const auto reset = [&] {
+        for (const QString& name : HiddenEntries(folder_))
+            if (QFileInfo(folder_ + name).isDir()) QDir(folder_ + name).removeRecursively();
+        for (const QString& name : FolderFiles(folder_)) QFile::remove(folder_ + name);
+        for (const auto& [name, bytes] : before) writeFile(folder_ + name, bytes);
+    };
+    const auto placing = [&] { return !HiddenEntries(folder_, QStringLiteral(".orv-changes-")).isEmpty(); };
+    const auto restore = [&] {
+        Archive run = newArchive(true);
+        run.ArchivePilots(1, pilots_);
+    };
+    SteadyClock::duration longest{};
+    for (int n = 0; n < 2; ++n) {
+        reset();
+        longest = std::max(longest, faults::RunAndKill({}, restore, SteadyClock::duration(-1), placing).took);
+    }
+    const QString pilot = pilots_.front();
+    constexpr int kSaves = 12;
+    const double firstDate = Serial(2025, 1, 1);  // a date no written day holds
+    std::mt19937 random(20241218);
+    std::uniform_int_distribution<int64_t> moment(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(longest).count());
+    // Six rounds; on a busy machine the placing can slip between the kills, so the
+    // rounds go on (to a bound) until one kill has left the restore cut short.
+    int cutShort = 0;
+    for (int round = 0; round < 6 || (cutShort == 0 && round < 60); ++round) {
+        SCOPED_TRACE(round);
+        reset();
+        faults::Pipe saved;
+        faults::Pipe go;
+        const pid_t saver = faults::StartChild([&] {
+            saved.closeRead();
+            go.closeWrite();
+            OrvDatabase db;
+            db.OpenDatabase(folder_);
+            go.waitByte();
+            for (int n = 0; n < kSaves; ++n) {
+                PilotHours hours = LoadPilotHours(pilot, firstDate + n);
+                hours.setSectors(static_cast<int16_t>(n + 1));
+                hours.Save();
+                saved.send(QByteArray::number(n) + '\n');
+                std::this_thread::sleep_for(longest / (kSaves / 2));
+            }
+        });
+        saved.closeWrite();
+        go.closeRead();
+        // The restore child keeps the "go" pipe open, so the saves start once it is
+        // gone, killed or whole; its kill lands from the moment its journal is there.
+        faults::RunAndKill({}, restore, std::chrono::microseconds(moment(random)), placing);
+        cutShort += placing() ? 1 : 0;
+        go.closeWrite();
+        const QList<QByteArray> done = saved.readAll().split('\n');
+        EXPECT_EQ(faults::WaitChild(saver), 0);
+        openStore();
+        int present = 0;
+        for (const QByteArray& line : done) {
+            if (line.isEmpty()) continue;
+            const int n = line.toInt();
+            const PilotHours hours = LoadPilotHours(pilot, firstDate + n);
+            EXPECT_EQ(hours.Sectors(), n + 1) << "save " << n << " said done";
+            present += hours.Sectors() == n + 1 ? 1 : 0;
+        }
+        EXPECT_EQ(present, kSaves);
     }
     EXPECT_GT(cutShort, 0) << "some kills land while the files are placed";
 }
