@@ -62,8 +62,52 @@ protected:
         }
     }
 
+    // The pilots archived, then the folder moved on from the archive (each pilot's
+    // files differ from the archived ones) and opened; before_ holds it.
+    void archiveThenMoveOn() {
+        writePilots();
+        openStore();
+        Archive backup = newArchive();
+        backup.ArchivePilots(0, pilots_);
+        ASSERT_EQ(events_.lines.last(), QStringLiteral("CompletedSuccessfully"));
+        for (const QString& pilot : pilots_) {
+            writeFile(folder_ + pilot + QStringLiteral(".60R"), QByteArray(336, 's'));
+            QByteArray logbook = FileBytes(folder_ + pilot + QStringLiteral(".60L"));
+            logbook.chop(314);
+            writeFile(folder_ + pilot + QStringLiteral(".60L"), logbook);
+        }
+        openStore();
+        before_ = Contents(folder_);
+    }
+    // The folder put back as archiveThenMoveOn left it.
+    void reset() {
+        for (const QString& name : HiddenEntries(folder_))
+            if (QFileInfo(folder_ + name).isDir()) QDir(folder_ + name).removeRecursively();
+        for (const QString& name : FolderFiles(folder_)) QFile::remove(folder_ + name);
+        for (const auto& [name, bytes] : before_) writeFile(folder_ + name, bytes);
+    }
+    // A restore is placing its files while its journal is there.
+    bool placing() const { return !HiddenEntries(folder_, QStringLiteral(".orv-changes-")).isEmpty(); }
+    void restore() {
+        Archive run = newArchive(true);
+        run.ArchivePilots(1, pilots_);
+    }
+    // How long a whole restore takes, the longest of n.
+    SteadyClock::duration longestRestore(int n) {
+        SteadyClock::duration longest{};
+        for (int i = 0; i < n; ++i) {
+            reset();
+            const faults::KilledRun run = faults::RunAndKill(
+                {}, [this] { restore(); }, SteadyClock::duration(-1), [this] { return placing(); });
+            EXPECT_EQ(run.status, 0);
+            longest = std::max(longest, run.took);
+        }
+        return longest;
+    }
+
     const QStringList pilots_{QStringLiteral("Able"), QStringLiteral("Baker"), QStringLiteral("Charlie"),
                               QStringLiteral("Dog"),  QStringLiteral("Easy"),  QStringLiteral("Fox")};
+    std::map<QString, QByteArray> before_;
 };
 
 TEST_F(KilledExchangeTest, TheNextBackupRemovesWhatKilledBackupsLeftAndKeepsARunningOnes) {
@@ -119,38 +163,9 @@ namespace {
 // every pilot's files are all as before or all as the archive brought them (never
 // a day file from one and a logbook from the other), and no hidden file is left.
 TEST_F(KilledExchangeTest, ARestoreKilledWhilePlacingFilesLeavesEveryPilotWhollyOldOrWhollyNew) {
-    writePilots();
-    openStore();
-    Archive backup = newArchive();
-    backup.ArchivePilots(0, pilots_);
-    ASSERT_EQ(events_.lines.last(), QStringLiteral("CompletedSuccessfully"));
-    // The folder moves on from the archive: each pilot's files differ from the archived ones.
-    for (const QString& pilot : pilots_) {
-        writeFile(folder_ + pilot + QStringLiteral(".60R"), QByteArray(336, 's'));
-        QByteArray logbook = FileBytes(folder_ + pilot + QStringLiteral(".60L"));
-        logbook.chop(314);
-        writeFile(folder_ + pilot + QStringLiteral(".60L"), logbook);
-    }
-    openStore();
-    const std::map<QString, QByteArray> before = Contents(folder_);
-    const auto reset = [&] {
-        for (const QString& name : HiddenEntries(folder_))
-            if (QFileInfo(folder_ + name).isDir()) QDir(folder_ + name).removeRecursively();
-        for (const QString& name : FolderFiles(folder_)) QFile::remove(folder_ + name);
-        for (const auto& [name, bytes] : before) writeFile(folder_ + name, bytes);
-    };
-    const auto placing = [&] { return !HiddenEntries(folder_, QStringLiteral(".orv-changes-")).isEmpty(); };
-    const auto restore = [&] {
-        Archive run = newArchive(true);
-        run.ArchivePilots(1, pilots_);
-    };
-    SteadyClock::duration longest{};
-    for (int n = 0; n < 3; ++n) {
-        reset();
-        const faults::KilledRun run = faults::RunAndKill({}, restore, SteadyClock::duration(-1), placing);
-        ASSERT_EQ(run.status, 0);
-        longest = std::max(longest, run.took);
-    }
+    archiveThenMoveOn();
+    const std::map<QString, QByteArray>& before = before_;
+    const SteadyClock::duration longest = longestRestore(3);
     openStore();
     const std::map<QString, QByteArray> restored = Contents(folder_);
     const auto pilotFiles = [](const std::map<QString, QByteArray>& files, const QString& pilot) {
@@ -169,7 +184,8 @@ TEST_F(KilledExchangeTest, ARestoreKilledWhilePlacingFilesLeavesEveryPilotWholly
     int cutShort = 0;
     for (int kill = 0; kill < 30 || (cutShort == 0 && kill < 150); ++kill) {
         reset();
-        faults::RunAndKill({}, restore, std::chrono::microseconds(moment(random)), placing);
+        faults::RunAndKill(
+            {}, [this] { restore(); }, std::chrono::microseconds(moment(random)), [this] { return placing(); });
         cutShort += placing() ? 1 : 0;
         openStore();
         const std::map<QString, QByteArray> opened = Contents(folder_);
@@ -187,30 +203,8 @@ TEST_F(KilledExchangeTest, ARestoreKilledWhilePlacingFilesLeavesEveryPilotWholly
 // start once the restore is gone, settle what it left before they write, and every
 // save that said done is there after the next open.
 TEST_F(KilledExchangeTest, EverySaveOfAProgramBesideAKilledRestoreIsThereAfterTheNextOpen) {
-    writePilots();
-    openStore();
-    Archive backup = newArchive();
-    backup.ArchivePilots(0, pilots_);
-    ASSERT_EQ(events_.lines.last(), QStringLiteral("CompletedSuccessfully"));
-    for (const QString& pilot : pilots_) writeFile(folder_ + pilot + QStringLiteral(".60R"), QByteArray(336, 's'));
-    openStore();
-    const std::map<QString, QByteArray> before = Contents(folder_);
-    const auto reset = [&] {
-        for (const QString& name : HiddenEntries(folder_))
-            if (QFileInfo(folder_ + name).isDir()) QDir(folder_ + name).removeRecursively();
-        for (const QString& name : FolderFiles(folder_)) QFile::remove(folder_ + name);
-        for (const auto& [name, bytes] : before) writeFile(folder_ + name, bytes);
-    };
-    const auto placing = [&] { return !HiddenEntries(folder_, QStringLiteral(".orv-changes-")).isEmpty(); };
-    const auto restore = [&] {
-        Archive run = newArchive(true);
-        run.ArchivePilots(1, pilots_);
-    };
-    SteadyClock::duration longest{};
-    for (int n = 0; n < 2; ++n) {
-        reset();
-        longest = std::max(longest, faults::RunAndKill({}, restore, SteadyClock::duration(-1), placing).took);
-    }
+    archiveThenMoveOn();
+    const SteadyClock::duration longest = longestRestore(2);
     const QString pilot = pilots_.front();
     constexpr int kSaves = 12;
     const double firstDate = Serial(2025, 1, 1);  // a date no written day holds
@@ -243,7 +237,8 @@ TEST_F(KilledExchangeTest, EverySaveOfAProgramBesideAKilledRestoreIsThereAfterTh
         go.closeRead();
         // The restore child keeps the "go" pipe open, so the saves start once it is
         // gone, killed or whole; its kill lands from the moment its journal is there.
-        faults::RunAndKill({}, restore, std::chrono::microseconds(moment(random)), placing);
+        faults::RunAndKill(
+            {}, [this] { restore(); }, std::chrono::microseconds(moment(random)), [this] { return placing(); });
         cutShort += placing() ? 1 : 0;
         go.closeWrite();
         const QList<QByteArray> done = saved.readAll().split('\n');
