@@ -4,6 +4,7 @@
 #include "DateSerial.h"
 #include "FileSync.h"
 #include "FileSystem.h"
+#include "FolderFileShape.h"
 #include "PilotFiles.h"
 #include "StagingFolder.h"
 #include "Zip.h"
@@ -14,7 +15,6 @@
 #include <QRegularExpression>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
@@ -51,13 +51,13 @@ QString UnaddableFile(const QString& dataFolder, const QStringList& specs) {
     const QFileInfoList entries =
         folder.entryInfoList(specs, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& entry : entries) {
-        const QByteArray path = QFile::encodeName(entry.absoluteFilePath());
-        struct stat status {};
-        if (::lstat(path.constData(), &status) != 0) continue;  // gone since the listing
-        if (!S_ISREG(status.st_mode))
+        // A link, a folder, a pipe or a device; a name gone since the listing is no failure.
+        if (!UnsoundFileProblem(entry.absoluteFilePath()).isEmpty())
             return QStringLiteral("'%1' IS NOT A REGULAR FILE AND CANNOT BE BACKED UP").arg(entry.fileName());
+        const QByteArray path = QFile::encodeName(entry.absoluteFilePath());
         // Never blocks, never follows a link put in its place since.
         const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) continue;
         if (fd < 0) {
             return QStringLiteral("'%1' CANNOT BE READ: %2")
                 .arg(entry.fileName(), QString::fromLocal8Bit(std::strerror(errno)).toUpper());
