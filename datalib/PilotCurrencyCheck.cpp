@@ -9,7 +9,10 @@
 #include "TextHelpers.h"
 #include "VbFormat.h"
 
+#include <QHash>
 #include <QLocale>
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -67,6 +70,12 @@ int16_t FirstUnnamedRow(const PilotConfigRecord& config) {
     return 0;
 }
 
+[[noreturn]] void RaiseNoFreeRow() {
+    const QString text =
+        QStringLiteral("Cannot add an additional PilotCurrencyCheck the limit of %1 has been reached.").arg(kCurrencyRows);
+    throw OrvError(AppError::General, AppErrorDescription(AppError::General, text));
+}
+
 using StoredRow = PilotCurrencyCheck::StoredRow;
 
 StoredRow RowOf(const PilotConfigRecord& config, const PilotConfigSecondRecord& second, int16_t row) {
@@ -84,6 +93,11 @@ void WriteRow(PilotConfigRecord& config, PilotConfigSecondRecord& second, int16_
     second.setCurrencyCheckComments(row, fields.comments);
 }
 
+bool SameFields(const StoredRow& a, const StoredRow& b) {
+    return a.name == b.name && a.expiryDate == b.expiryDate && a.isRequired == b.isRequired &&
+           a.completedDate == b.completedDate && a.comments == b.comments;
+}
+
 StoredRow FieldsOf(const PilotCurrencyCheck& check) {
     return StoredRow{check.Name(), check.ExpiryDate(), check.IsRequired(), check.CompletedDate(), check.Comments()};
 }
@@ -99,31 +113,100 @@ StoredRow TakeChangedFields(const StoredRow& read, const StoredRow& mine, Stored
     return onDisk;
 }
 
-// The row that holds the check now: its own row while that still holds its name
-// as read, else the first that does (another program's add or delete moved it); 0
-// when none does. A check with nothing read keeps its row.
-int16_t RowHoldingCheck(const PilotConfigRecord& config, const PilotCurrencyCheck& check) {
-    const int16_t index = check.Index();
-    if (!check.asRead()) return index >= 1 && index <= kCurrencyRows ? index : int16_t{0};
-    const QString& name = check.asRead()->name;
+// What this program made of the checks it renamed or deleted, per pilot file: a
+// name a check was read with leads to the name this program gave that check since,
+// or to a null name when this program deleted it. A snapshot whose name is gone
+// follows it, so another object of this program having written last is never taken
+// for another program's change. Another program's renames are not here.
+QHash<QString, QHash<QString, QString>>& OwnRenames() {
+    static QHash<QString, QHash<QString, QString>> renames;
+    return renames;
+}
+
+QHash<QString, QString>& OwnRenamesOf(const QString& pilotName) {
+    return OwnRenames()[FindPilotEntry(pilotName).filePath(pfkConfig)];
+}
+
+// A name now in use leads nowhere else, so the chains never loop.
+void NoteNameInUse(const QString& pilotName, const QString& name) { OwnRenamesOf(pilotName).remove(name); }
+
+void NoteRenamed(const QString& pilotName, const QString& from, const QString& to) {
+    if (from == to) return;
+    QHash<QString, QString>& renames = OwnRenamesOf(pilotName);
+    renames.remove(to);
+    if (!IsBlankText(from)) renames.insert(from, to);
+}
+
+void NoteDeleted(const QString& pilotName, const QString& name) {
+    if (!IsBlankText(name)) OwnRenamesOf(pilotName).insert(name, QString());
+}
+
+// The name this program's own renames gave a check read as `name`: `name` when it
+// renamed it not, null when it deleted it.
+QString OwnLaterName(const QString& pilotName, const QString& name) {
+    const QHash<QString, QString>& renames = OwnRenamesOf(pilotName);
+    QString now = name;
+    for (qsizetype step = 0; step <= renames.size(); ++step) {
+        const auto next = renames.constFind(now);
+        if (next == renames.constEnd()) break;
+        now = *next;
+        if (now.isNull()) break;
+    }
+    return now;
+}
+
+// Rows already given to a check of the list being stored.
+using TakenRows = std::array<bool, kCurrencyRows + 1>;
+
+bool RowInRange(int row) { return row >= 1 && row <= kCurrencyRows; }
+
+// The row not yet taken that holds `name`: `preferred` while it does, else the
+// first that does. A blank name (a gap in an older file) is only its own row while
+// that stays blank. 0 when none does.
+int16_t RowNamed(const PilotConfigRecord& config, const QString& name, int16_t preferred, const TakenRows& taken) {
     auto holds = [&](int row) {
-        // A row read blank (a gap in an older file) is still that row while it stays blank.
+        if (taken[static_cast<size_t>(row)]) return false;
         if (IsBlankText(name)) return !RowIsNamed(config, row);
         return RowIsNamed(config, row) && config.CurrencyCheck(row, currencyColumnName) == name;
     };
-    if (index >= 1 && index <= kCurrencyRows && holds(index)) return index;
+    if (RowInRange(preferred) && holds(preferred)) return preferred;
     if (IsBlankText(name)) return 0;
     for (int row = 1; row <= kCurrencyRows; ++row)
         if (holds(row)) return static_cast<int16_t>(row);
     return 0;
 }
 
-[[noreturn]] void RaiseCheckChangedElsewhere(const QString& pilotName, const QString& notDone) {
+// Where a check read before is now: found by its name as read (wherever another
+// program's add or delete moved it), else by the name this program's own rename gave
+// it. A check with nothing read keeps its row.
+struct CheckWhereabouts {
+    int16_t row = 0;              // 0 when no row holds it
+    bool deletedHere = false;     // this program deleted it
+};
+
+CheckWhereabouts FindCheckRow(const PilotConfigRecord& config, const PilotCurrencyCheck& check, const TakenRows& taken) {
+    const int16_t index = check.Index();
+    if (!check.asRead()) return {RowInRange(index) && !taken[static_cast<size_t>(index)] ? index : int16_t{0}};
+    const QString& name = check.asRead()->name;
+    if (const int16_t row = RowNamed(config, name, index, taken)) return {row};
+    if (IsBlankText(name)) return {};
+    const QString later = OwnLaterName(check.PilotName(), name);
+    if (later.isNull()) return {0, true};
+    if (later == name) return {};
+    return {RowNamed(config, later, index, taken)};
+}
+
+QString QuotedCheck(const QString& name) { return QStringLiteral("the currency check \"%1\"").arg(name); }
+
+// Error 70 for another program's rename or delete of the check; application error
+// 15 when this program deleted it itself.
+[[noreturn]] void RaiseCheckGone(const CheckWhereabouts& where, const QString& pilotName, const QString& which,
+                                 const QString& name, const QString& notDone) {
+    if (where.deletedHere) RaiseAppError(AppError::ObjectDoesNotExist, QStringLiteral("Currency Check: ") + name);
     throw OrvError(RuntimeError::PermissionDenied,
-                   QStringLiteral("Another program changed or deleted this currency check of pilot %1 after it "
-                                  "was read, so it was not %2. Open the currency checks again to see them as they "
-                                  "are now.")
-                       .arg(pilotName, notDone));
+                   QStringLiteral("Another program changed or deleted %1 of pilot %2 after it was read, so it was "
+                                  "not %3. Open the currency checks again to see them as they are now.")
+                       .arg(which, pilotName, notDone));
 }
 
 PilotCurrencyCheck CheckOfRow(const QString& pilotName, int16_t row, const PilotConfigRecord& config,
@@ -177,10 +260,7 @@ double PilotCurrencyChecks::LastUpdated() const { return GetCurrencyChecksLastUp
 int16_t PilotCurrencyChecks::DaysWarning() const { return CurrencyWarningDays(pilotName_); }
 
 PilotCurrencyCheck PilotCurrencyChecks::Add(const QString& strName) const {
-    if (!CanAdd())
-        RaiseAppError(AppError::General,
-                      QStringLiteral("Cannot add an additional PilotCurrencyCheck the limit of %1 has been reached.")
-                          .arg(Maximum()));
+    if (!CanAdd()) RaiseNoFreeRow();
     PilotCurrencyCheck check;
     check.setPilotName(pilotName_);
     check.setName(strName);
@@ -195,9 +275,14 @@ int16_t PilotCurrencyChecks::Count() const { return CountCurrencyCheckRows(pilot
 
 void PilotCurrencyChecks::Delete(const PilotCurrencyCheck& objCheck) const { DeleteCurrencyCheck(objCheck); }
 
-void PilotCurrencyChecks::SaveAll(const std::vector<PilotCurrencyCheck>& checks, std::optional<double> lastUpdated,
+void PilotCurrencyChecks::SaveAll(std::vector<PilotCurrencyCheckListRow>& rows, std::optional<double> lastUpdated,
                                   const std::optional<QString>& pilotComments) const {
-    SaveAllCurrencyChecks(pilotName_, checks, lastUpdated, pilotComments);
+    SaveAllCurrencyChecks(pilotName_, rows, lastUpdated, pilotComments);
+}
+
+void PilotCurrencyChecks::AddNamed(
+    const std::function<QStringList(const std::vector<PilotCurrencyCheck>&)>& namesFor) const {
+    AddNamedCurrencyChecks(pilotName_, namesFor);
 }
 
 std::vector<PilotCurrencyCheckDue> PilotCurrencyChecks::DueChecks(double dtWorkDate) const {
@@ -234,22 +319,31 @@ void SaveCurrencyCheck(PilotCurrencyCheck& check) {
         if (check.isNew()) {
             // The first unnamed row, so a gap left in an older file never lets it overwrite a check.
             row = FirstUnnamedRow(config);
-            if (row == 0)
-                RaiseAppError(
-                    AppError::General,
-                    QStringLiteral("Cannot add an additional PilotCurrencyCheck the limit of %1 has been reached.")
-                        .arg(kCurrencyRows));
+            if (row == 0) RaiseNoFreeRow();
             WriteRow(config, second, row, FieldsOf(check));
             newName = config.currencyCheckBytes(row, currencyColumnName);
             return;
         }
-        if (row < 1 || row > kCurrencyRows)
+        if (!RowInRange(row))
             RaiseAppError(AppError::InvalidIndex, QStringLiteral("Currency Check: ") + QString::number(row));
-        row = RowHoldingCheck(config, check);
-        if (row == 0) RaiseCheckChangedElsewhere(pilotName, QStringLiteral("saved"));
+        const CheckWhereabouts where = FindCheckRow(config, check, TakenRows{});
+        if (where.row == 0)
+            RaiseCheckGone(where, pilotName, QStringLiteral("this currency check"), check.asRead()->name,
+                           QStringLiteral("saved"));
+        row = where.row;
         const StoredRow mine = FieldsOf(check);
         WriteRow(config, second, row,
                  check.asRead() ? TakeChangedFields(*check.asRead(), mine, RowOf(config, second, row)) : mine);
+    };
+    const auto keepStored = [&] {
+        const StoredRow stored = RowOf(ReadCachedPilotConfig(pilotName), ReadCachedPilotConfigSecond(pilotName), row);
+        if (check.isNew())
+            NoteNameInUse(pilotName, stored.name);
+        else if (check.asRead())
+            NoteRenamed(pilotName, check.asRead()->name, stored.name);
+        check.setIndex(row);
+        check.setIsNew(false);
+        check.setAsRead(stored);
     };
     try {
         ChangePilotConfigsAsOnDisk(pilotName, change);
@@ -257,16 +351,11 @@ void SaveCurrencyCheck(PilotCurrencyCheck& check) {
         // A new check the file holds all the same (only the last sync failed) keeps
         // its row, so saving it again does not add it a second time.
         if (check.isNew() && !newName.isEmpty() &&
-            ReadCachedPilotConfig(pilotName).currencyCheckBytes(row, currencyColumnName) == newName) {
-            check.setIndex(row);
-            check.setIsNew(false);
-            check.setAsRead(RowOf(ReadCachedPilotConfig(pilotName), ReadCachedPilotConfigSecond(pilotName), row));
-        }
+            ReadCachedPilotConfig(pilotName).currencyCheckBytes(row, currencyColumnName) == newName)
+            keepStored();
         throw;
     }
-    check.setIndex(row);
-    check.setIsNew(false);
-    check.setAsRead(RowOf(ReadCachedPilotConfig(pilotName), ReadCachedPilotConfigSecond(pilotName), row));
+    keepStored();
 }
 
 void DeleteCurrencyCheck(const PilotCurrencyCheck& check) {
@@ -275,11 +364,16 @@ void DeleteCurrencyCheck(const PilotCurrencyCheck& check) {
                       QStringLiteral("Currency Check: ") + check.Name() + QStringLiteral(" cannot be deleted."));
     // A check never saved has no row to remove.
     if (check.isNew()) return;
-    if (check.Index() < 1 || check.Index() > kCurrencyRows) return;
+    if (!RowInRange(check.Index())) return;
     const QString& pilotName = check.PilotName();
+    QString deletedName;
     ChangePilotConfigsAsOnDisk(pilotName, [&](PilotConfigRecord& config, PilotConfigSecondRecord& second) {
-        const int16_t index = RowHoldingCheck(config, check);
-        if (index == 0) RaiseCheckChangedElsewhere(pilotName, QStringLiteral("deleted"));
+        const CheckWhereabouts where = FindCheckRow(config, check, TakenRows{});
+        if (where.row == 0)
+            RaiseCheckGone(where, pilotName, QStringLiteral("this currency check"), check.asRead()->name,
+                           QStringLiteral("deleted"));
+        const int16_t index = where.row;
+        deletedName = config.CurrencyCheck(index, currencyColumnName);
         const int16_t count = NamedRowCount(config);
         for (int row = index; row <= count - 1; ++row) {
             for (int column = currencyColumnName; column <= currencyColumnRequired; ++column)
@@ -288,31 +382,221 @@ void DeleteCurrencyCheck(const PilotCurrencyCheck& check) {
         }
         config.setCurrencyCheck(index < count ? count : index, currencyColumnName, QString());
     });
+    NoteDeleted(pilotName, deletedName);
 }
 
-void SaveAllCurrencyChecks(const QString& pilotName, const std::vector<PilotCurrencyCheck>& checks,
-                           std::optional<double> lastUpdated, const std::optional<QString>& pilotComments) {
-    if (checks.size() > static_cast<size_t>(kCurrencyRows))
-        RaiseAppError(AppError::General,
-                      QStringLiteral("Cannot add an additional PilotCurrencyCheck the limit of %1 has been reached.")
-                          .arg(kCurrencyRows));
-    for (const PilotCurrencyCheck& check : checks)
-        if (IsBlankText(check.Name())) RaiseAppError(AppError::InvalidName, QStringLiteral("'' (null)"));
-    PilotConfigRecord config = ReadCachedPilotConfig(pilotName);
-    PilotConfigSecondRecord second = ReadCachedPilotConfigSecond(pilotName);
-    int row = 0;
-    for (const PilotCurrencyCheck& check : checks) {
-        ++row;
-        config.setCurrencyCheck(row, currencyColumnName, check.Name());
-        config.setCurrencyCheck(row, currencyColumnExpiry, check.ExpiryDate());
-        config.setCurrencyCheck(
-            row, currencyColumnRequired,
-            (check.IsRequired() ? QStringLiteral("1") : QStringLiteral("0")) + check.CompletedDate());
-        second.setCurrencyCheckComments(row, check.Comments());
+namespace {
+
+// A list of checks placed into the rows of the records as they are on disk.
+struct ListPlacement {
+    // Per list row: the row it was written to or found in; 0 when it is gone and was left alone.
+    std::vector<int16_t> rows;
+    // Per list row: whether it was written.
+    std::vector<bool> written;
+};
+
+void RequireStorableList(const std::vector<PilotCurrencyCheckListRow>& list) {
+    if (list.size() > static_cast<size_t>(kCurrencyRows)) RaiseNoFreeRow();
+    for (const PilotCurrencyCheckListRow& row : list)
+        if (IsBlankText(row.Check.Name())) RaiseAppError(AppError::InvalidName, QStringLiteral("'' (null)"));
+}
+
+// Finds each check of the list in the records, refuses before changing anything
+// when a moved or changed one is gone, then writes the changed and moved checks
+// and the new ones (see PilotCurrencyChecks::SaveAll).
+ListPlacement PlaceList(const QString& pilotName, const std::vector<PilotCurrencyCheckListRow>& list,
+                        PilotConfigRecord& config, PilotConfigSecondRecord& second) {
+    RequireStorableList(list);
+    const PilotConfigRecord before = config;
+    const PilotConfigSecondRecord beforeSecond = second;
+    const size_t count = list.size();
+    ListPlacement placed{std::vector<int16_t>(count, 0), std::vector<bool>(count, false)};
+    TakenRows taken{};
+    std::vector<CheckWhereabouts> where(count);
+    // Checks still in their own rows first, so one another program moved never takes such a row.
+    for (size_t i = 0; i < count; ++i) {
+        const PilotCurrencyCheck& check = list[i].Check;
+        if (check.isNew() || !check.asRead() || !RowInRange(check.Index())) continue;
+        const int16_t own = RowNamed(before, check.asRead()->name, check.Index(), taken);
+        if (own != check.Index()) continue;
+        where[i].row = own;
+        taken[static_cast<size_t>(own)] = true;
     }
-    if (lastUpdated) config.setCurrencyChecksLastUpdated(*lastUpdated);
-    if (pilotComments) config.setComments(*pilotComments);
-    WriteCachedPilotConfigs(pilotName, config, second);
+    for (size_t i = 0; i < count; ++i) {
+        if (list[i].Check.isNew() || where[i].row != 0) continue;
+        where[i] = FindCheckRow(before, list[i].Check, taken);
+        if (where[i].row != 0) taken[static_cast<size_t>(where[i].row)] = true;
+    }
+    // Refused before anything changes: a check this list moved or changed that is gone.
+    std::vector<bool> changed(count, false);
+    size_t added = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const PilotCurrencyCheck& check = list[i].Check;
+        if (check.isNew()) {
+            ++added;
+            continue;
+        }
+        changed[i] = !check.asRead() || !SameFields(*check.asRead(), FieldsOf(check));
+        if (where[i].row == 0 && (changed[i] || list[i].Moved)) {
+            const QString name = check.asRead() ? check.asRead()->name : check.Name();
+            RaiseCheckGone(where[i], pilotName, QuotedCheck(name), name, QStringLiteral("saved"));
+        }
+    }
+    // The rows the moved checks leave keep their marks for whatever goes into them;
+    // the new checks take the first free rows.
+    std::vector<int16_t> targets;
+    std::vector<size_t> toPlace;
+    for (size_t i = 0; i < count; ++i) {
+        if (list[i].Check.isNew()) {
+            toPlace.push_back(i);
+        } else if (list[i].Moved && where[i].row != 0) {
+            toPlace.push_back(i);
+            targets.push_back(where[i].row);
+        }
+    }
+    const size_t vacated = targets.size();
+    for (int row = 1; row <= kCurrencyRows && targets.size() < vacated + added; ++row)
+        if (!RowIsNamed(before, row) && !taken[static_cast<size_t>(row)]) targets.push_back(static_cast<int16_t>(row));
+    if (targets.size() < vacated + added) RaiseNoFreeRow();
+    const std::vector<int16_t> vacatedRows(targets.begin(), targets.begin() + static_cast<std::ptrdiff_t>(vacated));
+    std::sort(targets.begin(), targets.end());
+
+    // What a check of the list stores: only its own changes over the check as the file holds it.
+    const auto fieldsToStore = [&](size_t i) {
+        const PilotCurrencyCheck& check = list[i].Check;
+        const StoredRow mine = FieldsOf(check);
+        if (check.isNew() || !check.asRead()) return mine;
+        return TakeChangedFields(*check.asRead(), mine, RowOf(before, beforeSecond, where[i].row));
+    };
+    for (size_t i = 0; i < count; ++i) {
+        placed.rows[i] = where[i].row;
+        if (list[i].Check.isNew() || list[i].Moved || where[i].row == 0) continue;
+        // A check left as it was goes back as the file holds it, laid out as every
+        // write lays a row out, so the bytes are those of a save of the whole list.
+        WriteRow(config, second, where[i].row, changed[i] ? fieldsToStore(i) : RowOf(before, beforeSecond, where[i].row));
+        placed.written[i] = changed[i];
+    }
+    for (size_t k = 0; k < toPlace.size(); ++k) {
+        const size_t i = toPlace[k];
+        const int16_t slot = targets[k];
+        StoredRow fields = fieldsToStore(i);
+        if (std::find(vacatedRows.begin(), vacatedRows.end(), slot) != vacatedRows.end()) {
+            const StoredRow slotRow = RowOf(before, beforeSecond, slot);
+            fields.isRequired = slotRow.isRequired;
+            fields.completedDate = slotRow.completedDate;
+        }
+        WriteRow(config, second, slot, fields);
+        placed.rows[i] = slot;
+        placed.written[i] = true;
+    }
+    return placed;
+}
+
+// Nothing of the list to write: the file is left as it is.
+struct NothingToWrite {};
+
+// Under the pilot's lock, the list made from the records as the file holds them is
+// placed, with the date and the comments; the checks of the list as now stored are
+// returned. After a failure whose writes reached the file all the same (only the
+// last sync failed) the list's checks are updated too, so a retry adds nothing twice.
+void StoreList(const QString& pilotName,
+               const std::function<std::vector<PilotCurrencyCheckListRow>(const PilotConfigRecord&,
+                                                                          const PilotConfigSecondRecord&)>& listFor,
+               std::optional<double> lastUpdated, const std::optional<QString>& pilotComments,
+               std::vector<PilotCurrencyCheck>& stored) {
+    std::vector<PilotCurrencyCheckListRow> list;
+    ListPlacement placed;
+    std::vector<QByteArray> writtenNames;
+    const auto change = [&](PilotConfigRecord& config, PilotConfigSecondRecord& second) {
+        list = listFor(config, second);
+        placed = PlaceList(pilotName, list, config, second);
+        if (std::find(placed.written.begin(), placed.written.end(), true) == placed.written.end() && !lastUpdated &&
+            !pilotComments)
+            throw NothingToWrite{};
+        if (lastUpdated) config.setCurrencyChecksLastUpdated(*lastUpdated);
+        if (pilotComments) config.setComments(*pilotComments);
+        writtenNames.clear();
+        for (size_t i = 0; i < list.size(); ++i)
+            writtenNames.push_back(placed.written[i]
+                                       ? config.currencyCheckBytes(placed.rows[i], currencyColumnName)
+                                       : QByteArray());
+    };
+    const auto keepStored = [&] {
+        const PilotConfigRecord config = ReadCachedPilotConfig(pilotName);
+        const PilotConfigSecondRecord second = ReadCachedPilotConfigSecond(pilotName);
+        stored.clear();
+        for (size_t i = 0; i < list.size(); ++i) {
+            const PilotCurrencyCheck& check = list[i].Check;
+            if (placed.rows[i] == 0) {
+                stored.push_back(check);
+                continue;
+            }
+            stored.push_back(CheckOfRow(pilotName, placed.rows[i], config, second));
+            if (!placed.written[i]) continue;
+            if (check.isNew() || !check.asRead())
+                NoteNameInUse(pilotName, stored.back().Name());
+            else
+                NoteRenamed(pilotName, check.asRead()->name, stored.back().Name());
+        }
+    };
+    try {
+        ChangePilotConfigsAsOnDisk(pilotName, change);
+    } catch (const NothingToWrite&) {
+        keepStored();
+        return;
+    } catch (const OrvError&) {
+        const PilotConfigRecord config = ReadCachedPilotConfig(pilotName);
+        bool reached = !writtenNames.empty();
+        for (size_t i = 0; i < writtenNames.size() && reached; ++i)
+            if (placed.written[i])
+                reached = config.currencyCheckBytes(placed.rows[i], currencyColumnName) == writtenNames[i];
+        if (reached) keepStored();
+        throw;
+    }
+    keepStored();
+}
+
+}  // namespace
+
+void SaveAllCurrencyChecks(const QString& pilotName, std::vector<PilotCurrencyCheckListRow>& rows,
+                           std::optional<double> lastUpdated, const std::optional<QString>& pilotComments) {
+    RequireStorableList(rows);
+    std::vector<PilotCurrencyCheck> stored;
+    const auto takeStored = [&] {
+        if (stored.size() != rows.size()) return;
+        for (size_t i = 0; i < rows.size(); ++i) rows[i] = PilotCurrencyCheckListRow{stored[i], false};
+    };
+    try {
+        StoreList(
+            pilotName, [&](const PilotConfigRecord&, const PilotConfigSecondRecord&) { return rows; }, lastUpdated,
+            pilotComments, stored);
+    } catch (const OrvError&) {
+        takeStored();
+        throw;
+    }
+    takeStored();
+}
+
+void AddNamedCurrencyChecks(const QString& pilotName,
+                            const std::function<QStringList(const std::vector<PilotCurrencyCheck>&)>& namesFor) {
+    std::vector<PilotCurrencyCheck> stored;
+    StoreList(
+        pilotName,
+        [&](const PilotConfigRecord& config, const PilotConfigSecondRecord& second) {
+            std::vector<PilotCurrencyCheck> present;
+            const int16_t count = NamedRowCount(config);
+            for (int16_t row = 1; row <= count; ++row) present.push_back(CheckOfRow(pilotName, row, config, second));
+            std::vector<PilotCurrencyCheckListRow> added;
+            for (const QString& name : namesFor(present)) {
+                PilotCurrencyCheck check;
+                check.setPilotName(pilotName);
+                check.setIsNew(true);
+                check.setName(name);
+                added.push_back(PilotCurrencyCheckListRow{check, false});
+            }
+            return added;
+        },
+        std::nullopt, std::nullopt, stored);
 }
 
 bool CurrencyCheckExists(const QString& pilotName, const QString& name) {

@@ -4,7 +4,9 @@
 // the second record. A check object is a snapshot of its row; Save and Delete
 // write both records of the ".60C" and then the store.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,8 +39,10 @@ public:
     // at this moment (the one after the last named row when they run from row 1). A
     // blank name raises application error 3, so no row is left blank between named
     // ones. A check read before is found in the file by its name as read, wherever
-    // another program's add or delete moved it, and only the fields changed since
-    // are written; error 70 when no row holds that name any more.
+    // another program's add or delete moved it, or by the name another object of this
+    // program gave it since; only the fields changed since it was read are written.
+    // Error 70 when another program renamed or deleted it, error 15 when this one
+    // deleted it.
     void Save();
     QString Comments() const { return comments_; }
     void setComments(const QString& value) { comments_ = value; }
@@ -76,6 +80,14 @@ private:
     std::optional<StoredRow> asRead_;
 };
 
+// One row of a list of checks that PilotCurrencyChecks::SaveAll stores: a check
+// read before (through Item or the enumeration) with the caller's texts set on it,
+// or one from Add; Moved when the caller moved it away from where it was read.
+struct PilotCurrencyCheckListRow {
+    PilotCurrencyCheck Check;
+    bool Moved = false;
+};
+
 // A check due on a work date, with what AlertLevel and DaysDue answer for that date.
 struct PilotCurrencyCheckDue {
     PilotCurrencyCheck Check;
@@ -104,13 +116,25 @@ public:
     void Delete(const PilotCurrencyCheck& objCheck) const;
     int16_t Maximum() const { return 50; }
     bool CanAdd() const { return Count() + 1 <= Maximum(); }
-    // Writes the checks into rows 1..n in this order, each with its own required mark
-    // and completed date, with the last-updated date and the pilot's comments (each
-    // left as stored when not given), in one rewrite of the ".60C"; rows after n stay
-    // as stored. A blank name raises application error 3 and more than 50 checks
-    // error 1, both before anything is written.
-    void SaveAll(const std::vector<PilotCurrencyCheck>& checks, std::optional<double> lastUpdated,
+    // Stores a list of checks as the currency window holds it, over the file as it is
+    // under the pilot's lock. Each check read before is found by the name it was read
+    // with (wherever another program's add or delete moved it) and only the fields
+    // changed since it was read are written; a check neither moved nor changed is not
+    // written at all. The moved and the new checks, in list order, fill the rows the
+    // moved ones held and then the first free rows, each taking its row's required
+    // mark and completed date (a free row: the check's own). So with one program the
+    // rows end as they are listed. A moved or changed check that another program
+    // renamed or deleted since raises error 70 naming it; a blank name raises
+    // application error 3, too many checks error 1; all before anything is written.
+    // The last-updated date and the pilot's comments are written when given. Then
+    // (and after a failure whose writes reached the file all the same) each row holds
+    // its check as now stored, not moved; a check gone from the file stays as given.
+    void SaveAll(std::vector<PilotCurrencyCheckListRow>& rows, std::optional<double> lastUpdated,
                  const std::optional<QString>& pilotComments) const;
+    // Adds checks of the names that namesFor picks, given the pilot's checks as the
+    // file holds them under the pilot's lock, into the first free rows: not required,
+    // no dates, no comment. Nothing is written when it picks none.
+    void AddNamed(const std::function<QStringList(const std::vector<PilotCurrencyCheck>&)>& namesFor) const;
     // The checks of rows 1..Count whose alert level for the date is Low or High, in
     // row order; one read of the rows and one parse of each expiry.
     std::vector<PilotCurrencyCheckDue> DueChecks(double dtWorkDate) const;
@@ -136,8 +160,10 @@ int16_t CountCurrencyCheckRows(const QString& pilotName);
 PilotCurrencyCheck GetCurrencyCheck(const QString& pilotName, int16_t row);
 void SaveCurrencyCheck(PilotCurrencyCheck& check);
 void DeleteCurrencyCheck(const PilotCurrencyCheck& check);
-void SaveAllCurrencyChecks(const QString& pilotName, const std::vector<PilotCurrencyCheck>& checks,
+void SaveAllCurrencyChecks(const QString& pilotName, std::vector<PilotCurrencyCheckListRow>& rows,
                            std::optional<double> lastUpdated, const std::optional<QString>& pilotComments);
+void AddNamedCurrencyChecks(const QString& pilotName,
+                            const std::function<QStringList(const std::vector<PilotCurrencyCheck>&)>& namesFor);
 bool CurrencyCheckExists(const QString& pilotName, const QString& name);
 std::vector<PilotCurrencyCheckDue> DueChecksOfPilot(const QString& pilotName, double workDate);
 int16_t CurrencyCheckDaysDue(const QString& pilotName, int16_t row, double workDate);

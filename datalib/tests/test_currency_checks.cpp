@@ -230,28 +230,29 @@ TEST_F(CurrencyTest, LastUpdatedIsStoredInTheConfiguration) {
     EXPECT_EQ(checks()->LastUpdated(), Serial(2024, 3, 15));
 }
 
-TEST_F(CurrencyTest, SaveAllWritesTheRowsInTheirOrderWithTheirMarksDateAndCommentsInOneRewrite) {
+TEST_F(CurrencyTest, SaveAllPutsMovedChecksIntoTheRowsOfTheirNewPlacesWithThoseRowsMarksInOneRewrite) {
     open();
     PilotCurrencyCheck night = checks()->Add("Night Rating");
     night.setCompletedDate("1/1/2024");
     night.Save();
     const QByteArray before = readBytes("Anna.60C");
-    std::vector<PilotCurrencyCheck> rows;
+    // Rows 1 and 5 change places, row 1 edited; a new check goes last.
+    std::vector<PilotCurrencyCheckListRow> rows;
     for (int16_t slot : {int16_t(5), int16_t(2), int16_t(3), int16_t(4), int16_t(1)})
-        rows.push_back(checks()->Item(slot));
-    rows[0].setExpiryDate("1/7/2024");
-    rows[0].setComments("moved up");
-    PilotCurrencyCheck fresh = checks()->Add("IFR Renewal");
-    rows.push_back(fresh);
+        rows.push_back(PilotCurrencyCheckListRow{checks()->Item(slot), slot == 1 || slot == 5});
+    rows[0].Check.setExpiryDate("1/7/2024");
+    rows[0].Check.setComments("moved up");
+    rows.push_back(PilotCurrencyCheckListRow{checks()->Add("IFR Renewal"), false});
     checks()->SaveAll(rows, Serial(2024, 3, 15), "Pilot remarks");
 
     const QByteArray after = readBytes("Anna.60C");
     ASSERT_EQ(after.size(), before.size());
+    // Each row keeps its required mark and completed date, whatever check moves into it.
     EXPECT_EQ(Cell(after, 1, 1), Padded("Night Rating", 20));
     EXPECT_EQ(Cell(after, 1, 2), Padded("1/7/2024", 20));
-    EXPECT_EQ(Cell(after, 1, 3), Padded("01/1/2024", 20));
+    EXPECT_EQ(Cell(after, 1, 3), Padded("1", 20));
     EXPECT_EQ(Cell(after, 5, 1), Padded("Command Rating", 20));
-    EXPECT_EQ(Cell(after, 5, 3).left(1), "1");
+    EXPECT_EQ(Cell(after, 5, 3), Padded("01/1/2024", 20));
     EXPECT_EQ(Cell(after, 6, 1), Padded("IFR Renewal", 20));
     EXPECT_EQ(Cell(after, 6, 3), Padded("0", 20));
     EXPECT_EQ(QString::fromLatin1(after.mid(7528, 50)), Padded("moved up", 50));
@@ -268,18 +269,79 @@ TEST_F(CurrencyTest, SaveAllWritesTheRowsInTheirOrderWithTheirMarksDateAndCommen
     expected.replace(48, 8, after.mid(48, 8));
     expected.replace(1196, 400, after.mid(1196, 400));
     EXPECT_EQ(after, expected);
-    EXPECT_FALSE(checks()->Item(1).IsRequired());
-    EXPECT_TRUE(checks()->Item(5).IsRequired());
+    EXPECT_TRUE(checks()->Item(1).IsRequired());
+    EXPECT_FALSE(checks()->Item(5).IsRequired());
+    // The list now holds the checks as stored, in their rows.
+    QStringList stored;
+    for (const PilotCurrencyCheckListRow& row : rows)
+        stored << QStringLiteral("%1 %2 %3").arg(row.Check.Index()).arg(row.Check.Name()).arg(row.Moved);
+    EXPECT_EQ(stored, (QStringList{"1 Night Rating 0", "2 Medical Expiry 0", "3 Dangerous Goods 0",
+                                   "4 Emergency Procedures 0", "5 Command Rating 0", "6 IFR Renewal 0"}));
 }
 
 TEST_F(CurrencyTest, SaveAllRefusesABlankNameBeforeWritingAnything) {
     open();
     const QByteArray before = readBytes("Anna.60C");
-    std::vector<PilotCurrencyCheck> rows{checks()->Item(1), checks()->Item(2)};
-    rows[0].setExpiryDate("1/7/2024");
-    rows[1].setName("   ");
+    std::vector<PilotCurrencyCheckListRow> rows{{checks()->Item(1), false}, {checks()->Item(2), false}};
+    rows[0].Check.setExpiryDate("1/7/2024");
+    rows[1].Check.setName("   ");
     const OrvError e = RaisedBy([&] { checks()->SaveAll(rows, Serial(2024, 3, 15), "x"); });
     EXPECT_EQ(e.number(), AppError::InvalidName);
     EXPECT_EQ(readBytes("Anna.60C"), before);
     EXPECT_EQ(checks()->Item(1).ExpiryDate().trimmed(), "");
+}
+
+TEST_F(CurrencyTest, ASnapshotIsSavedOverWhatAnotherObjectOfThisProgramWroteSince) {
+    struct Case {
+        const char* what;
+        // What another object of this program does to "Night Rating" after mine was read.
+        std::function<void(PilotCurrencyCheck&)> other;
+        // My change; the row 5 that should result ("name|expiry|comments"), or empty when refused.
+        std::function<void(PilotCurrencyCheck&)> mine;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"changed the expiry", [](PilotCurrencyCheck& c) { c.setExpiryDate("2/2/2025"); },
+         [](PilotCurrencyCheck& c) { c.setComments("mine"); }, "Night Rating|2/2/2025|mine"},
+        {"renamed it", [](PilotCurrencyCheck& c) { c.setName("Night VFR"); },
+         [](PilotCurrencyCheck& c) { c.setComments("mine"); }, "Night VFR|1/1/2025|mine"},
+        {"renamed it twice", [](PilotCurrencyCheck& c) {
+             c.setName("Night VFR");
+             c.Save();
+             c.setName("Night IFR");
+         },
+         [](PilotCurrencyCheck& c) { c.setExpiryDate("3/3/2026"); }, "Night IFR|3/3/2026|"},
+        {"renamed it, mine renames it too", [](PilotCurrencyCheck& c) { c.setName("Night VFR"); },
+         [](PilotCurrencyCheck& c) { c.setName("Night Rating 2"); }, "Night Rating 2|1/1/2025|"},
+    };
+    open();
+    add("Night Rating", "1/1/2025");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PilotCurrencyCheck mine = checks()->Item(5);
+        PilotCurrencyCheck other = checks()->Item(5);
+        c.other(other);
+        other.Save();
+        c.mine(mine);
+        EXPECT_EQ(RaisedBy([&] { mine.Save(); }).number(), 0);
+        const PilotCurrencyCheck row = checks()->Item(5);
+        EXPECT_EQ(row.Name() + u'|' + row.ExpiryDate() + u'|' + row.Comments(), c.expected);
+        EXPECT_EQ(checks()->Count(), 5);
+        // Back as it was for the next case.
+        PilotCurrencyCheck reset = checks()->Item(5);
+        reset.setName("Night Rating");
+        reset.setExpiryDate("1/1/2025");
+        reset.setComments("");
+        reset.Save();
+    }
+    // A check this program deleted through another object is not written into the row after it.
+    add("Type Rating", "2/2/2025");
+    PilotCurrencyCheck mine = checks()->Item(5);
+    checks()->Delete(checks()->Item(5));
+    const QByteArray before = readBytes("Anna.60C");
+    mine.setComments("mine");
+    const OrvError gone = RaisedBy([&] { mine.Save(); });
+    EXPECT_EQ(gone.number(), AppError::ObjectDoesNotExist);
+    EXPECT_EQ(gone.description(), "Object does not exist Currency Check: Night Rating");
+    EXPECT_EQ(readBytes("Anna.60C"), before);
 }
