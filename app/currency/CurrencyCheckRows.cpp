@@ -12,22 +12,25 @@ int FirstRowWithoutName(const std::vector<CurrencyCheckRow>& rows) {
     return -1;
 }
 
-std::vector<PilotCurrencyCheck> ChecksToStore(const std::vector<PilotCurrencyCheck>& stored, const QString& pilotName,
-                                              const std::vector<CurrencyCheckRow>& rows) {
-    std::vector<PilotCurrencyCheck> result;
+std::vector<PilotCurrencyCheckListRow> ChecksToStore(const std::vector<PilotCurrencyCheck>& read,
+                                                     const QString& pilotName,
+                                                     const std::vector<CurrencyCheckRow>& rows) {
+    std::vector<PilotCurrencyCheckListRow> result;
     result.reserve(rows.size());
-    for (const CurrencyCheckRow& row : rows) {
-        PilotCurrencyCheck check;
-        if (row.Slot >= 1 && static_cast<size_t>(row.Slot) <= stored.size()) {
-            check = stored[static_cast<size_t>(row.Slot - 1)];
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const CurrencyCheckRow& row = rows[i];
+        PilotCurrencyCheckListRow stored;
+        if (row.Slot >= 1 && static_cast<size_t>(row.Slot) <= read.size()) {
+            stored.Check = read[static_cast<size_t>(row.Slot - 1)];
+            stored.Moved = static_cast<size_t>(row.Slot) != i + 1;
         } else {
-            check.setPilotName(pilotName);
-            check.setIsNew(true);
+            stored.Check.setPilotName(pilotName);
+            stored.Check.setIsNew(true);
         }
-        check.setName(row.Name);
-        check.setExpiryDate(row.ExpiryDate);
-        check.setComments(row.Comments);
-        result.push_back(check);
+        stored.Check.setName(row.Name);
+        stored.Check.setExpiryDate(row.ExpiryDate);
+        stored.Check.setComments(row.Comments);
+        result.push_back(stored);
     }
     return result;
 }
@@ -71,19 +74,11 @@ QStringList CopyCheckNamesToAllPilots(const Pilot& from) {
         }
         try {
             const std::shared_ptr<PilotCurrencyChecks> checks = other.CurrencyChecks();
-            std::vector<PilotCurrencyCheck> rows = checks->Enumerator();
-            QStringList present;
-            for (const PilotCurrencyCheck& check : rows) present << check.Name();
-            const QStringList added = CheckNamesToAdd(names, present, checks->Maximum());
-            if (added.isEmpty()) continue;
-            for (const QString& name : added) {
-                PilotCurrencyCheck check;
-                check.setPilotName(other.Name());
-                check.setIsNew(true);
-                check.setName(name);
-                rows.push_back(check);
-            }
-            checks->SaveAll(rows, std::nullopt, std::nullopt);
+            checks->AddNamed([&](const std::vector<PilotCurrencyCheck>& present) {
+                QStringList presentNames;
+                for (const PilotCurrencyCheck& check : present) presentNames << check.Name();
+                return CheckNamesToAdd(names, presentNames, checks->Maximum());
+            });
         } catch (const OrvError& error) {
             leftOut << other.Name() + QStringLiteral(": ") + error.description();
         }

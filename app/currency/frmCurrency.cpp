@@ -194,7 +194,8 @@ void frmCurrency::Load(const ::Pilot& objPilot, double dtWorkDate) {
     Lattix& grid = *grdCurrency->grid();
     grid.Rows().Clear();
     const std::shared_ptr<PilotCurrencyChecks> checks = pilot_.CurrencyChecks();
-    for (const PilotCurrencyCheck& check : *checks) {
+    readChecks_ = checks->Enumerator();
+    for (const PilotCurrencyCheck& check : readChecks_) {
         Row row = grid.Rows().Add(0);
         FillRow(row, check, true);
         // Coloured once: an edited expiry keeps its colour until the window opens again.
@@ -208,6 +209,7 @@ void frmCurrency::Load(const ::Pilot& objPilot, double dtWorkDate) {
     const ::Constants constants;
     commentsMaxLength_ = constants.PilotCommentsLength();
     txtComments->setPlainText(pilot_.Details().Comments());
+    commentsAsRead_ = txtComments->toPlainText();
     FillTotalHours();
     const double lastUpdated = checks->LastUpdated();
     if (lastUpdated > 0)
@@ -301,7 +303,7 @@ void frmCurrency::DeleteCheck() {
     }
     // The row's own check, wherever the row was moved to.
     const std::shared_ptr<PilotCurrencyChecks> checks = pilot_.CurrencyChecks();
-    const PilotCurrencyCheck stored = checks->Item(slot);
+    const PilotCurrencyCheck stored = readChecks_.at(static_cast<size_t>(slot - 1));
     if (stored.IsRequired()) {
         ShowMessage(u'\'' + row->Cell(kNameColumn).Text() +
                         QStringLiteral("' is a required currency check and cannot be deleted."),
@@ -315,6 +317,7 @@ void frmCurrency::DeleteCheck() {
         throw;
     }
     ReloadOpenPilotConfig(session_.Program);
+    readChecks_.erase(readChecks_.begin() + (slot - 1));
     grid.Rows().Remove(VariantValue(row->Index()));
     const int16_t count = grid.Rows().Count();
     for (int16_t i = 1; i <= count; ++i) {
@@ -348,15 +351,27 @@ bool frmCurrency::SaveEverything() {
         return false;
     }
     const std::shared_ptr<PilotCurrencyChecks> checks = pilot_.CurrencyChecks();
-    QStringList leftOut;
-    try {
-        checks->SaveAll(ChecksToStore(checks->Enumerator(), checks->PilotName(), rows), Clock::todaySerial(),
-                        txtComments->toPlainText());
-        // The rows now show slots 1..n in their order.
+    std::vector<PilotCurrencyCheckListRow> list = ChecksToStore(readChecks_, checks->PilotName(), rows);
+    const QString comments = txtComments->toPlainText();
+    // Once the list holds no new or moved check, it holds the checks as the file does
+    // (or as they were read, when nothing was written): the rows show them in order.
+    const auto takeList = [&] {
+        for (const PilotCurrencyCheckListRow& row : list)
+            if (row.Check.isNew() || row.Moved) return;
+        readChecks_.clear();
+        for (const PilotCurrencyCheckListRow& row : list) readChecks_.push_back(row.Check);
         Lattix& grid = *grdCurrency->grid();
         for (int16_t i = 1; i <= grid.Rows().Count(); ++i) grid.Rows().Item(VariantValue(i)).setTag(QString::number(i));
+    };
+    QStringList leftOut;
+    try {
+        checks->SaveAll(list, Clock::todaySerial(),
+                        comments != commentsAsRead_ ? std::optional<QString>(comments) : std::nullopt);
+        takeList();
+        commentsAsRead_ = comments;
         if (chkCopyChecksToAllPilots->isChecked()) leftOut = CopyCheckNamesToAllPilots(pilot_);
     } catch (...) {
+        takeList();
         ReloadOpenPilotConfig(session_.Program);
         throw;
     }

@@ -43,7 +43,7 @@ public:
     bool SaveEverything();
     void Print();
 
-    // The rows as shown, with the stored slot each one holds.
+    // The rows as shown, each with the place of the check it shows among those read.
     std::vector<CurrencyCheckRow> ShownRows();
     CurrencyTotalHours ShownTotalHours() const;
 
@@ -71,6 +71,12 @@ private:
 
     DayEntrySession& session_;
     ::Pilot pilot_;
+    // The checks as this window read or last saved them, in their order; a row's tag
+    // is the place (from 1) of its check here. A save finds each check in the file by
+    // the name it was read with, and writes only what the rows changed of it.
+    std::vector<PilotCurrencyCheck> readChecks_;
+    // The pilot's comments as read or last saved: they are written only when changed.
+    QString commentsAsRead_;
     ControlAnchor* anchor_ = nullptr;
     FormRestore* restore_ = nullptr;
     std::unique_ptr<HeadersRestore> headersRestore_;

@@ -55,25 +55,27 @@ TEST(CurrencyCheckRows, AStoredRowKeepsItsCheckAndANewRowIsANewCheck) {
     };
     struct Expected {
         QString name, expiry, comments, completed, pilot;
-        bool required, isNew;
+        bool required, isNew, moved;
     };
     const Expected expected[] = {
-        {"Dangerous Goods", "1/6/2025", "moved up", "", "Fay", false, false},
-        {"Medical Class 1", "2/7/2025", "", "3/2/2024", "Fay", true, false},
-        {"Night Rating", "", "added", "", "Fay", false, true},
-        {"Winch", "4/4/2026", "", "", "Fay", false, true},
+        {"Dangerous Goods", "1/6/2025", "moved up", "", "Fay", false, false, true},
+        {"Medical Class 1", "2/7/2025", "", "3/2/2024", "Fay", true, false, true},
+        {"Night Rating", "", "added", "", "Fay", false, true, false},
+        {"Winch", "4/4/2026", "", "", "Fay", false, true, false},
     };
-    const std::vector<PilotCurrencyCheck> checks = ChecksToStore(stored, QStringLiteral("Fay"), rows);
-    ASSERT_EQ(checks.size(), std::size(expected));
-    for (size_t i = 0; i < checks.size(); ++i) {
+    const std::vector<PilotCurrencyCheckListRow> list = ChecksToStore(stored, QStringLiteral("Fay"), rows);
+    ASSERT_EQ(list.size(), std::size(expected));
+    for (size_t i = 0; i < list.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(checks[i].Name(), expected[i].name);
-        EXPECT_EQ(checks[i].ExpiryDate(), expected[i].expiry);
-        EXPECT_EQ(checks[i].Comments(), expected[i].comments);
-        EXPECT_EQ(checks[i].CompletedDate(), expected[i].completed);
-        EXPECT_EQ(checks[i].PilotName(), expected[i].pilot);
-        EXPECT_EQ(checks[i].IsRequired(), expected[i].required);
-        EXPECT_EQ(checks[i].isNew(), expected[i].isNew);
+        const PilotCurrencyCheck& check = list[i].Check;
+        EXPECT_EQ(list[i].Moved, expected[i].moved);
+        EXPECT_EQ(check.Name(), expected[i].name);
+        EXPECT_EQ(check.ExpiryDate(), expected[i].expiry);
+        EXPECT_EQ(check.Comments(), expected[i].comments);
+        EXPECT_EQ(check.CompletedDate(), expected[i].completed);
+        EXPECT_EQ(check.PilotName(), expected[i].pilot);
+        EXPECT_EQ(check.IsRequired(), expected[i].required);
+        EXPECT_EQ(check.isNew(), expected[i].isNew);
     }
     EXPECT_TRUE(ChecksToStore(stored, QStringLiteral("Fay"), {}).empty());
 }

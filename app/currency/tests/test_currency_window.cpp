@@ -210,7 +210,7 @@ TEST_F(CurrencyWindowTest, DeleteActsOnTheRowsOwnCheckAndIsStoredAtOnce) {
     EXPECT_EQ(program_.CurrentPilotConfig.CurrencyCheck(6, currencyColumnName).trimmed(), "");
 }
 
-TEST_F(CurrencyWindowTest, MovesCarryTheWholeCheckIntoTheSavedOrder) {
+TEST_F(CurrencyWindowTest, AMovedCheckGoesIntoTheSlotOfItsNewRowAndTakesThatSlotsRequiredMark) {
     writePilotWithChecks("Fay", {kCommand, kMedical, kGoods, kEmergency, {"Night", "1/7/2024"}});
     openWindow("Fay");
     const QByteArray before = configFile();
@@ -234,9 +234,10 @@ TEST_F(CurrencyWindowTest, MovesCarryTheWholeCheckIntoTheSavedOrder) {
     const QByteArray after = configFile();
     EXPECT_EQ(CellBytes(after, 4, 1), Padded("Night", 20));
     EXPECT_EQ(CellBytes(after, 4, 2), Padded("1/7/2024", 20));
-    EXPECT_EQ(CellBytes(after, 4, 3), Padded("0", 20));
+    // Slot 4 stays required with the user's check in it; slot 5 does not.
+    EXPECT_EQ(CellBytes(after, 4, 3), Padded("1", 20));
     EXPECT_EQ(CellBytes(after, 5, 1), Padded("Emergency Procedures", 20));
-    EXPECT_EQ(CellBytes(after, 5, 3).left(1), "1");
+    EXPECT_EQ(CellBytes(after, 5, 3), Padded("0", 20));
     EXPECT_EQ(QString::fromLatin1(after.mid(kCheckComments + 3 * 50, 50)), Padded("renewed", 50));
     EXPECT_EQ(QString::fromLatin1(after.mid(kPilotComments, 19)), "Base: Alice Springs");
     double lastUpdated = 0;
@@ -255,17 +256,18 @@ TEST_F(CurrencyWindowTest, MovesCarryTheWholeCheckIntoTheSavedOrder) {
     EXPECT_EQ(after.mid(kCheckComments, qsizetype{5} * 50), QString(qsizetype{3} * 50, QLatin1Char(' ')).toLatin1() +
                                                                 Padded("renewed", 50).toLatin1() + QByteArray(50, ' '));
     EXPECT_EQ(after.mid(kCheckComments + 5 * 50), QByteArray(kSecondRecord - 5 * 50, '\0'));
-    // The moved check can be deleted now; the required one cannot.
+    // The user's check in slot 4 can no longer be deleted or renamed; the moved one can be deleted.
     withWindow([&](frmCurrency* window) {
+        EXPECT_EQ(GridOf(window).Rows().Item(VariantValue(int16_t(4))).Cell(1).EditType(), lxLabel);
+        EXPECT_EQ(GridOf(window).Rows().Item(VariantValue(int16_t(5))).Cell(1).EditType(), lxEdit);
         SelectRow(window, 4);
         ControlOf<QPushButton>(*window, "cmdDeleteCheck")->click();
-        SelectRow(window, 4);
+        SelectRow(window, 5);
         ControlOf<QPushButton>(*window, "cmdDeleteCheck")->click();
     });
-    EXPECT_EQ(storedNames(),
-              (QStringList{"Command Rating", "Medical Expiry", "Dangerous Goods", "Emergency Procedures"}));
+    EXPECT_EQ(storedNames(), (QStringList{"Command Rating", "Medical Expiry", "Dangerous Goods", "Night"}));
     ASSERT_EQ(prompts_.messages.size(), 2u);
-    EXPECT_EQ(prompts_.messages[1].text, "'Emergency Procedures' is a required currency check and cannot be deleted.");
+    EXPECT_EQ(prompts_.messages[1].text, "'Night' is a required currency check and cannot be deleted.");
 }
 
 TEST_F(CurrencyWindowTest, ABlankNameIsRefusedBeforeAnythingIsStored) {
