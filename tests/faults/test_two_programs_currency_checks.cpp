@@ -1,6 +1,7 @@
 // Two programs on one pilot's currency checks: adds never share a row, and an edit
 // or delete finds its check by the name it was read with, wherever the other
 // program's add or delete moved it, or is refused; it never touches another check.
+// The currency window's save of its whole list follows the same rules.
 #include "ChildProcess.h"
 #include "FlightFolderFixture.h"
 #include "Pilot.h"
@@ -19,6 +20,23 @@ PilotCurrencyCheck CheckNamed(OrvDatabase& db, const QString& pilot, const QStri
         if (check.Name() == name) return check;
     ADD_FAILURE() << "no check " << qPrintable(name);
     return {};
+}
+
+// The currency window's list as a program reads it: every check in its place.
+std::vector<PilotCurrencyCheckListRow> ListAsRead(OrvDatabase& db, const QString& pilot) {
+    std::vector<PilotCurrencyCheckListRow> list;
+    const auto checks = db.Pilots().Item(pilot).CurrencyChecks();
+    for (const PilotCurrencyCheck& check : checks->Enumerator()) list.push_back(PilotCurrencyCheckListRow{check, false});
+    return list;
+}
+
+PilotCurrencyCheckListRow NewRow(const QString& pilot, const QString& name, const QString& comments) {
+    PilotCurrencyCheck check;
+    check.setPilotName(pilot);
+    check.setIsNew(true);
+    check.setName(name);
+    check.setComments(comments);
+    return PilotCurrencyCheckListRow{check, false};
 }
 
 void AddCheck(OrvDatabase& db, const QString& pilot, const QString& name, const QString& comments = {}) {
@@ -135,6 +153,14 @@ TEST_F(TwoProgramsCurrencyChecksTest, AStaleEditOrDeleteFindsItsCheckByNameOrIsR
              theirs.Save();
          },
          comment, false, replaceRow("Line Check|30/06/2025|mine as read", "Line Check|30/06/2025|my comment")},
+        // The other program renamed my check: refused, though this program follows its own renames.
+        {"Hal",
+         [](OrvDatabase& db, const QString& pilot) {
+             PilotCurrencyCheck theirs = CheckNamed(db, pilot, "Line Check");
+             theirs.setName("Line Check 2");
+             theirs.Save();
+         },
+         comment, true, {}},
     };
     for (const Case& c : cases) writePilot(c.pilot);
     open();
@@ -171,5 +197,128 @@ TEST_F(TwoProgramsCurrencyChecksTest, AStaleEditOrDeleteFindsItsCheckByNameOrIsR
         QStringList expected = afterOther;
         c.expected(expected);
         EXPECT_EQ(storedRows(pilot), expected);
+    }
+}
+
+TEST_F(TwoProgramsCurrencyChecksTest, TwoWindowSavesEachAddingACheckKeepBothInEveryRound) {
+    constexpr int kRounds = 10;
+    for (int round = 1; round <= kRounds; ++round) {
+        const QString pilot = QStringLiteral("Window%1").arg(round);
+        SCOPED_TRACE(qPrintable(pilot));
+        writePilot(pilot);
+        const QStringList before = storedRows(pilot);
+        faults::Pipe ready;
+        faults::Pipe go;
+        auto window = [&](const QString& program) {
+            return faults::StartChild([&, program] {
+                ready.closeRead();
+                go.closeWrite();
+                OrvDatabase db;
+                db.OpenDatabase(folder_);
+                std::vector<PilotCurrencyCheckListRow> list = ListAsRead(db, pilot);
+                ready.send("x");
+                go.waitByte();  // both have read before either saves
+                list.push_back(NewRow(pilot, program + " Check", "from " + program));
+                db.Pilots().Item(pilot).CurrencyChecks()->SaveAll(list, Serial(2024, 3, 15), std::nullopt);
+            });
+        };
+        const pid_t first = window(QStringLiteral("A"));
+        const pid_t second = window(QStringLiteral("B"));
+        ready.closeWrite();
+        ASSERT_TRUE(ready.waitByte());
+        ASSERT_TRUE(ready.waitByte());
+        go.closeWrite();
+        EXPECT_EQ(faults::WaitChild(first), 0);
+        EXPECT_EQ(faults::WaitChild(second), 0);
+
+        const QStringList rows = storedRows(pilot);
+        EXPECT_EQ(rows.mid(0, before.size()), before);
+        EXPECT_EQ(rows.size(), before.size() + 2);
+        EXPECT_TRUE(rows.contains("A Check||from A"));
+        EXPECT_TRUE(rows.contains("B Check||from B"));
+    }
+}
+
+TEST_F(TwoProgramsCurrencyChecksTest, AWindowSaveTakesTheOtherProgramsChangesAndRefusesByNameACheckItChangedThatIsGone) {
+    struct Case {
+        const char* pilot;
+        // What the other program does after this one read the list.
+        std::function<void(OrvDatabase&, const QString&)> other;
+        // This window's change to its list (checks 5 "Line Check" and 6 "Night" as read).
+        std::function<void(std::vector<PilotCurrencyCheckListRow>&)> mine;
+        // The rows 5 on as they should end; empty when refused, naming "Line Check".
+        QStringList expected;
+    };
+    const auto deleteLineCheck = [](OrvDatabase& db, const QString& pilot) {
+        db.Pilots().Item(pilot).CurrencyChecks()->Delete(CheckNamed(db, pilot, "Line Check"));
+    };
+    const Case cases[] = {
+        // A check deleted elsewhere that this window left alone is gone; the add takes the free row.
+        {"Ben", deleteLineCheck,
+         [](std::vector<PilotCurrencyCheckListRow>& list) { list.push_back(NewRow("Ben", "Winch", "added")); },
+         {"Night||night", "Winch||added"}},
+        // Edited or moved here but deleted elsewhere: refused by name.
+        {"Cleo", deleteLineCheck,
+         [](std::vector<PilotCurrencyCheckListRow>& list) { list[4].Check.setComments("my comment"); }, {}},
+        {"Dan", deleteLineCheck,
+         [](std::vector<PilotCurrencyCheckListRow>& list) {
+             std::swap(list[4], list[5]);
+             list[4].Moved = list[5].Moved = true;
+         },
+         {}},
+        // Renamed elsewhere: the new name stays, this window's edit of another check lands on it.
+        {"Eve",
+         [](OrvDatabase& db, const QString& pilot) {
+             PilotCurrencyCheck theirs = CheckNamed(db, pilot, "Line Check");
+             theirs.setName("Line Check 2");
+             theirs.Save();
+         },
+         [](std::vector<PilotCurrencyCheckListRow>& list) { list[5].Check.setExpiryDate("1/1/2026"); },
+         {"Line Check 2||line", "Night|1/1/2026|night"}},
+        // Both changed one check: each field changed keeps its change.
+        {"Finn",
+         [](OrvDatabase& db, const QString& pilot) {
+             PilotCurrencyCheck theirs = CheckNamed(db, pilot, "Night");
+             theirs.setExpiryDate("30/06/2025");
+             theirs.Save();
+         },
+         [](std::vector<PilotCurrencyCheckListRow>& list) { list[5].Check.setComments("my comment"); },
+         {"Line Check||line", "Night|30/06/2025|my comment"}},
+        // A move here beside an add elsewhere: the moved checks change rows, the added one stays.
+        {"Gus",
+         [](OrvDatabase& db, const QString& pilot) { AddCheck(db, pilot, "Base Check", "theirs"); },
+         [](std::vector<PilotCurrencyCheckListRow>& list) {
+             std::swap(list[4], list[5]);
+             list[4].Moved = list[5].Moved = true;
+         },
+         {"Night||night", "Line Check||line", "Base Check||theirs"}},
+    };
+    for (const Case& c : cases) writePilot(c.pilot);
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pilot);
+        const QString pilot = c.pilot;
+        AddCheck(db_, pilot, "Line Check", "line");
+        AddCheck(db_, pilot, "Night", "night");
+        std::vector<PilotCurrencyCheckListRow> list = ListAsRead(db_, pilot);
+        ASSERT_EQ(list.size(), 6u);
+        otherProgram([&](OrvDatabase& db) { c.other(db, pilot); });
+        const QByteArray config = readBytes(pilot + ".60C");
+
+        c.mine(list);
+        const OrvError error = RaisedBy(
+            [&] { db_.Pilots().Item(pilot).CurrencyChecks()->SaveAll(list, Serial(2024, 3, 15), std::nullopt); });
+        if (c.expected.isEmpty()) {
+            EXPECT_EQ(error.number(), 70);
+            EXPECT_EQ(error.description(),
+                      QStringLiteral("Another program changed or deleted the currency check \"Line Check\" of pilot "
+                                     "%1 after it was read, so it was not saved. Open the currency checks again to "
+                                     "see them as they are now.")
+                          .arg(pilot));
+            EXPECT_EQ(readBytes(pilot + ".60C"), config);
+            continue;
+        }
+        EXPECT_EQ(error.number(), 0) << qPrintable(error.description());
+        EXPECT_EQ(storedRows(pilot).mid(4), c.expected);
     }
 }
