@@ -1,8 +1,10 @@
 // The pilot currency window: alert colours painted for the working date, adding,
-// deleting and moving checks, saving them (byte for byte in the ".60C"), copying the
-// names to every pilot, the hidden totals page and what it keeps per pilot.
+// deleting and moving checks, saving them (byte for byte in the ".60C", and beside
+// another program's changes), copying the names to every pilot, the hidden totals
+// page and what it keeps per pilot.
 #include "CurrencyFixture.h"
 
+#include "ChildProcess.h"
 #include "CurrencyWindowLinks.h"
 #include "GridHelpers.h"
 #include "GridPixels.h"
@@ -268,6 +270,70 @@ TEST_F(CurrencyWindowTest, AMovedCheckGoesIntoTheSlotOfItsNewRowAndTakesThatSlot
     EXPECT_EQ(storedNames(), (QStringList{"Command Rating", "Medical Expiry", "Dangerous Goods", "Night"}));
     ASSERT_EQ(prompts_.messages.size(), 2u);
     EXPECT_EQ(prompts_.messages[1].text, "'Night' is a required currency check and cannot be deleted.");
+}
+
+TEST_F(CurrencyWindowTest, ASaveKeepsAnotherProgramsChangesAndRefusesByNameAChangedCheckItDeleted) {
+    writePilotWithChecks("Fay", {kCommand, kMedical, kGoods, kEmergency, {"Night", ""}, {"Float", ""}});
+    openWindow("Fay");
+    // Another program, while the window is open: deletes "Night", adds "Base Check".
+    const auto otherProgram = [&] {
+        const pid_t pid = faults::StartChild([&] {
+            OrvDatabase db;
+            db.OpenDatabase(folder_);
+            const auto checks = db.Pilots().Item("Fay").CurrencyChecks();
+            checks->Delete(checks->Item(5));
+            PilotCurrencyCheck base = checks->Add("Base Check");
+            base.setComments("theirs");
+            base.Save();
+        });
+        ASSERT_EQ(faults::WaitChild(pid), 0);
+    };
+    withWindow([&](frmCurrency* window) {
+        otherProgram();
+        const QByteArray before = configFile();
+        // The user's typing on the deleted check, and a check added.
+        GridOf(window).Rows().Item(VariantValue(int16_t(5))).Cell(3).setText("renewed");
+        ControlOf<QPushButton>(*window, "cmdAddCheck")->click();
+        GridOf(window).Rows().Item(VariantValue(int16_t(7))).Cell(1).setText("Winch");
+        ControlOf<QPushButton>(*window, "cmdSave")->click();
+        EXPECT_TRUE(window->isVisible());
+        ASSERT_EQ(prompts_.messages.size(), 1u);
+        EXPECT_EQ(prompts_.messages[0].text,
+                  "Another program changed or deleted the currency check \"Night\" of pilot Fay after it was read, "
+                  "so it was not saved. Open the currency checks again to see them as they are now.");
+        EXPECT_EQ(configFile(), before);
+        for (int16_t column = 1; column <= 3; ++column)
+            EXPECT_EQ(CellText(window, 5, column), (QStringList{"Night", "", "renewed"}[column - 1]));
+        EXPECT_EQ(CellText(window, 7, 1), "Winch");
+
+        // Without the edit of the deleted check the save goes through: the add takes a
+        // free slot, the other program's check stays, the deleted one stays deleted.
+        GridOf(window).Rows().Item(VariantValue(int16_t(5))).Cell(3).setText("");
+        ControlOf<QPushButton>(*window, "cmdSave")->click();
+        EXPECT_FALSE(window->isVisible());
+    });
+    const std::vector<CurrencyCheckRow> rows = storedRows();
+    QStringList stored;
+    for (const CurrencyCheckRow& row : rows) stored << row.Name + u'|' + row.Comments;
+    EXPECT_EQ(stored, (QStringList{"Command Rating|", "Medical Expiry|", "Dangerous Goods|", "Emergency Procedures|",
+                                   "Float|", "Base Check|theirs", "Winch|"}));
+}
+
+TEST_F(CurrencyWindowTest, PrintSavesAndALaterSaveStoresAnAddedCheckOnce) {
+    writePilotWithChecks("Fay", {kCommand, kMedical, kGoods, kEmergency});
+    openWindow("Fay");
+    withWindow([&](frmCurrency* window) {
+        ControlOf<QPushButton>(*window, "cmdAddCheck")->click();
+        GridOf(window).Rows().Item(VariantValue(int16_t(5))).Cell(1).setText("Night");
+        ControlOf<QPushButton>(*window, "cmdPrint")->click();
+        EXPECT_TRUE(window->isVisible());
+        GridOf(window).Rows().Item(VariantValue(int16_t(5))).Cell(2).setText("1/7/2025");
+        ControlOf<QPushButton>(*window, "cmdSave")->click();
+    });
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(storedNames(), (QStringList{"Command Rating", "Medical Expiry", "Dangerous Goods", "Emergency Procedures",
+                                          "Night"}));
+    EXPECT_EQ(storedRows()[4].ExpiryDate, "1/7/2025");
 }
 
 TEST_F(CurrencyWindowTest, ABlankNameIsRefusedBeforeAnythingIsStored) {
