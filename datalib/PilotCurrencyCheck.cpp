@@ -71,8 +71,8 @@ int16_t FirstUnnamedRow(const PilotConfigRecord& config) {
 }
 
 [[noreturn]] void RaiseNoFreeRow() {
-    const QString text =
-        QStringLiteral("Cannot add an additional PilotCurrencyCheck the limit of %1 has been reached.").arg(kCurrencyRows);
+    const QString text = QStringLiteral("Cannot add an additional PilotCurrencyCheck the limit of %1 has been reached.")
+                             .arg(kCurrencyRows);
     throw OrvError(AppError::General, AppErrorDescription(AppError::General, text));
 }
 
@@ -180,11 +180,12 @@ int16_t RowNamed(const PilotConfigRecord& config, const QString& name, int16_t p
 // program's add or delete moved it), else by the name this program's own rename gave
 // it. A check with nothing read keeps its row.
 struct CheckWhereabouts {
-    int16_t row = 0;              // 0 when no row holds it
-    bool deletedHere = false;     // this program deleted it
+    int16_t row = 0;           // 0 when no row holds it
+    bool deletedHere = false;  // this program deleted it
 };
 
-CheckWhereabouts FindCheckRow(const PilotConfigRecord& config, const PilotCurrencyCheck& check, const TakenRows& taken) {
+CheckWhereabouts FindCheckRow(const PilotConfigRecord& config, const PilotCurrencyCheck& check,
+                              const TakenRows& taken) {
     const int16_t index = check.Index();
     if (!check.asRead()) return {RowInRange(index) && !taken[static_cast<size_t>(index)] ? index : int16_t{0}};
     const QString& name = check.asRead()->name;
@@ -473,7 +474,8 @@ ListPlacement PlaceList(const QString& pilotName, const std::vector<PilotCurrenc
         if (list[i].Check.isNew() || list[i].Moved || where[i].row == 0) continue;
         // A check left as it was goes back as the file holds it, laid out as every
         // write lays a row out, so the bytes are those of a save of the whole list.
-        WriteRow(config, second, where[i].row, changed[i] ? fieldsToStore(i) : RowOf(before, beforeSecond, where[i].row));
+        WriteRow(config, second, where[i].row,
+                 changed[i] ? fieldsToStore(i) : RowOf(before, beforeSecond, where[i].row));
         placed.written[i] = changed[i];
     }
     for (size_t k = 0; k < toPlace.size(); ++k) {
@@ -517,9 +519,8 @@ void StoreList(const QString& pilotName,
         if (pilotComments) config.setComments(*pilotComments);
         writtenNames.clear();
         for (size_t i = 0; i < list.size(); ++i)
-            writtenNames.push_back(placed.written[i]
-                                       ? config.currencyCheckBytes(placed.rows[i], currencyColumnName)
-                                       : QByteArray());
+            writtenNames.push_back(placed.written[i] ? config.currencyCheckBytes(placed.rows[i], currencyColumnName)
+                                                     : QByteArray());
     };
     const auto keepStored = [&] {
         const PilotConfigRecord config = ReadCachedPilotConfig(pilotName);

@@ -305,7 +305,8 @@ TEST_F(CurrencyTest, ASnapshotIsSavedOverWhatAnotherObjectOfThisProgramWroteSinc
          [](PilotCurrencyCheck& c) { c.setComments("mine"); }, "Night Rating|2/2/2025|mine"},
         {"renamed it", [](PilotCurrencyCheck& c) { c.setName("Night VFR"); },
          [](PilotCurrencyCheck& c) { c.setComments("mine"); }, "Night VFR|1/1/2025|mine"},
-        {"renamed it twice", [](PilotCurrencyCheck& c) {
+        {"renamed it twice",
+         [](PilotCurrencyCheck& c) {
              c.setName("Night VFR");
              c.Save();
              c.setName("Night IFR");

@@ -26,7 +26,8 @@ PilotCurrencyCheck CheckNamed(OrvDatabase& db, const QString& pilot, const QStri
 std::vector<PilotCurrencyCheckListRow> ListAsRead(OrvDatabase& db, const QString& pilot) {
     std::vector<PilotCurrencyCheckListRow> list;
     const auto checks = db.Pilots().Item(pilot).CurrencyChecks();
-    for (const PilotCurrencyCheck& check : checks->Enumerator()) list.push_back(PilotCurrencyCheckListRow{check, false});
+    for (const PilotCurrencyCheck& check : checks->Enumerator())
+        list.push_back(PilotCurrencyCheckListRow{check, false});
     return list;
 }
 
@@ -160,7 +161,9 @@ TEST_F(TwoProgramsCurrencyChecksTest, AStaleEditOrDeleteFindsItsCheckByNameOrIsR
              theirs.setName("Line Check 2");
              theirs.Save();
          },
-         comment, true, {}},
+         comment,
+         true,
+         {}},
     };
     for (const Case& c : cases) writePilot(c.pilot);
     open();
@@ -239,7 +242,8 @@ TEST_F(TwoProgramsCurrencyChecksTest, TwoWindowSavesEachAddingACheckKeepBothInEv
     }
 }
 
-TEST_F(TwoProgramsCurrencyChecksTest, AWindowSaveTakesTheOtherProgramsChangesAndRefusesByNameACheckItChangedThatIsGone) {
+TEST_F(TwoProgramsCurrencyChecksTest,
+       AWindowSaveTakesTheOtherProgramsChangesAndRefusesByNameACheckItChangedThatIsGone) {
     struct Case {
         const char* pilot;
         // What the other program does after this one read the list.
@@ -254,13 +258,17 @@ TEST_F(TwoProgramsCurrencyChecksTest, AWindowSaveTakesTheOtherProgramsChangesAnd
     };
     const Case cases[] = {
         // A check deleted elsewhere that this window left alone is gone; the add takes the free row.
-        {"Ben", deleteLineCheck,
+        {"Ben",
+         deleteLineCheck,
          [](std::vector<PilotCurrencyCheckListRow>& list) { list.push_back(NewRow("Ben", "Winch", "added")); },
          {"Night||night", "Winch||added"}},
         // Edited or moved here but deleted elsewhere: refused by name.
-        {"Cleo", deleteLineCheck,
-         [](std::vector<PilotCurrencyCheckListRow>& list) { list[4].Check.setComments("my comment"); }, {}},
-        {"Dan", deleteLineCheck,
+        {"Cleo",
+         deleteLineCheck,
+         [](std::vector<PilotCurrencyCheckListRow>& list) { list[4].Check.setComments("my comment"); },
+         {}},
+        {"Dan",
+         deleteLineCheck,
          [](std::vector<PilotCurrencyCheckListRow>& list) {
              std::swap(list[4], list[5]);
              list[4].Moved = list[5].Moved = true;

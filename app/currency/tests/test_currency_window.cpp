@@ -331,8 +331,8 @@ TEST_F(CurrencyWindowTest, PrintSavesAndALaterSaveStoresAnAddedCheckOnce) {
         ControlOf<QPushButton>(*window, "cmdSave")->click();
     });
     EXPECT_TRUE(prompts_.messages.empty());
-    EXPECT_EQ(storedNames(), (QStringList{"Command Rating", "Medical Expiry", "Dangerous Goods", "Emergency Procedures",
-                                          "Night"}));
+    EXPECT_EQ(storedNames(),
+              (QStringList{"Command Rating", "Medical Expiry", "Dangerous Goods", "Emergency Procedures", "Night"}));
     EXPECT_EQ(storedRows()[4].ExpiryDate, "1/7/2025");
 }
 
