@@ -417,6 +417,30 @@ TEST_F(CurrencyWindowTest, CopyToAllPilotsAddsMissingNamesOnlyWhereThereIsRoom) 
     EXPECT_EQ(prompts_.messages[0].style & 0x70, mbInformation);
 }
 
+TEST_F(CurrencyWindowTest, CopyToAllPilotsJudgesEachPilotByItsChecksAsAnotherProgramLeftThem) {
+    writePilotWithChecks("Fay", {kCommand, {"Night", "1/7/2024"}, {"Float Rating", ""}});
+    writePilotWithChecks("Gus", {kCommand});
+    openWindow("Fay");
+    program_.AdministratorPasswordUsed = true;
+    withWindow([&](frmCurrency* window) {
+        // Another program gives Gus "NIGHT" and "Winch" after this one read the folder.
+        const pid_t pid = faults::StartChild([&] {
+            OrvDatabase db;
+            db.OpenDatabase(folder_);
+            const auto checks = db.Pilots().Item("Gus").CurrencyChecks();
+            for (const char* name : {"NIGHT", "Winch"}) {
+                PilotCurrencyCheck check = checks->Add(name);
+                check.Save();
+            }
+        });
+        ASSERT_EQ(faults::WaitChild(pid), 0);
+        ControlOf<QCheckBox>(*window, "chkCopyChecksToAllPilots")->setChecked(true);
+        ControlOf<QPushButton>(*window, "cmdSave")->click();
+    });
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(storedNames("Gus"), (QStringList{"Command Rating", "NIGHT", "Winch", "Float Rating"}));
+}
+
 TEST_F(CurrencyWindowTest, TheHiddenTotalsPageAddsTheDaysAfterEachStartingDate) {
     const double start = Serial(2024, 3, 1);
     writePilotWithChecks("Fay", {kCommand},
