@@ -128,7 +128,8 @@ bool CheckNewPilotName(QString& pilotName) {
         ShowMessage(problem, mbOKOnly | mbExclamation, QStringLiteral("Error"));
         return false;
     }
-    return !WarnIfPilotExists(pilotName);
+    // Files another pilot of the name left are never taken over.
+    return !WarnIfPilotExists(pilotName) && !WarnIfLeftPilotFiles(pilotName);
 }
 
 bool CreatePilot(DayEntrySession& session, QString& pilotName, const QString& crewGroupName, double startDate,
