@@ -80,6 +80,15 @@ const QString kExtensions[] = {QStringLiteral(".60D"), QStringLiteral(".60R"), Q
 
 class SavesOfAGonePilotTest : public OperatorFolderTest {
 protected:
+    // The program's data folder, which the setup window's save names the pilot in.
+    void SetUp() override {
+        OperatorFolderTest::SetUp();
+        SetDataFolder(folder_);
+    }
+    void TearDown() override {
+        SetDataFolder(QString());
+        OperatorFolderTest::TearDown();
+    }
     // Another program does its work on the folder and ends.
     static void otherProgram(const std::function<void()>& work) {
         const pid_t pid = faults::StartChild(work);
