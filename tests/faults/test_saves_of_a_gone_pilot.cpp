@@ -116,8 +116,8 @@ TEST_F(SavesOfAGonePilotTest, EverySaveOfAPilotAnotherProgramRemovedOrRenamedIsR
              if (!refusal.isEmpty()) throw OrvError(1, refusal);
          }},
     };
-    const QString refused =
-        QStringLiteral("error 53: The files of pilot Anna were removed or renamed by another program; nothing was saved.");
+    const QString refused = QStringLiteral(
+        "error 53: The files of pilot Anna were removed or renamed by another program; nothing was saved.");
     for (const Change& change : changes) {
         for (const PilotSave& save : PilotSaves()) {
             SCOPED_TRACE(std::string(change.name) + ", then a " + save.name + " save");
