@@ -78,8 +78,8 @@ TEST_P(RemovedOrRenamedTest, TheStoreIsRefusedInWordsMakesNoFileAndKeepsWhatWasT
 }
 
 INSTANTIATE_TEST_SUITE_P(ByAnotherProgram, RemovedOrRenamedTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("Renamed") : std::string("Removed");
+                         [](const ::testing::TestParamInfo<bool>& testCase) {
+                             return testCase.param ? std::string("Renamed") : std::string("Removed");
                          });
 
 TEST_F(DayStoreOfAGonePilotTest, FilesAnotherProgramPutInPlaceUnderThePilotsNameTakeTheStore) {
@@ -88,9 +88,10 @@ TEST_F(DayStoreOfAGonePilotTest, FilesAnotherProgramPutInPlaceUnderThePilotsName
     ASSERT_TRUE(incoming.isValid());
     const QString source = incoming.path() + u'/';
     writePilot("Fay", {Day(kMar10, {{dayFieldDuty1On, 800}, {dayFieldDuty1Off, 900}})});
-    for (const QString& extension : kExtensions)
+    for (const QString& extension : kExtensions) {
         if (QFile::exists(folder_ + "Fay" + extension))
             ASSERT_TRUE(QFile::rename(folder_ + "Fay" + extension, source + "Fay" + extension));
+    }
     typeIntoFaysDay();
     otherProgram([&] {
         const PilotWriteLock lock(folder_ + QStringLiteral("Fay.60D"), PilotWriteLock::Use::FileStep);
