@@ -103,7 +103,7 @@ void renumberLogbook(const QString& folder, const QString& logbook, const QHash<
     }
     // A copy announced but never moved is no part of the logbook: it is written again.
     if (plan.staged.contains(logbook)) Files().Unlink(pathOf(folder, plan.staged.value(logbook)));
-    const PilotWriteLock lock(folder + logbook);
+    const PilotWriteLock lock(folder + logbook, PilotWriteLock::Use::FileStep);
     // A logbook that is not the copy brought in was never replaced: its ids are this folder's.
     if (inodeOf(folder + logbook) != plan.inodes.value(logbook)) return;
     QByteArray contents;

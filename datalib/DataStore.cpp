@@ -146,17 +146,10 @@ QString LoadProblemText(const PilotTableEntry& entry, int16_t kind, const OrvErr
            u')';
 }
 
-// Under the pilot's lock, before the load writes one of its files: a pilot whose
-// day file another program deleted meanwhile is not brought back.
-void RequireDayFileThere(const PilotTableEntry& entry) {
-    if (!NameExists(entry.filePath(pfkDays)))
-        throw OrvError(RuntimeError::FileNotFound, RuntimeErrorText(RuntimeError::FileNotFound),
-                       entry.filePath(pfkDays));
-}
-
 // The pilot's files other than the day file and the configuration that are not there
 // yet, created empty as the load of a pilot does, under the pilot's lock and only
-// while its day file is there.
+// while its day file is there (the lock sees to it: a pilot another program deleted
+// meanwhile is not brought back).
 void CreateMissingPilotFiles(const PilotTableEntry& entry) {
     static constexpr std::pair<int16_t, int> kEmptyFiles[] = {{pfkDayRemarks, kDayRemarksRecordSize},
                                                               {pfkLogbook, kLogbookEntryRecordSize},
@@ -167,7 +160,6 @@ void CreateMissingPilotFiles(const PilotTableEntry& entry) {
     };
     if (!anyMissing()) return;
     const PilotWriteLock lock(entry.filePath(pfkDays));
-    RequireDayFileThere(entry);
     for (const auto& [kind, recordSize] : kEmptyFiles) {
         if (NameExists(entry.filePath(kind))) continue;
         RecordFile file(entry.filePath(kind), recordSize);
@@ -187,7 +179,6 @@ void MoveBroughtForward(const QString& folder, const QString& name, PilotTableEn
                 entry.Config = record;
             } else {
                 const PilotWriteLock lock(entry.filePath(pfkDays));
-                RequireDayFileThere(entry);
                 entry.Config = SavePilotConfigChangesIn(folder, name, entry.Config, record);
             }
             entry.configChanged();
@@ -711,7 +702,8 @@ void ChangePilotConfigsAsOnDisk(const QString& name,
 void WriteDayRecord(PilotTableEntry& entry, const DayRecord& record) {
     RequireUsablePilot(entry);
     DayRecordSet& days = entry.Days;
-    // A day file another program deleted is not made again by a save.
+    // A pilot another program removed or renamed is refused before its file is opened.
+    const PilotWriteLock lock(entry.filePath(pfkDays));
     days.DayFile.open(entry.filePath(pfkDays), kDayRecordSize, RecordFile::Mode::ReadWriteExisting);
     try {
         SaveDayRecord(record, days, QString());

@@ -103,7 +103,7 @@ bool PackageImport::Import(const QString& dataFolder, const QString& packagePath
     const QString pilot = spelled.isEmpty() ? contents.PilotName : spelled;
     // No program writes the pilot while its files are replaced; one that is
     // writing now is waited for as a save waits, and refuses the import after.
-    const PilotWriteLock lock(ResolvePilotFilePath(dataFolder, pilot, pfkDays));
+    const PilotWriteLock lock(ResolvePilotFilePath(dataFolder, pilot, pfkDays), PilotWriteLock::Use::FileStep);
     // An import cut short earlier is settled first: undone later, it would put
     // the files it replaced back over these.
     const QStringList unsettled = FinishLeftFolderChanges(dataFolder);

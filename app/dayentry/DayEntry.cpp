@@ -53,7 +53,7 @@ void ShowOpeningError(const QString& path) {
 // window never stays without them.
 void ReopenCurrentPilotDays(DayEntrySession& session) {
     const QString& current = session.Program.CurrentPilotName;
-    if (!current.isEmpty()) OpenPilotDays(PilotPath(current), session.CurrentDays);
+    if (!current.isEmpty()) OpenExistingPilotDays(PilotPath(current), session.CurrentDays);
 }
 
 bool IsWholeDayTag(const QString& tag, double date) {
@@ -77,7 +77,7 @@ bool OpenPilot(DayEntrySession& session, const QString& path, const QString& pil
     if (!bAlreadyLoggedIn && !PilotLogIn(program, pilotName)) return false;
     OrvDatabase().Refresh();
 
-    if (!OpenPilotDays(path, session.CurrentDays)) {
+    if (!OpenExistingPilotDays(path, session.CurrentDays)) {
         ShowOpeningError(path);
         ReopenCurrentPilotDays(session);
         return false;
@@ -128,7 +128,8 @@ bool CheckNewPilotName(QString& pilotName) {
         ShowMessage(problem, mbOKOnly | mbExclamation, QStringLiteral("Error"));
         return false;
     }
-    return !WarnIfPilotExists(pilotName);
+    // Files another pilot of the name left are never taken over.
+    return !WarnIfPilotExists(pilotName) && !WarnIfLeftPilotFiles(pilotName);
 }
 
 bool CreatePilot(DayEntrySession& session, QString& pilotName, const QString& crewGroupName, double startDate,
@@ -295,8 +296,9 @@ bool GoToDate(DayEntrySession& session, double newDate, bool bStore) {
     const PilotConfigRecord& config = program.CurrentPilotConfig;
     newDate = std::floor(newDate);
 
-    // Every move starts from what is on disk; without the day files nothing can be stored.
-    if (!OpenPilotDays(PilotPath(pilotName), session.CurrentDays)) {
+    // Every move starts from what is on disk; without the day files nothing can be stored,
+    // and a pilot another program removed or renamed is not made again.
+    if (!OpenExistingPilotDays(PilotPath(pilotName), session.CurrentDays)) {
         ShowOpeningError(PilotPath(pilotName));
         return false;
     }

@@ -710,7 +710,7 @@ void frmMain::mnuArchive_Click() {
     ClosePilotDays(session_.CurrentDays);
     const bool restored = ShowArchiveForPilot(session_.Program.Links.Features, *this, pilotName);
     // A failure here is not reported: the store below opens them again itself.
-    OpenPilotDays(DataFolder() + pilotName, session_.CurrentDays);
+    OpenExistingPilotDays(DataFolder() + pilotName, session_.CurrentDays);
     if (!restored) {
         SaveCurrentDay(session_);
         return;

@@ -261,7 +261,8 @@ bool Archive::installStaged(const QString& staging, const QString& data) {
     std::vector<std::unique_ptr<PilotWriteLock>> locks;
     try {
         for (const QString& name : order)
-            if (name != kRestoredAircraftTable) locks.push_back(std::make_unique<PilotWriteLock>(data + name));
+            if (name != kRestoredAircraftTable)
+                locks.push_back(std::make_unique<PilotWriteLock>(data + name, PilotWriteLock::Use::FileStep));
     } catch (const OrvError& error) {
         if (GeneralError) GeneralError(error.description());
         return false;

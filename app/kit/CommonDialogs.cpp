@@ -5,11 +5,13 @@
 #include "CommandLine.h"
 #include "ConvertVersion5Pilot.h"
 #include "FileSystem.h"
+#include "FolderChanges.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "PilotFileWarnings.h"
 #include "PilotFiles.h"
 #include "PilotWindowLinks.h"
+#include "PilotWriteLock.h"
 #include "PrintDialogs.h"
 #include "ProgramState.h"
 #include "Prompts.h"
@@ -219,6 +221,35 @@ void OpenPilotFile(ProgramState& program, QWidget* /*owner*/) {
         OpenPilotThroughLinks(program, pilotName, program.AdministratorPasswordUsed);
 }
 
+namespace {
+
+// Copies the pilot's files that exist to the new name as one step, under the new
+// name's lock: every file or none, whatever cuts the step short, and a name whose
+// files are there (another pilot's, or files one left) is refused, never written
+// over. Answers the empty text, or why nothing was copied.
+QString CopyPilotFileSet(const QString& pilotName, const QString& newName) {
+    const QString folder = DataFolder();
+    try {
+        const PilotWriteLock lock(ResolvePilotFilePath(folder, newName, pfkDays), PilotWriteLock::Use::FileStep);
+        if (QString taken = ValidateNewPilotName(folder, newName); !taken.isEmpty()) return taken;
+        FolderChanges changes;
+        for (int16_t kind = kFirstKind; kind <= kLastKind; ++kind) {
+            const QString source = ResolvePilotFilePath(folder, pilotName, kind);
+            const QString target = ResolvePilotFilePath(folder, newName, kind);
+            const bool there = QFileInfo(source).isFile();
+            // A kind the pilot does not have yet is created by the library when it loads the copy.
+            if (!there && kind != pfkDays) continue;
+            if (!there || !changes.install(source, target)) return CopyFailedText(source, target);
+        }
+        if (!changes.commit()) return CopyFailedText(folder + pilotName, folder + newName);
+    } catch (const OrvError& error) {
+        return error.description();
+    }
+    return {};
+}
+
+}  // namespace
+
 void SavePilotAs(ProgramState& program) {
     QString name;
     for (;;) {
@@ -243,7 +274,8 @@ void SavePilotAs(ProgramState& program) {
         }
         break;
     }
-    if (WarnIfPilotExists(name)) return;
+    // Files another pilot of the name left are never written over.
+    if (WarnIfPilotExists(name) || WarnIfLeftPilotFiles(name)) return;
     if (!CopyPilotFiles(program, name))
         ShowMessage(QStringLiteral("The copied pilot could not be opened"), mbOKOnly | mbCritical,
                     QStringLiteral("Error"));
@@ -252,21 +284,9 @@ void SavePilotAs(ProgramState& program) {
 bool CopyPilotFiles(const ProgramState& program, const QString& newName) {
     if (const auto& closeDays = program.Links.Pilots.ClosePilotDays) closeDays();
 
-    std::vector<QString> copies;
-    bool ok = true;
-    for (int16_t kind = kFirstKind; kind <= kLastKind && ok; ++kind) {
-        const QString source = ResolvePilotFilePath(DataFolder(), program.CurrentPilotName, kind);
-        // A kind the pilot does not have yet is created by the library when it loads the copy.
-        if (!QFileInfo(source).isFile()) {
-            ok = kind != pfkDays;
-            continue;
-        }
-        const QString target = ResolvePilotFilePath(DataFolder(), newName, kind);
-        ok = CopyFileWithWarning(source, target);
-        if (ok) copies.push_back(target);
-    }
-    if (!ok)
-        for (const QString& copy : copies) RemoveFile(copy);
+    const QString problem = CopyPilotFileSet(program.CurrentPilotName, newName);
+    const bool ok = problem.isEmpty();
+    if (!ok) ShowError(problem);
 
     try {
         OrvDatabase().Refresh();

@@ -17,8 +17,9 @@ void OpenPilotFile(ProgramState& program, QWidget* owner);
 // Asks for a new name and copies the open pilot's files to it, then opens the copy.
 void SavePilotAs(ProgramState& program);
 // Copies the open pilot's files that exist to the new name; True when every
-// existing kind was copied (a failed copy removes the copies it made). The copy,
-// or the open pilot again on failure, is opened afterwards.
+// existing kind was copied (a failed copy removes the copies it made). A name that
+// has files in the folder (a pilot's, or files one left) is refused, and no file
+// is written over. The copy, or the open pilot again on failure, is opened afterwards.
 bool CopyPilotFiles(const ProgramState& program, const QString& newName);
 
 // Opens the program folder's "logbook.chm"; the search flag is kept for the

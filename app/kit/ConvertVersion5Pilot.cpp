@@ -10,6 +10,7 @@
 #include "FolderChanges.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
+#include "PilotWriteLock.h"
 #include "Prompts.h"
 #include "TextHelpers.h"
 #include "VbFormat.h"
@@ -24,6 +25,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -268,8 +270,11 @@ bool ConvertVersion5Pilot(const QString& strPath) {
 
     // The file the message names: the one being read when a step fails.
     QString failedFile = dayTable;
+    // The pilot's files are made under its lock, the configuration before the day file.
+    std::optional<PilotWriteLock> lock;
     try {
         const WaitCursor hourglass;
+        lock.emplace(dayFile, PilotWriteLock::Use::FileStep);
         const std::vector<Version5Row> rows = ParseVersion5DayTable(readWhole(dayTable));
         const QStringList remarks = haveRemarks ? ParseVersion5Remarks(readWhole(remarksTable)) : QStringList();
         const std::vector<Version5Day> days = Version5Days(rows[kVersion5Rows - 1][0], rows[kVersion5Rows - 1][1]);
@@ -300,11 +305,15 @@ bool ConvertVersion5Pilot(const QString& strPath) {
         batch.finish();
         if (!ClosePilotDays(set)) RaiseRuntimeError(RuntimeError::PermissionDenied);
     } catch (const OrvError& error) {
+        changes.rollback();
+        lock.reset();  // the message waits for the user, another program need not
         ShowMessage(QStringLiteral("Error Converting File: ") + failedFile + u'\r' + error.description(),
                     mbOKOnly | mbExclamation, kTitle);
         return false;
     }
-    if (!changes.commit()) {
+    const bool committed = changes.commit();
+    lock.reset();
+    if (!committed) {
         ShowMessage(QStringLiteral("Error Converting File: ") + strPath + QStringLiteral(".99D") + u'\r' +
                         QString::fromLocal8Bit(strerror(errno)),
                     mbOKOnly | mbExclamation, kTitle);

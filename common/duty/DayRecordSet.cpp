@@ -10,6 +10,7 @@
 #include "OrvError.h"
 #include "PilotConfig.h"
 #include "PilotFiles.h"
+#include "PilotInFolder.h"
 #include "PilotWriteLock.h"
 #include "RecordSlices.h"
 
@@ -185,10 +186,7 @@ const std::vector<RecordField>& dayRecordFields() {
 bool followReplacedFile(RecordFile& file) {
     if (!file.isOpen() || StillSameFile(file.path(), file.stamp())) return false;
     const QString path = file.path();
-    if (!StampOfFile(path).exists)
-        throw OrvError(RuntimeError::FileNotFound,
-                       QStringLiteral("The files of pilot %1 were removed by another program; nothing was saved.")
-                           .arg(GetFileNameFromPath(RemoveExtension(path))));
+    if (!StampOfFile(path).exists) RaisePilotGone(GetFileNameFromPath(RemoveExtension(path)));
     file.open(path, file.recordSize());
     return true;
 }
@@ -235,16 +233,35 @@ std::vector<int32_t> TakeOutAllZeroRecords(const QString& path, int recordSize) 
 
 void SetDayReloadHook(DayReloadHook hook) { reloadHook() = std::move(hook); }
 
+namespace {
+
+// The steps of an open after the files are open: load, check, upgrade.
+bool loadOpenedDays(const QString& path, DayRecordSet& set) {
+    if (!LoadDayRecords(set)) return false;
+    if (!ValidateDayDates(set)) return false;
+    UpgradePilotFiles(GetFileNameFromPath(path), set);
+    return true;
+}
+
+}  // namespace
+
 bool OpenPilotDays(const QString& path, DayRecordSet& set) {
     set.PilotPath = path;
     // A new pilot's day files that cannot both be made whole are not left behind.
     NewFileRollback made({ResolvePilotFilePath(path, pfkDays), ResolvePilotFilePath(path, pfkDayRemarks)});
     if (!OpenDayFiles(set, path)) return false;
-    if (!LoadDayRecords(set)) return false;
-    if (!ValidateDayDates(set)) return false;
-    UpgradePilotFiles(GetFileNameFromPath(path), set);
+    if (!loadOpenedDays(path, set)) return false;
     made.keep();
     return true;
+}
+
+bool OpenExistingPilotDays(const QString& path, DayRecordSet& set) {
+    set.PilotPath = path;
+    // Both files there: opened without making any, so one another program removed since stays removed.
+    if (OpenDayFiles(set, path, RecordFile::Mode::ReadWriteExisting)) return loadOpenedDays(path, set);
+    // A missing file is made under the lock, and only while the pilot's ".60D" is there.
+    const PilotWriteLock lock(ResolvePilotFilePath(path, pfkDays));
+    return OpenPilotDays(path, set);
 }
 
 bool OpenDayFiles(DayRecordSet& set, const QString& path, RecordFile::Mode mode) {

@@ -79,6 +79,10 @@ private:
 // name). False when a file cannot be opened or a record's date is not a valid
 // date (the files then stay open). A file of more than 32,767 records raises 6.
 bool OpenPilotDays(const QString& path, DayRecordSet& set);
+// OpenPilotDays for a pilot that is in the folder: a missing remarks file is made
+// as there, but nothing is made for a pilot whose ".60D" is gone (another program
+// removed or renamed it): that raises error 53 (RequirePilotInFolder).
+bool OpenExistingPilotDays(const QString& path, DayRecordSet& set);
 // Closes the set's files, then opens path + ".60D" and path + ".60R" (created when
 // missing in the read-write mode).
 bool OpenDayFiles(DayRecordSet& set, const QString& path, RecordFile::Mode mode = RecordFile::Mode::ReadWrite);

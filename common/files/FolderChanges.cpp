@@ -291,8 +291,8 @@ QStringList settleLeft(const QString& folder, const std::function<bool(const Lef
                 // The pilots' locks first, as every writer takes them.
                 pilots.sort(Qt::CaseInsensitive);
                 for (const QString& pilot : pilots)
-                    pilotLocks.push_back(
-                        std::make_unique<PilotWriteLock>(slashed + pilot + GetPilotFileExtension(pfkDays)));
+                    pilotLocks.push_back(std::make_unique<PilotWriteLock>(
+                        slashed + pilot + GetPilotFileExtension(pfkDays), PilotWriteLock::Use::FileStep));
                 if (shared) sharedLock = std::make_unique<FolderWriteLock>(slashed);
             } catch (const OrvError& error) {
                 reports << QStringLiteral("A change that was cut short could not be finished: ") + error.description();

@@ -15,7 +15,7 @@ NewFileRollback::NewFileRollback(const QStringList& paths) : changes_(std::make_
         if (::lstat(QFile::encodeName(path).constData(), &status) == 0 || errno != ENOENT) continue;
         // Only a step that makes a file takes the lock (and looks again under it).
         if (!lock_) {
-            lock_ = std::make_unique<PilotWriteLock>(path);
+            lock_ = std::make_unique<PilotWriteLock>(path, PilotWriteLock::Use::FileStep);
             if (::lstat(QFile::encodeName(path).constData(), &status) == 0 || errno != ENOENT) continue;
         }
         if (!changes_->create(path)) {

@@ -296,7 +296,8 @@ bool RenamePilotFiles(const QString& folder, const QString& oldName, const QStri
     if (PilotLockOffset(newName) < PilotLockOffset(oldName)) names.swapItemsAt(0, 1);
     for (const QString& name : names)
         if (locks.empty() || PilotLockOffset(name) != PilotLockOffset(names.first()))
-            locks.push_back(std::make_unique<PilotWriteLock>(folderPath + name + GetPilotFileExtension(pfkDays)));
+            locks.push_back(std::make_unique<PilotWriteLock>(folderPath + name + GetPilotFileExtension(pfkDays),
+                                                             PilotWriteLock::Use::FileStep));
     // Every file under the new name, or none: the journal lets the next open or
     // writer undo a rename killed part-way.
     FolderChanges changes;
@@ -316,7 +317,7 @@ bool RenamePilotFiles(const QString& folder, const QString& oldName, const QStri
 
 QString DeletePilotFiles(const QStringList& paths) {
     if (paths.isEmpty()) return {};
-    const PilotWriteLock lock(paths.first());
+    const PilotWriteLock lock(paths.first(), PilotWriteLock::Use::FileStep);
     // Every file goes, or none: the journal lets the next open or writer finish or
     // undo a delete killed part-way.
     FolderChanges changes;

@@ -2,6 +2,7 @@
 
 #include "FolderChanges.h"
 #include "PilotFiles.h"
+#include "PilotInFolder.h"
 
 #include <QHash>
 #include <algorithm>
@@ -16,9 +17,11 @@ std::atomic<int>& waitMs() {
 }
 
 // How many guards of this process hold each pilot's lock: only the first settles.
+// And how many of them make, move or remove the pilot's files, by folder and name.
 struct Holders {
     std::mutex mutex;
     QHash<QString, int> count;
+    QHash<QString, int> steps;
 };
 
 Holders& holders() {
@@ -28,7 +31,7 @@ Holders& holders() {
 
 }  // namespace
 
-PilotWriteLock::PilotWriteLock(const QString& pilotFilePath, Wait wait) {
+PilotWriteLock::PilotWriteLock(const QString& pilotFilePath, Wait wait, Use use) {
     if (pilotFilePath.isEmpty()) return;  // a set with no file open writes nothing
     const QString pilot = GetFileNameFromPath(RemoveExtension(pilotFilePath));
     const QString folder = GetFolderFromPath(pilotFilePath);
@@ -42,15 +45,32 @@ PilotWriteLock::PilotWriteLock(const QString& pilotFilePath, Wait wait) {
         const std::lock_guard<std::mutex> guard(holders().mutex);
         first = holders().count[key_]++ == 0;
     }
-    // What a killed run left of a change to this pilot's files is settled before
-    // anything is written: undone after this writer's save, it would drop it.
-    if (!first) return;
     try {
-        SettleLeftFolderChangesOf(folder, pilot);
+        // What a killed run left of a change to this pilot's files is settled before
+        // anything is written: undone after this writer's save, it would drop it.
+        if (first) SettleLeftFolderChangesOf(folder, pilot);
+        admit(folder, pilot, use);
     } catch (...) {
         release();
         throw;
     }
+}
+
+void PilotWriteLock::admit(const QString& folder, const QString& pilot, Use use) {
+    const QString step = AddTrailingBackslash(folder) + pilot.toCaseFolded();
+    bool inStep = false;
+    {
+        const std::lock_guard<std::mutex> guard(holders().mutex);
+        if (use == Use::FileStep) {
+            ++holders().steps[step];
+            step_ = step;
+            return;
+        }
+        inStep = holders().steps.contains(step);
+    }
+    // A pilot another program removed or renamed is not made again by a save; the
+    // saves inside a step that makes the pilot's files come before its ".60D" may.
+    if (!inStep) RequirePilotInFolder(folder, pilot);
 }
 
 PilotWriteLock::~PilotWriteLock() { release(); }
@@ -60,6 +80,9 @@ void PilotWriteLock::release() {
     const std::lock_guard<std::mutex> guard(holders().mutex);
     if (--holders().count[key_] == 0) holders().count.remove(key_);
     key_.clear();
+    if (step_.isEmpty()) return;
+    if (--holders().steps[step_] == 0) holders().steps.remove(step_);
+    step_.clear();
 }
 
 int PilotWriteLockWaitMs() { return waitMs().load(); }

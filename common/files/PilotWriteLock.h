@@ -25,6 +25,16 @@ public:
         // cannot be opened for writing still raises.
         No,
     };
+    // What the writes under the lock do with the pilot's files.
+    enum class Use {
+        // Save into the files of a pilot that is there: the guard raises error 53
+        // (RequirePilotInFolder) when the folder holds no ".60D" of the name any
+        // more, unless a step of this process holding the lock makes the files.
+        Save,
+        // Make, rename, remove, install, restore or settle the files, which may not
+        // be there yet or any more.
+        FileStep,
+    };
 
     // The lock of the pilot one of whose files is pilotFilePath (folder + name +
     // any of the pilot's extensions). A lock another program keeps past the wait
@@ -33,7 +43,8 @@ public:
     // written" error of RaiseFileWriteError. The first guard of the process to take
     // it settles what a killed run left of a change to the pilot's files
     // (SettleLeftFolderChangesOf), raising error 70 when that cannot be done now.
-    explicit PilotWriteLock(const QString& pilotFilePath, Wait wait = Wait::Bounded);
+    explicit PilotWriteLock(const QString& pilotFilePath, Wait wait = Wait::Bounded, Use use = Use::Save);
+    PilotWriteLock(const QString& pilotFilePath, Use use) : PilotWriteLock(pilotFilePath, Wait::Bounded, use) {}
     ~PilotWriteLock();
     PilotWriteLock(const PilotWriteLock&) = delete;
     PilotWriteLock& operator=(const PilotWriteLock&) = delete;
@@ -42,9 +53,12 @@ public:
     bool held() const { return byte_ && byte_->held(); }
 
 private:
+    // Counts a file step, or lets a save through only to a pilot that is there.
+    void admit(const QString& folder, const QString& pilot, Use use);
     void release();
     std::optional<FolderLockByte> byte_;
-    QString key_;  // while counted among the process's holders of this pilot's lock
+    QString key_;   // while counted among the process's holders of this pilot's lock
+    QString step_;  // while counted among the process's file steps of this pilot
 };
 
 // How long a write waits for another program's lock (5 s unless set).

@@ -13,6 +13,9 @@ namespace {
 
 class PilotConfigTest : public ::testing::Test {
 protected:
+    // Jones is a pilot of the folder: a configuration is saved only while its day file is there.
+    PilotConfigTest() { writeFile(data.path(QStringLiteral("Jones.60D")), QByteArray()); }
+
     DataFolderFixture data;
     QString configFile() const { return data.path(QStringLiteral("Jones.60C")); }
 

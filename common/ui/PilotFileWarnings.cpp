@@ -1,6 +1,7 @@
 #include "PilotFileWarnings.h"
 
 #include "FileRewrite.h"
+#include "LeftPilotFiles.h"
 #include "PilotFiles.h"
 #include "Prompts.h"
 
@@ -13,10 +14,13 @@ bool DirectoryExistsOrWarn(const QString& path) {
 
 bool CopyFileWithWarning(const QString& source, const QString& target) {
     if (CopyFileAtomically(source, target)) return true;
-    ShowMessage(QStringLiteral("Error copying file: ") + source + QStringLiteral(" to destination: ") + target +
-                    QStringLiteral("."),
-                mbExclamation, QStringLiteral("Copying Error"));
+    ShowMessage(CopyFailedText(source, target), mbExclamation, QStringLiteral("Copying Error"));
     return false;
+}
+
+QString CopyFailedText(const QString& source, const QString& target) {
+    return QStringLiteral("Error copying file: ") + source + QStringLiteral(" to destination: ") + target +
+           QStringLiteral(".");
 }
 
 bool CopyFileIfExists(const QString& source, const QString& target) {
@@ -27,5 +31,12 @@ bool CopyFileIfExists(const QString& source, const QString& target) {
 bool WarnIfPilotExists(const QString& name) {
     if (!PilotDayFileExists(DataFolder(), name)) return false;
     ShowMessage(QStringLiteral("Pilot already exists."), mbExclamation, QStringLiteral("Error"));
+    return true;
+}
+
+bool WarnIfLeftPilotFiles(const QString& name) {
+    const QStringList left = LeftPilotFilesOf(DataFolder(), name);
+    if (left.isEmpty()) return false;
+    ShowMessage(LeftPilotFilesMessage(name, left), mbExclamation, QStringLiteral("Error"));
     return true;
 }

@@ -53,6 +53,8 @@ class PilotTypes : public ::testing::Test {
 protected:
     void SetUp() override {
         path = dir.path() + QStringLiteral("/Pilot.60A");
+        // A pilot of the folder: its types are saved only while its day file is there.
+        writeFile(dir.path() + QStringLiteral("/Pilot.60D"), QByteArray());
         LoadPilotAircraftTypesFile(path, types);
     }
     void addAircraft(const AircraftRecord& a) { aircraft.Records.push_back(a); }

@@ -140,13 +140,14 @@ inline KilledRun RunAndKill(const std::function<void()>& setup, const std::funct
 }
 
 // Another program holding a pilot's write lock from construction until release().
+// It writes nothing, so it holds the lock of a pilot with no files too.
 class LockHoldingChild {
 public:
     explicit LockHoldingChild(const QString& pilotFilePath) {
         pid_ = StartChild([&] {
             ready_.closeRead();
             release_.closeWrite();
-            const PilotWriteLock lock(pilotFilePath);
+            const PilotWriteLock lock(pilotFilePath, PilotWriteLock::Use::FileStep);
             ready_.send("x");
             release_.waitByte();
         });

@@ -344,7 +344,7 @@ TEST_F(TwoProgramsSavingTest, ThePilotLockHoldsThroughARenamedDayFileAndForAPilo
                   0);
         EXPECT_FALSE(PilotWriteLock(path(name + ".60D"), PilotWriteLock::Wait::No).held());
         EXPECT_FALSE(PilotWriteLock(path(name.toUpper() + ".60L"), PilotWriteLock::Wait::No).held());
-        EXPECT_TRUE(PilotWriteLock(path("Other.60D"), PilotWriteLock::Wait::No).held());
+        EXPECT_TRUE(PilotWriteLock(path("Other.60D"), PilotWriteLock::Wait::No, PilotWriteLock::Use::FileStep).held());
         EXPECT_EQ(holder.release(), 0);
         EXPECT_TRUE(PilotWriteLock(path(name + ".60D"), PilotWriteLock::Wait::No).held());
     }

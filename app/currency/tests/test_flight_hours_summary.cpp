@@ -24,6 +24,8 @@ protected:
         DataFolderTest::TearDown();
     }
     void writeAnnConfig() const {
+        // A configuration is saved only for a pilot of the folder: its day file comes first.
+        if (!exists(QStringLiteral("Ann.60D"))) writeBytes(QStringLiteral("Ann.60D"), QByteArray());
         writeConfig(QStringLiteral("Ann"), [](PilotConfigRecord& record) {
             record.setAircraftTypeName(1, QStringLiteral("C206"));
             record.setStartingHours(1, 100.5);

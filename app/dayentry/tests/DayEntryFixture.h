@@ -55,11 +55,12 @@ protected:
         config.setPastExperienceVersion(2);
         config.setLastEntryDate(kToday - 1);
         if (edit) edit(config);
-        SavePilotConfigIn(folder_, name, config);
+        // The day file first: a configuration is saved only for a pilot that is there.
         DayRecordSet set;
         ASSERT_TRUE(OpenDayFiles(set, folder_ + name));
         for (const DayRecord& day : days) SaveDayRecord(day, set, QString());
         ClosePilotDays(set);
+        SavePilotConfigIn(folder_, name, config);
     }
 
     void writeRemarks(const QString& name, double date, const QString& text) {

@@ -205,11 +205,13 @@ TEST_F(MainWindowTest, ArchiveIsOfferedOnlyWhileTheAdministratorHasAPassword) {
 
 TEST_F(MainWindowTest, AFailureInsideACommandIsShownAndNeverLeavesTheHandler) {
     open();
-    // A pilot the data library does not know: the move fails inside the library.
+    // A pilot the folder does not hold: the move fails inside the library, making no file.
     program_.CurrentPilotName = QStringLiteral("Nobody");
     ControlOf<QAction>(form(), "mnuNextRecord")->trigger();
     ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.messages[0].text, "Pilot not found: Nobody");
+    EXPECT_EQ(prompts_.messages[0].text,
+              "The files of pilot Nobody were removed or renamed by another program; nothing was saved.");
+    EXPECT_FALSE(QFile::exists(folder_ + QStringLiteral("Nobody.60D")));
     EXPECT_EQ(prompts_.messages[0].title, "ORV");
     EXPECT_EQ(prompts_.messages[0].style, mbCritical);
     EXPECT_EQ(workDate(), kMar12);

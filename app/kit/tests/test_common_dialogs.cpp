@@ -5,6 +5,7 @@
 #include "PilotWindowFixture.h"
 
 #include <QDir>
+#include <map>
 
 namespace {
 
@@ -276,6 +277,55 @@ TEST_F(CommonDialogsTest, AFailedSaveAsRemovesItsCopiesAndReopensTheCurrentPilot
     ASSERT_FALSE(prompts_.messages.empty());
     EXPECT_EQ(prompts_.messages.back().text, QStringLiteral("The copied pilot could not be opened"));
     EXPECT_EQ(opened, QStringList{QStringLiteral("Smith")});
+}
+
+TEST_F(CommonDialogsTest, SaveAsOntoANameWhoseFilesLieInTheFolderIsRefusedAndWritesOverNone) {
+    writePilot(QStringLiteral("Brown"));
+    openStore(QStringLiteral("Smith"));
+    // Files of "Bob Left" without its ".60D": a delete cut short, or files copied in by hand.
+    QFile::copy(folder_ + QStringLiteral("Brown.60C"), folder_ + QStringLiteral("Bob Left.60C"));
+    QFile left(folder_ + QStringLiteral("Bob Left.60L"));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write(QByteArray(314, 'L'));
+    left.close();
+    const auto folderBytes = [this] {
+        std::map<QString, QByteArray> files;
+        for (const QString& name : QDir(folder_).entryList(QDir::Files)) files[name] = fileBytes(name);
+        return files;
+    };
+    const std::map<QString, QByteArray> before = folderBytes();
+    const QString leftMessage = QStringLiteral(
+        "Bob Left.60C, Bob Left.60L: files of pilot Bob Left without its day file Bob Left.60D; the program does "
+        "not use them: move or remove them outside the program");
+
+    // Asked for the name: refused before anything is copied.
+    prompts_.answerInput(QStringLiteral("Bob Left"));
+    SavePilotAs(program_);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].text, leftMessage);
+    EXPECT_EQ(prompts_.messages[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(closedDays, 0);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(folderBytes() == before);
+
+    // The copy itself looks again under the name's lock: a name that has files by
+    // then, another pilot's or left ones, is refused and the open pilot opened again.
+    struct Case {
+        QString name;
+        QString message;
+    };
+    const Case taken[] = {{QStringLiteral("Bob Left"), leftMessage},
+                          {QStringLiteral("brown"), QStringLiteral("The pilot already exists")}};
+    for (const Case& c : taken) {
+        SCOPED_TRACE(c.name.toStdString());
+        prompts_.messages.clear();
+        opened.clear();
+        EXPECT_FALSE(CopyPilotFiles(program_, c.name));
+        ASSERT_EQ(prompts_.messages.size(), 1u);
+        EXPECT_EQ(prompts_.messages[0].text, c.message);
+        EXPECT_EQ(opened, QStringList{QStringLiteral("Smith")});
+        EXPECT_TRUE(folderBytes() == before);
+    }
 }
 
 TEST_F(CommonDialogsTest, HelpOpensOnlyTheProgramFoldersHelpFile) {

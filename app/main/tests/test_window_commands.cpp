@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <map>
 
 namespace {
 
@@ -87,6 +88,16 @@ void CreatePilotInNewPilotWindow(const QString& name, QString* setupTab = nullpt
     });
 }
 
+// Types a name into the new pilot window and presses OK; a window the name was
+// refused in is then cancelled.
+void RefusedInNewPilotWindow(const QString& name) {
+    WhenModalShown<frmNewPilot>([name](frmNewPilot* window) {
+        ControlOf<QLineEdit>(*window, "txtNewPilot")->setText(name);
+        ControlOf<QPushButton>(*window, "cmdOK")->click();
+        if (window->isVisible()) ControlOf<QPushButton>(*window, "cmdCancel")->click();
+    });
+}
+
 }  // namespace
 
 class WindowCommandsTest : public StartupTest {
@@ -143,6 +154,32 @@ protected:
             helpOpened_ << path;
             return true;
         });
+    }
+
+    // Files of "Bob Left" without its ".60D", as a delete cut short or a copy by hand
+    // leaves them; answers their names and bytes.
+    std::map<QString, QByteArray> writeLeftFiles() const {
+        fixture::writeFile(folder_ + QStringLiteral("Bob Left.60L"), QByteArray(314, 'L'));
+        fixture::writeFile(folder_ + QStringLiteral("Bob Left.60C"), fixture::readFile(folder_ + "Fay.60C"));
+        return leftFiles();
+    }
+    std::map<QString, QByteArray> leftFiles() const {
+        std::map<QString, QByteArray> files;
+        for (const QString& name : QDir(folder_).entryList({QStringLiteral("Bob Left.*")}, QDir::Files))
+            files[name] = fixture::readFile(folder_ + name);
+        return files;
+    }
+    // New with that name is refused with the message that names the files, which stay as they were.
+    void expectNewRefused(QAction* command, const std::map<QString, QByteArray>& left) {
+        prompts_.messages.clear();
+        RefusedInNewPilotWindow(QStringLiteral("Bob Left"));
+        command->trigger();
+        ASSERT_FALSE(prompts_.messages.empty());
+        EXPECT_EQ(prompts_.messages.back().text,
+                  QStringLiteral("Bob Left.60C, Bob Left.60L: files of pilot Bob Left without its day file Bob "
+                                 "Left.60D; the program does not use them: move or remove them outside the program"));
+        EXPECT_EQ(prompts_.messages.back().title, QStringLiteral("Error"));
+        EXPECT_TRUE(leftFiles() == left);
     }
 
     QString helpFile_;
@@ -216,6 +253,23 @@ TEST_F(WindowCommandsTest, NewFromTheMainWindowStoresTheDayThenOpensTheNewPilotA
     form().ToolbarButton(QStringLiteral("New"))->trigger();
     EXPECT_EQ(program_.CurrentPilotName, QStringLiteral("Hal"));
     EXPECT_FALSE(list().isVisible());
+}
+
+TEST_F(WindowCommandsTest, FileNewOfThePilotListRefusesANameWhoseLeftFilesLieInTheFolder) {
+    writePilot(QStringLiteral("Fay"), {});
+    const std::map<QString, QByteArray> left = writeLeftFiles();
+    ASSERT_TRUE(Main({folder_}, session_));
+    ASSERT_TRUE(list().isVisible());
+    expectNewRefused(ControlOf<QAction>(list(), "mnuNew_Lst"), left);
+    EXPECT_EQ(listedNames(), QStringList{QStringLiteral("Fay")});
+}
+
+TEST_F(WindowCommandsTest, FileNewOfTheMainWindowRefusesANameWhoseLeftFilesLieInTheFolder) {
+    startWithPilotOpen();
+    const std::map<QString, QByteArray> left = writeLeftFiles();
+    expectNewRefused(ControlOf<QAction>(form(), "mnuNew"), left);
+    EXPECT_EQ(program_.CurrentPilotName, QStringLiteral("Fay"));
+    EXPECT_TRUE(form().isVisible());
 }
 
 TEST_F(WindowCommandsTest, ThePilotListsAdministrativeWindowsOpenOnlyAfterTheAdministratorsLogIn) {

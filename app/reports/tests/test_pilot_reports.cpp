@@ -258,8 +258,8 @@ TEST_F(PilotReportsTest, NoReportChangesAFileOfTheDataFolder) {
     // What the opening paths of old wrote to: an empty day file, an old configuration,
     // a flown type without a record, a pilot copied in after the load.
     writeBytes(QStringLiteral("Empty.60D"), QByteArray());
-    writeConfig(QStringLiteral("Old"), [](PilotConfigRecord& record) { record.setConfigVersion(5); });
     writeDays(QStringLiteral("Old"), {Day(Serial(2024, 1, 1))});
+    writeConfig(QStringLiteral("Old"), [](PilotConfigRecord& record) { record.setConfigVersion(5); });
     open();
     writePilot(QStringLiteral("Late Arrival"));
     const QMap<QString, QByteArray> before = FolderHashes();
