@@ -89,8 +89,9 @@ TEST_F(DayStoreOfAGonePilotTest, FilesAnotherProgramPutInPlaceUnderThePilotsName
     const QString source = incoming.path() + u'/';
     writePilot("Fay", {Day(kMar10, {{dayFieldDuty1On, 800}, {dayFieldDuty1Off, 900}})});
     for (const QString& extension : kExtensions) {
-        if (QFile::exists(folder_ + "Fay" + extension))
+        if (QFile::exists(folder_ + "Fay" + extension)) {
             ASSERT_TRUE(QFile::rename(folder_ + "Fay" + extension, source + "Fay" + extension));
+        }
     }
     typeIntoFaysDay();
     otherProgram([&] {
