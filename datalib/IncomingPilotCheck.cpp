@@ -244,6 +244,11 @@ QString UnknownAircraftEntryText(const QString& pilotName, const EntryOnUnknownA
 IncomingPilotCheck CheckIncomingPilot(const QString& folder, const QString& pilotName,
                                       const std::vector<AircraftRecord>& aircraft) {
     IncomingPilotCheck check;
+    // The name names the files: one no pilot may carry names none.
+    if (const QString problem = IncomingPilotNameProblem(pilotName); !problem.isEmpty()) {
+        check.Refusal = QStringLiteral("'%1' is not a valid pilot name: %2.").arg(pilotName, problem);
+        return check;
+    }
     std::array<QString, pfkAircraftTypes + 1> paths;
     std::array<bool, pfkAircraftTypes + 1> present{};
     for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) {

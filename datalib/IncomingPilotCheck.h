@@ -33,9 +33,10 @@ struct IncomingPilotCheck {
 };
 
 // Takes the folder that holds the pilot's five files (each found ignoring letter
-// case; one that is not there reads as empty) and the aircraft table the logbook's
-// ids are numbered in (the incoming table: a merge maps each of its aircraft onto
-// the merged table). Returns the refusal, or the entries on unknown aircraft.
+// case; one that is not there reads as empty), the pilot's name (held to
+// IncomingPilotNameProblem) and the aircraft table the logbook's ids are numbered
+// in (the incoming table: a merge maps each of its aircraft onto the merged
+// table). Returns the refusal, or the entries on unknown aircraft.
 IncomingPilotCheck CheckIncomingPilot(const QString& folder, const QString& pilotName,
                                       const std::vector<AircraftRecord>& aircraft);
 

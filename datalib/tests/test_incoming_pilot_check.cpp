@@ -240,4 +240,8 @@ TEST_F(IncomingPilotCheckTest, DamagedOversizedAndSpecialFilesAreRefusedNamingTh
     writeDays(kPilot, soundDays(), ".days");
     ASSERT_TRUE(QFile::link(path(kPilot + ".days"), path(kPilot + ".60D")));
     EXPECT_EQ(check().Refusal, QStringLiteral("'Anna.60D': the file is a link."));
+
+    // A name no pilot may carry names no files.
+    EXPECT_EQ(CheckIncomingPilot(folder_, QStringLiteral(".Anna"), aircraft()).Refusal,
+              QStringLiteral("'.Anna' is not a valid pilot name: A pilot name cannot start with \".\"."));
 }
