@@ -266,6 +266,16 @@ IncomingPilotCheck CheckIncomingPilot(const QString& folder, const QString& pilo
     const auto damaged = [&](int16_t kind, const QString& cause) {
         return quoted(GetFileNameFromPath(pathOf(kind))) + QStringLiteral(" is damaged: ") + cause + u'.';
     };
+    // A file of whole records: a record of zeros, or what its reader raises.
+    const auto damage = [&](int16_t kind, const auto& load) {
+        const QString cause = loadFailure([&] {
+            QByteArray records;
+            if (QString zeros = readRecords(pathOf(kind), kind, records); !zeros.isEmpty()) return zeros;
+            load(pathOf(kind));
+            return QString();
+        });
+        return cause.isEmpty() ? QString() : damaged(kind, cause);
+    };
 
     // The configuration first: its version tells whether the days' instrument ground time counts.
     PilotConfigRecord config;
@@ -292,40 +302,24 @@ IncomingPilotCheck CheckIncomingPilot(const QString& folder, const QString& pilo
         if (!check.Refusal.isEmpty()) return check;
     }
     if (there(pfkDayRemarks)) {
-        const QString cause = loadFailure([&] {
-            QByteArray records;
-            if (QString zeros = readRecords(pathOf(pfkDayRemarks), pfkDayRemarks, records); !zeros.isEmpty())
-                return zeros;
+        check.Refusal = damage(pfkDayRemarks, [](const QString& path) {
             PilotFileCache<DayRemarksRecord> remarks;
-            LoadDayRemarks(pathOf(pfkDayRemarks), remarks, kReadOnly);
-            return QString();
+            LoadDayRemarks(path, remarks, kReadOnly);
         });
-        if (!cause.isEmpty()) {
-            check.Refusal = damaged(pfkDayRemarks, cause);
-            return check;
-        }
+        if (!check.Refusal.isEmpty()) return check;
     }
     if (there(pfkLogbook)) {
         LogbookOutcome logbook = logbookProblem(pathOf(pfkLogbook), aircraft);
-        if (!logbook.refusal.isEmpty()) {
-            check.Refusal = logbook.refusal;
-            return check;
-        }
+        check.Refusal = logbook.refusal;
+        if (!check.Refusal.isEmpty()) return check;
         check.UnknownAircraft = std::move(logbook.unknown);
     }
     if (there(pfkAircraftTypes)) {
-        const QString cause = loadFailure([&] {
-            QByteArray records;
-            if (QString zeros = readRecords(pathOf(pfkAircraftTypes), pfkAircraftTypes, records); !zeros.isEmpty())
-                return zeros;
+        check.Refusal = damage(pfkAircraftTypes, [](const QString& path) {
             PilotFileCache<PilotAircraftTypeRecord> types;
-            LoadPilotAircraftTypesFile(pathOf(pfkAircraftTypes), types, kReadOnly);
-            return QString();
+            LoadPilotAircraftTypesFile(path, types, kReadOnly);
         });
-        if (!cause.isEmpty()) {
-            check.Refusal = damaged(pfkAircraftTypes, cause);
-            check.UnknownAircraft.clear();
-        }
+        if (!check.Refusal.isEmpty()) check.UnknownAircraft.clear();
     }
     return check;
 }
