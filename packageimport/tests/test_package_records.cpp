@@ -34,22 +34,22 @@ protected:
             ASSERT_LT(date, SerialFromDate(QDate(2024, 6, 1))) << "well before the sample's last entry";
         }
     }
-    // The package with the day record or logbook entry changed.
+    // The package with one record of a pilot file changed: the day record or the logbook entry above.
     template <typename Change>
-    QByteArray withDay(Change change) const {
+    QByteArray withRecord(size_t file, qsizetype number, int size, Change change) const {
         auto entries = honest;
-        QByteArray record = entries[1].data.mid((kDayRecord - 1) * kDay, kDay);
+        QByteArray record = entries[file].data.mid((number - 1) * size, size);
         change(record);
-        entries[1].data.replace((kDayRecord - 1) * kDay, kDay, record);
+        entries[file].data.replace((number - 1) * size, size, record);
         return RawZip(entries);
     }
     template <typename Change>
+    QByteArray withDay(Change change) const {
+        return withRecord(1, kDayRecord, kDay, change);
+    }
+    template <typename Change>
     QByteArray withEntry(Change change) const {
-        auto entries = honest;
-        QByteArray record = entries[4].data.mid((kEntryRecord - 1) * kEntry, kEntry);
-        change(record);
-        entries[4].data.replace((kEntryRecord - 1) * kEntry, kEntry, record);
-        return RawZip(entries);
+        return withRecord(4, kEntryRecord, kEntry, change);
     }
     QString dayNamed() const {
         return QStringLiteral("'%1.60D', record %2 (%3): ")
