@@ -239,17 +239,23 @@ std::optional<QString> StoreShownDay(DayEntrySession& session, const DayHoursFig
     const double workDate = session.CurrentWorkDate;
     const ::Pilot pilot = CurrentPilot(session.Program);
     const bool rowsShown = GridHasRowsOn(form.Logbook(), workDate);
-    StoreDayRemarks(session.CurrentDays, workDate, figures.Remarks);
+    // Only what the user changed since the day was shown: another program's save stays.
+    const DayAsShown shown = form.AsShown();
+    if (RemarksChanged(figures, shown)) StoreDayRemarks(session.CurrentDays, workDate, figures.Remarks);
     pilot.Days().Item(newDate).Refresh();
-    const bool dayWritten = StoreDay(session, figures);
+    const bool dayWritten = StoreDay(session, figures, shown);
     stored = dayWritten || session.DayChanged;
     if (stored) {
         const PilotDay day = pilot.Days().Item(workDate);
         day.Hours().Refresh();
         PilotHours hours = day.Hours();
-        StoreSectors(hours, figures);
+        if (SectorsChanged(figures, shown)) StoreSectors(hours, figures);
         ReadBackDayRecord(session, workDate);
     }
+    // Should no display of a date follow (a refused logbook save), the page holds
+    // what is stored: a later store does not write it again.
+    if (stored || RemarksChanged(figures, shown))
+        form.setAsShown({stored ? GetDayRecord(session.CurrentDays, workDate) : shown.Record, figures});
     std::optional<QString> failure;
     bool logbookSaved = false;
     if (form.GridEdited()) {

@@ -6,6 +6,14 @@
 #include "DayRecord.h"
 #include "PilotConfig.h"
 
+// The day the page was last filled from (every display of a date, and this desk's
+// own store) with the page's figures as that left them. What the page holds beyond
+// them is what the user changed, the only thing a store writes.
+struct DayAsShown {
+    DayRecord Record;
+    DayHoursFigures Figures;
+};
+
 // The date's record from the figures. stored is the date's record as it is (blank
 // when none): goggle figures, mission flags and the other fields the page does not
 // show keep their stored values. previousDuties are the day before's duty times,

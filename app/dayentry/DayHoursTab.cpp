@@ -500,6 +500,14 @@ DayHoursFigures frmMain::readDayHours() const {
 void frmMain::ShowStoredDay(const DayRecord& record, const QString& remarks) {
     const StoredDayShown shown = StoredDayToShow(Pilot(), record, remarks);
     showDayHours(shown.Figures, shown.DutyHours);
+    // What the user changes from here on is what a store writes.
+    asShown_ = {record, readDayHours()};
+}
+
+void frmMain::ShowDayAsShownAgain() {
+    DayHoursFigures figures = asShown_.Figures;
+    figures.Remarks = txtRemarks->text();
+    showDayHours(figures, asShown_.Record.field(dayFieldDutyTime) / 10.0);
 }
 
 void frmMain::showDayHours(const DayHoursFigures& figures, double dutyHours) {

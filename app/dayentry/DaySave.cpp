@@ -11,32 +11,64 @@
 #include "PilotDay.h"
 #include "PilotDays.h"
 #include "PilotHours.h"
+#include "PilotWriteLock.h"
 #include "ProgramState.h"
 #include "TextHelpers.h"
 #include "VbFormat.h"
 
-bool StoreDay(DayEntrySession& session, const DayHoursFigures& figures) {
+namespace {
+
+// The sectors as the data library stores them.
+int16_t SectorsOf(const DayHoursFigures& figures) { return RealToInt16(figures.Sectors); }
+
+// The day's duty time: its periods with the part of the day before's past midnight.
+int32_t DutyTimeOf(const DayRecord& day, const DayRecord& dayBefore, const PilotConfigRecord& config) {
+    return DutyMinutesForDay(GetDutyTimesArray(day), GetDutyTimesArray(dayBefore), config, false, true);
+}
+
+}  // namespace
+
+bool StoreDay(DayEntrySession& session, const DayHoursFigures& figures, const DayAsShown& shown) {
     DayRecordSet& days = session.CurrentDays;
     const double date = session.CurrentWorkDate;
     const PilotConfigRecord& config = session.Program.CurrentPilotConfig;
-    const int16_t index = FindDayIndex(days, date);
-    const DayRecord stored = index > 0 ? days.Day(index) : DayRecord();
     const DutyTimes previous = GetDutyTimesArray(GetDayRecord(days, date - 1));
-    const DayRecord built = BuildDayRecord(figures, GetDayRecord(days, date), date, previous, config);
-    if (DayRecordsEqual(built, stored)) return false;
+    const DayRecord mine = BuildDayRecord(figures, shown.Record, date, previous, config);
+    if (DayRecordsEqual(mine, shown.Record)) return false;
+
+    const PilotWriteLock lock(days.DayFile.path());
+    // The day and the day before as another program may have saved them since.
+    ReloadDayRecord(days, date - 1);
+    ReloadDayRecord(days, date);
+    const DayRecord onDisk = GetDayRecord(days, date);
+    // Another program's changes since the page was filled, then this desk's over them:
+    // a field the user did not change is never written from the page.
+    const DayRecord asFilled = BuildDayRecord(shown.Figures, shown.Record, date, previous, config);
+    DayRecord merged = TakeChangedDayFields(asFilled, mine, TakeChangedDayFields(shown.Record, onDisk, mine));
+    merged.setField(dayFieldDutyTime, DutyTimeOf(merged, GetDayRecord(days, date - 1), config));
 
     const QString& pilotName = session.Program.CurrentPilotName;
-    SaveDayRecord(built, days, pilotName);
-    // The next day takes over the part of this day's duty that ran past midnight.
-    DayRecord next = GetDayRecord(days, date + 1);
-    next.setField(dayFieldDutyTime,
-                  DutyMinutesForDay(GetDutyTimesArray(next), GetDutyTimesArray(built), config, false, true));
-    SaveDayRecord(next, days, pilotName);
+    SaveDayRecord(merged, days, pilotName);
+    if (figures.Duties != shown.Figures.Duties) {
+        // The next day takes over the part of this day's duty that ran past midnight.
+        ReloadDayRecord(days, date + 1);
+        DayRecord next = GetDayRecord(days, date + 1);
+        next.setField(dayFieldDutyTime, DutyTimeOf(next, GetDayRecord(days, date), config));
+        SaveDayRecord(next, days, pilotName);
+    }
     return true;
 }
 
+bool SectorsChanged(const DayHoursFigures& figures, const DayAsShown& shown) {
+    return SectorsOf(figures) != SectorsOf(shown.Figures);
+}
+
+bool RemarksChanged(const DayHoursFigures& figures, const DayAsShown& shown) {
+    return figures.Remarks != shown.Figures.Remarks;
+}
+
 void StoreSectors(PilotHours& hours, const DayHoursFigures& figures) {
-    hours.setSectors(RealToInt16(figures.Sectors));
+    hours.setSectors(SectorsOf(figures));
     hours.Save();
 }
 

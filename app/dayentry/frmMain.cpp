@@ -7,7 +7,6 @@
 #include "DateSerial.h"
 #include "DayEntry.h"
 #include "DaySave.h"
-#include "DayWindows.h"
 #include "FlightSplit.h"
 #include "GridHelpers.h"
 #include "LateNights.h"
@@ -681,7 +680,7 @@ void frmMain::mnuUndo_Click() {
     if (tabMain->currentIndex() == kLogbookTab)
         LogbookUndoDelete(*this);
     else
-        ShowStoredDay(GetDayRecord(session_.CurrentDays, session_.CurrentWorkDate), readDayHours().Remarks);
+        ShowDayAsShownAgain();
 }
 
 void frmMain::mnuLogbookClearRegistryLists_Click() {

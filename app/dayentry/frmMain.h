@@ -5,6 +5,7 @@
 // flights in a Lattix grid). Nearly every command first stores the shown day
 // (EndEditAndSaveDay) and stops when the entry is refused.
 #include "DayHoursFigures.h"
+#include "DayHoursRecord.h"
 #include "Pilot.h"
 #include "PilotConfig.h"
 #include "PilotSummaryTotals.h"
@@ -126,8 +127,14 @@ public:
     // Writes the figures into the page, the change handlers standing aside, and the
     // day's duty hours beside the duty times.
     void showDayHours(const DayHoursFigures& figures, double dutyHours);
-    // A stored record on the page, with the date's sectors and these remarks.
+    // A stored record on the page, with the date's sectors and these remarks; the
+    // page as filled becomes the day as shown.
     void ShowStoredDay(const DayRecord& record, const QString& remarks);
+    // The day the page was last filled from, or last stored (DayHoursRecord.h).
+    const DayAsShown& AsShown() const { return asShown_; }
+    void setAsShown(const DayAsShown& day) { asShown_ = day; }
+    // The page back to the day as shown, the remarks as typed (Edit > Undo).
+    void ShowDayAsShownAgain();
     // The logbook's day totals into the four hours boxes, as typed (their handlers run).
     void showLogbookDayTotals(const LogbookDayTotals& totals);
     // A refused day: its message, then its page and the box to correct.
@@ -330,6 +337,7 @@ private:
     ::Pilot pilot_;
     bool gridEdited_ = false;
     std::array<int16_t, 4> duties_{};
+    DayAsShown asShown_;
     std::shared_ptr<Aircraft> quickEntryAircraft_;
     std::unique_ptr<LogbookGrid> logbook_;
     FormRestore* formRestore_ = nullptr;

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <numeric>
-#include <optional>
 
 // ---- DayRecordSet
 
@@ -218,6 +217,10 @@ QString folderOfPilotPath(const QString& pilotPath) {
 
 }  // namespace
 
+DayRecord TakeChangedDayFields(const DayRecord& read, const DayRecord& mine, const DayRecord& onDisk) {
+    return DayRecord::fromBytes(TakeChangedFields(read.toBytes(), mine.toBytes(), onDisk.toBytes(), dayRecordFields()));
+}
+
 std::vector<int32_t> TakeOutAllZeroRecords(const QString& path, int recordSize) {
     QByteArray contents;
     if (!ReadWholeFile(path, contents) || AllZeroRecordNumbers(contents, recordSize).empty()) return {};
@@ -329,8 +332,9 @@ int16_t FindDayIndex(const DayRecordSet& set, double date) {
 void SaveDayRecord(const DayRecord& record, DayRecordSet& set, const QString& pilotName) {
     requireValidDate(record);
     const PilotWriteLock lock(set.DayFile.path());
+    // A date the set does not hold was read as absent: the caller started from its blank record.
     const int before = set.findIndex(record.date());
-    const std::optional<DayRecord> read = before > 0 ? std::optional(set.Day(before)) : std::nullopt;
+    const DayRecord read = before > 0 ? set.Day(before) : DayRecord::blank(record.date());
     followReplacedDayFile(set);
     takeInAppendedRecords(set);
     int n = set.findIndex(record.date());
@@ -347,9 +351,7 @@ void SaveDayRecord(const DayRecord& record, DayRecordSet& set, const QString& pi
     } else {
         // Only the fields this save changed go over the record as it is on disk now:
         // what another program saved into the day since (its logbook figures) stays.
-        const DayRecord merged =
-            read ? DayRecord::fromBytes(TakeChangedFields(read->toBytes(), record.toBytes(), stored, dayRecordFields()))
-                 : record;
+        const DayRecord merged = TakeChangedDayFields(read, record, DayRecord::fromBytes(stored));
         set.DayFile.write(n, merged.toBytes());
         set.replaceDay(n, merged);
     }

@@ -105,9 +105,14 @@ bool ClosePilotDays(DayRecordSet& set);
 int16_t FindDayIndex(const DayRecordSet& set, double date);
 
 // Writes the record over the record of its date, or appends it; keeps the set in
-// step. A non-empty pilot name then asks the data library to reload that date. A
-// record dated outside 1 Jan 100 .. 31 Dec 9999 raises 5 and writes nothing.
+// step. Over a record another program saved meanwhile only the fields that differ
+// from the set's copy (a blank record where the set has none) are written. A
+// non-empty pilot name then asks the data library to reload that date. A record
+// dated outside 1 Jan 100 .. 31 Dec 9999 raises 5 and writes nothing.
 void SaveDayRecord(const DayRecord& record, DayRecordSet& set, const QString& pilotName);
+// The record as on disk with each field mine changed from read taken from mine:
+// another program's change of another field stays, the same field takes mine.
+DayRecord TakeChangedDayFields(const DayRecord& read, const DayRecord& mine, const DayRecord& onDisk);
 // Appends the record to the day file and the set; returns its index (dates checked as above).
 int16_t AppendDayRecord(const DayRecord& record, DayRecordSet& set);
 // Saves a record that is all zeros but its date.

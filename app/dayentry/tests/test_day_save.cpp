@@ -75,6 +75,17 @@ TEST_F(DaySaveTest, AStoredDayWithoutANextRecordAppendsOneCarryingOnlyItsDutyTim
     EXPECT_EQ(workDate(), kMar12);
 }
 
+TEST_F(DaySaveTest, AStoreThatChangesNoDutyPeriodLeavesTheNextDateAlone) {
+    writePilot("Fay", {Day(kMar12, {{dayFieldDuty1On, 2000}, {dayFieldDuty1Off, 200}, {dayFieldDutyTime, 40}})});
+    openWindow("Fay");
+    type(ControlOf<QLineEdit>(form(), "mskInstrumentGround"), "1.0");
+    ASSERT_TRUE(SaveCurrentDay(session_));
+
+    // 13 March, which would take over the duty past midnight, is not made.
+    EXPECT_EQ(dayFile(), fixture::dayRecordBytes(static_cast<int32_t>(kMar12), {{3, 2000}, {4, 200}, {7, 40}},
+                                                 {{dayExtInstrumentGround, 10}}));
+}
+
 TEST_F(DaySaveTest, MovingOnWithNothingChangedWritesNothingButTheRemarks) {
     writePilot("Fay", {Day(kMar12, {{dayFieldDuty1On, 800},
                                     {dayFieldDuty1Off, 1200},
