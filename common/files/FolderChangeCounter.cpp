@@ -140,11 +140,9 @@ int ChangeCounterSlotOfFile(const QString& path) {
     return ChangeCounterSlot(FolderSharedFilesLockOffset());
 }
 
-void BumpChangeCounter(int lockFd, const QString& lockPath, off_t lockOffset) {
+void BumpChangeCounter(int lockFd, const struct stat& lockFile, const QString& lockPath, off_t lockOffset) {
     const int slot = ChangeCounterSlot(lockOffset);
     const off_t position = SlotPosition(slot);
-    struct stat st {};
-    if (::fstat(lockFd, &st) != 0) return;
     uint64_t before = 0;
     uint64_t after = 0;
     {
@@ -157,7 +155,7 @@ void BumpChangeCounter(int lockFd, const QString& lockPath, off_t lockOffset) {
                              sizeof bytes))
             return;
     }
-    RememberOwnBump(SlotKey{st.st_dev, st.st_ino, slot}, before, after);
+    RememberOwnBump(SlotKey{lockFile.st_dev, lockFile.st_ino, slot}, before, after);
 }
 
 ChangeCount ChangeCountOfFile(const QString& path) {

@@ -8,6 +8,7 @@
 // count of its slot. A slot's first count is random, so a lock file made anew
 // never repeats a count of the one before. Two pilots that share a slot by a hash collision only cost
 // each other a reread.
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <QString>
 #include <cstdint>
@@ -25,10 +26,10 @@ int ChangeCounterSlot(off_t lockOffset);
 int ChangeCounterSlotOfFile(const QString& path);
 
 // Under the lock of that byte: adds one to its slot in the open lock file at
-// lockPath. A count that cannot be written (a full disk) is left as it was: the
+// lockPath (lockFile: its fstat). A count that cannot be written (a full disk) is left as it was: the
 // save goes on and fails on its own data with its own message, or, written, is
 // told by the stamps.
-void BumpChangeCounter(int lockFd, const QString& lockPath, off_t lockOffset);
+void BumpChangeCounter(int lockFd, const struct stat& lockFile, const QString& lockPath, off_t lockOffset);
 
 // What a file's stamp holds of the folder's lock file: which file it is and the
 // count of the file's slot in it.

@@ -37,9 +37,8 @@ struct HeldLock {
     int fd = -1;        // the lock file, holding the byte
     int folderFd = -1;  // the data folder, holding the byte's mark (-1: none)
     int count = 0;
-    dev_t device = 0;  // the data folder's
-    ino_t inode = 0;
     off_t offset = 0;
+    QString folder;
     QString path;  // the lock file's
     dev_t lockDevice = 0;
     ino_t lockInode = 0;
@@ -57,9 +56,24 @@ LockTable& locks() {
     return table;
 }
 
-std::shared_ptr<HeldLock> HolderOf(const LockTable& table, const struct stat& folder, off_t offset) {
-    for (const std::shared_ptr<HeldLock>& held : table.byKey)
-        if (held->device == folder.st_dev && held->inode == folder.st_ino && held->offset == offset) return held;
+// The identity of a folder, through its open handle when there is one.
+bool FolderIdentity(int folderFd, const QString& folder, struct stat& st) {
+    return folderFd >= 0 ? ::fstat(folderFd, &st) == 0 : ::stat(QFile::encodeName(folder).constData(), &st) == 0;
+}
+
+// The process's lock on the byte of the folder opened as folderFd under another
+// spelling; folders are compared only when the process holds that byte somewhere.
+std::shared_ptr<HeldLock> HolderOf(const LockTable& table, int folderFd, const QString& folder, off_t offset) {
+    struct stat wanted {};
+    bool known = false;
+    for (const std::shared_ptr<HeldLock>& held : table.byKey) {
+        if (held->offset != offset) continue;
+        if (!known && !(known = FolderIdentity(folderFd, folder, wanted))) return nullptr;
+        struct stat other {};
+        if (FolderIdentity(held->folderFd, held->folder, other) && other.st_dev == wanted.st_dev &&
+            other.st_ino == wanted.st_ino)
+            return held;
+    }
     return nullptr;
 }
 
@@ -99,36 +113,52 @@ LockResult TryLock(int fd, off_t offset) {
     RaiseFileError(err);
 }
 
-// The byte of the lock file; a program waiting for it holds the byte just below it.
-struct LockFileByte {
+// A byte's two locks. One is the byte of the lock file, a write lock. The other is
+// its mark on the data folder itself: a copy or sync tool may replace or remove the
+// lock file while a byte of it is held, and a program that opens the new file finds
+// its byte free; the folder is not replaced under its files, so a mark on it still
+// says the files are being written. A folder opens for reading only, so marks are
+// read locks, which do not keep each other out: a program sets its mark, then
+// looks for another program's; of two that mark at once each sees the other and
+// neither goes on. A program waiting for the byte holds the lock file's byte just
+// below it and marks the folder's byte below it too. Without a folder handle, or
+// on a file system that cannot lock folders, the byte works alone.
+struct ByteLocks {
     int fd;
-    LockResult tryTake(off_t offset) const { return TryLock(fd, offset); }
-    bool anotherWaits(off_t offset) const { return LockedByAnother(fd, offset - 1); }
-    bool markWaiting(off_t offset) const { return TryLock(fd, offset - 1) == LockResult::Taken; }
-    void unmarkWaiting(off_t offset) const { SetLock(fd, offset - 1, F_UNLCK); }
-};
-
-// The byte's mark on the data folder itself. A copy or sync tool may replace or
-// remove the lock file while a byte of it is held, and a program that opens the
-// new file finds its byte free; the folder is not replaced under its files, so a
-// mark on it still says the files are being written. A folder opens for reading
-// only, so marks are read locks, which do not keep each other out: a program sets
-// its mark, then looks for another program's; of two that mark at once each sees
-// the other and neither goes on. A program waiting for the mark marks the byte
-// just below it.
-struct FolderMark {
     int folderFd;
-    LockResult tryTake(off_t offset) const {
-        if (folderFd < 0 || SetLock(folderFd, offset, F_RDLCK) != 0) return LockResult::Unsupported;
-        struct flock range = ByteRange(offset, F_WRLCK);
-        if (::fcntl(folderFd, F_OFD_GETLK, &range) == 0 && range.l_type == F_UNLCK) return LockResult::Taken;
-        const bool busy = range.l_type != F_UNLCK;
-        SetLock(folderFd, offset, F_UNLCK);
-        return busy ? LockResult::Busy : LockResult::Unsupported;
+    off_t offset;
+
+    // One try at both. With giveWay, a program that waits for them goes first.
+    LockResult tryBoth(bool giveWay) const {
+        const bool marks = folderFd >= 0;
+        if (giveWay && !marks && LockedByAnother(fd, offset - 1)) return LockResult::Busy;
+        const LockResult byte = TryLock(fd, offset);
+        if (byte == LockResult::Busy) return byte;
+        if (marks && SetLock(folderFd, offset, F_RDLCK) == 0) {
+            // One look covers another program's mark and, when giving way, its waiting mark.
+            struct flock range = ByteRange(giveWay ? offset - 1 : offset, F_WRLCK);
+            range.l_len = giveWay ? 2 : 1;
+            if (::fcntl(folderFd, F_OFD_GETLK, &range) != 0) return byte;  // the mark cannot be looked at
+            if (range.l_type == F_UNLCK) return LockResult::Taken;
+            SetLock(folderFd, offset, F_UNLCK);
+        } else if (!(giveWay && marks && LockedByAnother(fd, offset - 1))) {
+            return byte;
+        }
+        if (byte == LockResult::Taken) SetLock(fd, offset, F_UNLCK);
+        return LockResult::Busy;
     }
-    bool anotherWaits(off_t offset) const { return folderFd >= 0 && LockedByAnother(folderFd, offset - 1); }
-    bool markWaiting(off_t offset) const { return folderFd >= 0 && SetLock(folderFd, offset - 1, F_RDLCK) == 0; }
-    void unmarkWaiting(off_t offset) const { SetLock(folderFd, offset - 1, F_UNLCK); }
+    bool anotherWaits() const {
+        return LockedByAnother(fd, offset - 1) || (folderFd >= 0 && LockedByAnother(folderFd, offset - 1));
+    }
+    bool markWaiting() const {
+        const bool onFile = TryLock(fd, offset - 1) == LockResult::Taken;
+        const bool onFolder = folderFd >= 0 && SetLock(folderFd, offset - 1, F_RDLCK) == 0;
+        return onFile || onFolder;
+    }
+    void unmarkWaiting() const {
+        SetLock(fd, offset - 1, F_UNLCK);
+        if (folderFd >= 0) SetLock(folderFd, offset - 1, F_UNLCK);
+    }
 };
 
 using Clock = std::chrono::steady_clock;
@@ -140,27 +170,28 @@ void PauseUpTo(std::chrono::microseconds step) {
     std::this_thread::sleep_for(std::chrono::microseconds(step.count() / 2 + draw() % (step.count() / 2 + 1)));
 }
 
-// Waits for another program's lock in growing steps up to the deadline. A program
+// Waits for another program's locks in growing steps up to the deadline. A program
 // already waiting goes first, and this one marks itself waiting, so two programs
 // that both keep writing take turns instead of one starving the other.
-template <typename Lock>
-LockResult LockWithin(const Lock& lock, off_t offset, Clock::time_point deadline) {
-    const Clock::time_point giveWayUntil = std::min(deadline, Clock::now() + std::chrono::milliseconds(200));
-    while (lock.anotherWaits(offset) && Clock::now() < giveWayUntil)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    LockResult result = lock.tryTake(offset);
+LockResult LockWithin(const ByteLocks& locks, Clock::time_point deadline) {
+    LockResult result = locks.tryBoth(true);
     if (result != LockResult::Busy) return result;
-    const bool markedWaiting = lock.markWaiting(offset);
+    const Clock::time_point giveWayUntil = std::min(deadline, Clock::now() + std::chrono::milliseconds(200));
+    while (locks.anotherWaits() && Clock::now() < giveWayUntil)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    result = locks.tryBoth(false);
+    if (result != LockResult::Busy) return result;
+    const bool markedWaiting = locks.markWaiting();
     std::chrono::microseconds step(500);
     for (;;) {
         const Clock::time_point now = Clock::now();
         if (now >= deadline) break;
         PauseUpTo(std::min(step, std::chrono::duration_cast<std::chrono::microseconds>(deadline - now)));
         step = std::min(step * 2, std::chrono::microseconds(markedWaiting ? 2000 : 50000));
-        result = lock.tryTake(offset);
+        result = locks.tryBoth(false);
         if (result != LockResult::Busy) break;
     }
-    if (markedWaiting) lock.unmarkWaiting(offset);
+    if (markedWaiting) locks.unmarkWaiting();
     return result;
 }
 
@@ -257,13 +288,6 @@ struct stat NamedLockFile(const HeldLock& held) {
     return named;
 }
 
-// True while the name still points at the locked file: the counts of a file
-// someone removed or replaced are read by nobody.
-bool StillNamed(const HeldLock& held) {
-    const struct stat named = NamedLockFile(held);
-    return named.st_ino != 0 && named.st_dev == held.lockDevice && named.st_ino == held.lockInode;
-}
-
 // A lock file put in place while the byte was held may be a copy made before this
 // save's count: the save is counted in it too, so a program that read the copy's
 // count before the save's writes never takes its stamps for unchanged.
@@ -276,7 +300,7 @@ void CountInLockFileNamedNow(const HeldLock& held) {
     const int fd = Files().Open(name, kLockFileOpen);
     if (fd < 0) return;
     struct stat opened {};
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) BumpChangeCounter(fd, held.path, held.offset);
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) BumpChangeCounter(fd, opened, held.path, held.offset);
     ::close(fd);
 }
 
@@ -336,61 +360,44 @@ FolderLockByte::FolderLockByte(const QString& folder, off_t offset, int waitMs,
 
     // The folder, for its marks; one this user may not read (write and search only)
     // is locked through the lock file alone.
-    const QByteArray folderName = QFile::encodeName(folderPath);
-    OwnedHandle folderFd(::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    struct stat folderStat {};
-    const bool folderKnown = folderFd.get() >= 0 ? ::fstat(folderFd.get(), &folderStat) == 0
-                                                 : ::stat(folderName.constData(), &folderStat) == 0;
-    if (folderKnown) {
-        if (std::shared_ptr<HeldLock> held = HolderOf(table, folderStat, offset)) {
-            // Another spelling of a folder this process already locks.
-            ++held->count;
-            table.byKey.insert(key, held);
-            key_ = key;
-            held_ = true;
-            return;
-        }
-    }
-
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, waitMs));
-    const FolderMark mark{folderFd.get()};
-    // A lock file removed or replaced under a waiting program is opened again; the
-    // bound only stops a folder that keeps changing it.
-    for (int attempt = 0;; ++attempt) {
-        struct stat st {};
-        OwnedHandle fd(OpenLockFile(path, st));
-        const LockFileByte byte{fd.get()};
-        LockResult result = waitMs < 0 ? byte.tryTake(offset) : LockWithin(byte, offset, deadline);
-        // The folder's mark is taken after the byte: two programs on one lock file meet
-        // at its byte, and only one on a lock file put in place meanwhile meets a mark.
-        if (result != LockResult::Busy) result = waitMs < 0 ? mark.tryTake(offset) : LockWithin(mark, offset, deadline);
-        if (result == LockResult::Busy) {
-            if (waitMs < 0) return;
-            throw OrvError(RuntimeError::PermissionDenied, busyText());
-        }
-        auto held = std::make_shared<HeldLock>();
-        held->device = folderStat.st_dev;
-        held->inode = folderStat.st_ino;
-        held->offset = offset;
-        held->path = path;
-        held->lockDevice = st.st_dev;
-        held->lockInode = st.st_ino;
-        held->folderFd = folderFd.get();
-        if (!StillNamed(*held) && attempt < 100) {
-            if (result == LockResult::Taken) SetLock(folderFd.get(), offset, F_UNLCK);
-            continue;
-        }
-        // Announced before the first write, so another program's take-in sees the save
-        // even where the file's stamps cannot tell.
-        BumpChangeCounter(fd.get(), path, offset);
-        held->fd = fd.keep();
-        held->folderFd = folderFd.keep();
-        held->count = 1;
+    OwnedHandle folderFd(::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (std::shared_ptr<HeldLock> held = HolderOf(table, folderFd.get(), folderPath, offset)) {
+        // Another spelling of a folder this process already locks.
+        ++held->count;
         table.byKey.insert(key, held);
         key_ = key;
         held_ = true;
         return;
     }
+
+    // A lock file a tool removed or replaced meanwhile is only a file nobody reads the
+    // counts of; the folder's mark still keeps two programs apart, and the release
+    // counts the save in the lock file named then.
+    struct stat st {};
+    OwnedHandle fd(OpenLockFile(path, st));
+    const ByteLocks byteLocks{fd.get(), folderFd.get(), offset};
+    const LockResult result =
+        waitMs < 0 ? byteLocks.tryBoth(false)
+                   : LockWithin(byteLocks, Clock::now() + std::chrono::milliseconds(std::max(0, waitMs)));
+    if (result == LockResult::Busy) {
+        if (waitMs < 0) return;
+        throw OrvError(RuntimeError::PermissionDenied, busyText());
+    }
+    // Announced before the first write, so another program's take-in sees the save
+    // even where the file's stamps cannot tell.
+    BumpChangeCounter(fd.get(), st, path, offset);
+    auto held = std::make_shared<HeldLock>();
+    held->fd = fd.keep();
+    held->folderFd = folderFd.keep();
+    held->count = 1;
+    held->offset = offset;
+    held->folder = folderPath;
+    held->path = path;
+    held->lockDevice = st.st_dev;
+    held->lockInode = st.st_ino;
+    table.byKey.insert(key, held);
+    key_ = key;
+    held_ = true;
 }
 
 FolderLockByte::~FolderLockByte() {

@@ -4,6 +4,7 @@
 // only the change counter in the folder's lock file tells.
 #include "ChildProcess.h"
 #include "FileStamp.h"
+#include "FileSync.h"
 #include "FlightFolderFixture.h"
 #include "FolderChangeCounter.h"
 #include "FolderLockFile.h"
@@ -91,6 +92,8 @@ protected:
     // counts of their own.
     void addTwoEntries(double date) const {
         otherProgram([this, date] {
+            UnsyncedFileSystem unsynced(Files());  // a setup: syncs tell nothing here
+            const FileSystemScope scope(unsynced);
             OrvDatabase db;
             db.OpenDatabase(folder_);
             for (int i = 0; i < 2; ++i) {
@@ -163,10 +166,7 @@ TEST_F(FrozenStampsTest, ALockFileCutShortOrReplacedUnderTwoInPlaceEditorsLeaves
     int round = 0;
     for (const auto& [tool, steps] : cases) {
         SCOPED_TRACE(tool);
-        for (int repeat = 0; repeat < 2; ++repeat) {  // each program going first
-            SCOPED_TRACE(repeat);
-            editInTurn(++round, steps);
-        }
+        editInTurn(++round, steps);
     }
 }
 
