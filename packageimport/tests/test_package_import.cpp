@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <csignal>
+#include <functional>
 
 using namespace packagefixture;
 
@@ -495,4 +496,41 @@ TEST_F(PackageImportTest, WhileAnotherProgramWritesThePilotTheImportIsRefusedWit
     EXPECT_EQ(run(orvp), 0) << messageTexts(prompts).toStdString();
     EXPECT_EQ(ReadAll(day), ReadAll(sender() + u'/' + pilot + QStringLiteral(".60D")));
     SetPilotWriteLockWaitMs(wait);
+}
+
+TEST_F(PackageImportTest, ALockFileThatIsNotARegularFileRefusesTheImportInWordsAndWritesNothingThroughIt) {
+    const QString orvp = package(RawZip(PackageEntries(sender(), pilot)));
+    const QString lock = receiver() + u'/' + FolderLockFileName();
+    const QString target = root.path() + QStringLiteral("/someone-elses-file");
+    const QString missing = root.path() + QStringLiteral("/nothing-here");
+    ASSERT_TRUE(WriteAll(target, "kept\n"));
+    const QByteArray lockName = QFile::encodeName(lock);
+    const struct {
+        const char* what;
+        std::function<int()> make;
+    } cases[] = {
+        {"a symbolic link", [&] { return ::symlink(QFile::encodeName(target).constData(), lockName.constData()); }},
+        {"a symbolic link", [&] { return ::symlink(QFile::encodeName(missing).constData(), lockName.constData()); }},
+        {"a named pipe", [&] { return ::mkfifo(lockName.constData(), 0666); }},
+        {"a folder", [&] { return ::mkdir(lockName.constData(), 0777); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink(lockName.constData());
+        ::rmdir(lockName.constData());
+        ASSERT_EQ(c.make(), 0);
+        const auto before = Snapshot(receiver());
+        ScriptedPrompts prompts;
+        prompts.answerMessage(answerYes);
+        EXPECT_EQ(run(orvp), 1);
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_TRUE(prompts.messages.back().text.contains(
+            QStringLiteral("The lock file %1 is %2, not a regular file").arg(lock, QLatin1StringView(c.what))))
+            << messageTexts(prompts).toStdString();
+        EXPECT_TRUE(prompts.messages.back().text.contains(QStringLiteral("Remove it")));
+        EXPECT_EQ(DifferingNames(before, Snapshot(receiver())), QStringList());
+        EXPECT_EQ(ReadAll(target), "kept\n");
+        EXPECT_FALSE(QFileInfo::exists(missing));
+        EXPECT_TRUE(QDir(temporary()).isEmpty());
+    }
 }
