@@ -7,6 +7,7 @@
 #include "PilotWriteLock.h"
 #include "RunPackageImport.h"
 #include "ScriptedPrompts.h"
+#include "UnsoundLockFiles.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -17,7 +18,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <csignal>
-#include <functional>
 
 using namespace packagefixture;
 
@@ -504,28 +504,15 @@ TEST_F(PackageImportTest, ALockFileThatIsNotARegularFileRefusesTheImportInWordsA
     const QString target = root.path() + QStringLiteral("/someone-elses-file");
     const QString missing = root.path() + QStringLiteral("/nothing-here");
     ASSERT_TRUE(WriteAll(target, "kept\n"));
-    const QByteArray lockName = QFile::encodeName(lock);
-    const struct {
-        const char* what;
-        std::function<int()> make;
-    } cases[] = {
-        {"a symbolic link", [&] { return ::symlink(QFile::encodeName(target).constData(), lockName.constData()); }},
-        {"a symbolic link", [&] { return ::symlink(QFile::encodeName(missing).constData(), lockName.constData()); }},
-        {"a named pipe", [&] { return ::mkfifo(lockName.constData(), 0666); }},
-        {"a folder", [&] { return ::mkdir(lockName.constData(), 0777); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ::unlink(lockName.constData());
-        ::rmdir(lockName.constData());
-        ASSERT_EQ(c.make(), 0);
+    for (const UnsoundLockFile& shape : UnsoundLockFiles()) {
+        SCOPED_TRACE(shape.what);
+        ASSERT_TRUE(PutUnsoundLockFile(shape, lock, target, missing));
         const auto before = Snapshot(receiver());
         ScriptedPrompts prompts;
         prompts.answerMessage(answerYes);
         EXPECT_EQ(run(orvp), 1);
         ASSERT_FALSE(prompts.messages.empty());
-        EXPECT_TRUE(prompts.messages.back().text.contains(
-            QStringLiteral("The lock file %1 is %2, not a regular file").arg(lock, QLatin1StringView(c.what))))
+        EXPECT_TRUE(prompts.messages.back().text.contains(UnsoundLockFileRefusal(shape, lock)))
             << messageTexts(prompts).toStdString();
         EXPECT_TRUE(prompts.messages.back().text.contains(QStringLiteral("Remove it")));
         EXPECT_EQ(DifferingNames(before, Snapshot(receiver())), QStringList());

@@ -11,8 +11,8 @@
 #include "PilotHours.h"
 #include "PilotLogbook.h"
 #include "TestSupport.h"
+#include "UnsoundLockFiles.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
@@ -51,35 +51,16 @@ protected:
         return files;
     }
 
-    struct Shape {
-        const char* what;  // as the message names it
-        std::function<void(const QByteArray& lock)> make;
-    };
-    std::vector<Shape> shapes() const {
-        const QByteArray target = QFile::encodeName(outside(QStringLiteral("target")));
-        const QByteArray missing = QFile::encodeName(outside(QStringLiteral("missing")));
-        return {
-            {"a symbolic link",
-             [=](const QByteArray& lock) { ASSERT_EQ(::symlink(target.constData(), lock.constData()), 0); }},
-            {"a symbolic link",
-             [=](const QByteArray& lock) { ASSERT_EQ(::symlink(missing.constData(), lock.constData()), 0); }},
-            {"a named pipe", [](const QByteArray& lock) { ASSERT_EQ(::mkfifo(lock.constData(), 0666), 0); }},
-            {"a folder", [](const QByteArray& lock) { ASSERT_EQ(::mkdir(lock.constData(), 0777), 0); }},
-        };
-    }
     // The lock file replaced by the shape.
-    void makeLockFile(const Shape& shape) const {
-        const QByteArray lock = QFile::encodeName(path(FolderLockFileName()));
-        ::unlink(lock.constData());
-        ::rmdir(lock.constData());
-        shape.make(lock);
+    void makeLockFile(const UnsoundLockFile& shape) const {
+        ASSERT_TRUE(PutUnsoundLockFile(shape, path(FolderLockFileName()), outside(QStringLiteral("target")),
+                                       outside(QStringLiteral("missing"))));
     }
-    QString refusal(const Shape& shape) const {
-        return QStringLiteral(
-                   "The lock file %1 is %2, not a regular file, so the folder's files cannot be locked "
-                   "and nothing is read or saved. Remove it; the program makes a new lock file on the "
-                   "next save.")
-            .arg(path(FolderLockFileName()), QLatin1StringView(shape.what));
+    QString refusal(const UnsoundLockFile& shape) const {
+        return UnsoundLockFileRefusal(shape, path(FolderLockFileName())) +
+               QStringLiteral(
+                   ", so the folder's files cannot be locked and nothing is read or saved. Remove it; "
+                   "the program makes a new lock file on the next save.");
     }
 
     QTemporaryDir outside_;
@@ -88,7 +69,7 @@ protected:
 }  // namespace
 
 TEST_F(LockFileNotRegularTest, TheOpenIsRefusedNamingTheLockFileAndWhatItIs) {
-    for (const Shape& shape : shapes()) {
+    for (const UnsoundLockFile& shape : UnsoundLockFiles()) {
         SCOPED_TRACE(shape.what);
         makeLockFile(shape);
         const auto before = dataFiles();
@@ -129,7 +110,7 @@ TEST_F(LockFileNotRegularTest, EverySaveAfterTheLockFileChangedIsRefusedAndWrite
              options.Save();
          }},
     };
-    for (const Shape& shape : shapes()) {
+    for (const UnsoundLockFile& shape : UnsoundLockFiles()) {
         SCOPED_TRACE(shape.what);
         ::unlink(QFile::encodeName(path(FolderLockFileName())).constData());
         ::rmdir(QFile::encodeName(path(FolderLockFileName())).constData());

@@ -3,16 +3,14 @@
 // at once with status 1, naming the lock file, what it is and what to do, and
 // writes nothing through it.
 #include "ToolTestSupport.h"
+#include "UnsoundLockFiles.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <functional>
 
 namespace {
 
@@ -29,7 +27,6 @@ TEST(ToolsLockFileTest, EachToolNamesALockFileThatIsNotARegularFileAndEndsWritin
               0);
     const QString pilot = RawPilotNames(data).value(0);
     const QString lock = data + QStringLiteral("/.orv-lock");
-    const QByteArray lockName = QFile::encodeName(lock);
     const QString target = dir.filePath(QStringLiteral("someone-elses-file"));
     const QString missing = dir.filePath(QStringLiteral("nothing-here"));
     {
@@ -37,15 +34,6 @@ TEST(ToolsLockFileTest, EachToolNamesALockFileThatIsNotARegularFileAndEndsWritin
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("kept\n");
     }
-    const struct {
-        const char* what;
-        std::function<int()> make;
-    } shapes[] = {
-        {"a symbolic link", [&] { return ::symlink(QFile::encodeName(target).constData(), lockName.constData()); }},
-        {"a symbolic link", [&] { return ::symlink(QFile::encodeName(missing).constData(), lockName.constData()); }},
-        {"a named pipe", [&] { return ::mkfifo(lockName.constData(), 0666); }},
-        {"a folder", [&] { return ::mkdir(lockName.constData(), 0777); }},
-    };
     const struct {
         const char* tool;
         QString program;
@@ -60,20 +48,16 @@ TEST(ToolsLockFileTest, EachToolNamesALockFileThatIsNotARegularFileAndEndsWritin
           QStringLiteral("logbook"), QStringLiteral("--from"), QStringLiteral("2024-06-01"), QStringLiteral("--to"),
           QStringLiteral("2024-06-30"), QStringLiteral("--out"), dir.filePath(QStringLiteral("logbook.pdf"))}},
     };
-    for (const auto& shape : shapes) {
+    for (const UnsoundLockFile& shape : UnsoundLockFiles()) {
         SCOPED_TRACE(shape.what);
-        ::unlink(lockName.constData());
-        ::rmdir(lockName.constData());
-        ASSERT_EQ(shape.make(), 0);
+        ASSERT_TRUE(PutUnsoundLockFile(shape, lock, target, missing));
         const auto before = FolderBytes(data);
         for (const auto& tool : tools) {
             SCOPED_TRACE(tool.tool);
             const ToolRun run = RunTool(tool.program, tool.arguments, kPatienceMs);
             EXPECT_EQ(run.exitCode, 1);
             const QString said = QString::fromUtf8(run.err);
-            EXPECT_TRUE(said.contains(
-                QStringLiteral("The lock file %1 is %2, not a regular file").arg(lock, QLatin1StringView(shape.what))))
-                << said.toStdString();
+            EXPECT_TRUE(said.contains(UnsoundLockFileRefusal(shape, lock))) << said.toStdString();
             EXPECT_TRUE(said.contains(QStringLiteral("Remove it"))) << said.toStdString();
             EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("logbook.pdf"))));
         }
