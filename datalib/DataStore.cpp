@@ -8,6 +8,7 @@
 #include "FileSystem.h"
 #include "FolderChanges.h"
 #include "FolderFileShape.h"
+#include "FolderLockFile.h"
 #include "GlobalOptions.h"
 #include "LeftPilotFiles.h"
 #include "LogbookSaveMarker.h"
@@ -436,6 +437,7 @@ void OpenStore(const QString& folder, bool readOnly, const QString& onlyPilot = 
         DataStore& store = *holder;
         if (folder.trimmed().isEmpty() || !QFileInfo(store.DataDirectory).isDir())
             throw OrvError(RuntimeError::PathNotFound, RuntimeErrorText(RuntimeError::PathNotFound), folder);
+        RequireSoundFolderLockFile(store.DataDirectory);
         if (!readOnly) {
             RemoveStaleRewrites(store.DataDirectory);
             // A replacement of several files that was cut short is finished or undone

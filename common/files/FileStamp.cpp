@@ -39,7 +39,10 @@ FileStamp StampOfFile(const QString& path) {
         stamp = FileStamp{};
         stamp.exists = true;
     }
-    stamp.changeCount = ChangeCountOfFile(path);
+    const ChangeCount count = ChangeCountOfFile(path);
+    stamp.changeCount = count.count;
+    stamp.lockFileDevice = count.lockDevice;
+    stamp.lockFileInode = count.lockInode;
     return stamp;
 }
 

@@ -61,9 +61,16 @@ OwnBumpTable& ownBumps() {
     return table;
 }
 
+// A bump from no count at all (a table cut short, a lock file made anew) is never
+// taken for this process's own: whatever this process read before, the count it
+// read is gone, and another program may have saved since.
 void RememberOwnBump(const SlotKey& key, uint64_t before, uint64_t after) {
     OwnBumpTable& table = ownBumps();
     const std::lock_guard<std::mutex> guard(table.mutex);
+    if (before == 0) {
+        table.bySlot.erase(key);
+        return;
+    }
     const auto found = table.bySlot.find(key);
     const uint64_t base = found != table.bySlot.end() && found->second.last == before ? found->second.base : before;
     table.bySlot[key] = OwnBumps{base, after};
@@ -133,11 +140,9 @@ int ChangeCounterSlotOfFile(const QString& path) {
     return ChangeCounterSlot(FolderSharedFilesLockOffset());
 }
 
-void BumpChangeCounter(int lockFd, const QString& lockPath, off_t lockOffset) {
+void BumpChangeCounter(int lockFd, const struct stat& lockFile, const QString& lockPath, off_t lockOffset) {
     const int slot = ChangeCounterSlot(lockOffset);
     const off_t position = SlotPosition(slot);
-    struct stat st {};
-    if (::fstat(lockFd, &st) != 0) return;
     uint64_t before = 0;
     uint64_t after = 0;
     {
@@ -150,19 +155,25 @@ void BumpChangeCounter(int lockFd, const QString& lockPath, off_t lockOffset) {
                              sizeof bytes))
             return;
     }
-    RememberOwnBump(SlotKey{st.st_dev, st.st_ino, slot}, before, after);
+    RememberOwnBump(SlotKey{lockFile.st_dev, lockFile.st_ino, slot}, before, after);
 }
 
-uint64_t ChangeCountOfFile(const QString& path) {
+ChangeCount ChangeCountOfFile(const QString& path) {
     const QString folder = GetFolderFromPath(path);
     const QString lockPath = (folder.isEmpty() ? QStringLiteral("./") : folder) + FolderLockFileName();
-    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
+    // Never through a link, never waiting on a pipe: such a lock file has no count.
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return {};
     const int slot = ChangeCounterSlotOfFile(path);
     struct stat st {};
-    uint64_t count = 0;
-    const bool read = ::fstat(fd, &st) == 0 && ReadCount(fd, SlotPosition(slot), &count);
+    ChangeCount read;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        read.lockDevice = static_cast<uint64_t>(st.st_dev);
+        read.lockInode = static_cast<uint64_t>(st.st_ino);
+        uint64_t count = 0;
+        if (ReadCount(fd, SlotPosition(slot), &count))
+            read.count = WithoutOwnBumps(SlotKey{st.st_dev, st.st_ino, slot}, count);
+    }
     ::close(fd);
-    if (!read) return 0;
-    return WithoutOwnBumps(SlotKey{st.st_dev, st.st_ino, slot}, count);
+    return read;
 }

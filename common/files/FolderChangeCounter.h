@@ -8,6 +8,7 @@
 // count of its slot. A slot's first count is random, so a lock file made anew
 // never repeats a count of the one before. Two pilots that share a slot by a hash collision only cost
 // each other a reread.
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <QString>
 #include <cstdint>
@@ -25,13 +26,27 @@ int ChangeCounterSlot(off_t lockOffset);
 int ChangeCounterSlotOfFile(const QString& path);
 
 // Under the lock of that byte: adds one to its slot in the open lock file at
-// lockPath. A count that cannot be written (a full disk) is left as it was: the
+// lockPath (lockFile: its fstat). A count that cannot be written (a full disk) is left as it was: the
 // save goes on and fails on its own data with its own message, or, written, is
 // told by the stamps.
-void BumpChangeCounter(int lockFd, const QString& lockPath, off_t lockOffset);
+void BumpChangeCounter(int lockFd, const struct stat& lockFile, const QString& lockPath, off_t lockOffset);
 
-// The count of the slot of a file of a data folder; 0 when the folder's lock file or
-// its table cannot be read (the stamp then tells alone). This program's own bumps
-// since it last saw another program's do not change it, so only other programs'
-// saves show as changes.
-uint64_t ChangeCountOfFile(const QString& path);
+// What a file's stamp holds of the folder's lock file: which file it is and the
+// count of the file's slot in it.
+struct ChangeCount {
+    uint64_t lockDevice = 0;
+    uint64_t lockInode = 0;
+    uint64_t count = 0;
+
+    bool operator==(const ChangeCount&) const = default;
+};
+
+// The count of the slot of a file of a data folder, and the lock file it was read
+// from. A lock file that is missing or not a regular file reads as all 0, a table
+// that cannot be read as count 0: a stamp that held a count then differs from the
+// one taken now (so does one read from a lock file put in place since, or a count
+// that went back), and the file is read again; where no count was ever read, the
+// stamp tells alone, as it does for a program that only reads, once it has read
+// the file again. This program's own bumps since it last saw another program's do
+// not change the count, so only other programs' saves show as changes.
+ChangeCount ChangeCountOfFile(const QString& path);

@@ -5,6 +5,9 @@
 #include "PackageImportFixture.h"
 #include "PilotFiles.h"
 #include "PilotWriteLock.h"
+#include "RunPackageImport.h"
+#include "ScriptedPrompts.h"
+#include "UnsoundLockFiles.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -460,4 +463,28 @@ TEST_F(PackageImportTest, WhileAnotherProgramWritesThePilotTheImportIsRefusedWit
     EXPECT_EQ(run(orvp), 0) << messageTexts(prompts).toStdString();
     EXPECT_EQ(ReadAll(day), ReadAll(sender() + u'/' + pilot + QStringLiteral(".60D")));
     SetPilotWriteLockWaitMs(wait);
+}
+
+TEST_F(PackageImportTest, ALockFileThatIsNotARegularFileRefusesTheImportInWordsAndWritesNothingThroughIt) {
+    const QString orvp = package(RawZip(PackageEntries(sender(), pilot)));
+    const QString lock = receiver() + u'/' + FolderLockFileName();
+    const QString target = root.path() + QStringLiteral("/someone-elses-file");
+    const QString missing = root.path() + QStringLiteral("/nothing-here");
+    ASSERT_TRUE(WriteAll(target, "kept\n"));
+    for (const UnsoundLockFile& shape : UnsoundLockFiles()) {
+        SCOPED_TRACE(shape.what);
+        ASSERT_TRUE(PutUnsoundLockFile(shape, lock, target, missing));
+        const auto before = Snapshot(receiver());
+        ScriptedPrompts prompts;
+        prompts.answerMessage(answerYes);
+        EXPECT_EQ(run(orvp), 1);
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_TRUE(prompts.messages.back().text.contains(UnsoundLockFileRefusal(shape, lock)))
+            << messageTexts(prompts).toStdString();
+        EXPECT_TRUE(prompts.messages.back().text.contains(QStringLiteral("Remove it")));
+        EXPECT_EQ(DifferingNames(before, Snapshot(receiver())), QStringList());
+        EXPECT_EQ(ReadAll(target), "kept\n");
+        EXPECT_FALSE(QFileInfo::exists(missing));
+        EXPECT_TRUE(QDir(temporary()).isEmpty());
+    }
 }
