@@ -1,6 +1,7 @@
 #include "ChangeJournal.h"
 
 #include "FileRewrite.h"
+#include "FileStamp.h"
 #include "FileSync.h"
 #include "FileSystem.h"
 
@@ -50,20 +51,6 @@ int64_t nanoseconds(const timespec& time) { return int64_t{time.tv_sec} * 1'000'
 
 QString identityOf(const struct stat& status) {
     return QStringLiteral("%1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
-}
-
-// A file as it stands: any change to its bytes, names or mode moves one of these.
-struct Stamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    int64_t modified = 0;
-    int64_t changed = 0;
-    bool operator==(const Stamp&) const = default;
-};
-
-Stamp stampOf(const struct stat& status) {
-    return {status.st_dev, status.st_ino, status.st_size, nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
 }
 
 // ---- The journals this process writes, which a settle of its own never takes for left.
@@ -155,7 +142,8 @@ bool isUnbornName(const QString& name, const QString& kind) {
 
 struct Refusals {
     std::mutex mutex;
-    QHash<QByteArray, std::pair<Stamp, QString>> byPath;  // path -> the file as refused, why
+    // path -> the file as refused (any change to its bytes, names or mode moves its stamp), why
+    QHash<QByteArray, std::pair<FileStamp, QString>> byPath;
 };
 
 Refusals& refusals() {
@@ -166,14 +154,14 @@ Refusals& refusals() {
 QString refusedBefore(const QByteArray& path, const struct stat& status) {
     const std::lock_guard<std::mutex> guard(refusals().mutex);
     const auto found = refusals().byPath.constFind(path);
-    return found != refusals().byPath.constEnd() && found->first == stampOf(status) ? found->second : QString();
+    return found != refusals().byPath.constEnd() && found->first == StampOfStatus(status) ? found->second : QString();
 }
 
 void rememberRefusal(const QByteArray& path, const QString& why) {
     struct stat status {};
     if (::lstat(path.constData(), &status) != 0) return;
     const std::lock_guard<std::mutex> guard(refusals().mutex);
-    refusals().byPath.insert(path, {stampOf(status), why});
+    refusals().byPath.insert(path, {StampOfStatus(status), why});
 }
 
 QString kindOfFile(const struct stat& status) {

@@ -16,7 +16,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
+#include <functional>
 #include <map>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -52,33 +54,71 @@ protected:
     QString folder_;
 };
 
+// Another program, played by a forked child: it runs step and says whether that
+// succeeded, then waits to be resumed, runs end (or is killed meanwhile) and exits
+// with end's answer, undoing nothing on the way out.
+class PausedChild {
+public:
+    PausedChild(const std::function<bool()>& step, const std::function<bool()>& end) {
+        if (::pipe(toChild_) != 0 || ::pipe(toParent_) != 0) return;
+        std::fflush(nullptr);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            char byte = step() ? 'y' : 'n';
+            (void)!::write(toParent_[1], &byte, 1);
+            (void)!::read(toChild_[0], &byte, 1);
+            ::_exit(end() ? 0 : 1);
+        }
+        ::close(toParent_[1]);
+        toParent_[1] = -1;
+    }
+    ~PausedChild() {
+        resume();
+        for (int end : {toChild_[0], toChild_[1], toParent_[0]})
+            if (end >= 0) ::close(end);
+    }
+    PausedChild(const PausedChild&) = delete;
+    PausedChild& operator=(const PausedChild&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // What step answered: 'y' or 'n'; 0 when the child ended before it said.
+    char said() const {
+        char byte = 0;
+        return ::read(toParent_[0], &byte, 1) == 1 ? byte : 0;
+    }
+    // Lets the child go on to its end; its wait status.
+    int resume() {
+        if (pid_ <= 0) return status_;
+        (void)!::write(toChild_[1], "g", 1);
+        ::waitpid(pid_, &status_, 0);
+        pid_ = -1;
+        return status_;
+    }
+
+private:
+    int toChild_[2] = {-1, -1};
+    int toParent_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    int status_ = -1;
+};
+
 TEST_F(FolderChangesTest, AStepKilledPartWayIsUndoneByTheNextSettleButNotWhileItRuns) {
     const Picture before = picture();
-    int toChild[2], toParent[2];
-    ASSERT_EQ(::pipe(toChild), 0);
-    ASSERT_EQ(::pipe(toParent), 0);
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        FolderChanges changes;
-        const bool made = changes.install(folder_ + QStringLiteral("new.60D"), folder_ + QStringLiteral("Anna.60D")) &&
-                          changes.install(folder_ + QStringLiteral("new.60D"), folder_ + QStringLiteral("Anna.60R"));
-        char byte = made ? 'y' : 'n';
-        (void)!::write(toParent[1], &byte, 1);
-        (void)!::read(toChild[0], &byte, 1);
-        ::_exit(0);  // as a kill: nothing is undone on the way out
-    }
-    char made = 0;
-    ASSERT_EQ(::read(toParent[0], &made, 1), 1);
-    ASSERT_EQ(made, 'y');
+    std::optional<FolderChanges> changes;  // the child's
+    PausedChild child(
+        [&] {
+            changes.emplace();
+            return changes->install(folder_ + QStringLiteral("new.60D"), folder_ + QStringLiteral("Anna.60D")) &&
+                   changes->install(folder_ + QStringLiteral("new.60D"), folder_ + QStringLiteral("Anna.60R"));
+        },
+        [] { return true; });  // as a kill: nothing is undone on the way out
+    ASSERT_EQ(child.said(), 'y');
     const Picture during = picture();
     EXPECT_NE(during, before);
     // Another program opening the folder now leaves the running step alone.
     EXPECT_EQ(FinishLeftFolderChanges(folder_), QStringList());
     EXPECT_EQ(picture(), during);
-    (void)!::write(toChild[1], "g", 1);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    child.resume();
     // What the settle put back or removed is reported.
     EXPECT_EQ(FinishLeftFolderChanges(folder_).join(u'\n'),
               QStringLiteral("A change to Anna that was cut short was undone: Anna.60R removed, Anna.60D put back."));
@@ -289,23 +329,17 @@ TEST_F(FolderChangesTest, AJournalIsNeverRemovedWhileItsRunLivesHoweverSlowItsMa
     const Picture before = picture();
     for (const bool killed : {false, true}) {
         SCOPED_TRACE(killed ? "killed while making its journal" : "alive");
-        int toChild[2], toParent[2];
-        ASSERT_EQ(::pipe(toChild), 0);
-        ASSERT_EQ(::pipe(toParent), 0);
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            SlowJournalBirth door(Files());
-            const FileSystemScope scope(door);
-            FolderChanges changes;
-            const bool made =
-                changes.install(folder_ + QStringLiteral("new.60D"), folder_ + QStringLiteral("Anna.60D"));
-            char byte = made ? 'y' : 'n';
-            (void)!::write(toParent[1], &byte, 1);
-            (void)!::read(toChild[0], &byte, 1);
-            ::_exit(changes.commit() ? 0 : 1);
-        }
-        ::close(toParent[1]);
+        std::optional<SlowJournalBirth> door;  // the child's
+        std::optional<FileSystemScope> slowScope;
+        std::optional<FolderChanges> changes;
+        PausedChild child(
+            [&] {
+                door.emplace(Files());
+                slowScope.emplace(*door);
+                changes.emplace();
+                return changes->install(folder_ + QStringLiteral("new.60D"), folder_ + QStringLiteral("Anna.60D"));
+            },
+            [&] { return changes->commit(); });
         RemovalRecorder recorder(Files());
         {
             const FileSystemScope scope(recorder);
@@ -318,15 +352,13 @@ TEST_F(FolderChangesTest, AJournalIsNeverRemovedWhileItsRunLivesHoweverSlowItsMa
                 } else if (!QDir(folder_)
                                 .entryList({QStringLiteral(".orv-changes-*.new")}, QDir::Files | QDir::Hidden)
                                 .isEmpty()) {
-                    EXPECT_EQ(::kill(child, SIGKILL), 0);
+                    EXPECT_EQ(::kill(child.pid(), SIGKILL), 0);
                     break;
                 }
             }
         }
-        char made = 0;
         if (!killed) {
-            ASSERT_EQ(::read(toParent[0], &made, 1), 1);
-            EXPECT_EQ(made, 'y');
+            ASSERT_EQ(child.said(), 'y');
             // The run's journal is there, named and locked, and nothing of it was removed.
             EXPECT_EQ(FinishLeftFolderChanges(folder_), QStringList());
             const QStringList journals =
@@ -334,11 +366,8 @@ TEST_F(FolderChangesTest, AJournalIsNeverRemovedWhileItsRunLivesHoweverSlowItsMa
             EXPECT_EQ(journals.size(), 1) << journals.join(u' ').toStdString();
             EXPECT_TRUE(journals.size() == 1 && IsJournalName(journals.first()));
         }
-        (void)!::write(toChild[1], "g", 1);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        const int status = child.resume();
         EXPECT_EQ(killed, WIFSIGNALED(status)) << "the kill lands while the run makes its journal";
-        for (int end : {toChild[0], toChild[1], toParent[0]}) ::close(end);
         for (const QString& name : recorder.removed)
             EXPECT_FALSE(IsJournalName(name)) << "removed the live journal " << name.toStdString();
         EXPECT_EQ(FinishLeftFolderChanges(folder_), QStringList());
