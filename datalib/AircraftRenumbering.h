@@ -15,6 +15,10 @@
 
 class ChangeJournal;
 
+// The name of the table a restore brings in beside the folder's own, the only
+// table a renumbering's journal may name.
+const QString& RestoredAircraftTableName();
+
 // Each old id's new id: the first pair of each old id, in the map's order, decides.
 QHash<int16_t, int16_t> NewAircraftIds(const AircraftIdMapList& map);
 

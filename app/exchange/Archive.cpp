@@ -32,7 +32,7 @@ namespace {
 
 const QString kAircraftTable = QStringLiteral("Aircraft.dat");
 const QString kOptionsFile = QStringLiteral("GlobalOptions.dat");
-const QString kRestoredAircraftTable = QStringLiteral("aircraft.da0");
+const QString kRestoredAircraftTable = RestoredAircraftTableName();
 const QString kChainMarker = QStringLiteral("MoreDsks");
 
 QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }

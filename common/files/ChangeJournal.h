@@ -7,11 +7,44 @@
 // names of the folder, never a path); each line is synced before the step it
 // announces, and a line a crash cut short (no final newline) counts as not
 // written. The run writing a journal holds a lock on it for as long as it lives,
-// so a journal whose lock can be taken belongs to a run that is gone.
+// and a journal is born locked: made, locked and given its first line under a
+// temporary name, then renamed into place. So a journal whose lock can be taken
+// belongs to a run that is gone (or to a settler that lets go of it at once when
+// it cannot settle it).
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <vector>
+
+class ChangeJournal;
+
+// The journals of a settle that another program holds: the run that writes one,
+// or another settler.
+struct HeldJournals {
+    // Whether the lines of a held journal (read without its lock) concern this
+    // settle: one that does is waited for, up to waitMs, and settled once its lock
+    // is free; one that does not is left to its holder.
+    std::function<bool(const std::vector<QStringList>& lines)> concern;
+    int waitMs = 0;
+    // The names of the journals that concerned this settle and were still held
+    // when the wait ran out.
+    QStringList names;
+};
+
+// For each journal of kind in folder whose run is gone, calls settle with its
+// lines after the first (each split into its fields) and the journal itself, to
+// which settle may append as the run would have; the journal's lock is held
+// meanwhile, and the journal is removed when settle answers true. A journal a
+// running program of this process writes is left alone, and one another program
+// holds too unless held says to wait for it. A file of a journal's name that no
+// run of this program could have written (not a regular file, a second name, too
+// large, another first line, or refused by settle) is left as it is, named in
+// refused, and not read again while it stays unchanged. A temporary journal whose
+// run died before it was renamed into place is removed.
+void SettleLeftJournals(
+    const QString& folder, const QString& kind,
+    const std::function<bool(const std::vector<QStringList>& lines, ChangeJournal& journal)>& settle,
+    QStringList* refused = nullptr, HeldJournals* held = nullptr);
 
 class ChangeJournal {
 public:
@@ -30,34 +63,38 @@ public:
     bool append(const QStringList& fields);
     // Removes the journal once its change is settled; false (errno set) on failure.
     bool finish();
+    // For a settle: the journal holds what this program never writes (why says
+    // what): it is left as it is and reported.
+    void refuse(const QString& why) { refusal_ = why; }
 
 private:
     friend void SettleLeftJournals(const QString&, const QString&,
                                    const std::function<bool(const std::vector<QStringList>&, ChangeJournal&)>&,
-                                   QStringList*);
+                                   QStringList*, HeldJournals*);
     // Takes over the open journal at path, whose lock the caller holds.
     ChangeJournal(const QString& folder, const QByteArray& path, int fd);
+    void close();
 
     QString folder_;
     QByteArray path_;
     int fd_ = -1;
     int error_ = 0;
+    QString refusal_;
 };
 
-// For each journal of kind in folder whose run is gone, calls settle with its
-// lines after the first (each split into its fields) and the journal itself, to
-// which settle may append as the run would have; the journal's lock is held
-// meanwhile, and the journal is removed when settle answers true. A journal a
-// running program holds is left alone. A file of a journal's name that no run of
-// this program could have written (not a regular file, a second name, too large,
-// another first line) is left as it is, never read whole, and named in refused.
-void SettleLeftJournals(
-    const QString& folder, const QString& kind,
-    const std::function<bool(const std::vector<QStringList>& lines, ChangeJournal& journal)>& settle,
-    QStringList* refused = nullptr);
-// Whether folder holds a journal of kind, left or running.
+// Whether folder holds a journal of kind, left or running. The folder is listed
+// only when its names may have changed since this program last listed it.
 bool JournalsOfKindIn(const QString& folder, const QString& kind);
+// Whether folder holds a journal of kind that SettleLeftJournals would do more
+// with than name it again as refused.
+bool UnsettledJournalsOfKindIn(const QString& folder, const QString& kind);
 
 // A hidden name beside target for a copy a journal keeps: ".NAME.orv-MARK-XXXXXX",
 // no file of that name existing yet.
 QString JournalSideName(const QString& folder, const QString& target, const QString& mark);
+// Whether name has the pattern JournalSideName gives target with mark (target
+// perhaps cut); an empty target stands for any name of a visible file.
+bool IsJournalSideName(const QString& name, const QString& target, const QString& mark);
+// A line of a journal as a refusal quotes it: control characters shown as "?", 80
+// characters at most.
+QString JournalLineShown(const QStringList& line);

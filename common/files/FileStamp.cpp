@@ -13,7 +13,9 @@ std::atomic<bool>& stampsFrozen() {
     return value;
 }
 
-FileStamp StampOf(const struct stat& st) {
+}  // namespace
+
+FileStamp StampOfStatus(const struct stat& st) {
     FileStamp stamp;
     stamp.exists = true;
     stamp.device = static_cast<uint64_t>(st.st_dev);
@@ -24,10 +26,12 @@ FileStamp StampOf(const struct stat& st) {
     return stamp;
 }
 
+namespace {
+
 FileStamp StatStamp(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
-    return StampOf(st);
+    return StampOfStatus(st);
 }
 
 }  // namespace
@@ -49,7 +53,7 @@ FileStamp StampOfFile(const QString& path) {
 FileStamp StampOfOpenFile(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return {};
-    return StampOf(st);
+    return StampOfStatus(st);
 }
 
 bool StillSameFile(const QString& path, const FileStamp& stamp) {

@@ -10,6 +10,8 @@
 #include <QString>
 #include <cstdint>
 
+struct stat;
+
 struct FileStamp {
     bool exists = false;
     uint64_t device = 0;
@@ -28,6 +30,8 @@ struct FileStamp {
 FileStamp StampOfFile(const QString& path);
 // The stamp of an open file (its identity, size and time; no change count).
 FileStamp StampOfOpenFile(int fd);
+// The stamp of a file as status (from stat, lstat or fstat) shows it (no change count).
+FileStamp StampOfStatus(const struct stat& status);
 // True when path still names the very file of the stamp (same device and inode).
 bool StillSameFile(const QString& path, const FileStamp& stamp);
 

@@ -96,6 +96,14 @@ QString regularIdentity(const QByteArray& path) {
     return identityOf(status);
 }
 
+// The identity of the regular file or symbolic link (itself, never what it names)
+// at path; empty for anything else or nothing. A kept copy of a link is a link.
+QString ownIdentity(const QByteArray& path) {
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0 || (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode))) return {};
+    return identityOf(status);
+}
+
 bool exists(const QByteArray& path) {
     struct stat status {};
     return ::lstat(path.constData(), &status) == 0 || errno != ENOENT;
@@ -111,7 +119,7 @@ QString pilotOf(const QString& name) { return isPilotFile(name) ? RemoveExtensio
 
 bool renameNoReplace(const QByteArray& from, const QByteArray& to) { return Files().RenameNoReplace(from, to); }
 
-void unlinkFile(const QByteArray& path) { Files().Unlink(path); }
+bool unlinkFile(const QByteArray& path) { return Files().Unlink(path) || errno == ENOENT; }
 
 // Whether the file at path is the one of identity; a file there that is not is
 // named in passed (a step read back from a journal leaves it alone).
@@ -121,7 +129,7 @@ thread_local QSet<QString> putBackNow;
 
 bool isOwn(const QByteArray& path, const QString& identity, QStringList* passed) {
     if (identity.isEmpty()) return true;  // made in this run, which knows it
-    const QString found = regularIdentity(path);
+    const QString found = ownIdentity(path);
     if (found == identity) return true;
     if (passed && exists(path) && !putBackNow.contains(found)) *passed << GetFileNameFromPath(QFile::decodeName(path));
     return false;
@@ -129,57 +137,56 @@ bool isOwn(const QByteArray& path, const QString& identity, QStringList* passed)
 
 // Undoes one step of a run in folder ("" when the paths are whole), touching only
 // the files whose identity is the step's; what was put back or removed is added to
-// touched, a file passed over to passed.
-void undo(const QString& folder, const Step& step, QStringList* touched, QStringList* passed) {
+// touched, a file passed over to passed. False when a kept copy it should have
+// removed is still there.
+bool undo(const QString& folder, const Step& step, QStringList* touched, QStringList* passed) {
     const QByteArray target = pathIn(folder, step.target);
     switch (step.kind) {
     case Step::Kind::Keep: {
         if (step.other.isEmpty()) {
-            if (!isOwn(target, step.identity, passed) || !Files().Unlink(target)) return;
+            if (!isOwn(target, step.identity, passed) || !Files().Unlink(target)) return true;
             if (touched) *touched << step.target + QStringLiteral(" removed");
-            return;
+            return true;
         }
         const QByteArray kept = pathIn(folder, step.other);
-        if (!isOwn(kept, step.identity, passed)) return;
+        if (!isOwn(kept, step.identity, passed)) return true;
         // A rename between two links of one file leaves both: the target was never replaced.
-        const bool replaced = regularIdentity(target) != regularIdentity(kept);
+        const bool replaced = ownIdentity(target) != ownIdentity(kept);
         if (Files().Rename(kept, target)) {
             if (touched) putBackNow.insert(step.identity);
             if (touched && replaced) *touched << step.target + QStringLiteral(" put back");
         }
-        unlinkFile(kept);
-        return;
+        return unlinkFile(kept);
     }
     case Step::Kind::Side: {
         if (regularIdentity(target).isEmpty()) {
             if (passed && exists(target)) *passed << step.target;
-            return;
+            return true;
         }
-        unlinkFile(target);
-        return;
+        return unlinkFile(target);
     }
     case Step::Kind::Move: {
-        if (!isOwn(target, step.identity, passed)) return;
+        if (!isOwn(target, step.identity, passed)) return true;
         if (renameNoReplace(target, pathIn(folder, step.other)) && touched)
             *touched << step.target + QStringLiteral(" renamed back to ") + step.other;
-        return;
+        return true;
     }
     }
+    return true;
 }
 
-// Drops what a committed run kept.
-void drop(const QString& folder, const Step& step, QStringList* passed) {
+// Drops what a committed run kept; false when a copy of its own is still there
+// (its journal then stays, for the next open to drop it).
+bool drop(const QString& folder, const Step& step, QStringList* passed) {
     if (step.kind == Step::Kind::Side) {
         const QByteArray side = pathIn(folder, step.target);
-        if (!regularIdentity(side).isEmpty())
-            unlinkFile(side);
-        else if (passed && exists(side))
-            *passed << step.target;
-        return;
+        if (!regularIdentity(side).isEmpty()) return unlinkFile(side);
+        if (passed && exists(side)) *passed << step.target;
+        return true;
     }
-    if (step.kind != Step::Kind::Keep || step.other.isEmpty()) return;
+    if (step.kind != Step::Kind::Keep || step.other.isEmpty()) return true;
     const QByteArray kept = pathIn(folder, step.other);
-    if (isOwn(kept, step.identity, passed)) unlinkFile(kept);
+    return !isOwn(kept, step.identity, passed) || unlinkFile(kept);
 }
 
 // ---- Reading a journal back: only lines this program writes, naming only what it made.
@@ -195,12 +202,10 @@ bool plainName(const QString& name) {
 // A target is a visible file of the folder: never the lock file, a journal or a kept copy.
 bool targetName(const QString& name) { return plainName(name) && !name.startsWith(u'.'); }
 
-// The pattern of JournalSideName for target: "." + target (perhaps cut) + ".orv-MARK-" + six letters or digits.
+// The pattern of JournalSideName for target, of a plain name.
 bool sideNameOf(const QString& name, const QString& target, const QString& mark) {
-    static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.orv-([a-z]+)-[a-z0-9]{6}$"));
-    const QRegularExpressionMatch match = pattern.match(name);
-    if (!plainName(name) || !match.hasMatch() || match.captured(2) != mark) return false;
-    return target.isEmpty() ? targetName(match.captured(1)) : target.startsWith(match.captured(1));
+    return plainName(name) && IsJournalSideName(name, target, mark) &&
+           (!target.isEmpty() || targetName(name.mid(1, name.lastIndexOf(QStringLiteral(".orv-")) - 1)));
 }
 
 bool identityText(const QString& text) {
@@ -238,10 +243,7 @@ LeftRun readRun(const std::vector<QStringList>& lines) {
             fit = true;
         }
         if (!fit) {
-            QString shown = line.join(u' ');
-            for (QChar& c : shown)
-                if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = u'?';
-            run.refusal = QStringLiteral("a line this program does not write: \"%1\"").arg(shown.left(80));
+            run.refusal = QStringLiteral("a line this program does not write: \"%1\"").arg(JournalLineShown(line));
             return run;
         }
     }
@@ -262,41 +264,38 @@ void namedFiles(const Step& step, QStringList& pilots, bool& shared) {
     }
 }
 
+LeftChangeLocks locksOf(const LeftRun& run) {
+    LeftChangeLocks needs;
+    for (const Step& step : run.steps) namedFiles(step, needs.pilots, needs.shared);
+    return needs;
+}
+
+thread_local bool settling = false;
+
 // Settles the journals of folder whose run is gone and for which concerns answers
-// true; answers the reports.
-// blocked tells whether a run could not be settled now; refused gets the journals left alone.
-QStringList settleLeft(const QString& folder, const std::function<bool(const LeftRun&)>& concerns, bool& blocked,
-                       QStringList& refused) {
+// true; answers the reports. The locks a journal needs are taken only when free
+// now: a journal whose locks another program holds is let go at once (never held
+// while waiting), and those locks are added to wanted. refused gets the journals
+// left alone; held, when given, says which journals held by another program are
+// waited for.
+QStringList settleLeft(const QString& folder, const std::function<bool(const LeftRun&)>& concerns,
+                       LeftChangeLocks& wanted, QStringList* refused, HeldJournals* held = nullptr) {
     const QString slashed = AddTrailingBackslash(folder);
     QStringList reports;
     putBackNow.clear();
     SettleLeftJournals(
         slashed, kJournalKind,
-        [&](const std::vector<QStringList>& lines, ChangeJournal&) {
+        [&](const std::vector<QStringList>& lines, ChangeJournal& journal) {
             const LeftRun run = readRun(lines);
             if (!run.refusal.isEmpty()) {
-                refused << QStringLiteral(
-                               "A change journal of this folder is not one this program wrote (%1); it "
-                               "is left as it is.")
-                               .arg(run.refusal);
+                journal.refuse(run.refusal);
                 return false;
             }
             if (!concerns(run)) return false;
-            QStringList pilots;
-            bool shared = false;
-            for (const Step& step : run.steps) namedFiles(step, pilots, shared);
-            std::vector<std::unique_ptr<PilotWriteLock>> pilotLocks;
-            std::unique_ptr<FolderWriteLock> sharedLock;
-            try {
-                // The pilots' locks first, as every writer takes them.
-                pilots.sort(Qt::CaseInsensitive);
-                for (const QString& pilot : pilots)
-                    pilotLocks.push_back(std::make_unique<PilotWriteLock>(
-                        slashed + pilot + GetPilotFileExtension(pfkDays), PilotWriteLock::Use::FileStep));
-                if (shared) sharedLock = std::make_unique<FolderWriteLock>(slashed);
-            } catch (const OrvError& error) {
-                reports << QStringLiteral("A change that was cut short could not be finished: ") + error.description();
-                blocked = true;
+            const LeftChangeLocks needs = locksOf(run);
+            const LeftChangeLockSet locks(slashed, needs, PilotWriteLock::Wait::No);
+            if (!locks.held()) {
+                wanted.add(needs);
                 return false;
             }
             // Written since by a program that did not settle first: finishing keeps that change
@@ -307,13 +306,11 @@ QStringList settleLeft(const QString& folder, const std::function<bool(const Lef
             const bool finish = run.committed || !changedSince.isEmpty();
             QStringList touched;
             QStringList passed;
-            for (auto step = run.steps.rbegin(); step != run.steps.rend(); ++step) {
-                if (finish)
-                    drop(slashed, *step, &passed);
-                else
-                    undo(slashed, *step, &touched, &passed);
-            }
-            const QString changed = pilots.isEmpty() ? QStringLiteral("the shared files") : pilots.join(u',');
+            bool whole = true;
+            for (auto step = run.steps.rbegin(); step != run.steps.rend(); ++step)
+                whole = (finish ? drop(slashed, *step, &passed) : undo(slashed, *step, &touched, &passed)) && whole;
+            const QString changed =
+                needs.pilots.isEmpty() ? QStringLiteral("the shared files") : needs.pilots.join(u',');
             if (!passed.isEmpty())
                 reports << QStringLiteral(
                                "A change to %1 that was cut short named files it did not make; they are "
@@ -327,9 +324,10 @@ QStringList settleLeft(const QString& folder, const std::function<bool(const Lef
             if (!touched.isEmpty())
                 reports << QStringLiteral("A change to %1 that was cut short was undone: %2.")
                                .arg(changed, touched.join(QStringLiteral(", ")));
-            return SyncFolder(slashed);
+            // A kept copy that could not be removed keeps its journal, for the next open.
+            return whole && SyncFolder(slashed);
         },
-        &refused);
+        refused, held);
     return reports;
 }
 
@@ -342,8 +340,6 @@ PendingReports& pendingReports() {
     static PendingReports pending;
     return pending;
 }
-
-thread_local bool settling = false;
 
 // The steps under way on this thread, so a file one of them made that a rewrite
 // then replaces stays known as the step's own.
@@ -525,64 +521,131 @@ bool FolderChanges::commit() {
         errno = err;
         return false;
     }
-    for (const Step& step : steps_) drop(QString(), step, nullptr);
+    bool dropped = true;
+    for (const Step& step : steps_) dropped = drop(QString(), step, nullptr) && dropped;
     steps_.clear();
     // The kept copies' removal lasts before the journal that names them goes; a
-    // folder that cannot be synced keeps the journal for the next open to finish.
-    if (journal_ && SyncFolder(folder_)) journal_->finish();
+    // copy that could not be removed, or a folder that cannot be synced, keeps the
+    // journal for the next open to finish.
+    if (journal_ && dropped && SyncFolder(folder_)) journal_->finish();
     journal_.reset();
     done_ = true;
     return true;
 }
 
 void FolderChanges::rollback() {
-    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) undo(QString(), *step, nullptr, nullptr);
+    bool whole = true;
+    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step)
+        whole = undo(QString(), *step, nullptr, nullptr) && whole;
     steps_.clear();
-    if (journal_ && SyncFolder(folder_)) journal_->finish();
+    if (journal_ && whole && SyncFolder(folder_)) journal_->finish();
     journal_.reset();
     done_ = true;
+}
+
+void LeftChangeLocks::add(const LeftChangeLocks& other) {
+    for (const QString& pilot : other.pilots)
+        if (!pilots.contains(pilot, Qt::CaseInsensitive)) pilots << pilot;
+    shared = shared || other.shared;
+}
+
+LeftChangeLockSet::LeftChangeLockSet(const QString& folder, const LeftChangeLocks& needs, PilotWriteLock::Wait wait) {
+    const QString slashed = AddTrailingBackslash(folder);
+    QStringList pilots = needs.pilots;
+    std::sort(pilots.begin(), pilots.end(), [](const QString& a, const QString& b) {
+        return std::make_pair(PilotLockOffset(a), a.toCaseFolded()) <
+               std::make_pair(PilotLockOffset(b), b.toCaseFolded());
+    });
+    // Whoever takes these settles what needs them: the locks alone settle nothing.
+    const bool outer = settling;
+    settling = true;
+    bool all = true;
+    try {
+        for (const QString& pilot : pilots) {
+            pilots_.push_back(std::make_unique<PilotWriteLock>(slashed + pilot + GetPilotFileExtension(pfkDays), wait,
+                                                                PilotWriteLock::Use::FileStep));
+            all = pilots_.back()->held();
+            if (!all) break;
+        }
+        if (all && needs.shared) {
+            shared_ = std::make_unique<FolderWriteLock>(slashed, wait);
+            all = shared_->held();
+        }
+    } catch (...) {
+        settling = outer;
+        throw;
+    }
+    settling = outer;
+    held_ = all;
+    if (!held_) {
+        shared_.reset();
+        while (!pilots_.empty()) pilots_.pop_back();
+    }
+}
+
+LeftChangeLockSet::~LeftChangeLockSet() {
+    // Let go in the reverse order of their taking.
+    shared_.reset();
+    while (!pilots_.empty()) pilots_.pop_back();
 }
 
 QStringList FinishLeftFolderChanges(const QString& folder) {
     const bool outer = !settling;
     settling = true;
-    bool blocked = false;
     QStringList refused;
-    QStringList reports = settleLeft(
-        folder, [](const LeftRun&) { return true; }, blocked, refused);
-    reports = refused + reports;
+    LeftChangeLocks wanted;
+    const auto all = [](const LeftRun&) { return true; };
+    QStringList reports;
+    try {
+        reports = settleLeft(folder, all, wanted, &refused);
+        // Steps whose locks another program held: their locks are waited for in the one
+        // order with no journal held, then they are settled.
+        for (int round = 0; round < 3 && !wanted.empty(); ++round) {
+            const LeftChangeLockSet locks(folder, std::exchange(wanted, {}), PilotWriteLock::Wait::Bounded);
+            reports << settleLeft(folder, all, wanted, nullptr);
+        }
+        if (!wanted.empty())
+            reports << QStringLiteral(
+                           "A change that was cut short could not be finished now: the files of %1 are being "
+                           "written by another program.")
+                           .arg(wanted.pilots.isEmpty() ? QStringLiteral("the folder") : wanted.pilots.join(u','));
+    } catch (const OrvError& error) {
+        reports << QStringLiteral("A change that was cut short could not be finished: ") + error.description();
+    }
     if (outer) settling = false;
-    return reports;
+    return refused + reports;
 }
 
-void SettleLeftFolderChangesOf(const QString& folder, const QString& pilotName) {
+LeftChanges SettleLeftFolderChangesOf(const QString& folder, const QString& pilotName, int waitMs) {
     // A settle takes the locks of the files it puts back, which come here again.
-    if (settling || !JournalsOfKindIn(folder, kJournalKind)) return;
+    if (settling || !UnsettledJournalsOfKindIn(folder, kJournalKind)) return {};
     settling = true;
+    const auto concerns = [&pilotName](const LeftRun& run) {
+        const LeftChangeLocks needs = locksOf(run);
+        return pilotName.isEmpty() ? needs.shared : needs.pilots.contains(pilotName, Qt::CaseInsensitive);
+    };
+    HeldJournals held;
+    held.waitMs = waitMs;
+    held.concern = [&concerns](const std::vector<QStringList>& lines) {
+        const LeftRun run = readRun(lines);
+        return run.refusal.isEmpty() && concerns(run);
+    };
+    LeftChanges left;
     QStringList reports;
-    QStringList refused;
-    bool blocked = false;
     try {
-        reports = settleLeft(
-            folder,
-            [&pilotName](const LeftRun& run) {
-                QStringList pilots;
-                bool shared = false;
-                for (const Step& step : run.steps) namedFiles(step, pilots, shared);
-                return pilotName.isEmpty() ? shared : pilots.contains(pilotName, Qt::CaseInsensitive);
-            },
-            blocked, refused);
+        // What it leaves alone the open reports.
+        reports = settleLeft(folder, concerns, left.wanted, nullptr, &held);
     } catch (...) {
         settling = false;
         throw;
     }
     settling = false;
-    if (reports.isEmpty()) return;
-    {
+    left.held = !held.names.isEmpty();
+    if (!reports.isEmpty()) {
         const std::lock_guard<std::mutex> guard(pendingReports().mutex);
         pendingReports().reports << reports;
     }
-    if (blocked) throw OrvError(RuntimeError::PermissionDenied, reports.join(u'\n'));
+    return left;
 }
 
 QStringList TakeFolderChangeReports() {

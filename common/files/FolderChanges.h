@@ -7,6 +7,8 @@
 // of the file it concerns, so a step killed part-way is undone (or, once
 // committed, finished) by FinishLeftFolderChanges, which acts only on the files
 // the step itself made or kept.
+#include "PilotWriteLock.h"
+
 #include <sys/stat.h>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,7 @@
 #include <vector>
 
 class ChangeJournal;
+class FolderWriteLock;
 
 class FolderChanges {
 public:
@@ -90,11 +93,53 @@ bool JournalReplacementOfMadeFile(const QString& target, const struct stat& repl
 // file.
 QStringList FinishLeftFolderChanges(const QString& folder);
 
+// The locks a settle of what a killed run left needs: its pilots' and, when it
+// changed any of them, the folder's shared files'.
+struct LeftChangeLocks {
+    QStringList pilots;
+    bool shared = false;
+    bool empty() const { return pilots.isEmpty() && !shared; }
+    void add(const LeftChangeLocks& other);
+};
+
+// What SettleLeftFolderChangesOf left unsettled.
+struct LeftChanges {
+    // The locks the steps it left need that another program held.
+    LeftChangeLocks wanted;
+    // A step another program is making, or settling, is still under way after the wait.
+    bool held = false;
+    bool settled() const { return wanted.empty() && !held; }
+};
+
 // Settles, as FinishLeftFolderChanges, the steps a killed run left in folder that
 // change one of pilotName's files (or, for an empty pilotName, the folder's shared
 // files): every writer calls it under the lock before it writes, so no step a dead
-// run left is undone after another program's save. What it did or could not do is
-// kept for TakeFolderChangeReports; a step it could not settle raises error 70.
-void SettleLeftFolderChangesOf(const QString& folder, const QString& pilotName);
+// run left is undone after another program's save, and no file such a step names
+// is written before it is settled. A journal another program holds that names those
+// files is waited for up to waitMs, never taken for a run that is gone. The other
+// locks a step needs are taken only when free now, never waited for while its
+// journal is held: a step whose locks were busy is left, and answered, for the
+// caller to take them in the one order (LeftChangeLockSet) and call again. What it
+// did or could not do is kept for TakeFolderChangeReports.
+LeftChanges SettleLeftFolderChangesOf(const QString& folder, const QString& pilotName, int waitMs);
 // The reports of the settles SettleLeftFolderChangesOf made since the last call.
 QStringList TakeFolderChangeReports();
+
+// Holds the locks of needs in the one order every writer takes them (the pilots'
+// by their lock bytes, then the shared files'), settling nothing on the way: a
+// settle under way takes them. Waits for each as a save does (raising error 70
+// past the wait), or with Wait::No takes them only when every one is free now.
+class LeftChangeLockSet {
+public:
+    LeftChangeLockSet(const QString& folder, const LeftChangeLocks& needs, PilotWriteLock::Wait wait);
+    ~LeftChangeLockSet();
+    LeftChangeLockSet(const LeftChangeLockSet&) = delete;
+    LeftChangeLockSet& operator=(const LeftChangeLockSet&) = delete;
+
+    bool held() const { return held_; }
+
+private:
+    std::vector<std::unique_ptr<PilotWriteLock>> pilots_;
+    std::unique_ptr<FolderWriteLock> shared_;
+    bool held_ = false;
+};

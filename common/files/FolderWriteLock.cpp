@@ -1,18 +1,36 @@
 #include "FolderWriteLock.h"
 
 #include "FolderChanges.h"
+#include "OrvError.h"
+
+#include <algorithm>
 
 FolderWriteLock::FolderWriteLock(const QString& dataFolder, PilotWriteLock::Wait wait) {
     if (dataFolder.isEmpty()) return;  // no folder open: nothing is written
-    byte_.emplace(dataFolder, FolderSharedFilesLockOffset(),
-                  wait == PilotWriteLock::Wait::No ? -1 : PilotWriteLockWaitMs(), [&dataFolder] {
-                      return QStringLiteral(
-                                 "The aircraft table, options and summary table of folder %1 are being "
-                                 "written by another program.")
-                          .arg(dataFolder);
-                  });
-    // A killed run's change to the shared files is settled before they are written.
-    if (byte_->held()) SettleLeftFolderChangesOf(dataFolder, QString());
+    const auto busyText = [&dataFolder] {
+        return QStringLiteral(
+                   "The aircraft table, options and summary table of folder %1 are being written by another "
+                   "program.")
+            .arg(dataFolder);
+    };
+    const int ms = wait == PilotWriteLock::Wait::No ? -1 : PilotWriteLockWaitMs();
+    byte_.emplace(dataFolder, FolderSharedFilesLockOffset(), ms, busyText);
+    if (!byte_->held()) return;
+    // A killed run's change to the shared files is settled before they are written;
+    // the pilots' locks it needs come before this one in the one order, so this one
+    // is let go while they are taken.
+    LeftChanges left = SettleLeftFolderChangesOf(dataFolder, QString(), std::max(ms, 0));
+    for (int round = 0; !left.settled(); ++round) {
+        byte_.reset();
+        if (left.held && wait == PilotWriteLock::Wait::No) return;
+        if (left.held || round == 3) throw OrvError(RuntimeError::PermissionDenied, busyText());
+        LeftChangeLocks all = left.wanted;
+        all.shared = true;
+        const LeftChangeLockSet locks(dataFolder, all, wait);
+        if (!locks.held()) return;
+        byte_.emplace(dataFolder, FolderSharedFilesLockOffset(), -1, busyText);
+        left = SettleLeftFolderChangesOf(dataFolder, QString(), std::max(ms, 0));
+    }
 }
 
 FolderWriteLock::~FolderWriteLock() = default;

@@ -1,6 +1,7 @@
 #include "PilotWriteLock.h"
 
 #include "FolderChanges.h"
+#include "OrvError.h"
 #include "PilotFiles.h"
 #include "PilotInFolder.h"
 
@@ -35,9 +36,11 @@ PilotWriteLock::PilotWriteLock(const QString& pilotFilePath, Wait wait, Use use)
     if (pilotFilePath.isEmpty()) return;  // a set with no file open writes nothing
     const QString pilot = GetFileNameFromPath(RemoveExtension(pilotFilePath));
     const QString folder = GetFolderFromPath(pilotFilePath);
-    byte_.emplace(folder, PilotLockOffset(pilot), wait == Wait::No ? -1 : waitMs().load(), [&pilot] {
+    const auto busyText = [&pilot] {
         return QStringLiteral("The files of pilot %1 are being written by another program.").arg(pilot);
-    });
+    };
+    const int ms = wait == Wait::No ? -1 : waitMs().load();
+    byte_.emplace(folder, PilotLockOffset(pilot), ms, busyText);
     if (!byte_->held()) return;
     key_ = AddTrailingBackslash(folder) + QString::number(PilotLockOffset(pilot));
     bool first = false;
@@ -48,9 +51,34 @@ PilotWriteLock::PilotWriteLock(const QString& pilotFilePath, Wait wait, Use use)
     try {
         // What a killed run left of a change to this pilot's files is settled before
         // anything is written: undone after this writer's save, it would drop it.
-        if (first) SettleLeftFolderChangesOf(folder, pilot);
+        if (first) {
+            LeftChanges left = SettleLeftFolderChangesOf(folder, pilot, std::max(ms, 0));
+            for (int round = 0; !left.settled(); ++round) {
+                if (left.held && wait == Wait::No) {
+                    byte_.reset();
+                    release();
+                    return;
+                }
+                if (left.held || round == 3) throw OrvError(RuntimeError::PermissionDenied, busyText());
+                // Another program holds a lock the settle needs, and may be waiting for this
+                // one: this lock is let go and all are taken in the one order, so neither
+                // waits out the other.
+                byte_.reset();
+                LeftChangeLocks all = left.wanted;
+                all.add({{pilot}, false});
+                const LeftChangeLockSet locks(folder, all, wait);
+                if (!locks.held()) {
+                    release();
+                    return;
+                }
+                // Held by this process through the set: taken again at once.
+                byte_.emplace(folder, PilotLockOffset(pilot), -1, busyText);
+                left = SettleLeftFolderChangesOf(folder, pilot, std::max(ms, 0));
+            }
+        }
         admit(folder, pilot, use);
     } catch (...) {
+        byte_.reset();
         release();
         throw;
     }

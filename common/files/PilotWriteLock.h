@@ -42,7 +42,10 @@ public:
     // program."; a folder whose lock file cannot be written raises the "cannot be
     // written" error of RaiseFileWriteError. The first guard of the process to take
     // it settles what a killed run left of a change to the pilot's files
-    // (SettleLeftFolderChangesOf), raising error 70 when that cannot be done now.
+    // (SettleLeftFolderChangesOf); when that needs locks another program holds,
+    // this one is let go and all are taken in the one order, and a change another
+    // program is still making or settling past the wait raises error 70 as a busy
+    // lock does (with Wait::No, held() is false instead).
     explicit PilotWriteLock(const QString& pilotFilePath, Wait wait = Wait::Bounded, Use use = Use::Save);
     PilotWriteLock(const QString& pilotFilePath, Use use) : PilotWriteLock(pilotFilePath, Wait::Bounded, use) {}
     ~PilotWriteLock();

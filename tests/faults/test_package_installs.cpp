@@ -3,6 +3,7 @@
 // or wholly as the package brought it (the merged aircraft table with it), and no
 // hidden file is left in the folder. Two imports of one new pilot at once: one
 // after the other, never a mix.
+#include "Aircraft.h"
 #include "ChangeJournal.h"
 #include "ChildProcess.h"
 #include "FolderLockFile.h"
@@ -37,6 +38,20 @@ void RestorePicture(const QString& folder, const Picture& picture) {
         WriteAll(path, value.mid(colon + 1));
         ::chmod(QFile::encodeName(path).constData(), value.left(colon).toUInt(nullptr, 8) & 07777);
     }
+}
+
+// Whether a change journal in folder names each of files (as a line's field).
+bool JournalNames(const QString& folder, const QStringList& files) {
+    for (const QString& name :
+         QDir(folder).entryList({QStringLiteral(".orv-changes-??????")}, QDir::Files | QDir::Hidden)) {
+        QFile journal(folder + u'/' + name);
+        if (!journal.open(QIODevice::ReadOnly)) continue;
+        const QByteArray lines = journal.readAll();
+        if (std::all_of(files.begin(), files.end(),
+                        [&](const QString& file) { return lines.contains('\t' + file.toUtf8() + '\t'); }))
+            return true;
+    }
+    return false;
 }
 
 // Hidden files but the folder's lock file, which stays for good.
@@ -217,6 +232,83 @@ TEST_F(PackageInstallTest, EverySaveOfAProgramBesideAKilledInstallIsThereAfterTh
         }
         EXPECT_EQ(present, kSaves);
     }
+}
+
+// Two programs meeting the journal a killed install left, each holding a lock the
+// settle needs and wanting the other's: one saves days of the install's pilot, the
+// other adds aircraft to the table the install merged. The journal is settled once,
+// by whichever takes every lock it needs, never taken for a live run by the other,
+// and every save either program reported is there after the next open.
+TEST_F(PackageInstallTest, TwoProgramsMeetingTheJournalOfAKilledInstallKeepEverySaveTheyReported) {
+    const Picture before = Snapshot(receiver());
+    constexpr int kRounds = 10;
+    constexpr int kSaves = 3;
+    const double firstDate = 46000;  // a date no sample day holds
+    const auto registration = [](int n) { return QStringLiteral("VH-Q%1Z").arg(QChar(u'A' + n)); };
+    std::mt19937 random(20241220);
+    // From the moment the journal names the table: before the merge, during it, or after.
+    std::uniform_int_distribution<int> moment(0, 3000);
+    int met = 0;
+    for (int attempt = 0; met < kRounds && attempt < 6 * kRounds; ++attempt) {
+        SCOPED_TRACE(attempt);
+        RestorePicture(receiver(), before);
+        faults::Pipe go;
+        faults::Pipe daysSaved;
+        faults::Pipe aircraftSaved;
+        const auto startSaver = [&](const faults::Pipe& saved, const std::function<void(OrvDatabase&, int)>& save) {
+            return faults::StartChild([&] {
+                daysSaved.closeRead();
+                aircraftSaved.closeRead();
+                go.closeWrite();
+                OrvDatabase db;
+                db.OpenDatabase(receiver());
+                go.waitByte();
+                for (int n = 0; n < kSaves; ++n) {
+                    save(db, n);
+                    saved.send(QByteArray::number(n) + '\n');
+                }
+            });
+        };
+        const pid_t days = startSaver(daysSaved, [&](OrvDatabase&, int n) {
+            PilotHours hours = LoadPilotHours(kPilot, firstDate + n);
+            hours.setSectors(static_cast<int16_t>(n + 1));
+            hours.Save();
+        });
+        const pid_t aircraft = startSaver(aircraftSaved, [&](OrvDatabase& db, int n) {
+            Aircraft added = db.Aircraft()->Add(registration(n));
+            added.setTheType(QStringLiteral("TB10"));
+            added.Save();
+        });
+        daysSaved.closeWrite();
+        aircraftSaved.closeWrite();
+        go.closeRead();
+        // The savers wait on "go", which the install child holds open too: they meet
+        // what it left once it is killed.
+        faults::RunAndKill(
+            {}, [&] { PackageImport().Import(receiver(), package()); }, std::chrono::microseconds(moment(random)),
+            [&] { return JournalNames(receiver(), {QStringLiteral("Aircraft.dat")}); });
+        const bool left = JournalNames(receiver(), {kPilot + QStringLiteral(".60D"), QStringLiteral("Aircraft.dat")});
+        go.closeWrite();
+        const QList<QByteArray> daysDone = daysSaved.readAll().split('\n');
+        const QList<QByteArray> aircraftDone = aircraftSaved.readAll().split('\n');
+        EXPECT_EQ(faults::WaitChild(days), 0);
+        EXPECT_EQ(faults::WaitChild(aircraft), 0);
+        OrvDatabase db;
+        ASSERT_NO_THROW(db.OpenDatabase(receiver()));
+        for (const QByteArray& line : daysDone) {
+            if (line.isEmpty()) continue;
+            EXPECT_EQ(LoadPilotHours(kPilot, firstDate + line.toInt()).Sectors(), line.toInt() + 1)
+                << "day save " << line.toInt() << " said done";
+        }
+        for (const QByteArray& line : aircraftDone) {
+            if (line.isEmpty()) continue;
+            EXPECT_TRUE(db.Aircraft()->Exists(registration(line.toInt())))
+                << "aircraft save " << line.toInt() << " said done";
+        }
+        EXPECT_EQ(daysDone.size() + aircraftDone.size(), 2 * (kSaves + 1)) << "every save is made";
+        met += left ? 1 : 0;
+    }
+    EXPECT_EQ(met, kRounds) << "rounds that met a journal naming the pilot and the table";
 }
 
 // A power cut at every point of an install: after the next open the pilot is

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 
@@ -117,6 +118,93 @@ TEST_F(PlantedJournalTest, AJournalLargerThanAnyChangeWritesIsNotReadAndIsReport
     const QString problems = db_.LoadProblems().join(u'\n');
     EXPECT_TRUE(problems.contains(kJournal) && problems.contains(QStringLiteral("more than a change ever writes")))
         << problems.toStdString();
+}
+
+QString InodeOf(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0) return QStringLiteral("0");
+    return QString::number(quint64(status.st_ino));
+}
+
+// A renumbering journal the program did not write moves, removes and renumbers
+// nothing: it names only the restore's own table, the logbooks it lists and copies
+// of its own pattern whose identity it wrote; anything else is left and reported.
+TEST_F(PlantedJournalTest, APlantedRenumberingJournalMovesRemovesAndRenumbersNothingAndIsReported) {
+    const QString journal = QStringLiteral(".orv-renumber-abc123");
+    const QString copy = QStringLiteral(".Anna.60L.orv-renumbered-abc123");
+    const QString anna = QStringLiteral("logbook\tAnna.60L\t") + InodeOf(path(QStringLiteral("Anna.60L")));
+    const std::vector<std::pair<const char*, QStringList>> cases = {
+        {"the folder's own aircraft table as the restored one", {"table\tAircraft.dat", "planned"}},
+        {"another pilot's logbook renamed over one",
+         {"table\taircraft.da0", anna, "planned", "mapped", "move\tBert.60L\tAnna.60L"}},
+        {"a copy of its own pattern that is not the one it wrote",
+         {"table\taircraft.da0", anna, "planned", "mapped", "move\t" + copy + "\tAnna.60L\t1"}},
+        {"a copy of a logbook it does not list",
+         {"table\taircraft.da0", "planned", "mapped", "move\t.Bert.60L.orv-renumbered-abc123\tBert.60L\t1"}},
+        {"an id no aircraft can have", {"table\taircraft.da0", anna, "planned", "pair\t1\t99999", "mapped"}},
+        {"a line of no known kind", {"remove\tAnna.60L"}},
+    };
+    for (const auto& [name, lines] : cases) {
+        SCOPED_TRACE(name);
+        fixture::writeFile(path(copy), "planted copy");
+        fixture::writeFile(path(journal), ("orv-renumber\t1\n" + lines.join(u'\n') + u'\n').toUtf8());
+        FolderState before = ReadFolderState(folder_);
+        open();
+        FolderState after = ReadFolderState(folder_);
+        for (FolderState* state : {&before, &after}) {
+            state->erase(FolderLockFileName());
+            state->erase(journal);
+        }
+        EXPECT_EQ(StateDifference(after, before), "");
+        const QString problems = db_.LoadProblems().join(u'\n');
+        EXPECT_TRUE((problems.contains(journal) && problems.contains(QStringLiteral("not one this program wrote"))) ||
+                    (problems.contains(copy) && problems.contains(QStringLiteral("named files it did not make"))))
+            << problems.toStdString();
+        QFile::remove(path(journal));
+    }
+}
+
+// A file of a journal's name that no run of this program wrote (bytes it never
+// writes, a link to a device or a folder, a folder) is left as it is, and the open
+// names it and says what to do, as every import refused for it does.
+TEST_F(PlantedJournalTest, AJournalNameHoldingWhatNoRunWritesIsNamedWithWhatToDo) {
+    const struct {
+        const char* what;
+        QString name;
+        std::function<bool(const QString&)> make;
+    } cases[] = {
+        {"bytes no run writes", QStringLiteral(".orv-changes-gb0001"),
+         [](const QString& at) {
+             fixture::writeFile(at, QByteArray("\x01\xfe not a journal\n"));
+             return true;
+         }},
+        {"a link to /dev/zero", QStringLiteral(".orv-changes-ln0001"),
+         [](const QString& at) { return ::symlink("/dev/zero", QFile::encodeName(at).constData()) == 0; }},
+        {"a link to a folder", QStringLiteral(".orv-changes-ln0002"),
+         [this](const QString& at) {
+             return ::symlink(QFile::encodeName(outside_.path()).constData(), QFile::encodeName(at).constData()) == 0;
+         }},
+        {"a folder", QStringLiteral(".orv-changes-dr0001"), [](const QString& at) { return QDir().mkdir(at); }},
+        {"a temporary journal holding more than a journal being made", QStringLiteral(".orv-changes-tm0001.new"),
+         [](const QString& at) {
+             fixture::writeFile(at, QByteArray("orv-changes\t1\nkeep\tAnna.60D\t\t1:2\n"));
+             return true;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make(path(c.name)));
+        open();
+        const QString problems = db_.LoadProblems().join(u'\n');
+        EXPECT_TRUE(problems.contains(c.name) && problems.contains(QStringLiteral("Move it out of the folder")))
+            << problems.toStdString();
+        EXPECT_TRUE(QFileInfo(path(c.name)).isSymLink() || QFileInfo::exists(path(c.name)));
+        // Refused once, it is refused again, in the same words, while it stays as it is.
+        open();
+        EXPECT_TRUE(db_.LoadProblems().join(u'\n').contains(c.name));
+        QFile::remove(path(c.name));
+        QDir().rmdir(path(c.name));
+    }
 }
 
 }  // namespace

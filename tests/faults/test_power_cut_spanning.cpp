@@ -39,9 +39,9 @@ struct Settled {
     bool operator==(const Settled&) const = default;
 };
 
-// A renumbering's journal names the logbook it brought in by its inode; the
-// replay writes every file anew, so the journal is pointed at the file that holds
-// the bytes brought in, as the disk would have kept it.
+// A renumbering's journal names the logbook it brought in, and each renumbered copy,
+// by its inode; the replay writes every file anew, so the journal is pointed at the
+// file that holds the bytes brought in, and at the copy, as the disk would have kept them.
 void FollowBroughtInLogbooks(const QString& folder, const std::map<QString, QByteArray>& broughtIn) {
     for (const QString& name :
          QDir(folder).entryList({QStringLiteral(".orv-renumber-*")}, QDir::Files | QDir::Hidden)) {
@@ -49,6 +49,14 @@ void FollowBroughtInLogbooks(const QString& folder, const std::map<QString, QByt
         QList<QByteArray> lines = journal.split('\n');
         for (QByteArray& line : lines) {
             QList<QByteArray> fields = line.split('\t');
+            // A renumbered copy: the file of its name now.
+            if (fields.size() == 4 && fields[0] == "move") {
+                struct stat st {};
+                if (::stat(QFile::encodeName(folder + QString::fromUtf8(fields[1])).constData(), &st) != 0) continue;
+                fields[3] = QByteArray::number(static_cast<qulonglong>(st.st_ino));
+                line = fields.join('\t');
+                continue;
+            }
             if (fields.size() != 3 || fields[0] != "logbook") continue;
             const QString logbook = QString::fromUtf8(fields[1]);
             const auto copy = broughtIn.find(logbook);

@@ -257,4 +257,76 @@ TEST_F(KilledExchangeTest, EverySaveOfAProgramBesideAKilledRestoreIsThereAfterTh
     EXPECT_GT(cutShort, 0) << "some kills land while the files are placed";
 }
 
+// Whether a change journal in folder names a file of each of pilots.
+bool JournalNamesPilots(const QString& folder, const QStringList& pilots) {
+    for (const QString& name : HiddenEntries(folder, QStringLiteral(".orv-changes-"))) {
+        const QByteArray lines = FileBytes(folder + name);
+        if (std::all_of(pilots.begin(), pilots.end(),
+                        [&](const QString& pilot) { return lines.contains('\t' + pilot.toUtf8() + ".60"); }))
+            return true;
+    }
+    return false;
+}
+
+// Two programs meeting the journal a killed restore left, each saving days of a
+// pilot the restore was bringing in: each holds its pilot's lock, and the settle
+// needs both. The journal is settled once, by whichever takes every lock it needs,
+// never taken for a live run by the other, and every save either program reported
+// is there after the next open.
+TEST_F(KilledExchangeTest, TwoProgramsMeetingTheJournalOfAKilledRestoreKeepEverySaveTheyReported) {
+    archiveThenMoveOn();
+    const QStringList savers{pilots_.front(), pilots_.back()};
+    constexpr int kRounds = 10;
+    constexpr int kSaves = 3;
+    const double firstDate = Serial(2025, 1, 1);  // a date no written day holds
+    std::mt19937 random(20241221);
+    std::uniform_int_distribution<int> moment(0, 2000);  // from the moment the journal names both
+    int met = 0;
+    for (int attempt = 0; met < kRounds && attempt < 6 * kRounds; ++attempt) {
+        SCOPED_TRACE(attempt);
+        reset();
+        faults::Pipe go;
+        std::vector<std::unique_ptr<faults::Pipe>> saved;
+        for (int s = 0; s < 2; ++s) saved.push_back(std::make_unique<faults::Pipe>());
+        std::vector<pid_t> children;
+        for (int s = 0; s < 2; ++s)
+            children.push_back(faults::StartChild([&, s] {
+                for (const auto& pipe : saved) pipe->closeRead();
+                go.closeWrite();
+                OrvDatabase db;
+                db.OpenDatabase(folder_);
+                go.waitByte();
+                for (int n = 0; n < kSaves; ++n) {
+                    PilotHours hours = LoadPilotHours(savers[s], firstDate + n);
+                    hours.setSectors(static_cast<int16_t>(n + 1));
+                    hours.Save();
+                    saved[s]->send(QByteArray::number(n) + '\n');
+                }
+            }));
+        for (const auto& pipe : saved) pipe->closeWrite();
+        go.closeRead();
+        // The savers wait on "go", which the restore child holds open too: they meet
+        // what it left once it is killed.
+        faults::RunAndKill(
+            {}, [this] { restore(); }, std::chrono::microseconds(moment(random)),
+            [&] { return JournalNamesPilots(folder_, savers); });
+        const bool left = JournalNamesPilots(folder_, savers);
+        go.closeWrite();
+        std::vector<QList<QByteArray>> done;
+        for (const auto& pipe : saved) done.push_back(pipe->readAll().split('\n'));
+        for (pid_t child : children) EXPECT_EQ(faults::WaitChild(child), 0);
+        openStore();
+        for (int s = 0; s < 2; ++s) {
+            for (const QByteArray& line : done[s]) {
+                if (line.isEmpty()) continue;
+                EXPECT_EQ(LoadPilotHours(savers[s], firstDate + line.toInt()).Sectors(), line.toInt() + 1)
+                    << savers[s].toStdString() << "'s save " << line.toInt() << " said done";
+            }
+            EXPECT_EQ(done[s].size(), kSaves + 1) << savers[s].toStdString() << ": every save is made";
+        }
+        met += left ? 1 : 0;
+    }
+    EXPECT_EQ(met, kRounds) << "rounds that met a journal naming both pilots";
+}
+
 }  // namespace
