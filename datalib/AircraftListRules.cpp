@@ -25,8 +25,9 @@ QString RecordNamed(size_t index, const AircraftRecord& record) {
 }
 }  // namespace
 
-std::optional<AircraftRowFailure> FirstAircraftRowFailure(
-    const std::vector<AircraftListRow>& rows, const std::function<bool(const QString&)>& registrationStored) {
+std::optional<AircraftRowFailure> FirstAircraftRowFailure(const std::vector<AircraftListRow>& rows,
+                                                          const std::function<bool(const QString&)>& registrationStored,
+                                                          bool oneSettingPerType) {
     // How often each registration occurs, and which types have more than one engine setting.
     QHash<QString, int> registrationUses;
     QHash<QString, QString> firstSettingOfType;
@@ -58,7 +59,7 @@ std::optional<AircraftRowFailure> FirstAircraftRowFailure(
         if (registrationUses.value(CheckKey(registration)) > 1)
             return AircraftRowFailure{i, kRegistrationColumn,
                                       QStringLiteral("Duplicate registration number entered, please try again.")};
-        if (typeHasMixedSettings.contains(CheckKey(type)))
+        if (oneSettingPerType && typeHasMixedSettings.contains(CheckKey(type)))
             return AircraftRowFailure{i, kEnginesColumn,
                                       QStringLiteral("Aircraft type '") + type +
                                           QStringLiteral("' has different engine configuration, please try again.")};
@@ -82,8 +83,34 @@ QString IncomingAircraftProblem(const std::vector<AircraftRecord>& records) {
                        "leaves undefined.");
         rows.push_back({type, registration, QString::number(record.EngineType), QString::number(record.Engines), true});
     }
-    const std::optional<AircraftRowFailure> failure =
-        FirstAircraftRowFailure(rows, [](const QString&) { return false; });
+    // A merge keeps each aircraft's setting as it came, so a type may hold two: the window asks about those.
+    const std::optional<AircraftRowFailure> failure = FirstAircraftRowFailure(
+        rows, [](const QString&) { return false; }, false);
     if (!failure) return {};
     return RecordNamed(failure->Row, records[failure->Row]) + failure->Message;
+}
+
+QStringList TypesInTwoEngineSettings(const std::vector<AircraftRecord>& records) {
+    struct TypeSeen {
+        QString setting;
+        bool named = false;
+    };
+    QHash<QString, TypeSeen> seen;
+    QStringList types;
+    for (const AircraftRecord& record : records) {
+        // The window shows every engine type but piston as turbine.
+        const int32_t engineType = record.EngineType == orvPistonEngine ? orvPistonEngine : orvTurbineEngine;
+        const QString setting = QString::number(engineType) + u'\n' + QString::number(record.Engines);
+        const QString type = record.trimmedType();
+        const auto found = seen.find(CheckKey(type));
+        if (found == seen.end()) {
+            seen.insert(CheckKey(type), {setting});
+            types << type;
+        } else if (found->setting != setting) {
+            found->named = true;
+        }
+    }
+    // Each type as first spelled, in table order.
+    types.removeIf([&seen](const QString& type) { return !seen.value(CheckKey(type)).named; });
+    return types;
 }

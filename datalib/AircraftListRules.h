@@ -4,6 +4,7 @@
 #include "AircraftRecord.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,13 +32,20 @@ struct AircraftRowFailure {
 };
 
 // Each row in turn: a type, a registration, a new row's registration not already in
-// the table, no registration twice in the list and one engine setting per type
-// (registrations and types compared trimmed, letter case ignored).
-std::optional<AircraftRowFailure> FirstAircraftRowFailure(
-    const std::vector<AircraftListRow>& rows, const std::function<bool(const QString&)>& registrationStored);
+// the table, no registration twice in the list and, with oneSettingPerType, one
+// engine setting per type (registrations and types compared trimmed, letter case
+// ignored).
+std::optional<AircraftRowFailure> FirstAircraftRowFailure(const std::vector<AircraftListRow>& rows,
+                                                          const std::function<bool(const QString&)>& registrationStored,
+                                                          bool oneSettingPerType = true);
 
 // Why an aircraft table from another folder may not be merged, naming the first
-// record at fault, or an empty text: the list's checks over its records (their
-// registrations not looked up here: those merge with this folder's aircraft), each
-// id above 0 and no control character or byte Windows-1252 leaves undefined.
+// record at fault, or an empty text: the list's checks over its records but the
+// one engine setting per type, which merges make themselves (their registrations
+// not looked up here: those merge with this folder's aircraft), each id above 0
+// and no control character or byte Windows-1252 leaves undefined.
 QString IncomingAircraftProblem(const std::vector<AircraftRecord>& records);
+
+// The types (trimmed, as first spelled) whose aircraft the window shows in more
+// than one engine setting, in table order: the window asks for one before it saves.
+QStringList TypesInTwoEngineSettings(const std::vector<AircraftRecord>& records);

@@ -81,6 +81,7 @@ AircraftMerge MergeAircraftTables(const AircraftTable& table, const std::vector<
         merge.Merged.Records.push_back(record);
         merge.Appended = true;
     }
+    merge.TypesInTwoSettings = TypesInTwoEngineSettings(merge.Merged.Records);
     return merge;
 }
 

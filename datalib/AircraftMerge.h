@@ -8,12 +8,16 @@
 #include "DataStore.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 struct AircraftMerge {
     AircraftTable Merged;   // this folder's table with the new aircraft appended
     AircraftIdMapList Map;  // the old-to-new pairs of every incoming id that differs
     bool Appended = false;
+    // The merged table's types held in two engine settings (TypesInTwoEngineSettings),
+    // which the aircraft window asks about.
+    QStringList TypesInTwoSettings;
 };
 
 // The merge of the incoming records into table. Raises application error 1 in

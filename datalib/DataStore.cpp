@@ -559,6 +559,8 @@ QStringList TakeNewStoreLoadProblems() {
 
 void OpenDataStoreReadOnly(const QString& folder, const QString& onlyPilot) { OpenStore(folder, true, onlyPilot); }
 
+void OpenDataStoreForPilot(const QString& folder, const QString& pilotName) { OpenStore(folder, false, pilotName); }
+
 void LoadDataStore() { OpenStore(GetDataDirectory(), CurrentStore().ReadOnly); }
 
 void LoadPilotEntry(const QString& name, PilotTableEntry& entry, std::optional<PilotTableEntry> read) {

@@ -107,6 +107,10 @@ void OpenDataStore(const QString& folder);
 // whose names differ from it only in letter case, so a twin is found unusable as
 // the whole open would find it) beside the folder's shared files.
 void OpenDataStoreReadOnly(const QString& folder, const QString& onlyPilot = {});
+// The same for a change of one pilot's files: the folder's shared files and that
+// pilot (with the pilots whose names differ from it only in letter case) are
+// loaded, so the open creates, upgrades or repairs no other pilot's files.
+void OpenDataStoreForPilot(const QString& folder, const QString& pilotName);
 // The load problems of the current folder not handed out yet, marked as handed out;
 // a problem an earlier load found stays waiting though a later load no longer finds it.
 QStringList TakeNewStoreLoadProblems();

@@ -2,27 +2,13 @@
 
 #include "AircraftRecord.h"
 #include "AppErrors.h"
-#include "DayRecord.h"
-#include "DayRemarksRecord.h"
-#include "LogbookEntryRecord.h"
-#include "PilotAircraftTypeRecord.h"
-#include "PilotConfig.h"
+#include "IncomingPilotCheck.h"
 #include "PilotFiles.h"
 
 namespace {
 
 constexpr uint64_t kMostRecords = 32767;
 const QString kAircraftEntry = QStringLiteral("Aircraft.dat");
-
-int recordSizeOfKind(int16_t kind) {
-    switch (kind) {
-    case pfkDays: return kDayRecordSize;
-    case pfkDayRemarks: return kDayRemarksRecordSize;
-    case pfkConfig: return kPilotConfigRecordSize;
-    case pfkLogbook: return kLogbookEntryRecordSize;
-    default: return kPilotAircraftTypeRecordSize;
-    }
-}
 
 // The pilot file kind (1 to 5) of an entry name by its extension, or 0.
 int16_t pilotKindOf(const QString& name) {
@@ -40,7 +26,7 @@ QString shape() {
 uint64_t PackageEntryRecordSize(const QString& entryName) {
     if (entryName.compare(kAircraftEntry, Qt::CaseInsensitive) == 0) return kAircraftRecordSize;
     const int16_t kind = pilotKindOf(entryName);
-    return kind == 0 ? 0 : static_cast<uint64_t>(recordSizeOfKind(kind));
+    return kind == 0 ? 0 : static_cast<uint64_t>(PilotFileRecordSize(kind));
 }
 
 uint64_t LargestPackageEntry(const QString& entryName) {
@@ -83,7 +69,7 @@ QString CheckPackageEntries(const std::vector<PackageEntryFacts>& entries, Packa
             return QStringLiteral("the size of the entry '%1' does not fit a file of its kind.").arg(shown);
     }
     if (contents.AircraftEntry.isEmpty() || contents.PilotEntries.contains(QString())) return shape();
-    if (const QString problem = PilotNameProblem(pilot); !problem.isEmpty())
+    if (const QString problem = IncomingPilotNameProblem(pilot); !problem.isEmpty())
         return QStringLiteral("'%1' is not a valid pilot name: %2.").arg(pilot, problem);
     if (pilot.compare(QStringLiteral("Admin"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Admin is a reserved pilot name.");

@@ -1,13 +1,15 @@
 #pragma once
-// The files of an unpacked package, each read through the data library's own
-// reader before anything in the data folder is replaced: a file that reader would
-// not load whole and sound refuses the package.
+// The files of an unpacked package, held to the data library's check of incoming
+// pilot files before anything in the data folder is replaced: a file its reader
+// would not load whole and sound, a record no page of the program could make, or
+// a logbook entry on an aircraft the package lacks refuses the package.
 #include "PackageContents.h"
 
 #include <QString>
 
-// The file that does not load and why ("'Anna.60D' is damaged: …"), or an empty
-// text when every file of the package loads. folder holds the unpacked entries.
+// The file that does not pass and why ("'Anna.60D' is damaged: …", "'Anna.60D',
+// record 12 (14-Mar-24): the night take-offs -1 are not 0 to 99."), or an empty
+// text when every file of the package passes. folder holds the unpacked entries.
 QString CheckUnpackedPackage(const QString& folder, const PackageContents& contents);
 
 // With the package's files installed in the store's folder, the aircraft merged

@@ -1,8 +1,10 @@
 #include "PackageImport.h"
 
 #include "Aircraft.h"
+#include "AircraftListRules.h"
 #include "AircraftTable.h"
 #include "AppErrors.h"
+#include "DataStore.h"
 #include "FileSystem.h"
 #include "FolderChanges.h"
 #include "FolderWriteLock.h"
@@ -11,6 +13,7 @@
 #include "PackageFiles.h"
 #include "PilotFiles.h"
 #include "PilotWriteLock.h"
+#include "StagingFolder.h"
 #include "Unzip.h"
 
 #include <sys/stat.h>
@@ -21,6 +24,9 @@
 #include <optional>
 
 namespace {
+
+// The working folders of imports in the temporary folder.
+constexpr char kPackageStagingPrefix[] = "orv-package-";
 
 [[noreturn]] void refuse(const QString& text) { throw OrvError(1, text); }
 
@@ -114,8 +120,10 @@ bool PackageImport::Import(const QString& dataFolder, const QString& packagePath
 
 void PackageImport::UnpackAndIntegrate(const QString& dataFolder, const QString& packagePath,
                                        const PackageContents& contents, const QString& pilot) {
-    // Owner only, and removed with everything in it however the import ends.
-    TemporaryFolder staging(QDir::tempPath(), QStringLiteral("orv-package-"));
+    // Owner only, and removed with everything in it however the import ends; a
+    // killed import's is removed by the next.
+    RemoveStaleStagingFolders(QDir::tempPath(), kPackageStagingPrefix);
+    const StagingFolder staging(QDir::tempPath(), kPackageStagingPrefix);
     if (!staging.isValid()) refuse(QStringLiteral("no temporary folder could be made: ") + staging.errorString());
 
     // No other program writes the aircraft table from its merge until the import
@@ -139,8 +147,9 @@ void PackageImport::UnpackAndIntegrate(const QString& dataFolder, const QString&
         if (!changes.keep(aircraftTable))
             refuse(QStringLiteral("'%1' could not be kept for the merge.").arg(aircraftTable));
 
+        // The shared files and this pilot only: a refused import leaves every other pilot's files as they were.
+        OpenDataStoreForPilot(dataFolder, pilot);
         OrvDatabase database;
-        database.OpenDatabase(dataFolder);
         database.Aircraft()->Integrate(staging.path() + u'/' + contents.AircraftEntry);
         if (!changes.noteWritten(aircraftTable))
             refuse(QStringLiteral("'%1' could not be noted as merged.").arg(aircraftTable));
@@ -150,8 +159,10 @@ void PackageImport::UnpackAndIntegrate(const QString& dataFolder, const QString&
         const QString unworkable = CheckInstalledPilot(contents, pilot);
         if (!unworkable.isEmpty()) refuse(unworkable);
         database.CloseDatabase();
+        const QStringList typesInTwoSettings = ::TypesInTwoEngineSettings(CurrentStore().Aircraft.Records);
         if (!changes.commit())
             refuse(QStringLiteral("the import could not be made to last: ") + QString::fromLocal8Bit(strerror(errno)));
+        typesInTwoSettings_ = typesInTwoSettings;
     } catch (const OrvError& error) {
         changes.rollback();
         refuseImport(error.description());

@@ -5,6 +5,7 @@
 #include "PackageContents.h"
 
 #include <QString>
+#include <QStringList>
 
 // Lists the package and checks its entries; a package that cannot be read or
 // is refused raises error 1 with the reason in words.
@@ -17,8 +18,13 @@ public:
     // program keeps writing the pilot, and error 1 with the reason when the package
     // is refused or the import fails (after putting the folder back as it was).
     bool Import(const QString& dataFolder, const QString& packagePath);
+    // After an import: the folder's aircraft types held in two engine settings,
+    // which the aircraft window asks to be made one.
+    const QStringList& TypesInTwoEngineSettings() const { return typesInTwoSettings_; }
 
 private:
     void UnpackAndIntegrate(const QString& dataFolder, const QString& packagePath, const PackageContents& contents,
                             const QString& pilot);
+
+    QStringList typesInTwoSettings_;
 };

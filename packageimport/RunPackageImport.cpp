@@ -9,6 +9,7 @@
 #include "TextHelpers.h"
 
 #include <sys/stat.h>
+#include <QDir>
 #include <QFile>
 
 const QString kPackageImportTitle = QStringLiteral("ORV Package Import");
@@ -17,12 +18,27 @@ namespace {
 
 int say(const QString& text, int style) { return ShowMessage(text, style, kPackageImportTitle); }
 
-// An ordinary file: not hidden, and neither a folder, a FIFO nor a device (which
-// an open would block on or misread). Only the path is looked at.
-bool isOrdinaryFile(const QString& path) {
+// A file: neither a folder, a FIFO nor a device (which an open would block on or
+// misread). Only the path is looked at.
+bool isFile(const QString& path) {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-    return !GetFileNameFromPath(path).startsWith(u'.');
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The path as typed, made absolute, for a message about a path that leads nowhere.
+QString absoluteForm(const QString& typed) { return QDir::cleanPath(QDir::current().absoluteFilePath(typed)); }
+
+QString doesNotExist(const QString& path) { return QStringLiteral("ORV Package: '%1' does not exist.").arg(path); }
+
+// The closing words on types the aircraft window will ask about.
+QString typesInTwoSettingsNote(const QStringList& types) {
+    if (types.isEmpty()) return {};
+    QStringList quoted;
+    for (const QString& type : types) quoted << u'\'' + type + u'\'';
+    return QStringLiteral(
+               "\n\nThe aircraft of type %1 are set up with different engine configurations; the "
+               "Aircraft window asks for one configuration per type before it saves the aircraft.")
+        .arg(quoted.join(QStringLiteral(", ")));
 }
 
 QString question(const QString& packageName, const QString& pilot) {
@@ -36,14 +52,22 @@ QString question(const QString& packageName, const QString& pilot) {
 
 int RunPackageImport(const QStringList& arguments, const QString& dataFolder) {
     try {
-        const QString commandLine = arguments.join(u' ').trimmed();
-        const QString packagePath = commandLine.isEmpty() ? QString() : LongPathForm(StripQuotes(commandLine));
-        if (packagePath.isEmpty()) {
+        const QString typed = StripQuotes(arguments.join(u' ').trimmed());
+        if (typed.trimmed().isEmpty()) {
             say(QStringLiteral("The ORV package (.orvp) file path was not specified."), mbExclamation);
             return 1;
         }
-        if (!isOrdinaryFile(packagePath)) {
-            say(QStringLiteral("ORV Package: '%1' does not exist.").arg(packagePath), mbExclamation);
+        // A path whose folders cannot be found has no long form: it names no file either.
+        const QString packagePath = LongPathForm(typed);
+        if (packagePath.isEmpty() || !isFile(packagePath)) {
+            say(doesNotExist(packagePath.isEmpty() ? absoluteForm(typed) : packagePath), mbExclamation);
+            return 1;
+        }
+        if (GetFileNameFromPath(packagePath).startsWith(u'.')) {
+            say(QStringLiteral("ORV Package: '%1' is a hidden file, which is not imported. Rename it without the "
+                               "leading \".\" and open it again.")
+                    .arg(packagePath),
+                mbExclamation);
             return 1;
         }
         // The running program would later write its own copies over the imported files.
@@ -54,8 +78,11 @@ int RunPackageImport(const QStringList& arguments, const QString& dataFolder) {
         const PackageContents contents = ReadPackageContents(packagePath);
         const QString packageName = RemoveExtension(GetFileNameFromPath(packagePath));
         if (say(question(packageName, contents.PilotName), mbYesNo | mbQuestion) != answerYes) return 0;
-        PackageImport().Import(dataFolder, packagePath);
-        say(QStringLiteral("'%1' was successfully imported to '%2'").arg(packageName, dataFolder), mbInformation);
+        PackageImport import;
+        import.Import(dataFolder, packagePath);
+        say(QStringLiteral("'%1' was successfully imported to '%2'").arg(packageName, dataFolder) +
+                typesInTwoSettingsNote(import.TypesInTwoEngineSettings()),
+            mbInformation);
         return 0;
     } catch (const OrvError& error) {
         say(error.description(), mbCritical);

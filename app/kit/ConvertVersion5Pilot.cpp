@@ -9,6 +9,7 @@
 #include "FileSystem.h"
 #include "FolderChanges.h"
 #include "FolderFileShape.h"
+#include "IncomingPilotCheck.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
 #include "Prompts.h"
@@ -81,25 +82,6 @@ int16_t leadingNumber(const QString& item) {
     const double value = std::nearbyint(m.captured(1).toDouble());
     if (value < -32768 || value > 32767) RaiseRuntimeError(RuntimeError::Overflow);
     return static_cast<int16_t>(value);
-}
-
-// The day-record fields of the table that hold hours or times, as the day names them.
-constexpr std::array<std::pair<int, const char*>, 4> kHoursColumns{
-    {{1, "flight time"}, {7, "duty time"}, {11, "instrument flight time"}, {12, "night flight time"}}};
-constexpr std::array<std::pair<int, const char*>, 4> kTimeColumns{
-    {{3, "duty 1 on"}, {4, "duty 1 off"}, {5, "duty 2 on"}, {6, "duty 2 off"}}};
-
-// Why a row cannot be a day: negative hours, or a time the day's own check refuses.
-QString rowProblem(const Version5Row& row) {
-    for (const auto& [column, name] : kHoursColumns)
-        if (row[column - 1] < 0)
-            return QStringLiteral("the %1 %2 is negative").arg(QLatin1StringView(name)).arg(row[column - 1]);
-    for (const auto& [column, name] : kTimeColumns)
-        if (!IsValidHhmm(row[column - 1]))
-            return QStringLiteral("the %1 time %2 is not a time of day (hhmm)")
-                .arg(QLatin1StringView(name))
-                .arg(row[column - 1]);
-    return {};
 }
 
 QString converterProgram() {
@@ -221,8 +203,9 @@ std::vector<Version5Day> Version5Days(int16_t lastSlot, int16_t lastYear) {
 }
 
 QString Version5DaysProblem(const std::vector<Version5Row>& rows, const std::vector<Version5Day>& days) {
+    // Each row held to the check of every day brought in, as the record it becomes.
     for (const Version5Day& day : days) {
-        const QString problem = rowProblem(rows[static_cast<size_t>(day.Slot - 1)]);
+        const QString problem = DayRecordProblem(Version5DayRecord(rows[static_cast<size_t>(day.Slot - 1)], day.Date));
         if (!problem.isEmpty()) return QStringLiteral("Row %1: %2.").arg(day.Slot).arg(problem);
     }
     return {};
@@ -238,9 +221,13 @@ DayRecord Version5DayRecord(const Version5Row& row, double date) {
 bool ConvertVersion5Pilot(const QString& strPath) {
     const QString pilotName = GetFileNameFromPath(strPath);
     const QString folder = GetFolderFromPath(strPath);
-    if (!PilotNameProblem(pilotName).isEmpty() ||
-        pilotName.compare(QStringLiteral("Admin"), Qt::CaseInsensitive) == 0) {
-        ShowMessage(QStringLiteral("Not a valid filename: ") + pilotName, mbOKOnly | mbCritical, kTitle);
+    // A converted pilot keeps the name it had, however long.
+    QString nameProblem = IncomingPilotNameProblem(pilotName);
+    if (nameProblem.isEmpty() && pilotName.compare(QStringLiteral("Admin"), Qt::CaseInsensitive) == 0)
+        nameProblem = QStringLiteral("Admin is a reserved pilot name.");
+    if (!nameProblem.isEmpty()) {
+        ShowMessage(QStringLiteral("Not a valid filename: ") + pilotName + u'\r' + nameProblem, mbOKOnly | mbCritical,
+                    kTitle);
         return false;
     }
     const QString dayFile = ResolvePilotFilePath(folder, pilotName, pfkDays);

@@ -35,8 +35,9 @@ struct Version5Day {
 // raises error 6.
 std::vector<Version5Day> Version5Days(int16_t lastSlot, int16_t lastYear);
 // The first row that gives one of the dates a day no day may hold (negative duty
-// or flight hours, a duty time that is not an hhmm time of day), named: "Row 12:
-// the duty time -5 is negative."; empty when there is none.
+// or flight hours, a duty time that is not an hhmm time of day, night take-offs or
+// landings outside 0 to 99: DayRecordProblem), named: "Row 12: the duty time -5
+// is negative."; empty when there is none. The approach flags take any value.
 QString Version5DaysProblem(const std::vector<Version5Row>& rows, const std::vector<Version5Day>& days);
 // The day record of a date from its row of the table.
 DayRecord Version5DayRecord(const Version5Row& row, double date);

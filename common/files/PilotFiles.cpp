@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -348,6 +349,10 @@ QString PilotNameProblem(const QString& name) {
     if (name.size() > kMaxPilotNameLength)
         return QStringLiteral("This pilot name is too long.\rThe maximum length for a pilot name is ") +
                QString::number(kMaxPilotNameLength) + QStringLiteral(" characters");
+    return IncomingPilotNameProblem(name);
+}
+
+QString IncomingPilotNameProblem(const QString& name) {
     if (TrimChar(name, QStringLiteral(" ")).isEmpty()) return QStringLiteral("This pilot name is invalid");
     if (!IsValidFileName(name, false))
         return QStringLiteral(
@@ -360,6 +365,9 @@ QString PilotNameProblem(const QString& name) {
         return QStringLiteral(
             "A pilot name can only hold characters of the Western European (Windows-1252) "
             "character set");
+    // Each of the pilot's files is named by it and an extension, within the file system's limit.
+    if (QFile::encodeName(name + GetPilotFileExtension(pfkDays)).size() > NAME_MAX)
+        return QStringLiteral("This pilot name is too long for the name of a file");
     return {};
 }
 

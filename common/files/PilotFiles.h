@@ -113,11 +113,14 @@ QString DeletePilotFiles(const QStringList& paths);
 // name, "." or ".."; else True when it has a "." or extensions are not required.
 bool IsValidFileName(const QString& name, bool bRequireExtension);
 
-// The message of the first rule the name breaks as a pilot's name, wherever it
-// comes from (typed, copied, converted or received): at most 20 characters, not
-// blank, no forbidden character, no leading ".", Windows-1252 text only. Empty
-// when it breaks none.
+// The message of the first rule the name breaks as the name of a new pilot or a
+// rename: at most 20 characters, then IncomingPilotNameProblem. Empty when it
+// breaks none.
 QString PilotNameProblem(const QString& name);
+// The same for the name of a pilot brought in (copied from another folder,
+// converted, received or restored), which keeps the longer name it came with:
+// not blank, no forbidden character, no leading ".", Windows-1252 text only.
+QString IncomingPilotNameProblem(const QString& name);
 // The empty text when the name may be given to a new pilot, else the message of
 // the first rule it breaks: PilotNameProblem, then an existing pilot, then "Admin".
 QString ValidateNewPilotName(const QString& folder, const QString& name);

@@ -253,4 +253,23 @@ TEST_F(PilotFilesTest, NewPilotNamesGetTheMessageOfTheFirstRuleTheyBreak) {
         EXPECT_EQ(ValidateNewPilotName(data.folder(), c.name), c.message) << c.name.toStdString();
 }
 
+TEST_F(PilotFilesTest, AnIncomingPilotKeepsANameLongerThanANewPilotsButNoOtherThatBreaksTheRules) {
+    const struct {
+        QString name;
+        QString message;
+    } cases[] = {
+        {QStringLiteral("Alexandra Montgomery-Smythe"), QString()},
+        {QString(200, u'n'), QString()},
+        {QString(252, u'n'), QStringLiteral("This pilot name is too long for the name of a file")},
+        {QStringLiteral("  "), QStringLiteral("This pilot name is invalid")},
+        {QStringLiteral(".x"), QStringLiteral("A pilot name cannot start with \".\"")},
+        {QStringLiteral("a:b"), QStringLiteral("Please ensure the file does not contain any of the following special "
+                                               "characters:\r\\ / : * ? \" | < > ")},
+        {QStringLiteral("Ann\u2603"), QStringLiteral("A pilot name can only hold characters of the Western European "
+                                                     "(Windows-1252) character set")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IncomingPilotNameProblem(c.name), c.message) << c.name.toStdString();
+    EXPECT_NE(PilotNameProblem(QStringLiteral("Alexandra Montgomery-Smythe")), QString());
+}
+
 }  // namespace

@@ -123,9 +123,6 @@ TEST(AircraftMergeTest, IncomingRecordsTheAircraftWindowWouldRefuseAreNamedAndNo
         {"a registration twice", Record({2, "vh-good ", "C172", 0, 0}),
          QStringLiteral("Record 1 of the aircraft table (VH-GOOD): Duplicate registration number entered, please try "
                         "again.")},
-        {"a type with two engine settings", Record({2, "VH-B", "c172", 1, 0}),
-         QStringLiteral("Record 1 of the aircraft table (VH-GOOD): Aircraft type 'C172' has different engine "
-                        "configuration, please try again.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,4 +132,34 @@ TEST(AircraftMergeTest, IncomingRecordsTheAircraftWindowWouldRefuseAreNamedAndNo
     }
     // Characters of Windows-1252 beyond ASCII are the table's own.
     EXPECT_NO_THROW(MergeAircraftTables(table, {good, WithRegistrationBytes(2, "F-\xC9T\xC9")}));
+}
+
+TEST(AircraftMergeTest, ATypeInTwoEngineSettingsMergesAsItCameAndIsNamed) {
+    // This folder's C172 is single piston; the incoming folder set its C172s up otherwise.
+    const AircraftTable table = TableOf({{1, "VH-AAA", "C172", 0, 0}, {2, "VH-JET", "B737", 1, 1}});
+    const struct {
+        const char* what;
+        std::vector<AircraftRecord> incoming;
+        QStringList named;
+    } cases[] = {
+        {"one type in two settings within the incoming table",
+         {Record({1, "VH-X", "PA28", 0, 0}), Record({2, "VH-Y", "pa28 ", 1, 0})},
+         {QStringLiteral("PA28")}},
+        {"a type set up otherwise than here", {Record({7, "VH-CCC", "c172", 1, 1})}, {QStringLiteral("C172")}},
+        {"a turbo-jet beside a turbo-prop, both turbine in the window", {Record({3, "VH-JET2", "B737", 1, 2})}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AircraftMerge merge = MergeAircraftTables(table, c.incoming);
+        EXPECT_EQ(merge.Merged.Records.size(), table.Records.size() + c.incoming.size());
+        for (size_t i = 0; i < c.incoming.size(); ++i) {
+            const AircraftRecord& kept = merge.Merged.Records[table.Records.size() + i];
+            EXPECT_EQ(kept.Engines, c.incoming[i].Engines);
+            EXPECT_EQ(kept.EngineType, c.incoming[i].EngineType);
+        }
+        EXPECT_EQ(merge.TypesInTwoSettings, c.named);
+        // The merged table merges again, into itself and into a folder that never saw it.
+        EXPECT_NO_THROW(MergeAircraftTables(merge.Merged, merge.Merged.Records));
+        EXPECT_NO_THROW(MergeAircraftTables(TableOf({{1, "VH-ZZZ", "C172", 0, 0}}), merge.Merged.Records));
+    }
 }

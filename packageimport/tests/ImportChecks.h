@@ -10,7 +10,7 @@ namespace packagefixture {
 // each entry still naming the sender's registration; the receiving table keeps
 // its records and gains the sender's aircraft it lacked.
 inline void ExpectImported(const QString& sender, const QString& receiver, const QString& pilot,
-                           const QByteArray& oldTable) {
+                           const QByteArray& oldTable, bool tablesClash = true) {
     for (const char* extension : {".60D", ".60R", ".60C", ".60A"})
         EXPECT_EQ(ReadAll(sender + u'/' + pilot + QLatin1StringView(extension)),
                   ReadAll(receiver + u'/' + pilot + QLatin1StringView(extension)))
@@ -33,7 +33,9 @@ inline void ExpectImported(const QString& sender, const QString& receiver, const
         b.replace(10, 2, "..");
         EXPECT_EQ(a, b) << "record " << r;
     }
-    EXPECT_GT(renumbered, 0) << "the clashing table renumbers some entries";
+    if (tablesClash) {
+        EXPECT_GT(renumbered, 0) << "the clashing table renumbers some entries";
+    }
 }
 
 }  // namespace packagefixture

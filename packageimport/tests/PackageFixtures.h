@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -165,6 +166,28 @@ inline std::map<int16_t, QByteArray> RegistrationsById(const QByteArray& table) 
     for (qsizetype at = 0; at + 46 <= table.size(); at += 46)
         registrations[int16_t(uint8_t(table[at]) | (uint8_t(table[at + 1]) << 8))] = table.mid(at + 2, 20);
     return registrations;
+}
+
+// Little-endian numbers written over a record's bytes at an offset.
+inline void PutInt16At(QByteArray& bytes, qsizetype at, int16_t value) {
+    for (int i = 0; i < 2; ++i) bytes[at + i] = char((uint16_t(value) >> (8 * i)) & 0xFF);
+}
+inline void PutInt32At(QByteArray& bytes, qsizetype at, int32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = char((uint32_t(value) >> (8 * i)) & 0xFF);
+}
+inline void PutFloatAt(QByteArray& bytes, qsizetype at, float value) {
+    bytes.replace(at, 4, QByteArray(reinterpret_cast<const char*>(&value), 4));
+}
+inline int32_t Int32At(const QByteArray& bytes, qsizetype at) {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value |= uint32_t(uint8_t(bytes[at + i])) << (8 * i);
+    return int32_t(value);
+}
+
+inline double DoubleAt(const QByteArray& bytes, qsizetype at) {
+    double value = 0;
+    std::memcpy(&value, bytes.constData() + at, sizeof value);
+    return value;
 }
 
 inline int16_t LogbookAircraftId(const QByteArray& logbook, qsizetype record) {

@@ -2,11 +2,9 @@
 // installs and merges, and every package it refuses with the folder untouched.
 #include "ChildProcess.h"
 #include "ImportChecks.h"
-#include "PackageFixtures.h"
+#include "PackageImportFixture.h"
 #include "PilotFiles.h"
 #include "PilotWriteLock.h"
-#include "RunPackageImport.h"
-#include "ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -18,71 +16,10 @@
 #include <algorithm>
 #include <csignal>
 
-using namespace packagefixture;
-
-namespace {
-
-QString messageTexts(const ScriptedPrompts& prompts) {
-    QStringList texts;
-    for (const MessageRequest& m : prompts.messages) texts << m.text;
-    return texts.join(QStringLiteral(" | "));
-}
-
-class PackageImportTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(root.isValid());
-        // The import's private folder lands here, so a test sees whether it is removed.
-        QDir().mkpath(temporary());
-        qputenv("TMPDIR", QFile::encodeName(temporary()));
-        QDir().mkpath(root.path() + QStringLiteral("/runtime"));
-        QFile::setPermissions(root.path() + QStringLiteral("/runtime"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.path() + QStringLiteral("/runtime")));
-        ASSERT_TRUE(WriteSample(sender(), 1, 1));
-        ASSERT_TRUE(WriteSample(receiver(), 2, 2));
-        pilot = QDir(sender()).entryList({QStringLiteral("*.60D")}).value(0).chopped(4);
-        ASSERT_FALSE(pilot.isEmpty());
-        ASSERT_TRUE(WriteClashingTable(sender(), receiver()));
-    }
-    void TearDown() override {
-        qunsetenv("TMPDIR");
-        qunsetenv("XDG_RUNTIME_DIR");
-    }
-
-    QString sender() const { return root.path() + QStringLiteral("/sender"); }
-    QString receiver() const { return root.path() + QStringLiteral("/receiver"); }
-    QString temporary() const { return root.path() + QStringLiteral("/tmp"); }
-    QString package(const QByteArray& bytes, const QString& name = {}) {
-        QString path = root.path() + u'/' + (name.isEmpty() ? pilot + QStringLiteral(".orvp") : name);
-        EXPECT_TRUE(WriteAll(path, bytes));
-        return path;
-    }
-    int run(const QString& path) { return RunPackageImport({path}, receiver()); }
-    // The package refused in a box saying why (asked about first when refused only
-    // once unpacked), the folder byte for byte as it was and no private folder left.
-    void expectRefused(const QByteArray& bytes, bool asked, const QString& says) {
-        const auto before = Snapshot(receiver());
-        ScriptedPrompts prompts;
-        prompts.answerMessage(answerYes);
-        EXPECT_EQ(run(package(bytes)), 1);
-        ASSERT_FALSE(prompts.messages.empty());
-        EXPECT_EQ(prompts.messages.size(), asked ? 2u : 1u) << messageTexts(prompts).toStdString();
-        EXPECT_TRUE(prompts.messages.back().text.contains(says)) << prompts.messages.back().text.toStdString();
-        EXPECT_EQ(prompts.messages.back().title, QStringLiteral("ORV Package Import"));
-        EXPECT_EQ(prompts.messages.back().style, mbCritical);
-        EXPECT_EQ(DifferingNames(before, Snapshot(receiver())), QStringList());
-        EXPECT_TRUE(QDir(temporary()).isEmpty());
-    }
-
-    QTemporaryDir root;
-    QString pilot;
-};
-
-}  // namespace
-
 TEST_F(PackageImportTest, InstallsThePilotAndMergesTheAircraftUnderAnyName) {
-    for (const QString& name : {QString(), QStringLiteral("Zoë Smith")}) {
+    // A received pilot keeps a name longer than a new pilot's may be.
+    for (const QString& name :
+         {QString(), QStringLiteral("Zoë Smith"), QStringLiteral("Zoë Smith-Fairweather Jones")}) {
         SCOPED_TRACE(name.toStdString());
         if (!name.isEmpty()) {
             ASSERT_TRUE(RenamePilotFiles(sender(), pilot, name));
@@ -283,7 +220,6 @@ TEST_F(PackageImportTest, WhatTheProgramWouldRefuseOrCouldNotWorkOutIsRefusedWit
          false},
         {"a name outside Windows-1252", named(QStringLiteral("Ann\u2603")), QStringLiteral("(Windows-1252)"), false},
         {"a right-to-left override", named(QStringLiteral("\u202EAnna")), QStringLiteral("(Windows-1252)"), false},
-        {"a 40-character name", named(QString(40, u'n')), QStringLiteral("This pilot name is too long."), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -347,21 +283,24 @@ TEST_F(PackageImportTest, AFileTheLibraryCannotLoadIsRefusedWithTheFolderUntouch
         for (int i = 0; i < 4; ++i) bytes[2 * 168 + i] = char((static_cast<uint32_t>(serial) >> (8 * i)) & 0xFF);
         return bytes;
     };
-    const char* const outOfRange = "a day's date lies outside 1 Jan 100 to 31 Dec 9999";
+    const int32_t randomDate = static_cast<int32_t>(
+        static_cast<uint8_t>(random[0]) | static_cast<uint8_t>(random[1]) << 8 | static_cast<uint8_t>(random[2]) << 16 |
+        static_cast<uint32_t>(static_cast<uint8_t>(random[3])) << 24);
+    const QString outOfRange = QStringLiteral(", record %1: the date %2 is not a date from 1 Jan 100 to 31 Dec 9999.");
     const struct {
         const char* what;
         size_t entry;
         QByteArray bytes;
-        const char* cause;
+        QString cause;
     } cases[] = {
-        {"random bytes", 1, random, outOfRange},
-        {"a day after 9999", 1, dated(2958466), outOfRange},
-        {"a day before the year 100", 1, dated(-657435), outOfRange},
-        {"all-zero records", 1, QByteArray(days.size(), '\0'), "record 1 is all zeros"},
+        {"random bytes", 1, random, outOfRange.arg(1).arg(randomDate)},
+        {"a day after 9999", 1, dated(2958466), outOfRange.arg(3).arg(2958466)},
+        {"a day before the year 100", 1, dated(-657435), outOfRange.arg(3).arg(-657435)},
+        {"all-zero records", 1, QByteArray(days.size(), '\0'), QStringLiteral(" is damaged: record 1 is all zeros.")},
         {"one all-zero day", 1, QByteArray(days).replace(qsizetype{2} * 168, 168, QByteArray(168, '\0')),
-         "record 3 is all zeros"},
+         QStringLiteral(" is damaged: record 3 is all zeros.")},
         {"an all-zero logbook entry", 4, QByteArray(logbook).replace(314, 314, QByteArray(314, '\0')),
-         "record 2 is all zeros"},
+         QStringLiteral(" is damaged: record 2 is all zeros.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -372,9 +311,9 @@ TEST_F(PackageImportTest, AFileTheLibraryCannotLoadIsRefusedWithTheFolderUntouch
         prompts.answerMessage(answerYes);
         EXPECT_EQ(run(package(RawZip(entries))), 1);
         EXPECT_EQ(prompts.messages.back().text,
-                  QStringLiteral("The ORV package could not be imported; the folder was left as it was.\n'%1' is "
-                                 "damaged: %2.")
-                      .arg(QString::fromUtf8(entries[c.entry].name), QLatin1StringView(c.cause)));
+                  QStringLiteral("The ORV package could not be imported; the folder was left as it was.\n'%1'")
+                          .arg(QString::fromUtf8(entries[c.entry].name)) +
+                      c.cause);
         EXPECT_EQ(DifferingNames(before, Snapshot(receiver())), QStringList());
         EXPECT_TRUE(QDir(temporary()).isEmpty());
     }
@@ -395,14 +334,40 @@ TEST_F(PackageImportTest, APathThatIsNoOrdinaryFileDoesNotExist) {
     }
 }
 
-TEST_F(PackageImportTest, AnEmptyCommandLineOrAMissingFolderIsNotSpecified) {
-    for (const QStringList& arguments : {QStringList(), QStringList{QStringLiteral("\"\"")},
-                                         QStringList{root.path() + QStringLiteral("/nowhere/x.orvp")}}) {
+TEST_F(PackageImportTest, AnEmptyCommandLineIsNotSpecifiedAndAPathLeadingNowhereDoesNotExist) {
+    const QString notSpecified = QStringLiteral("The ORV package (.orvp) file path was not specified.");
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root.path()));
+    QDir().mkpath(root.path() + QStringLiteral("/mail"));
+    ASSERT_TRUE(WriteAll(root.path() + QStringLiteral("/mail/.") + pilot + QStringLiteral(".orvp"),
+                         RawZip(PackageEntries(sender(), pilot))));
+    const struct {
+        QStringList arguments;
+        QString says;
+    } cases[] = {
+        {{}, notSpecified},
+        {{QStringLiteral("\"\"")}, notSpecified},
+        {{QStringLiteral("\"  \"")}, notSpecified},
+        {{root.path() + QStringLiteral("/nowhere/x.orvp")},
+         QStringLiteral("ORV Package: '%1/nowhere/x.orvp' does not exist.").arg(root.path())},
+        {{QStringLiteral("nowhere/x.orvp")},
+         QStringLiteral("ORV Package: '%1/nowhere/x.orvp' does not exist.").arg(root.path())},
+        {{QStringLiteral("missing.orvp")},
+         QStringLiteral("ORV Package: '%1/missing.orvp' does not exist.").arg(root.path())},
+        {{QStringLiteral("mail/.") + pilot + QStringLiteral(".orvp")},
+         QStringLiteral("ORV Package: '%1/mail/.%2.orvp' is a hidden file, which is not imported. Rename it without "
+                        "the leading \".\" and open it again.")
+             .arg(root.path(), pilot)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
         ScriptedPrompts prompts;
-        EXPECT_EQ(RunPackageImport(arguments, receiver()), 1);
+        EXPECT_EQ(RunPackageImport(c.arguments, receiver()), 1);
         ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("The ORV package (.orvp) file path was not specified."));
+        EXPECT_EQ(prompts.messages[0].text, c.says);
+        EXPECT_EQ(prompts.messages[0].style, mbExclamation);
     }
+    QDir::setCurrent(working);
 }
 
 TEST_F(PackageImportTest, TheLongFormFollowsTheStoredLetterCaseAndBlanksSplitByTheShell) {

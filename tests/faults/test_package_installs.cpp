@@ -124,6 +124,12 @@ TEST_F(PackageInstallTest, EveryPilotIsWhollyOldOrWhollyNewAfterTheNextOpenAndNo
         EXPECT_EQ(HiddenNames(opened), QStringList()) << "kill " << kill;
     }
     EXPECT_GT(cutShort, 0) << "some kills land inside the install";
+    // The killed installs' working folders go with the next install.
+    RestorePicture(receiver(), before);
+    installAndKill(SteadyClock::duration(-1));
+    EXPECT_EQ(
+        QDir(root_.path() + QStringLiteral("/tmp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
 }
 
 TEST_F(PackageInstallTest, TwoImportsOfOneNewPilotAtOnceGoInOneAfterTheOther) {

@@ -12,10 +12,12 @@
 namespace {
 
 // Row r, column c of a day table: a value of its own for every cell (r * 20 + c), made
-// an hhmm time of day in the duty times' columns 3 to 6.
+// an hhmm time of day in the duty times' columns 3 to 6 and a count of 0 to 99 in the
+// night take-offs' and landings' columns 13 and 14.
 int cellValue(int r, int c) {
     const int n = r * 20 + c;
-    return c >= 3 && c <= 6 ? (n % 24) * 100 + n % 60 : n % 32000;
+    if (c >= 3 && c <= 6) return (n % 24) * 100 + n % 60;
+    return c == 13 || c == 14 ? n % 100 : n % 32000;
 }
 
 // A day table of cellValue, but for row 370: the last recorded slot and year.
@@ -255,6 +257,18 @@ TEST_F(Version5ConversionTest, ADayNoDayMayHoldOrAConfigurationNumberTooLargeIsR
          withCell(table, 40, 6, 1260),
          {},
          dayTableFile + QStringLiteral("\rRow 40: the duty 2 off time 1260 is not a time of day (hhmm).")},
+        {"-32768 night take-offs",
+         withCell(table, 90, 13, -32768),
+         {},
+         dayTableFile + QStringLiteral("\rRow 90: the night take-offs -32768 are not 0 to 99.")},
+        {"-1 night landings",
+         withCell(table, 91, 14, -1),
+         {},
+         dayTableFile + QStringLiteral("\rRow 91: the night landings -1 are not 0 to 99.")},
+        {"100 night landings",
+         withCell(table, 92, 14, 100),
+         {},
+         dayTableFile + QStringLiteral("\rRow 92: the night landings 100 are not 0 to 99.")},
         {"a configuration number beyond 16 bits", table, "a,30\nb,100\nc,99999\nd,11\ne,14\nf,28\ng,ABC\nh,x\n",
          folder_ + QStringLiteral("Orv5.cfg\ritem 6 (\"99999\"): Overflow")},
     };
@@ -276,6 +290,37 @@ TEST_F(Version5ConversionTest, ADayNoDayMayHoldOrAConfigurationNumberTooLargeIsR
         EXPECT_EQ(fileBytes(QStringLiteral("Old.60C")), config);
         EXPECT_EQ(QDir(folder_).entryList({QStringLiteral(".*orv-import*")}, QDir::Hidden | QDir::Files),
                   QStringList());
+    }
+}
+
+TEST_F(Version5ConversionTest, ApproachFlagsOfAnyValueConvertAndAPilotKeepsANameLongerThanANewOnes) {
+    // The approach columns ILS, NDB, VOR, GPS 1 and GPS arrival, ticked as -1 everywhere and as 5 once.
+    QString table = dayTable(366, 2022);
+    for (int r = 1; r <= kVersion5Slots; ++r)
+        for (const int c : {8, 9, 10, 15, 16}) table = withCell(table, r, c, r == 2 ? 5 : -1);
+    const QString pilot = QStringLiteral("Alexandra Montgomery J");
+    ASSERT_EQ(pilot.size(), 22);
+    writeOrders(folder_, pilot, {{QStringLiteral("days"), table}, {QStringLiteral("remarks"), remarksText()}});
+    ASSERT_TRUE(ConvertVersion5Pilot(folder_ + pilot)) << messageTexts().join(u'|').toStdString();
+    int ticked = 0;
+    for (const DayRecord& d : days(pilot)) {
+        if (DateFromSerial(d.date()).year() != 2022) continue;
+        const int32_t expected = DateFromSerial(d.date()) == QDate(2022, 1, 2) ? 5 : -1;
+        for (const int field :
+             {dayFieldApproachILS, dayFieldApproachNDB, dayFieldApproachVOR, dayFieldGPSApproach1, dayFieldApproachDGA})
+            EXPECT_EQ(d.field(field), expected);
+        ++ticked;
+    }
+    EXPECT_EQ(ticked, 365);
+
+    // A name no pilot may carry is refused with the reason.
+    for (const auto& [name, reason] :
+         {std::pair{QStringLiteral(".x"), QStringLiteral("A pilot name cannot start with \".\"")},
+          std::pair{QStringLiteral("Admin"), QStringLiteral("Admin is a reserved pilot name.")}}) {
+        writeOrders(folder_, name, orders(366, 2022));
+        EXPECT_FALSE(ConvertVersion5Pilot(folder_ + name));
+        EXPECT_EQ(prompts_.messages.back().text, QStringLiteral("Not a valid filename: ") + name + u'\r' + reason);
+        EXPECT_FALSE(exists(name + QStringLiteral(".60D")));
     }
 }
 
