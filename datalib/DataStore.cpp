@@ -557,6 +557,11 @@ QStringList TakeNewStoreLoadProblems() {
     return taken;
 }
 
+void AddStoreLoadProblems(const QStringList& problems) {
+    CurrentStore().LoadProblems << problems;
+    NoteLoadProblems(CurrentStore());
+}
+
 void OpenDataStoreReadOnly(const QString& folder, const QString& onlyPilot) { OpenStore(folder, true, onlyPilot); }
 
 void OpenDataStoreForPilot(const QString& folder, const QString& pilotName) { OpenStore(folder, false, pilotName); }
