@@ -17,14 +17,14 @@
 #include "VbFormat.h"
 #include "WindowHelpers.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <fcntl.h>
-#include <unistd.h>
 #include <cerrno>
 #include <cmath>
 #include <cstring>

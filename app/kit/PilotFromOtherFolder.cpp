@@ -60,8 +60,7 @@ BroughtInPilot BringInPilot(const QString& sourceFolder, const QString& dataFold
         copyBounded(JoinPath(sourceFolder, kAircraftTable), stagedTable);
         for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) {
             const QString copy = staged + pilotName + GetPilotFileExtension(kind);
-            if (copyBounded(ResolvePilotFilePath(sourceFolder, pilotName, kind), copy))
-                continue;
+            if (copyBounded(ResolvePilotFilePath(sourceFolder, pilotName, kind), copy)) continue;
             if (kind == pfkDays)
                 refuse(QStringLiteral("'%1' is not there.").arg(ResolvePilotFilePath(sourceFolder, pilotName, kind)));
             // A kind the pilot lacks comes in empty, as the store would make it, so

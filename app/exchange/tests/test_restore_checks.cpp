@@ -86,7 +86,8 @@ TEST_F(RestoreCheckTest, AHostileArchiveIsRefusedNamingWhyAndTheFolderStaysByteF
              ASSERT_EQ(::mkfifo(QFile::encodeName(pilotFile + QStringLiteral(".60R")).constData(), 0644), 0);
          },
          QStringLiteral("'%1.60R': the file is not a regular file.").arg(pilotFile)},
-        {"a hidden name", QStringLiteral(".x"), [] {}, QStringLiteral("the pilot name '.x': A pilot name cannot start")},
+        {"a hidden name", QStringLiteral(".x"), [] {},
+         QStringLiteral("the pilot name '.x': A pilot name cannot start")},
         {"a name outside Windows-1252", QStringLiteral("Ann\u2603"), [] {},
          QStringLiteral("the pilot name 'Ann\u2603': ")},
     };
@@ -108,7 +109,8 @@ TEST_F(RestoreCheckTest, AHostileArchiveIsRefusedNamingWhyAndTheFolderStaysByteF
 
 TEST_F(RestoreCheckTest, AFoldersOwnArchiveWithATypeInTwoEngineSettingsRestoresIntoItself) {
     // As a merge of another folder's table leaves it: C310 twice, piston and turbine.
-    writeAircraftTable(folder_, {{1, "VH-AAA", "C172", 1, 1}, {2, "VH-CAA", "C310", 2, 1}, {3, "VH-CBB", "C310", 2, 2}});
+    writeAircraftTable(folder_,
+                       {{1, "VH-AAA", "C172", 1, 1}, {2, "VH-CAA", "C310", 2, 1}, {3, "VH-CBB", "C310", 2, 2}});
     writeFullPilot(folder_, QStringLiteral("Smith"), {3, 1, 2, 3});
     openStore();
     Archive backup = newArchive();
@@ -122,7 +124,8 @@ TEST_F(RestoreCheckTest, AFoldersOwnArchiveWithATypeInTwoEngineSettingsRestoresI
     EXPECT_EQ(events_.lines.last(), QStringLiteral("CompletedSuccessfully"));
     EXPECT_EQ(LogbookRegistrations(folder_, QStringLiteral("Smith")),
               (QStringList{"VH-CBB", "VH-AAA", "VH-CAA", "VH-CBB"}));
-    EXPECT_EQ(FileBytes(folder_ + QStringLiteral("Aircraft.dat")), FileBytes(archive_ + QStringLiteral("Aircraft.dat")));
+    EXPECT_EQ(FileBytes(folder_ + QStringLiteral("Aircraft.dat")),
+              FileBytes(archive_ + QStringLiteral("Aircraft.dat")));
 }
 
 TEST_F(RestoreCheckTest, AnEntryOnAnAircraftNoTableHoldsIsRestoredAndNamedAsALoadProblem) {

@@ -98,8 +98,8 @@ TEST_F(OpenOtherFolderPilotTest, APilotThatCannotComeInIsRefusedNamingWhyAndNoth
     const QByteArray ownTable = Table({{1, "VH-PAA", "PA28", 1, 1}, {2, "VH-CAA", "C310", 2, 1}});
     QByteArray crowded;
     for (int id = 1; id <= 32767; ++id)
-        crowded += AircraftBytes({static_cast<int16_t>(id), qPrintable(QStringLiteral("R%1").arg(id, 5, 10, u'0')),
-                                  "C172"});
+        crowded +=
+            AircraftBytes({static_cast<int16_t>(id), qPrintable(QStringLiteral("R%1").arg(id, 5, 10, u'0')), "C172"});
     DayRecord impossibleDay = DayRecord::blank(Serial(2024, 3, 2));
     impossibleDay.setField(dayFieldNightTakeOffs, -32768);
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -32,8 +32,7 @@ public:
     // Starts deflating the files (paths on disk, each of the size given when it was
     // found) at `level` on up to `threads` workers, at most `ahead` files beyond the
     // last one taken and at most kDeflatedAheadBudget bytes of them at once.
-    DeflateAhead(std::vector<QByteArray> paths, std::vector<uint64_t> sizes, int level, unsigned threads,
-                 size_t ahead);
+    DeflateAhead(std::vector<QByteArray> paths, std::vector<uint64_t> sizes, int level, unsigned threads, size_t ahead);
     // Stops the workers (a file being deflated is finished and dropped) and joins them.
     ~DeflateAhead();
     DeflateAhead(const DeflateAhead&) = delete;
