@@ -46,15 +46,8 @@ QByteArray Table(std::initializer_list<AircraftRow> rows) {
 
 // The registration of each logbook entry of the pilot, through the folder's table.
 QStringList LogbookRegistrations(const QString& folder, const QString& pilot) {
-    std::map<int16_t, QString> registrations;
-    const QByteArray table = ReadBytes(folder + QStringLiteral("Aircraft.dat"));
-    for (int off = 0; off + 46 <= table.size(); off += 46)
-        registrations[fixture::readLe16(table, off)] = QString::fromLatin1(table.mid(off + 2, 20)).trimmed();
-    QStringList names;
-    const QByteArray logbook = ReadBytes(folder + pilot + QStringLiteral(".60L"));
-    for (int off = 0; off + 314 <= logbook.size(); off += 314)
-        names << registrations[fixture::readLe16(logbook, off + 10)];
-    return names;
+    return EntryRegistrations(ReadBytes(folder + QStringLiteral("Aircraft.dat")),
+                              ReadBytes(folder + pilot + QStringLiteral(".60L")));
 }
 
 class OpenOtherFolderPilotTest : public PilotWindowTest {
@@ -98,8 +91,8 @@ TEST_F(OpenOtherFolderPilotTest, APilotThatCannotComeInIsRefusedNamingWhyAndNoth
     const QByteArray ownTable = Table({{1, "VH-PAA", "PA28", 1, 1}, {2, "VH-CAA", "C310", 2, 1}});
     QByteArray crowded;
     for (int id = 1; id <= 32767; ++id)
-        crowded +=
-            AircraftBytes({static_cast<int16_t>(id), qPrintable(QStringLiteral("R%1").arg(id, 5, 10, u'0')), "C172"});
+        crowded += AircraftBytes(
+            {static_cast<int16_t>(id), qPrintable(QStringLiteral("R%1").arg(id, 5, 10, QLatin1Char('0'))), "C172"});
     DayRecord impossibleDay = DayRecord::blank(Serial(2024, 3, 2));
     impossibleDay.setField(dayFieldNightTakeOffs, -32768);
     const float nan = std::numeric_limits<float>::quiet_NaN();
