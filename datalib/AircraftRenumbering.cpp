@@ -115,8 +115,9 @@ void append(ChangeJournal& journal, const QStringList& fields) {
     if (!journal.append(fields)) RaiseFileError(errno);
 }
 
-// The logbook's bytes with each aircraft id renumbered; false when none changes.
-bool renumbered(QByteArray& logbook, const QHash<int16_t, int16_t>& newIds) {
+}  // namespace
+
+bool RenumberLogbookAircraft(QByteArray& logbook, const QHash<int16_t, int16_t>& newIds) {
     bool changed = false;
     for (qsizetype at = 0; at + kLogbookEntryRecordSize <= logbook.size(); at += kLogbookEntryRecordSize) {
         const int offset = static_cast<int>(at) + LogbookEntryLayout::AircraftID;
@@ -127,6 +128,8 @@ bool renumbered(QByteArray& logbook, const QHash<int16_t, int16_t>& newIds) {
     }
     return changed;
 }
+
+namespace {
 
 void renumberLogbook(const QString& folder, const QString& logbook, const QHash<int16_t, int16_t>& newIds, Plan& plan,
                      ChangeJournal& journal) {
@@ -151,7 +154,7 @@ void renumberLogbook(const QString& folder, const QString& logbook, const QHash<
     if (inodeOf(folder + logbook) != plan.inodes.value(logbook)) return;
     QByteArray contents;
     if (!ReadWholeFile(folder + logbook, contents)) raiseErrno(folder, logbook);
-    if (!renumbered(contents, newIds)) return;
+    if (!RenumberLogbookAircraft(contents, newIds)) return;
     const QString staged = JournalSideName(folder, logbook, kStagedMark);
     append(journal, {QStringLiteral("stage"), staged, logbook});
     if (!WriteWholeFileAtomically(folder + staged, contents)) raiseErrno(folder, logbook);

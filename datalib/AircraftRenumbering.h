@@ -21,6 +21,9 @@ const QString& RestoredAircraftTableName();
 
 // Each old id's new id: the first pair of each old id, in the map's order, decides.
 QHash<int16_t, int16_t> NewAircraftIds(const AircraftIdMapList& map);
+// The bytes of a logbook file with each entry's aircraft id renumbered through
+// newIds (an id it lacks stays); false when none changed.
+bool RenumberLogbookAircraft(QByteArray& logbook, const QHash<int16_t, int16_t>& newIds);
 
 // One renumbering, announced before the logbooks and the table are brought in.
 class LogbookRenumbering {

@@ -393,12 +393,17 @@ namespace {
 // a link or a special file fails the open, naming it. An options file far larger
 // than its record is read and reported; its saves leave it as it is.
 void RequireSoundSharedFiles(DataStore& store) {
-    for (const QString& path : {GlobalOptionsFilePath(store.DataDirectory), AircraftFilePath(store.DataDirectory)}) {
-        const QString shape = UnsoundFileProblem(path);
+    // The aircraft table is read whole: one far larger than 32,767 aircraft is refused unread.
+    const std::pair<QString, int64_t> shared[] = {
+        {GlobalOptionsFilePath(store.DataDirectory), -1},
+        {AircraftFilePath(store.DataDirectory), LargestRecordFileSize(kAircraftRecordSize)}};
+    for (const auto& [path, largest] : shared) {
+        const QString shape = UnsoundFileProblem(path, largest);
         if (!shape.isEmpty())
             throw OrvError(RuntimeError::PathFileAccess,
                            QStringLiteral("The file %1 cannot be read: %2; the program reads and writes only "
-                                          "regular files of the data folder.")
+                                          "regular files of the data folder, of a size their kind can have: move "
+                                          "it out of the folder, or put a sound copy from a backup in its place.")
                                .arg(path, shape));
     }
     const QString options = GlobalOptionsFilePath(store.DataDirectory);
@@ -543,6 +548,11 @@ QStringList TakeNewStoreLoadProblems() {
     QStringList taken = std::exchange(notes.waiting, {});
     for (const QString& problem : taken) notes.handedOut.insert(problem);
     return taken;
+}
+
+void AddStoreLoadProblems(const QStringList& problems) {
+    CurrentStore().LoadProblems << problems;
+    NoteLoadProblems(CurrentStore());
 }
 
 void OpenDataStoreReadOnly(const QString& folder, const QString& onlyPilot) { OpenStore(folder, true, onlyPilot); }

@@ -114,6 +114,9 @@ void OpenDataStoreForPilot(const QString& folder, const QString& pilotName);
 // The load problems of the current folder not handed out yet, marked as handed out;
 // a problem an earlier load found stays waiting though a later load no longer finds it.
 QStringList TakeNewStoreLoadProblems();
+// Problems of the folder found outside a load (an entry brought in on an aircraft
+// the folder lacks), handed out with the load's and kept over its refreshes.
+void AddStoreLoadProblems(const QStringList& problems);
 // Fills one entry from the pilot's files; a pilot whose files cannot be opened or
 // read is left unusable and empty (Usable false, Problem set) instead of failing the load.
 // `read` holds the files when a worker already decoded them (ReadUnchangedPilot).

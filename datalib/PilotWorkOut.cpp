@@ -1,10 +1,20 @@
 #include "PilotWorkOut.h"
 
+#include "AppErrors.h"
+#include "DateSerial.h"
+#include "OrvError.h"
+#include "PilotAircraftType.h"
 #include "PilotCurrencyCheck.h"
 #include "PilotExperience.h"
 #include "PilotLogbook.h"
+#include "PilotSettings.h"
+#include "Pilots.h"
 #include "SummaryItemSetups.h"
+#include "SummaryItemTable.h"
+#include "VbFormat.h"
 
+#include <QHash>
+#include <cmath>
 #include <memory>
 
 void WorkOutPilot(const Pilot& pilot, double date, QString* part) {
@@ -40,4 +50,39 @@ void WorkOutPilot(const Pilot& pilot, double date, QString* part) {
         (void)check.ExpiryDate();
         (void)check.AlertLevel(date);
     }
+}
+
+QString PilotWorkOutProblem(const QString& pilotName, const std::function<QString(int16_t kind)>& fileNameOf) {
+    const Pilot opened = ::Pilots().Item(OrvVariant::fromString(pilotName));
+    if (!opened.IsUsable())
+        return QStringLiteral("'%1' cannot be opened: %2").arg(fileNameOf(pfkDays), opened.Problem());
+    // The file each figure comes from first.
+    static const QHash<QString, int16_t> kindOfPart{
+        {QStringLiteral("the day's figures"), pfkDays},
+        {QStringLiteral("the summary items"), pfkConfig},
+        {QStringLiteral("the earliest sign-on"), pfkDays},
+        {QStringLiteral("the logbook entries of the date"), pfkLogbook},
+        {QStringLiteral("the experience totals"), pfkLogbook},
+        {QStringLiteral("the currency checks"), pfkConfig},
+    };
+    std::vector<double> dates{Clock::todaySerial()};
+    // A last entry date that is no date was refused with the configuration's check.
+    const double lastEntry = std::floor(opened.Settings().LastEntryDate());
+    if (lastEntry != 0 && IsSerialInRange(lastEntry) && lastEntry != dates.front()) dates.push_back(lastEntry);
+    // Worked out in memory: the check writes no file of the folder.
+    const ReadOnlySummaryItems readOnlyItems;
+    const ReadOnlyAircraftTypes readOnlyTypes(pilotName);
+    for (const double date : dates) {
+        QString part;
+        try {
+            WorkOutPilot(opened, date, &part);
+        } catch (const OrvError& error) {
+            const int16_t kind = kindOfPart.value(part, pfkDays);
+            return QStringLiteral("'%1': %2 of %3 cannot be worked out (error %4: %5).")
+                .arg(fileNameOf(kind), part, FormatDate(date, QStringLiteral("dd-mmm-yy")))
+                .arg(error.number())
+                .arg(error.description());
+        }
+    }
+    return {};
 }

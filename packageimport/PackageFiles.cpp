@@ -3,20 +3,13 @@
 #include "AircraftListRules.h"
 #include "AircraftRecord.h"
 #include "AppErrors.h"
-#include "DateSerial.h"
 #include "IncomingPilotCheck.h"
 #include "OrvError.h"
-#include "PilotAircraftType.h"
-#include "PilotSettings.h"
 #include "PilotWorkOut.h"
-#include "Pilots.h"
 #include "RecordFile.h"
 #include "RecordHelpers.h"
-#include "SummaryItemTable.h"
 #include "VbFormat.h"
 
-#include <QHash>
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -67,36 +60,5 @@ QString CheckUnpackedPackage(const QString& folder, const PackageContents& conte
 }
 
 QString CheckInstalledPilot(const PackageContents& contents, const QString& pilot) {
-    const Pilot opened = ::Pilots().Item(OrvVariant::fromString(pilot));
-    if (!opened.IsUsable())
-        return QStringLiteral("'%1' cannot be opened: %2").arg(contents.PilotEntries[pfkDays - 1], opened.Problem());
-    // The file each figure comes from first.
-    static const QHash<QString, int16_t> kindOfPart{
-        {QStringLiteral("the day's figures"), pfkDays},
-        {QStringLiteral("the summary items"), pfkConfig},
-        {QStringLiteral("the earliest sign-on"), pfkDays},
-        {QStringLiteral("the logbook entries of the date"), pfkLogbook},
-        {QStringLiteral("the experience totals"), pfkLogbook},
-        {QStringLiteral("the currency checks"), pfkConfig},
-    };
-    std::vector<double> dates{Clock::todaySerial()};
-    // A last entry date that is no date was refused with the configuration's check.
-    const double lastEntry = std::floor(opened.Settings().LastEntryDate());
-    if (lastEntry != 0 && IsSerialInRange(lastEntry) && lastEntry != dates.front()) dates.push_back(lastEntry);
-    // Worked out in memory: the check writes no file of the folder.
-    const ReadOnlySummaryItems readOnlyItems;
-    const ReadOnlyAircraftTypes readOnlyTypes(pilot);
-    for (const double date : dates) {
-        QString part;
-        try {
-            WorkOutPilot(opened, date, &part);
-        } catch (const OrvError& error) {
-            const int16_t kind = kindOfPart.value(part, pfkDays);
-            return QStringLiteral("'%1': %2 of %3 cannot be worked out (error %4: %5).")
-                .arg(contents.PilotEntries[kind - 1], part, FormatDate(date, QStringLiteral("dd-mmm-yy")))
-                .arg(error.number())
-                .arg(error.description());
-        }
-    }
-    return {};
+    return PilotWorkOutProblem(pilot, [&contents](int16_t kind) { return contents.PilotEntries[kind - 1]; });
 }

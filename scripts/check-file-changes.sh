@@ -56,6 +56,7 @@ ALLOWED_CALLS = {
 READ_ONLY_OPENS = {
     'open': {source: READS for source in (
         'app/exchange/AutomaticBackup.cpp',  # a file to be backed up, tried for reading
+        'app/kit/ConvertVersion5Pilot.cpp',  # the converter's tables, read without blocking on a pipe
         'common/format/RecordFile.cpp',  # a read-only open; the writable one goes through Files().Open
         'datalib/DataStore.cpp',  # the read-only store's access check; the writable one goes through Files().Open
         'controls/zip/engine/DeflateAhead.cpp',

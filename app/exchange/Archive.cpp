@@ -3,16 +3,22 @@
 #include "Aircraft.h"
 #include "AircraftMerge.h"
 #include "AircraftRenumbering.h"
+#include "AircraftTable.h"
 #include "AppErrors.h"
+#include "DataFileSizes.h"
+#include "DataStore.h"
 #include "Drives.h"
 #include "FileRewrite.h"
 #include "FileSync.h"
 #include "FileSystem.h"
 #include "FolderChanges.h"
+#include "FolderFileShape.h"
 #include "FolderSpellings.h"
+#include "IncomingPilotCheck.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
+#include "PilotWorkOut.h"
 #include "PilotWriteLock.h"
 #include "StagingFolder.h"
 
@@ -45,6 +51,50 @@ QStringList RegularFiles(const QString& folder) {
     return names;
 }
 
+// Every name of the folder, whatever it names.
+QStringList AllNames(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Of the names, those of the set: each pilot file kind in turn (the configuration
+// only when asked) for the pilots named exactly, then the aircraft table.
+QStringList SetFilesAmong(const QStringList& names, const QStringList& pilots, bool copyConfigFile) {
+    QStringList set;
+    for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) {
+        if (!copyConfigFile && kind == pfkConfig) continue;
+        const QString ext = GetPilotFileExtension(kind);
+        for (const QString& name : names) {
+            if (!name.endsWith(ext, Qt::CaseInsensitive)) continue;
+            if (pilots.contains(name.left(name.size() - ext.size()), Qt::CaseSensitive)) set << name;
+        }
+    }
+    for (const QString& name : names)
+        if (name.compare(kAircraftTable, Qt::CaseInsensitive) == 0) {
+            set << name;
+            break;
+        }
+    return set;
+}
+
+// The first file of the set in an archive that is not a regular file of a size
+// its kind can have, named with what it is; empty when there is none. Looked at
+// before anything is copied: a pipe would block the copy, a huge file would fill
+// the disk, and a file passed over would leave its pilot part old and part new.
+QString UnsoundArchiveFile(const QString& folder, const QStringList& pilots, bool copyConfigFile) {
+    for (const QString& name : SetFilesAmong(AllNames(folder), pilots, copyConfigFile))
+        if (const QString problem = UnsoundFileProblem(folder + name, LargestDataFileSize(name)); !problem.isEmpty())
+            return QStringLiteral("'%1': %2.").arg(folder + name, problem);
+    return {};
+}
+
+// The first pilot name that cannot come into a folder, with the reason; empty when every one can.
+QString RefusedPilotName(const QStringList& pilots) {
+    for (const QString& pilot : pilots)
+        if (const QString problem = IncomingPilotNameProblem(pilot); !problem.isEmpty())
+            return QStringLiteral("'%1': %2").arg(pilot, problem);
+    return {};
+}
+
 bool SameFolder(const QString& a, const QString& b) {
     struct stat first {
     }, second{};
@@ -72,22 +122,7 @@ bool FlushVolume(const QString& folder) {
 }  // namespace
 
 QStringList ArchiveSetFiles(const QString& folder, const QStringList& pilots, bool copyConfigFile) {
-    const QStringList files = RegularFiles(folder);
-    QStringList set;
-    for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) {
-        if (!copyConfigFile && kind == pfkConfig) continue;
-        const QString ext = GetPilotFileExtension(kind);
-        for (const QString& name : files) {
-            if (!name.endsWith(ext, Qt::CaseInsensitive)) continue;
-            if (pilots.contains(name.left(name.size() - ext.size()), Qt::CaseSensitive)) set << name;
-        }
-    }
-    for (const QString& name : files)
-        if (name.compare(kAircraftTable, Qt::CaseInsensitive) == 0) {
-            set << name;
-            break;
-        }
-    return set;
+    return SetFilesAmong(RegularFiles(folder), pilots, copyConfigFile);
 }
 
 int16_t CopyPercentage(int index, int count) {
@@ -116,6 +151,11 @@ void Archive::ArchivePilots(int32_t eProcedure, const QStringList& colPilots) {
         return;
     }
     restoring_ = eProcedure == 1;
+    // A pilot comes back only under a name it could be brought in with.
+    if (const QString refused = restoring_ ? RefusedPilotName(colPilots) : QString(); !refused.isEmpty()) {
+        if (GeneralError) GeneralError(QStringLiteral("Nothing was restored: the pilot name ") + refused);
+        return;
+    }
     if (!restoring_) {
         if (copySet(data, archive, {}) && CompletedSuccessfully) CompletedSuccessfully();
         return;
@@ -128,6 +168,11 @@ bool Archive::copySet(const QString& source, const QString& target, const QStrin
         const QStringList files = ArchiveSetFiles(source, pilots_, CopyConfigFile);
         if (!FolderCanBeReached(source) || !FolderCanBeReached(target)) {
             if (FloppyDriveInaccessable) FloppyDriveInaccessable();
+            return false;
+        }
+        if (const QString unsound = restoring_ ? UnsoundArchiveFile(source, pilots_, CopyConfigFile) : QString();
+            !unsound.isEmpty()) {
+            if (GeneralError) GeneralError(QStringLiteral("Nothing was restored: ") + unsound);
             return false;
         }
         const bool anyPilotFile = std::any_of(files.begin(), files.end(), [](const QString& name) {
@@ -206,7 +251,7 @@ bool Archive::copyOneFile(const QString& source, const QString& target, const QS
         return false;
     }
     const QString writePath = staging.isEmpty() ? targetPath : staging + targetName;
-    if (!CopyFileWithoutSync(source + name, writePath)) {
+    if (!CopyFileWithoutSync(source + name, writePath, LargestDataFileSize(name))) {
         if (GeneralError) GeneralError(ErrorText(errno));
         return false;
     }
@@ -278,6 +323,26 @@ bool Archive::installStaged(const QString& staging, const QString& data) {
             return false;
         }
     }
+    // Every restored pilot is checked record by record before anything is brought in.
+    QStringList entriesOnUnknownAircraft;
+    try {
+        const std::vector<AircraftRecord> aircraft =
+            staged_.contains(kRestoredAircraftTable)
+                ? ReadForeignAircraftFile(staging + kRestoredAircraftTable)
+                : LoadAircraftFile(AircraftFilePath(data), 1, RecordFile::Mode::ReadOnly).Records;
+        for (const QString& pilot : restoredPilots()) {
+            const IncomingPilotCheck check = CheckIncomingPilot(staging, pilot, aircraft);
+            if (!check.Refusal.isEmpty()) {
+                if (GeneralError) GeneralError(QStringLiteral("Nothing was restored: ") + check.Refusal);
+                return false;
+            }
+            for (const EntryOnUnknownAircraft& entry : check.UnknownAircraft)
+                entriesOnUnknownAircraft << UnknownAircraftEntryText(pilot, entry);
+        }
+    } catch (const OrvError& error) {
+        if (GeneralError) GeneralError(QStringLiteral("Nothing was restored: ") + error.description());
+        return false;
+    }
     // The renumbering of the logbooks brought in is announced before any of them is.
     std::optional<LogbookRenumbering> renumbering;
     if (staged_.contains(kRestoredAircraftTable)) {
@@ -299,6 +364,7 @@ bool Archive::installStaged(const QString& staging, const QString& data) {
         }
         installed_ << name;
     }
+    if (failure.isEmpty() && !installed_.isEmpty()) failure = unworkablePilot(data);
     if (failure.isEmpty() && !installed_.isEmpty() && !changes.commit()) failure = ErrorText(errno);
     if (!failure.isEmpty()) {
         changes.rollback();
@@ -319,6 +385,8 @@ bool Archive::installStaged(const QString& staging, const QString& data) {
             // The store reads the renumbered logbooks and the merged table.
             database.Refresh();
         }
+        // Told with the folder's load problems once the restore is through.
+        AddStoreLoadProblems(entriesOnUnknownAircraft);
     } catch (const OrvError& error) {
         // The table stays while the renumbering is unfinished: the next open finishes it.
         if (!RenumberingUnfinishedIn(data)) RemoveFile(data + kRestoredAircraftTable);
@@ -326,6 +394,44 @@ bool Archive::installStaged(const QString& staging, const QString& data) {
         return false;
     }
     return true;
+}
+
+QString Archive::unworkablePilot(const QString& data) const {
+    // The store is the program's again afterwards, as it was.
+    const QString storeFolder = GetDataDirectory();
+    const bool storeReadOnly = CurrentStore().ReadOnly;
+    QString problem;
+    try {
+        for (const QString& pilot : restoredPilots()) {
+            // Only read, so the open makes no file that the undone step would leave behind.
+            OpenDataStoreReadOnly(data, pilot);
+            problem = PilotWorkOutProblem(
+                pilot, [&](int16_t kind) { return GetFileNameFromPath(ResolvePilotFilePath(data, pilot, kind)); });
+            if (!problem.isEmpty()) break;
+        }
+    } catch (const OrvError& error) {
+        problem = error.description();
+    }
+    try {
+        if (storeReadOnly)
+            OpenDataStoreReadOnly(storeFolder);
+        else if (!storeFolder.isEmpty())
+            OpenDataStore(storeFolder);
+    } catch (const OrvError& error) {
+        if (problem.isEmpty()) problem = error.description();
+    }
+    return problem.isEmpty() ? QString() : QStringLiteral("Nothing was restored: ") + problem;
+}
+
+QStringList Archive::restoredPilots() const {
+    QStringList restored;
+    for (const QString& pilot : pilots_)
+        for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind)
+            if (staged_.contains(pilot + GetPilotFileExtension(kind), Qt::CaseInsensitive)) {
+                restored << pilot;
+                break;
+            }
+    return restored;
 }
 
 QStringList Archive::restoredLogbooks(const QString& data) const {

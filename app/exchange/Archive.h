@@ -57,6 +57,13 @@ private:
                      int index, int count, FolderSpellings* spellings);
     bool restore(const QString& data, const QString& archive);
     bool installStaged(const QString& staging, const QString& data);
+    // With the restored files in place but not yet made to last: why a restored
+    // pilot cannot be worked out as the program opens it ("Nothing was restored: …"),
+    // or an empty text. Files the record checks pass may still hold figures the
+    // program cannot work out (a cycle of days that starts past any date).
+    QString unworkablePilot(const QString& data) const;
+    // The pilots of the run with a file in the staging folder.
+    QStringList restoredPilots() const;
     // The file names of the staged logbooks the archive's aircraft ids must be renumbered in.
     QStringList restoredLogbooks(const QString& data) const;
 

@@ -1,6 +1,7 @@
 #include "AutomaticBackup.h"
 
 #include "AppErrors.h"
+#include "DataFileSizes.h"
 #include "DateSerial.h"
 #include "FileSync.h"
 #include "FileSystem.h"
@@ -44,8 +45,9 @@ QStringList BackupFileSpecs() {
 }
 
 // The failure of the first file the specs match that cannot go into the archive
-// (a link, a folder, a pipe or device, a file that cannot be read); empty when
-// every one can. The archive is whole or the backup fails.
+// (a link, a folder, a pipe or device, a file far larger than its kind can be, a
+// file that cannot be read); empty when every one can. The archive is whole or
+// the backup fails.
 QString UnaddableFile(const QString& dataFolder, const QStringList& specs) {
     const QDir folder(dataFolder);
     const QFileInfoList entries =
@@ -54,6 +56,10 @@ QString UnaddableFile(const QString& dataFolder, const QStringList& specs) {
         // A link, a folder, a pipe or a device; a name gone since the listing is no failure.
         if (!UnsoundFileProblem(entry.absoluteFilePath()).isEmpty())
             return QStringLiteral("'%1' IS NOT A REGULAR FILE AND CANNOT BE BACKED UP").arg(entry.fileName());
+        // Zipping it would take without bound what no file of its kind can hold.
+        const QString size = UnsoundFileProblem(entry.absoluteFilePath(), LargestDataFileSize(entry.fileName()));
+        if (!size.isEmpty())
+            return QStringLiteral("'%1' CANNOT BE BACKED UP: %2").arg(entry.fileName(), size.toUpper());
         const QByteArray path = QFile::encodeName(entry.absoluteFilePath());
         // Never blocks, never follows a link put in its place since.
         const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
@@ -65,6 +71,22 @@ QString UnaddableFile(const QString& dataFolder, const QStringList& specs) {
         ::close(fd);
     }
     return {};
+}
+
+// The archive's name lasts once its folder is synced. A folder the user may write
+// but not list cannot be opened to be synced: the file system that holds it is
+// synced instead, through the archive itself.
+bool SyncArchiveName(const QString& archivePath) {
+    if (SyncFolderOf(archivePath)) return true;
+    if (errno != EACCES) return false;
+    const QByteArray path = QFile::encodeName(archivePath);
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = Files().SyncFileSystem(fd, path);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
 }
 
 }  // namespace
@@ -122,7 +144,7 @@ QString WriteBackupZip(const QString& archivePath, const QString& dataFolder,
     if (errorText.isEmpty() && !QFileInfo(partial).isFile()) errorText = QStringLiteral("THE ARCHIVE WAS NOT WRITTEN");
     // The backup is done only once its name in the backup folder is on disk.
     if (errorText.isEmpty() &&
-        (!Files().Rename(QFile::encodeName(partial), QFile::encodeName(archivePath)) || !SyncFolder(backupFolder)))
+        (!Files().Rename(QFile::encodeName(partial), QFile::encodeName(archivePath)) || !SyncArchiveName(archivePath)))
         errorText = QString::fromLocal8Bit(std::strerror(errno)).toUpper();
     return errorText;
 }

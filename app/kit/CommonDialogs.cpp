@@ -1,15 +1,17 @@
 #include "CommonDialogs.h"
 
-#include "Aircraft.h"
 #include "AppErrors.h"
 #include "CommandLine.h"
 #include "ConvertVersion5Pilot.h"
+#include "DataStore.h"
 #include "FileSystem.h"
 #include "FolderChanges.h"
+#include "LeftPilotFiles.h"
 #include "OrvDatabase.h"
 #include "OrvError.h"
 #include "PilotFileWarnings.h"
 #include "PilotFiles.h"
+#include "PilotFromOtherFolder.h"
 #include "PilotWindowLinks.h"
 #include "PilotWriteLock.h"
 #include "PrintDialogs.h"
@@ -47,93 +49,22 @@ bool IsVersion5File(const QString& fileName) { return fileName.endsWith(QStringL
 
 void ShowError(const QString& text) { ShowMessage(text, mbOKOnly | mbCritical, QStringLiteral("Error")); }
 
-// A file moved aside or into place; undone in reverse order when a later step fails.
-struct MovedFile {
-    QString from;
-    QString to;
-};
-
-void UndoMoves(std::vector<MovedFile>& moves) {
-    for (auto it = moves.rbegin(); it != moves.rend(); ++it) RenameWithoutReplacing(it->to, it->from);
-    moves.clear();
-}
-
-// Copies the pilot's files that exist in the source folder into the data folder as
-// one set: all are copied to a staging folder first, then the data folder's own files
-// of that pilot are moved aside and the copies moved in. On any failure the data
-// folder is left as it was.
-bool ImportPilotFileSet(const QString& sourceFolder, const QString& pilotName) {
-    TemporaryFolder staging(DataFolder(), QStringLiteral(".import-"));
-    if (!staging.isValid()) {
-        ShowError(QStringLiteral("The files of ") + pilotName + QStringLiteral(" could not be copied to: ") +
-                  DataFolder());
-        return false;
-    }
-    struct Planned {
-        QString staged;
-        QString target;
-    };
-    std::vector<Planned> planned;
-    std::vector<QString> replacedOnly;  // data-folder files of kinds the source lacks
-    for (int16_t kind = kFirstKind; kind <= kLastKind; ++kind) {
-        const QString source = ResolvePilotFilePath(sourceFolder, pilotName, kind);
-        const QString target = ResolvePilotFilePath(DataFolder(), pilotName, kind);
-        if (!QFileInfo(source).isFile()) {
-            if (QFileInfo(target).isFile()) replacedOnly.push_back(target);
-            continue;
-        }
-        const QString staged = staging.filePath(QString::number(kind));
-        if (!CopyFileWithWarning(source, staged)) return false;
-        planned.push_back({staged, target});
-    }
-
-    std::vector<MovedFile> moves;
-    auto moveAside = [&](const QString& target) {
-        if (!QFileInfo(target).isFile()) return true;
-        const QString aside = staging.filePath(QStringLiteral("old-") + GetFileNameFromPath(target));
-        if (!RenameWithoutReplacing(target, aside)) return false;
-        moves.push_back({target, aside});
-        return true;
-    };
-    bool ok = true;
-    for (const Planned& p : planned) ok = ok && moveAside(p.target);
-    for (const QString& target : replacedOnly) ok = ok && moveAside(target);
-    for (const Planned& p : planned) {
-        if (!ok) break;
-        ok = RenameWithoutReplacing(p.staged, p.target);
-        if (ok) moves.push_back({p.staged, p.target});
-    }
-    if (!ok) {
-        UndoMoves(moves);
-        ShowError(QStringLiteral("The files of ") + pilotName + QStringLiteral(" could not be copied to: ") +
-                  DataFolder());
-        return false;
-    }
-    return true;
-}
-
-// The library takes the other folder's aircraft into its table, then renumbers the
-// pilot's logbook through the map that merge left; without a fresh map nothing is renumbered.
-void IntegratePilot(const QString& sourceFolder, const QString& pilotName) {
+// The pilot's files, checked and merged, in place as one step; the store reads the
+// folder again either way. False, with the reason shown, when nothing came in.
+bool BringInPilotFrom(const QString& sourceFolder, const QString& pilotName) {
+    const BroughtInPilot brought = BringInPilot(sourceFolder, DataFolder(), pilotName);
+    if (!brought.Refusal.isEmpty())
+        ShowError(QStringLiteral("The pilot ") + pilotName + QStringLiteral(" was not copied to: ") + DataFolder() +
+                  u'\r' + brought.Refusal);
     try {
         OrvDatabase().Refresh();
     } catch (const OrvError& e) {
         ShowError(QStringLiteral("The data folder could not be reloaded: ") + e.description());
-        return;
+        return false;
     }
-    try {
-        OrvDatabase().Aircraft()->Integrate(sourceFolder + QStringLiteral("Aircraft.dat"));
-    } catch (const OrvError& e) {
-        ShowError(QStringLiteral("The aircraft of ") + sourceFolder + QStringLiteral(" could not be added: ") +
-                  e.description());
-        return;
-    }
-    try {
-        OrvDatabase().Pilots().Item(OrvVariant::fromString(pilotName)).Integrate();
-    } catch (const OrvError& e) {
-        ShowError(QStringLiteral("The logbook of ") + pilotName +
-                  QStringLiteral(" could not be matched to the aircraft: ") + e.description());
-    }
+    // Told with the folder's load problems once the command is through.
+    AddStoreLoadProblems(brought.EntriesOnUnknownAircraft);
+    return brought.Refusal.isEmpty();
 }
 
 bool OpenPilotThroughLinks(const ProgramState& program, const QString& pilotName, bool bAlreadyLoggedIn) {
@@ -171,9 +102,16 @@ void OpenPilotFile(ProgramState& program, QWidget* /*owner*/) {
         return;
     }
     const bool outside = ComparablePath(sourceFolder) != ComparablePath(DataFolder());
+    // Files of the name without its day file belong to no pilot: a pilot brought in is never given them.
+    if (outside || version5) {
+        if (const QStringList left = LeftPilotFilesOf(DataFolder(), pilotName); !left.isEmpty()) {
+            ShowError(LeftPilotFilesMessage(pilotName, left));
+            return;
+        }
+    }
     if (outside) {
-        // A pilot copied in from elsewhere is a new name to this folder.
-        if (const QString problem = PilotNameProblem(pilotName); !problem.isEmpty()) {
+        // A pilot copied in from elsewhere keeps the name it has, as any pilot brought in.
+        if (const QString problem = IncomingPilotNameProblem(pilotName); !problem.isEmpty()) {
             ShowError(problem);
             return;
         }
@@ -191,7 +129,7 @@ void OpenPilotFile(ProgramState& program, QWidget* /*owner*/) {
                         mbYesNo | mbQuestion | mbDefaultButton2, QStringLiteral("Copying")) != answerYes)
             return;
         if (version5 ? !CopyFileWithWarning(chosen, DataFolder() + fileName)
-                     : !ImportPilotFileSet(sourceFolder, pilotName))
+                     : !BringInPilotFrom(sourceFolder, pilotName))
             return;
         ShowMessage(QStringLiteral("The file: ") + fileName + QStringLiteral(" has been copied to: ") + DataFolder() +
                         u'\r' + QStringLiteral("This copied file will be used instead, in the future."),
@@ -200,7 +138,6 @@ void OpenPilotFile(ProgramState& program, QWidget* /*owner*/) {
         if (FileExists(oldRemarks)) CopyFileWithWarning(oldRemarks, DataFolder() + pilotName + QStringLiteral(".99R"));
         const QString oldConfig = sourceFolder + QStringLiteral("Orv5.cfg");
         if (FileExists(oldConfig)) CopyFileWithWarning(oldConfig, DataFolder() + QStringLiteral("Orv5.cfg"));
-        if (!version5) IntegratePilot(sourceFolder, pilotName);
     }
     if (version5) {
         const bool converted = ConvertVersion5Pilot(DataFolder() + pilotName);

@@ -8,6 +8,7 @@
 #include "FileSync.h"
 #include "FileSystem.h"
 #include "FolderChanges.h"
+#include "FolderFileShape.h"
 #include "IncomingPilotCheck.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
@@ -17,6 +18,8 @@
 #include "VbFormat.h"
 #include "WindowHelpers.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -52,10 +55,25 @@ constexpr std::array<std::pair<int, int>, 15> kColumnFields{{{1, dayFieldFlightT
                                                              {15, dayFieldGPSApproach1},
                                                              {16, dayFieldApproachDGA}}};
 
-QByteArray readWhole(const QString& path) {
+// A table the converter writes (370 rows of 20 numbers of at most six characters,
+// or 366 lines of remarks) takes about 100 KB at most: one far larger is none of its.
+constexpr int64_t kLargestVersion5Table = int64_t{1} << 20;
+
+// The table's bytes, read only when it is a regular file of a size a table can have.
+QByteArray readTable(const QString& path) {
+    if (const QString problem = UnsoundFileProblem(path, kLargestVersion5Table); !problem.isEmpty())
+        RaiseAppError(AppError::General, problem);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) RaiseRuntimeError(RuntimeError::FileNotFound);
-    return file.readAll();
+    // Never blocks on a pipe put in its place since, never reads past the bound.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) ::close(fd);
+        RaiseRuntimeError(RuntimeError::FileNotFound);
+    }
+    const QByteArray bytes = file.read(FarLargerThan(kLargestVersion5Table) + 1);
+    if (bytes.size() > FarLargerThan(kLargestVersion5Table))
+        RaiseAppError(AppError::General, QStringLiteral("the file is far larger than a file of its kind can be"));
+    return bytes;
 }
 
 // The leading whole number of an item, 0 without one, rounded into 16 bits.
@@ -262,8 +280,8 @@ bool ConvertVersion5Pilot(const QString& strPath) {
     try {
         const WaitCursor hourglass;
         lock.emplace(dayFile, PilotWriteLock::Use::FileStep);
-        const std::vector<Version5Row> rows = ParseVersion5DayTable(readWhole(dayTable));
-        const QStringList remarks = haveRemarks ? ParseVersion5Remarks(readWhole(remarksTable)) : QStringList();
+        const std::vector<Version5Row> rows = ParseVersion5DayTable(readTable(dayTable));
+        const QStringList remarks = haveRemarks ? ParseVersion5Remarks(readTable(remarksTable)) : QStringList();
         const std::vector<Version5Day> days = Version5Days(rows[kVersion5Rows - 1][0], rows[kVersion5Rows - 1][1]);
         // Nothing is written from a table that holds a day no day may hold.
         if (const QString problem = Version5DaysProblem(rows, days); !problem.isEmpty())

@@ -213,12 +213,14 @@ bool CopyFileAtomically(const QString& source, const QString& target) {
     return done;
 }
 
-bool CopyFileWithoutSync(const QString& source, const QString& target) {
-    const int input = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+bool CopyFileWithoutSync(const QString& source, const QString& target, int64_t largest) {
+    // A pipe put in the source's place never blocks the open.
+    const int input = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (input < 0) return false;
     struct stat status {};
-    if (::fstat(input, &status) != 0 || !S_ISREG(status.st_mode)) {
-        const int error = S_ISREG(status.st_mode) ? errno : EINVAL;
+    const bool readable = ::fstat(input, &status) == 0;
+    if (!readable || !S_ISREG(status.st_mode) || (largest >= 0 && status.st_size > FarLargerThan(largest))) {
+        const int error = !readable ? errno : (S_ISREG(status.st_mode) ? EFBIG : EINVAL);
         ::close(input);
         errno = error;
         return false;

@@ -62,8 +62,9 @@ bool CopyFileAtomically(const QString& source, const QString& target);
 // Copies to a hidden temporary file beside the target, checked to its full length,
 // then renamed over the target. Unlike a whole-file rewrite it does not sync the
 // file: the caller flushes the volume once after a list of files. The copy keeps
-// the source's mode; a source that is not a regular file is refused (EINVAL).
-bool CopyFileWithoutSync(const QString& source, const QString& target);
+// the source's mode; a source that is not a regular file is refused (EINVAL), and
+// so is one far larger than largest bytes (EFBIG; largest < 0: any size).
+bool CopyFileWithoutSync(const QString& source, const QString& target, int64_t largest = -1);
 
 // Writes every byte to fd (a write cut short is continued); false (errno set) on failure.
 bool WriteFully(int fd, const char* data, int64_t size);

@@ -4,7 +4,10 @@
 #include "RecordFixture.h"
 
 #include <QByteArray>
+#include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <map>
 
 struct AircraftRow {
     int16_t id = 0;
@@ -59,4 +62,15 @@ inline QByteArray EntryBytes(const EntryRow& e) {
     fixture::f32(b, 226, e.instrumentFlight);
     fixture::f32(b, 230, e.instrumentGround);
     return b;
+}
+
+// The registration of each entry of a logbook file, looked up by its aircraft id in a table file.
+inline QStringList EntryRegistrations(const QByteArray& table, const QByteArray& logbook) {
+    std::map<int16_t, QString> registrations;
+    for (int off = 0; off + 46 <= table.size(); off += 46)
+        registrations[fixture::readLe16(table, off)] = QString::fromLatin1(table.mid(off + 2, 20)).trimmed();
+    QStringList names;
+    for (int off = 0; off + 314 <= logbook.size(); off += 314)
+        names << registrations[fixture::readLe16(logbook, off + 10)];
+    return names;
 }

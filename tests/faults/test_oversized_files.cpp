@@ -1,6 +1,6 @@
 // Files far larger than their records need (2 GiB, mostly a hole) are read only as
-// far as their records reach: the open never holds such a file in memory. The
-// child that opens them has less address space than the file is long.
+// far as their records reach, or not at all: the open never holds such a file in
+// memory. The child that opens them has less address space than the file is long.
 #include "SaveFaults.h"
 
 #include <sys/resource.h>
@@ -25,12 +25,20 @@ class OversizedFileTest : public OperatorFolderTest {};
 TEST_F(OversizedFileTest, TheOpenReadsOnlyAsFarAsTheRecordsReach) {
     struct Case {
         const char* file;
-        const char* outcome;  // of the open, then of the first pilot's use
+        QString outcome;  // of the open, then of the first pilot's use
     };
     const Case cases[] = {
-        {"GlobalOptions.dat", "ok|mail.before.example|usable"},
-        {"Anna.60R", "ok|mail.before.example|unusable"},  // more than 32,767 records: error 6, the rest loads
-        {"Aircraft.dat", "error 6: Overflow"},            // the same for the aircraft table
+        {"GlobalOptions.dat", QStringLiteral("ok|mail.before.example|usable")},
+        // More than 32,767 records: error 6, the rest loads.
+        {"Anna.60R", QStringLiteral("ok|mail.before.example|unusable")},
+        // The table every pilot needs fails the open, naming the file and what to do.
+        {"Aircraft.dat",
+         QStringLiteral("error 75: The file %1 cannot be read: the file is far larger than a file of its kind can be "
+                        "(%2 bytes); the program reads and writes only regular files of the data folder, of a size "
+                        "their kind can have: move it out of the folder, or put a sound copy from a backup in its "
+                        "place.")
+             .arg(path(QStringLiteral("Aircraft.dat")))
+             .arg(kTwoGiB)},
     };
     const FolderState before = ReadFolderState(folder_);
     for (const Case& c : cases) {

@@ -1,10 +1,11 @@
 // A power cut at every point of a change that spans a pilot's files: a restore
-// from an archive (with and without logbooks to renumber) and a version-5
-// conversion, first and again. Each state the disk could be left in (see
+// from an archive (with and without logbooks to renumber), another folder's pilot
+// brought in by File > Open, and a version-5 conversion, first and again. Each state the disk could be left in (see
 // PowerCutReplay.h), opened through the library, which settles what a journal
 // left, must hold the folder as it was before the change or as the change left it.
 #include "Archive.h"
 #include "ConvertVersion5Pilot.h"
+#include "PilotFromOtherFolder.h"
 #include "PowerCutReplay.h"
 #include "Prompts.h"
 #include "ScriptedPrompts.h"
@@ -197,6 +198,47 @@ TEST_F(RestorePowerCutTest, EveryStateOfARestoreWhoseLogbookIsRenumberedSettlesT
     // In the archive id 1 is another aircraft and VH-AAA is id 2: every entry is renumbered.
     writeArchive({{1, "VH-BBB", "PA28"}, {2, "VH-AAA", "C172"}}, {1, 2, 1});
     expectOldOrNew("restore with renumbering", restore());
+}
+
+// ---- Another folder's pilot brought in (File > Open)
+
+class BringInPowerCutTest : public SpanningPowerCutTest {
+protected:
+    void SetUp() override {
+        SpanningPowerCutTest::SetUp();
+        ASSERT_TRUE(otherDir_.isValid());
+        other_ = otherDir_.path() + u'/';
+        writeAircraft({{1, "VH-AAA", "C172"}});
+        writePilot(QStringLiteral("Local"), {{Serial(2024, 2, 2), 1, 1}});
+        // In the other folder id 1 is another aircraft and VH-AAA is id 2: every entry is renumbered.
+        QByteArray table = AircraftBytes({1, "VH-BBB", "PA28"}) + AircraftBytes({2, "VH-AAA", "C172"});
+        fixture::writeFile(other_ + "Aircraft.dat", table);
+        QByteArray days;
+        for (int d = 0; d < 30; ++d) days += Day(Serial(2024, 1, 1) + d).toBytes();
+        fixture::writeFile(other_ + kPilot + ".60D", days);
+        QByteArray logbook;
+        int16_t index = 1;
+        for (const int16_t id : {1, 2, 1}) logbook += EntryBytes({Serial(2024, 1, 5), index++, id});
+        fixture::writeFile(other_ + kPilot + ".60L", logbook);
+    }
+
+    std::function<void()> bringIn() {
+        return [this] { EXPECT_EQ(BringInPilot(other_, folder_, kPilot).Refusal, QString()); };
+    }
+
+    QTemporaryDir otherDir_;
+    QString other_;
+};
+
+TEST_F(BringInPowerCutTest, EveryStateOfBringingInANewPilotSettlesToNoPilotOrTheRenumberedOne) {
+    fixture::writeFile(other_ + kPilot + ".60C", readBytes(QStringLiteral("Local.60C")));
+    expectOldOrNew("a new pilot brought in", bringIn(), 8);
+}
+
+TEST_F(BringInPowerCutTest, EveryStateOfBringingInAPilotOverOneOfItsNameSettlesToTheOldOrTheNewOne) {
+    writePilot(kPilot, {{Serial(2024, 2, 1), 1, 1}});
+    writeRemarks(kPilot, {{Serial(2024, 2, 1), QStringLiteral("before")}});
+    expectOldOrNew("a pilot brought in over another", bringIn(), 8);
 }
 
 // ---- The version-5 conversion

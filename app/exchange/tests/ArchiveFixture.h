@@ -83,15 +83,8 @@ protected:
     }
     // The registration of each logbook entry of the pilot, through the folder's table.
     static QStringList LogbookRegistrations(const QString& folder, const QString& pilot) {
-        std::map<int16_t, QString> registrations;
-        const QByteArray table = FileBytes(folder + QStringLiteral("Aircraft.dat"));
-        for (int off = 0; off + 46 <= table.size(); off += 46)
-            registrations[fixture::readLe16(table, off)] = QString::fromLatin1(table.mid(off + 2, 20)).trimmed();
-        QStringList names;
-        const QByteArray logbook = FileBytes(folder + pilot + QStringLiteral(".60L"));
-        for (int off = 0; off + 314 <= logbook.size(); off += 314)
-            names << registrations[fixture::readLe16(logbook, off + 10)];
-        return names;
+        return EntryRegistrations(FileBytes(folder + QStringLiteral("Aircraft.dat")),
+                                  FileBytes(folder + pilot + QStringLiteral(".60L")));
     }
 
     Archive newArchive(bool overwrite = false) {

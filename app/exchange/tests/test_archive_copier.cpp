@@ -245,9 +245,11 @@ TEST_F(ArchiveTest, BadSourcesAndTargetsAreRefusedBeforeAFileIsTouched) {
 }
 
 TEST_F(ArchiveTest, AChainOfThreeDisksCarriesTheSetAndComesBackDiskByDisk) {
-    writeFullPilot(folder_, QStringLiteral("Smith"));
-    writeFile(folder_ + QStringLiteral("Smith.60L"), QByteArray(qsizetype{314} * 3, 'l'));
-    writeFile(folder_ + QStringLiteral("Smith.60D"), QByteArray(qsizetype{168} * 4, 'd'));
+    // Three entries and four days: a sound pilot, as a restore takes only such a one.
+    writeFullPilot(folder_, QStringLiteral("Smith"), {1, 1, 1});
+    QByteArray days;
+    for (int d = 0; d < 4; ++d) days += DayRecord::blank(Serial(2024, 3, 1) + d).toBytes();
+    writeFile(folder_ + QStringLiteral("Smith.60D"), days);
     writeAircraftTable(folder_, {{1, "VH-AAA", "C172", 1, 0}});
     openStore();
     const auto original = Contents(folder_);

@@ -6,6 +6,7 @@
 #include "ExchangeTools.h"
 #include "FileEvents.h"
 #include "OptionLists.h"
+#include "PeakMemory.h"
 #include "PilotWindowFixture.h"
 #include "ProgramEnd.h"
 #include "WindowControls.h"
@@ -14,8 +15,12 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRandomGenerator>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -301,6 +306,89 @@ TEST_F(AutomaticBackupTest, AFullBackupVolumeFailsWithoutAHalfArchive) {
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_TRUE(prompts_.messages[0].text.startsWith(QStringLiteral("An error occured creating the backup file")));
     EXPECT_EQ(FolderFiles(volume.path()), QStringList());
+}
+
+TEST_F(AutomaticBackupTest, AFileFarLargerThanItsKindFailsTheBackupNamingItWithoutReadingIt) {
+    writePilot(QStringLiteral("Smith"));
+    openStore();
+    {
+        QFile file(archive());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("earlier");
+    }
+    const struct {
+        const char* file;
+        qint64 size;
+    } cases[] = {
+        {"Smith.60R", qint64{20} << 30},  // mostly a hole: its length alone is what no remarks file can be
+        {"Aircraft.dat", qint64{3} << 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = folder_ + QLatin1String(c.file);
+        const QByteArray kept = FileBytes(path);
+        ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), c.size), 0);
+        const PeakMemoryReport report =
+            MeasurePeakMemoryInChild([&] { return WriteBackupZip(archive(), folder_, {}); });
+        EXPECT_EQ(report.outcome, QStringLiteral("'%1' CANNOT BE BACKED UP: THE FILE IS FAR LARGER THAN A FILE OF ITS "
+                                                 "KIND CAN BE (%2 BYTES)")
+                                      .arg(QLatin1String(c.file))
+                                      .arg(c.size));
+        EXPECT_LT(report.growthKilobytes, 100 * 1024);
+        RecordProperty(std::string("milliseconds refusing ") + c.file, static_cast<int>(report.milliseconds));
+        RecordProperty(std::string("peak kilobytes refusing ") + c.file, static_cast<int>(report.growthKilobytes));
+        EXPECT_EQ(FileBytes(archive()), QByteArray("earlier"));
+        EXPECT_EQ(FolderFiles(backups_), QStringList{QStringLiteral("2024-03-05 ORV Pilot Data.zip")});
+        ASSERT_TRUE(WriteFileBytes(path, kept));
+    }
+}
+
+TEST_F(AutomaticBackupTest, ALargeFileWithinItsKindIsStreamedInMemoryFarSmallerThanIt) {
+    writePilot(QStringLiteral("Smith"));
+    writePilot(QStringLiteral("Jones"));
+    openStore();
+    // Aircraft-type files of 20 MB each (32,767 records of 736 bytes are 24 MB), of
+    // records that repeat with changes, as pilot files do.
+    QRandomGenerator random(11);
+    QByteArray record(736, 'x');
+    QByteArray large;
+    large.reserve(qsizetype{20} << 20);
+    while (large.size() < (qsizetype{20} << 20) / 736 * 736) {
+        for (int k = 0; k < 40; ++k) record[random.bounded(736)] = static_cast<char>(random.bounded(256));
+        large += record;
+    }
+    const QStringList files{QStringLiteral("Smith.60A"), QStringLiteral("Jones.60A")};
+    for (const QString& file : files) ASSERT_TRUE(WriteFileBytes(folder_ + file, large));
+
+    const PeakMemoryReport report = MeasurePeakMemoryInChild([&] { return WriteBackupZip(archive(), folder_, {}); });
+    EXPECT_EQ(report.outcome, QString());
+    // Either file held whole would take its 20 MB and more: the run takes less than one.
+    EXPECT_LT(report.growthKilobytes, large.size() / 1024 * 3 / 4);
+    RecordProperty("peak kilobytes zipping", static_cast<int>(report.growthKilobytes));
+    EXPECT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), archive()}).exitCode, 0);
+    for (const QString& file : files) EXPECT_TRUE(ZipEntryBytes(archive(), file) == large) << file.toStdString();
+}
+
+TEST_F(AutomaticBackupTest, ABackupIntoAFolderTheUserMayWriteButNotListIsWholeAndSaysSo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a user who cannot list the folder is played by root turned nobody";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    writePilot(QStringLiteral("Smith"));
+    openStore();
+    // The data folder readable by all, the backup folder writable but not listable by others.
+    for (const QString& path : FolderFiles(folder_))
+        ASSERT_EQ(::chmod(QFile::encodeName(folder_ + path).constData(), 0644), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(backups_).constData(), 0733), 0);
+
+    const PeakMemoryReport report = MeasurePeakMemoryInChild([&] {
+        if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) return QStringLiteral("not nobody");
+        const QString error = WriteBackupZip(archive(), folder_, {});
+        return error.isEmpty() ? QStringLiteral("written") : error;
+    });
+    EXPECT_EQ(report.outcome, QStringLiteral("written"));
+    EXPECT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), archive()}).exitCode, 0);
+    EXPECT_EQ(ZipEntryBytes(archive(), QStringLiteral("Smith.60D")), FileBytes(folder_ + QStringLiteral("Smith.60D")));
 }
 
 }  // namespace

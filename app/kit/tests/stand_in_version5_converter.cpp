@@ -1,9 +1,10 @@
 // Stands in for the outside version-5 converter in the tests. Started as the
 // converter is, with the pilot's name as its one argument in the data folder, it
 // takes its orders from the "<pilot>.50d" there (JSON: "days" and "remarks", the
-// texts of the two files to write, "remarks" absent for none; "wait", milliseconds
-// before writing; "exit", its exit code) and notes how it was started in
-// "converter-started.json".
+// texts of the two files to write, "remarks" absent for none; "daysLength", the
+// length the day table is then cut or stretched to, mostly a hole; "daysPipe", a
+// pipe in the day table's place; "wait", milliseconds before writing; "exit", its
+// exit code) and notes how it was started in "converter-started.json".
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -33,8 +36,12 @@ int main(int argc, char* argv[]) {
     if (!orders.open(QIODevice::ReadOnly)) return 3;
     const QJsonObject order = QJsonDocument::fromJson(orders.readAll()).object();
     QThread::msleep(static_cast<unsigned long>(order.value(QStringLiteral("wait")).toInt()));
+    const QString dayTable = arguments[0] + QStringLiteral(".99D");
     if (order.contains(QStringLiteral("days")))
-        write(arguments[0] + QStringLiteral(".99D"), order.value(QStringLiteral("days")).toString().toLatin1());
+        write(dayTable, order.value(QStringLiteral("days")).toString().toLatin1());
+    if (order.contains(QStringLiteral("daysLength")))
+        QFile::resize(dayTable, static_cast<qint64>(order.value(QStringLiteral("daysLength")).toDouble()));
+    if (order.value(QStringLiteral("daysPipe")).toBool()) ::mkfifo(QFile::encodeName(dayTable).constData(), 0644);
     if (order.contains(QStringLiteral("remarks")))
         write(arguments[0] + QStringLiteral(".99R"), order.value(QStringLiteral("remarks")).toString().toLatin1());
     return order.value(QStringLiteral("exit")).toInt();

@@ -82,7 +82,7 @@ TEST_F(CommonDialogsTest, OpeningAPilotFromAnotherFolderCopiesItsFilesAndMergesI
                     .isEmpty());
 }
 
-TEST_F(CommonDialogsTest, AnAircraftTableThatCannotTakeTheOtherFoldersAircraftIsReported) {
+TEST_F(CommonDialogsTest, AnAircraftTableThatCannotTakeTheOtherFoldersAircraftRefusesTheCopy) {
     writeOtherFolder();
     // A data folder whose aircraft table already holds every id there is.
     QByteArray full;
@@ -102,13 +102,17 @@ TEST_F(CommonDialogsTest, AnAircraftTableThatCannotTakeTheOtherFoldersAircraftIs
     prompts_.answerFile(other_ + QStringLiteral("Jones.60D"));
     OpenPilotFile(program_, nullptr);
 
-    ASSERT_EQ(messageTitles(), (QStringList{QStringLiteral("Copying"), QStringLiteral("Error")}));
-    EXPECT_TRUE(prompts_.messages[1].text.startsWith(QStringLiteral("The aircraft of ") + other_ +
-                                                     QStringLiteral(" could not be added: ")));
+    ASSERT_EQ(messageTitles(), QStringList{QStringLiteral("Error")});
+    EXPECT_TRUE(prompts_.messages[0].text.startsWith(QStringLiteral("The pilot Jones was not copied to: ") + folder_ +
+                                                     QStringLiteral("\rthe aircraft of ") + other_ +
+                                                     QStringLiteral(" cannot be merged: ")))
+        << prompts_.messages[0].text.toStdString();
     EXPECT_EQ(fileBytes(QStringLiteral("Aircraft.dat")), full);
     EXPECT_FALSE(OrvDatabase().Aircraft()->Exists(QStringLiteral("VH-OTR")));
-    // The pilot was copied in whole, so it is still opened.
-    EXPECT_EQ(opened, QStringList{QStringLiteral("Jones")});
+    // Nothing of the pilot came in: its logbook would keep the other folder's aircraft ids.
+    EXPECT_FALSE(exists(QStringLiteral("Jones.60D")));
+    EXPECT_FALSE(exists(QStringLiteral("Jones.60C")));
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(CommonDialogsTest, AFolderThatDiffersOnlyInLetterCaseIsAnotherFolder) {

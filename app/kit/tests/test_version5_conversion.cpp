@@ -1,9 +1,11 @@
 // Version-5 pilots converted through a stand-in converter run as a real process:
 // the year of days the tables give, remarks and configuration, re-conversion,
-// failures that leave the files as they were, and File > Open of a ".50d".
+// failures that leave the files as they were, tables too large to be read, and
+// File > Open of a ".50d".
 #include "CommonDialogs.h"
 #include "ConvertVersion5Pilot.h"
 #include "DayRecordSet.h"
+#include "PeakMemory.h"
 #include "PilotWindowFixture.h"
 
 #include <QJsonDocument>
@@ -392,4 +394,36 @@ TEST_F(Version5ConversionTest, FileOpenConvertsAVersion5PilotAndOpensIt) {
     EXPECT_TRUE(QFile::exists(source + QStringLiteral("There.50d")));
     EXPECT_EQ(opened, (QStringList{QStringLiteral("Here"), QStringLiteral("There")}));
     EXPECT_TRUE(OrvDatabase().Pilots().Exists(QStringLiteral("There")));
+}
+
+// A day table the converter leaves far larger than a table can be (mostly a hole),
+// or a pipe in its place, is refused at once, naming the file, in little memory.
+TEST_F(Version5ConversionTest, ATableFarLargerThanATableOrAPipeIsRefusedNamedInLittleMemory) {
+    const QString table = folder_ + QStringLiteral("Old.99D");
+    const qint64 huge = qint64{20} << 30;
+    QJsonObject stretched = orders(366, 2023);
+    stretched[QStringLiteral("daysLength")] = static_cast<double>(huge);
+    const struct {
+        const char* what;
+        QJsonObject orders;
+        QString message;
+    } cases[] = {
+        {"20 GB, mostly a hole", stretched,
+         table + QStringLiteral("\rthe file is far larger than a file of its kind can be (%1 bytes)").arg(huge)},
+        {"a pipe", {{QStringLiteral("daysPipe"), true}, {QStringLiteral("remarks"), remarksText()}}, table},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(table);
+        writeOrders(folder_, QStringLiteral("Old"), c.orders);
+        const PeakMemoryReport report = MeasurePeakMemoryInChild([&] {
+            const bool converted = ConvertVersion5Pilot(folder_ + QStringLiteral("Old"));
+            return converted || prompts_.messages.empty() ? QStringLiteral("converted") : prompts_.messages.back().text;
+        });
+        EXPECT_EQ(report.outcome, QStringLiteral("Error Converting File: ") + c.message);
+        EXPECT_LT(report.growthKilobytes, 100 * 1024);
+        RecordProperty(std::string("milliseconds refusing ") + c.what, static_cast<int>(report.milliseconds));
+        for (const char* extension : {".60D", ".60R", ".60C"})
+            EXPECT_FALSE(exists(QStringLiteral("Old") + QLatin1String(extension))) << extension;
+    }
 }

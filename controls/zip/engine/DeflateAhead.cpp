@@ -15,12 +15,14 @@ std::atomic<unsigned>& threadSetting() {
     return threads;
 }
 
-// The whole file, or false when it cannot be read to the length it had when opened.
+// The whole file, or false when it cannot be read to the length it had when opened
+// or has grown past what is deflated ahead.
 bool ReadFileWhole(const QByteArray& path, QByteArray& contents) {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat status {};
-    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+              static_cast<uint64_t>(status.st_size) <= kDeflatedAheadLargest;
     if (ok) {
         contents.resize(static_cast<qsizetype>(status.st_size));
         qsizetype done = 0;
@@ -67,8 +69,14 @@ unsigned ZipDeflateThreads() {
     return chosen > 0 ? chosen : std::max(1u, std::thread::hardware_concurrency());
 }
 
-DeflateAhead::DeflateAhead(std::vector<QByteArray> paths, int level, unsigned threads, size_t ahead)
-    : paths_(std::move(paths)), level_(level), ahead_(std::max<size_t>(ahead, 1)), done_(paths_.size()) {
+DeflateAhead::DeflateAhead(std::vector<QByteArray> paths, std::vector<uint64_t> sizes, int level, unsigned threads,
+                           size_t ahead)
+    : paths_(std::move(paths)),
+      sizes_(std::move(sizes)),
+      level_(level),
+      ahead_(std::max<size_t>(ahead, 1)),
+      done_(paths_.size()),
+      held_(paths_.size(), false) {
     const size_t count = std::min<size_t>(threads, paths_.size());
     workers_.reserve(count);
     for (size_t i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
@@ -83,14 +91,23 @@ DeflateAhead::~DeflateAhead() {
     for (std::thread& worker : workers_) worker.join();
 }
 
+bool DeflateAhead::mayStartNext() const {
+    if (stopping_ || next_ >= paths_.size()) return true;
+    if (next_ >= taken_ + ahead_) return false;
+    // The file the writer waits for always starts; the others wait for room.
+    return next_ < taken_ || heldBytes_ + sizes_[next_] <= kDeflatedAheadBudget;
+}
+
 void DeflateAhead::work() {
     for (;;) {
         size_t i = 0;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return stopping_ || next_ >= paths_.size() || next_ < taken_ + ahead_; });
+            changed_.wait(lock, [this] { return mayStartNext(); });
             if (stopping_ || next_ >= paths_.size()) return;
             i = next_++;
+            heldBytes_ += sizes_[i];
+            held_[i] = true;
         }
         auto file = std::make_unique<DeflatedFile>();
         QByteArray contents;
@@ -106,10 +123,18 @@ void DeflateAhead::work() {
         }
         {
             const std::lock_guard lock(mutex_);
+            // A file the writer reads itself holds nothing here.
+            if (!file->ok) forget(i);
             done_[i] = std::move(file);
         }
         changed_.notify_all();
     }
+}
+
+void DeflateAhead::forget(size_t i) {
+    if (!held_[i]) return;
+    heldBytes_ -= sizes_[i];
+    held_[i] = false;
 }
 
 const DeflatedFile& DeflateAhead::take(size_t i) {
@@ -123,6 +148,10 @@ const DeflatedFile& DeflateAhead::take(size_t i) {
 }
 
 void DeflateAhead::release(size_t i) {
-    const std::lock_guard lock(mutex_);
-    if (done_[i]) done_[i]->compressed = QByteArray();
+    {
+        const std::lock_guard lock(mutex_);
+        if (done_[i]) done_[i]->compressed = QByteArray();
+        forget(i);
+    }
+    changed_.notify_all();
 }

@@ -247,7 +247,7 @@ private:
         if (!S_ISREG(status.st_mode)) return true;
         if (haveArchive_ && status.st_dev == archiveStatus_.st_dev && status.st_ino == archiveStatus_.st_ino)
             return true;
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             openFailure(path, errno);
             return true;
@@ -337,6 +337,7 @@ private:
         // enciphered entries are libzip's to deflate, as is everything on one thread.
         const unsigned threads = ZipDeflateThreads();
         std::vector<QByteArray> deflatedAhead;
+        std::vector<uint64_t> deflatedAheadSizes;
         const bool deflateAhead = threads > 1 && !options_.encrypt && !options_.converts();
         sources_.reserve(work.size());
         for (const auto& [item, existing] : work) {
@@ -344,9 +345,12 @@ private:
             source->run = this;
             source->item = *item;
             source->replacing = existing >= 0;
-            if (deflateAhead && !item->folder) {
+            // A file too large to hold whole is streamed by libzip from its descriptor.
+            const auto size = static_cast<uint64_t>(item->status.st_size);
+            if (deflateAhead && !item->folder && size <= kDeflatedAheadLargest) {
                 source->deflateIndex = static_cast<qsizetype>(deflatedAhead.size());
                 deflatedAhead.push_back(item->diskPath);
+                deflatedAheadSizes.push_back(size);
             }
             zip_error_init(&source->error);
             zip_error_t error;
@@ -375,8 +379,8 @@ private:
         }
 
         if (!deflatedAhead.empty())
-            deflateAhead_ =
-                std::make_unique<DeflateAhead>(std::move(deflatedAhead), kDeflateLevel, threads, 4 * size_t{threads});
+            deflateAhead_ = std::make_unique<DeflateAhead>(std::move(deflatedAhead), std::move(deflatedAheadSizes),
+                                                           kDeflateLevel, threads, 4 * size_t{threads});
         zip_error_t closeError;
         zip_error_init(&closeError);
         const int closed = archive.close(archive_, &closeError);
@@ -476,7 +480,7 @@ private:
 bool loadConverted(EntrySource& source) {
     if (source.loaded) return true;
     QByteArray data;
-    const int fd = ::open(source.item.diskPath.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(source.item.diskPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         source.run->readFailed(source, errno);
         return false;
@@ -568,7 +572,7 @@ zip_int64_t entrySourceCallback(void* state, void* data, zip_uint64_t length, zi
             zip_error_set(&source.error, ZIP_ER_OPEN, 0);
             return -1;
         }
-        source.fd = ::open(source.item.diskPath.constData(), O_RDONLY | O_CLOEXEC);
+        source.fd = ::open(source.item.diskPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (source.fd >= 0) return 0;
         const int err = errno;
         source.run->readFailed(source, err);
