@@ -163,6 +163,9 @@ TEST_P(PastExperienceSettingsTest, OkWritesOnlyTheSettingOrCellTheUserChanged) {
         openStore();
         auto w = openEditor();
         otherProgram(c.theirs);
+        // Every other round this program reads Fay's setup again meanwhile, as a save
+        // of its own does: what the window shows is then older than what it holds.
+        if (round % 2 == 0) PilotNamed("Fay").Settings().Refresh();
         if (c.column > 0) typeInto(*w, c.row, c.column, c.typed);
         if (c.date.isValid()) ControlOf<QDateEdit>(*w, "dtpReferenceDate")->setDate(c.date);
         if (c.chooseOverall) ControlOf<QRadioButton>(*w, "optTotalHours")->click();
