@@ -2,7 +2,7 @@
 // open folder) changes Fay's aircraft types or settings: a row, a cell, the reference
 // date or the mode the user left alone keeps the other program's change, and an edit
 // of a type the other program deleted is refused by name with the typing kept.
-#include "ChildProcess.h"
+#include "OtherProgram.h"
 #include "PastExperienceFixture.h"
 
 #include "PilotAircraftType.h"
@@ -35,14 +35,9 @@ protected:
         writeFay(dbPastExperienceAircraftTypeTotalsBroughtForward);
         openStore();
     }
-    // Another program opens the folder, changes Fay and ends.
+    // Another program changes Fay.
     void otherProgram(const std::function<void(const Pilot&)>& work) const {
-        const pid_t pid = faults::StartChild([&] {
-            OrvDatabase db;
-            db.OpenDatabase(folder_);
-            work(db.Pilots().Item(QStringLiteral("Fay")));
-        });
-        ASSERT_EQ(faults::WaitChild(pid), 0);
+        faults::RunOtherProgram(folder_, [&](OrvDatabase& db) { work(db.Pilots().Item(QStringLiteral("Fay"))); });
     }
     // The type's record in ".60A" (each 736 bytes), found by its name.
     QByteArray storedType(const QByteArray& name) const {

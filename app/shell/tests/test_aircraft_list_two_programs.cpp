@@ -2,100 +2,23 @@
 // folder) changes the aircraft table: a row the user left alone gives way to the
 // other program's change, a field both changed goes to the later save, and an edit
 // of an aircraft the other program deleted is refused by name with the typing kept.
-#include "ChildProcess.h"
-#include "PilotWindowFixture.h"
-#include "WindowControls.h"
+#include "AircraftListFixture.h"
+#include "OtherProgram.h"
 
-#include "Aircraft.h"
-#include "LattixHandles.h"
-#include "LattixWidget.h"
-#include "frmAircraft.h"
-
-#include <QFile>
 #include <QPushButton>
-#include <memory>
+#include <tuple>
 
 namespace {
 
-struct StoredAircraft {
-    QString registration;
-    QString type;
-    int32_t engineType = orvPistonEngine;
-    int32_t engines = orvSingleEngine;
-};
-
-class AircraftListTwoProgramsTest : public PilotWindowTest {
+class AircraftListTwoProgramsTest : public AircraftListTest {
 protected:
-    void SetUp() override {
-        PilotWindowTest::SetUp();
-        openStore();
-        const auto table = aircraft();
-        // A new folder starts with one aircraft of its own: it becomes the first.
-        Aircraft first = table->Item(OrvVariant::fromInteger(1));
-        set(first, {"VH-AAA", "C172"});
-        first.Save();
-        for (const StoredAircraft& next :
-             {StoredAircraft{"VH-ORB", "PA28"}, StoredAircraft{"VH-CCC", "BE20", orvTurbineEngine, orvMultiEngine}}) {
-            Aircraft added = table->Add();
-            set(added, next);
-            added.Save();
-        }
-    }
-    static void set(Aircraft& aircraft, const StoredAircraft& from) {
-        aircraft.setRegistration(from.registration);
-        aircraft.setTheType(from.type);
-        aircraft.setEngineType(from.engineType);
-        aircraft.setEngines(from.engines);
-    }
-    static std::shared_ptr<AircraftSet> aircraft() { return OrvDatabase().Aircraft(); }
-
-    // Another program opens the folder, changes its aircraft table and ends.
-    void otherProgram(const std::function<void(const AircraftSet&)>& work) const {
-        const pid_t pid = faults::StartChild([&] {
-            OrvDatabase db;
-            db.OpenDatabase(folder_);
-            work(*db.Aircraft());
+    // Another program changes one aircraft of the table.
+    void otherEdits(const QString& registration, const std::function<void(Aircraft&)>& edit) const {
+        faults::RunOtherProgram(folder_, [&](OrvDatabase& db) {
+            Aircraft theirs = db.Aircraft()->Item(OrvVariant::fromString(registration));
+            edit(theirs);
+            theirs.Save();
         });
-        ASSERT_EQ(faults::WaitChild(pid), 0);
-    }
-    static void otherEdits(const AircraftSet& table, const QString& registration,
-                           const std::function<void(Aircraft&)>& edit) {
-        Aircraft theirs = table.Item(OrvVariant::fromString(registration));
-        edit(theirs);
-        theirs.Save();
-    }
-
-    // "registration type engineType engines" of every stored aircraft, as a fresh open reads them.
-    QStringList storedTable() const {
-        faults::Pipe answer;
-        const pid_t pid = faults::StartChild([&] {
-            answer.closeRead();
-            OrvDatabase db;
-            db.OpenDatabase(folder_);
-            QStringList lines;
-            const auto table = db.Aircraft();
-            for (int16_t i = 1; i <= table->Count(); ++i) {
-                const Aircraft a = table->Item(OrvVariant::fromInteger(i));
-                lines << QStringLiteral("%1 %2 %3 %4")
-                             .arg(a.Registration(), a.TheType())
-                             .arg(a.EngineType())
-                             .arg(a.Engines());
-            }
-            answer.send(lines.join(u'\n').toUtf8());
-        });
-        answer.closeWrite();
-        const QByteArray text = answer.readAll();
-        EXPECT_EQ(faults::WaitChild(pid), 0);
-        return QString::fromUtf8(text).split(u'\n');
-    }
-
-    std::unique_ptr<frmAircraft> openWindow() {
-        auto window = std::make_unique<frmAircraft>();
-        window->show();
-        return window;
-    }
-    static Cell cell(frmAircraft& window, int16_t row, int16_t column) {
-        return ControlOf<LattixWidget>(window, "grdAircraft")->grid()->Rows().Item(VariantValue(row)).Cell(column);
     }
     static void ok(frmAircraft& window) { ControlOf<QPushButton>(window, "cmdOK")->click(); }
 };
@@ -108,25 +31,22 @@ TEST_F(AircraftListTwoProgramsTest, OkKeepsTheOtherProgramsChangeToARowTheUserLe
         const QString theirType = QStringLiteral("T%1").arg(round);
         const QString myType = QStringLiteral("M%1").arg(round);
         auto window = openWindow();
-        otherProgram([&](const AircraftSet& table) {
-            otherEdits(table, "VH-ORB", [&](Aircraft& a) { a.setTheType(theirType); });
-        });
-        // The window still shows VH-ORB as it read it; the user changes VH-AAA only.
+        otherEdits("VH-BBB", [&](Aircraft& a) { a.setTheType(theirType); });
+        // The window still shows VH-BBB as it read it; the user changes VH-AAA only.
         cell(*window, 1, 1).setText(myType);
         ok(*window);
-        EXPECT_TRUE(prompts_.messages.empty());
+        EXPECT_TRUE(prompts.messages.empty());
         EXPECT_FALSE(window->isVisible());
         EXPECT_EQ(storedTable(),
-                  (QStringList{"VH-AAA " + myType + " 0 0", "VH-ORB " + theirType + " 0 0", "VH-CCC BE20 1 1"}));
+                  (QStringList{"VH-AAA " + myType + " 0 0", "VH-BBB " + theirType + " 0 0", "VH-CCC BE20 1 1"}));
     }
 }
 
 struct SameRowCase {
     const char* name;
-    std::function<void(Aircraft&)> theirs;  // the other program's change to VH-ORB
-    int16_t column;                         // the cell of VH-ORB's row the user changes
-    QString typed;
-    QString stored;  // VH-ORB's row afterwards
+    std::function<void(Aircraft&)> theirs;  // the other program's change to VH-BBB
+    QString typed;                          // the type the user gives VH-BBB
+    QString stored;                         // VH-BBB's row afterwards
 };
 void PrintTo(const SameRowCase& c, std::ostream* os) { *os << c.name; }
 
@@ -135,37 +55,38 @@ class AircraftSameRowTest : public AircraftListTwoProgramsTest, public ::testing
 TEST_P(AircraftSameRowTest, EachFieldIsTheLastSaversAndAFieldOnlyOneChangedKeepsThatChange) {
     const SameRowCase& c = GetParam();
     auto window = openWindow();
-    otherProgram([&](const AircraftSet& table) { otherEdits(table, "VH-ORB", c.theirs); });
-    cell(*window, 2, c.column).setText(c.typed);
+    otherEdits("VH-BBB", c.theirs);
+    cell(*window, 2, 1).setText(c.typed);
     ok(*window);
-    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(storedTable(), (QStringList{"VH-AAA C172 0 0", c.stored, "VH-CCC BE20 1 1"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, AircraftSameRowTest,
-    ::testing::Values(SameRowCase{"DifferentFields", [](Aircraft& a) { a.setEngineType(orvTurbineEngine); }, 1, "PA32",
-                                  "VH-ORB PA32 1 0"},
-                      SameRowCase{"TheRegistrationAndTheType", [](Aircraft& a) { a.setRegistration("VH-ORC"); }, 1,
-                                  "PA32", "VH-ORC PA32 0 0"},
-                      SameRowCase{"OneFieldTheLaterSaveWins", [](Aircraft& a) { a.setTheType("PA44"); }, 1, "PA32",
-                                  "VH-ORB PA32 0 0"}),
+    ::testing::Values(SameRowCase{"DifferentFields", [](Aircraft& a) { a.setEngineType(orvTurbineEngine); }, "PA32",
+                                  "VH-BBB PA32 1 0"},
+                      SameRowCase{"TheRegistrationAndTheType", [](Aircraft& a) { a.setRegistration("VH-BBC"); }, "PA32",
+                                  "VH-BBC PA32 0 0"},
+                      SameRowCase{"OneFieldTheLaterSaveWins", [](Aircraft& a) { a.setTheType("PA44"); }, "PA32",
+                                  "VH-BBB PA32 0 0"}),
     [](const ::testing::TestParamInfo<SameRowCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(AircraftListTwoProgramsTest, AnEditOfAnAircraftTheOtherProgramDeletedIsRefusedByNameAndTheTypingStays) {
     auto window = openWindow();
-    otherProgram(
-        [](const AircraftSet& table) { table.Delete(table.Item(OrvVariant::fromString(QStringLiteral("VH-ORB")))); });
+    faults::RunOtherProgram(folder_, [](OrvDatabase& db) {
+        db.Aircraft()->Delete(db.Aircraft()->Item(OrvVariant::fromString(QStringLiteral("VH-BBB"))));
+    });
     const QByteArray theirs = fileBytes(QStringLiteral("Aircraft.dat"));
     cell(*window, 1, 1).setText(QStringLiteral("C182"));
     cell(*window, 2, 1).setText(QStringLiteral("PA32"));
     ok(*window);
 
-    ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.messages[0].text,
-              QStringLiteral("Another program deleted the aircraft VH-ORB after it was read, so it was not saved. "
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              QStringLiteral("Another program deleted the aircraft VH-BBB after it was read, so it was not saved. "
                              "Open the aircraft list again to see the aircraft as they are now."));
-    EXPECT_EQ(prompts_.messages[0].icon(), mbCritical);
+    EXPECT_EQ(prompts.messages[0].icon(), mbCritical);
     // Nothing of the refused OK was written; the window stays open with what was typed.
     EXPECT_EQ(fileBytes(QStringLiteral("Aircraft.dat")), theirs);
     EXPECT_TRUE(window->isVisible());
@@ -186,17 +107,16 @@ TEST_F(AircraftListTwoProgramsTest, WithOneProgramOkWritesEveryRowAsShownAndNoth
     jet.setEngineType(orvTurboJetEngine);
     jet.Save();
     auto window = openWindow();
-    cell(*window, 1, 2).setText(QStringLiteral("VH-ORB"));
+    cell(*window, 1, 2).setText(QStringLiteral("VH-BBB"));
     cell(*window, 2, 2).setText(QStringLiteral("VH-AAA"));
-    cell(*window, 2, 1).setText(QStringLiteral(" PA28R "));
+    cell(*window, 2, 1).setText(QStringLiteral(" c172 "));
     window->AddAircraftRow();
-    cell(*window, 4, 1).setText(QStringLiteral("C206"));
-    cell(*window, 4, 2).setText(QStringLiteral("VH-DDD"));
+    fillRow(*window, 4, QStringLiteral("C206"), QStringLiteral("VH-DDD"));
     ok(*window);
-    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_TRUE(prompts.messages.empty());
     QByteArray expected;
     for (const auto& [id, registration, type, engines, engineType] :
-         {std::tuple{1, "VH-ORB", "C172", 0, 0}, std::tuple{2, "VH-AAA", "PA28R", 0, 0},
+         {std::tuple{1, "VH-BBB", "C172", 0, 0}, std::tuple{2, "VH-AAA", "c172", 0, 0},
           std::tuple{3, "VH-CCC", "BE20", 1, 1}, std::tuple{4, "VH-DDD", "C206", 0, 0}}) {
         AircraftRecord record;
         record.AircraftID = static_cast<int16_t>(id);

@@ -1,7 +1,7 @@
 // The pilot setup's OK while another program (a forked child with its own open
 // folder) changes the same pilot's details, settings and setup: a field the user
 // left alone keeps the other program's change, a field both changed the later save.
-#include "ChildProcess.h"
+#include "OtherProgram.h"
 #include "PilotWindowFixture.h"
 #include "WindowControls.h"
 
@@ -29,14 +29,9 @@ protected:
         window->setPilot(OrvDatabase().Pilots().Item(OrvVariant::fromString(QStringLiteral("Smith"))));
         return window;
     }
-    // Another program opens the folder, changes Smith and ends.
+    // Another program changes Smith.
     void otherProgram(const std::function<void(const Pilot&)>& work) const {
-        const pid_t pid = faults::StartChild([&] {
-            OrvDatabase db;
-            db.OpenDatabase(folder_);
-            work(db.Pilots().Item(QStringLiteral("Smith")));
-        });
-        ASSERT_EQ(faults::WaitChild(pid), 0);
+        faults::RunOtherProgram(folder_, [&](OrvDatabase& db) { work(db.Pilots().Item(QStringLiteral("Smith"))); });
     }
 };
 

@@ -1,58 +1,32 @@
 // The summary items setup's OK while another program (a forked child with its own
-// open folder) ticks or clears an item: an item the user left alone keeps the other
-// program's tick, the one the user changed takes the user's.
-#include "ChildProcess.h"
-#include "PilotWindowFixture.h"
-#include "WindowControls.h"
-
-#include "LattixHandles.h"
-#include "LattixWidget.h"
-#include "frmSummaryItemSetup.h"
+// open folder) ticks or clears items: an item the user left alone keeps the other
+// program's tick, the one the user changed takes the user's, and an item the user
+// moved takes its new place with the other program's tick.
+#include "OtherProgram.h"
+#include "SummaryColumnsFixture.h"
 
 #include <QPushButton>
 
 namespace {
 
-class SummaryColumnsTwoProgramsTest : public PilotWindowTest {
+class SummaryColumnsTwoProgramsTest : public SummaryColumnsWindowTest {
 protected:
-    void SetUp() override {
-        PilotWindowTest::SetUp();
-        writePilot(QStringLiteral("Smith"));
-        openStore();
-    }
-    static Row row(frmSummaryItemSetup& window, int16_t i) {
-        return ControlOf<LattixWidget>(window, "grdSummaryItemsSetup")->grid()->Rows().Item(VariantValue(i));
-    }
-    // Another program opens the folder, flips the tick of the item at a display position and ends.
+    // Another program flips the tick of the item at a display position.
     void otherFlips(int16_t position) const {
-        const pid_t pid = faults::StartChild([&] {
-            OrvDatabase db;
-            db.OpenDatabase(folder_);
+        faults::RunOtherProgram(folder_, [&](OrvDatabase& db) {
             SummaryItemSetup item = db.SummaryItemSetups().Item(OrvVariant::fromInteger(position));
             item.setDisplay(!item.Display());
             item.Save();
         });
-        ASSERT_EQ(faults::WaitChild(pid), 0);
     }
-    // "description [x]" of each stored item in display order, as a fresh open reads them.
-    QStringList storedOrder() const {
-        faults::Pipe answer;
-        const pid_t pid = faults::StartChild([&] {
-            answer.closeRead();
-            OrvDatabase db;
-            db.OpenDatabase(folder_);
-            QStringList texts;
-            const SummaryItemSetups items = db.SummaryItemSetups();
-            for (int16_t i = 1; i <= items.Count(); ++i) {
-                const SummaryItemSetup item = items.Item(OrvVariant::fromInteger(i));
-                texts << item.Description() + (item.Display() ? QStringLiteral(" [x]") : QString());
-            }
-            answer.send(texts.join(u'\n').toUtf8());
-        });
-        answer.closeWrite();
-        const QByteArray text = answer.readAll();
-        EXPECT_EQ(faults::WaitChild(pid), 0);
-        return QString::fromUtf8(text).split(u'\n');
+    // The stored items as a fresh open of the folder reads them.
+    QStringList storedAfresh() const {
+        OrvDatabase().OpenDatabase(folder_);
+        return storedOrder();
+    }
+    static void flip(QStringList& order, int position) {
+        QString& text = order[position - 1];
+        text = text.endsWith(QStringLiteral(" [x]")) ? text.chopped(4) : text + QStringLiteral(" [x]");
     }
 };
 
@@ -62,33 +36,26 @@ TEST_F(SummaryColumnsTwoProgramsTest, OkKeepsTheOtherProgramsTickOnAnItemTheUser
     for (int round = 1; round <= 10; ++round) {
         SCOPED_TRACE(round);
         const int16_t theirs = static_cast<int16_t>(3 + round % 5);
-        QStringList expected = storedOrder();
-        const auto flip = [&expected](int16_t position) {
-            QString& text = expected[position - 1];
-            text = text.endsWith(QStringLiteral(" [x]")) ? text.chopped(4) : text + QStringLiteral(" [x]");
-        };
-        flip(2);
-        flip(theirs);
+        QStringList expected = storedAfresh();
+        flip(expected, 2);
+        flip(expected, theirs);
         frmSummaryItemSetup window;
         window.show();
         otherFlips(theirs);
         row(window, 2).Cell(2).setChecked(!row(window, 2).Cell(2).Checked());
         ControlOf<QPushButton>(window, "cmdOK")->click();
         EXPECT_TRUE(prompts_.messages.empty());
-        EXPECT_EQ(storedOrder(), expected);
-        OrvDatabase().OpenDatabase(folder_);
+        EXPECT_EQ(storedAfresh(), expected);
     }
 }
 
 TEST_F(SummaryColumnsTwoProgramsTest, ItemsTheUserMovedTakeTheNewOrderAndKeepTheOtherProgramsTicks) {
-    QStringList expected = storedOrder();
     // The user moves the fourth item to the top; the other program flips the ticks of
     // that item and of the first, which the move pushes down.
+    QStringList expected = storedOrder();
     expected.move(3, 0);
-    for (int position : {0, 1}) {
-        QString& text = expected[position];
-        text = text.endsWith(QStringLiteral(" [x]")) ? text.chopped(4) : text + QStringLiteral(" [x]");
-    }
+    flip(expected, 1);
+    flip(expected, 2);
     frmSummaryItemSetup window;
     window.show();
     otherFlips(4);
@@ -96,5 +63,5 @@ TEST_F(SummaryColumnsTwoProgramsTest, ItemsTheUserMovedTakeTheNewOrderAndKeepThe
     for (int16_t from = 4; from > 1; --from) window.MoveSummaryItemRow(from, -1);
     ControlOf<QPushButton>(window, "cmdOK")->click();
     EXPECT_TRUE(prompts_.messages.empty());
-    EXPECT_EQ(storedOrder(), expected);
+    EXPECT_EQ(storedAfresh(), expected);
 }
