@@ -132,6 +132,19 @@ TEST_F(PastExperienceTwoProgramsTest, AnEditOfATypeTheOtherProgramDeletedIsRefus
     ControlOf<QPushButton>(*w, "cmdCancel")->click();
 }
 
+TEST_F(PastExperienceTwoProgramsTest, ATypeTheOtherProgramDeletedStaysDeletedWhenTheUserLeftItsRowAlone) {
+    auto w = openEditor();
+    otherProgram([](const Pilot& fay) {
+        fay.AircraftTypes()->Delete(fay.AircraftTypes()->Item(OrvVariant::fromString(QStringLiteral("C172"))));
+    });
+    typeInto(*w, 1, 9, "5.5");  // BE20
+    ok(*w);
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(fileBytes("Fay.60A").size(), 736);
+    EXPECT_EQ(HoursAt(storedType("BE20"), 0, kCommandDay), 5.5f);
+}
+
 // The other program changes one setting or the brought-forward hours; this desk another.
 struct SettingsCase {
     const char* name;

@@ -96,6 +96,18 @@ TEST_F(AircraftListTwoProgramsTest, AnEditOfAnAircraftTheOtherProgramDeletedIsRe
     EXPECT_EQ(storedTable(), (QStringList{"VH-AAA C172 0 0", "VH-CCC BE20 1 1"}));
 }
 
+TEST_F(AircraftListTwoProgramsTest, AnAircraftTheOtherProgramDeletedStaysDeletedWhenTheUserLeftItsRowAlone) {
+    auto window = openWindow();
+    faults::RunOtherProgram(folder_, [](OrvDatabase& db) {
+        db.Aircraft()->Delete(db.Aircraft()->Item(OrvVariant::fromString(QStringLiteral("VH-BBB"))));
+    });
+    cell(*window, 1, 1).setText(QStringLiteral("C182"));
+    ok(*window);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(storedTable(), (QStringList{"VH-AAA C182 0 0", "VH-CCC BE20 1 1"}));
+}
+
 TEST_F(AircraftListTwoProgramsTest, WithOneProgramOkWritesEveryRowAsShownAndNothingWhenNothingChanged) {
     const QByteArray before = fileBytes(QStringLiteral("Aircraft.dat"));
     ok(*openWindow());
