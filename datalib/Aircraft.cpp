@@ -32,18 +32,45 @@ void TakeInAircraftFile(AircraftTable& table) {
 
 [[noreturn]] void RaiseAircraftRemovedElsewhere(const QString& registration) {
     throw OrvError(RuntimeError::PermissionDenied,
-                   QStringLiteral("Another program deleted the aircraft %1 after it was read, so it was not saved.")
+                   QStringLiteral("Another program deleted the aircraft %1 after it was read, so it was not saved. "
+                                  "Open the aircraft list again to see the aircraft as they are now.")
                        .arg(registration));
 }
 
 // The record as the file will hold it: texts cut and blank-padded to their fields.
 AircraftRecord AsStored(const AircraftRecord& record) { return AircraftRecord::decode(record.encode()); }
 
+// The record with the aircraft's values, as the file will hold it.
+AircraftRecord WithValuesOf(AircraftRecord record, const Aircraft& aircraft) {
+    record.TheType = aircraft.TheType();
+    record.Registration = aircraft.Registration();
+    record.Engines = ToInt16(aircraft.Engines());
+    record.EngineType = ToInt16(aircraft.EngineType());
+    return AsStored(record);
+}
+
+bool SameFields(const AircraftRecord& a, const AircraftRecord& b) {
+    return a.TheType == b.TheType && a.Registration == b.Registration && a.Engines == b.Engines &&
+           a.EngineType == b.EngineType;
+}
+
+// The aircraft as this program read it: the record it was read from, else the
+// table's record of its id; nothing for a new aircraft.
+std::optional<AircraftRecord> RecordAsRead(const AircraftTable& table, const Aircraft& aircraft) {
+    if (aircraft.asRead()) return aircraft.asRead();
+    const int16_t p = FindAircraftIndex(table, aircraft.AircraftID());
+    return p > 0 ? std::optional(table.Records[static_cast<size_t>(p - 1)]) : std::nullopt;
+}
+
 }  // namespace
 
 bool Aircraft::IsDeletable() const { return IsAircraftDeletable(aircraftID_); }
 
-void Aircraft::Save() const { SaveAircraft(*this); }
+void Aircraft::Save() {
+    const std::optional<AircraftRecord> saved = SaveAircraftList({*this}).front();
+    // A stored aircraft now stands for what it wrote; a new one does not learn its id.
+    if (saved && aircraftID_ != 0) asRead_ = saved;
+}
 
 Aircraft AircraftSet::Add(const QString& strRegistration) const {
     Aircraft aircraft;
@@ -68,6 +95,8 @@ void AircraftSet::Integrate(const QString& strAircraftFilePath) const {
 
 int16_t AircraftSet::Count() const { return AircraftCount(); }
 
+void AircraftSet::SaveAll(const std::vector<Aircraft>& aircraft) const { SaveAircraftList(aircraft); }
+
 bool AircraftSet::Delete(const Aircraft& objAircraft) const { return DeleteAircraft(objAircraft.AircraftID()); }
 
 Aircraft GetAircraft(int16_t id) {
@@ -81,6 +110,7 @@ Aircraft GetAircraft(int16_t id) {
     aircraft.setRegistration(TrimStoredText(record.Registration));
     aircraft.setEngines(record.Engines);
     aircraft.setEngineType(record.EngineType);
+    aircraft.setAsRead(record);
     return aircraft;
 }
 
@@ -114,49 +144,63 @@ int16_t NextAircraftID(const AircraftTable& table) {
     RaiseRuntimeError(RuntimeError::Overflow);
 }
 
-void SaveAircraft(const Aircraft& aircraft) {
+std::vector<std::optional<AircraftRecord>> SaveAircraftList(const std::vector<Aircraft>& list) {
+    std::vector<std::optional<AircraftRecord>> saved(list.size());
+    // Each aircraft as this program read it: only the fields changed from it are saved,
+    // and one that changed nothing writes nothing.
+    std::vector<std::optional<AircraftRecord>> befores;
+    befores.reserve(list.size());
+    bool anyChange = false;
+    for (const Aircraft& aircraft : list) {
+        befores.push_back(RecordAsRead(StoreAircraft(), aircraft));
+        if (!befores.back() || !SameFields(WithValuesOf(*befores.back(), aircraft), *befores.back())) anyChange = true;
+    }
+    if (!anyChange) return saved;
+
     const FolderWriteLock lock(CurrentStore().DataDirectory);
     AircraftTable& table = StoreAircraft();
-    // The aircraft as this program read it: only the fields changed from it are saved.
-    const int16_t read = FindAircraftIndex(table, aircraft.AircraftID());
-    const std::optional<AircraftRecord> before =
-        read > 0 ? std::optional(table.Records[static_cast<size_t>(read - 1)]) : std::nullopt;
     TakeInAircraftFile(table);
-    int16_t p = FindAircraftIndex(table, aircraft.AircraftID());
-    AircraftRecord record;
-    if (p == 0 && before) RaiseAircraftRemovedElsewhere(before->trimmedRegistration());
-    if (p == 0) {
-        if (aircraft.Registration().trimmed().isEmpty())
-            RaiseAppError(AppError::InvalidName, QStringLiteral("'' (null)"));
-        if (AircraftExists(aircraft.Registration())) RaiseAppError(AppError::AircraftExists, aircraft.Registration());
-        p = AddInt16(table.Count(), 1);
-        record.AircraftID = NextAircraftID(table);
-    } else {
-        record = table.Records[static_cast<size_t>(p - 1)];
+    // Every aircraft is placed in a copy first: a refusal leaves the file as it was.
+    AircraftTable updated = table;
+    std::vector<int16_t> positions;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Aircraft& aircraft = list[i];
+        const std::optional<AircraftRecord>& before = befores[i];
+        if (before && SameFields(WithValuesOf(*before, aircraft), *before)) continue;
+        int16_t p = FindAircraftIndex(updated, aircraft.AircraftID());
+        AircraftRecord record;
+        if (p == 0 && before) RaiseAircraftRemovedElsewhere(before->trimmedRegistration());
+        if (p == 0) {
+            if (aircraft.Registration().trimmed().isEmpty())
+                RaiseAppError(AppError::InvalidName, QStringLiteral("'' (null)"));
+            if (FindAircraftIDByRegistration(updated, aircraft.Registration()) != 0)
+                RaiseAppError(AppError::AircraftExists, aircraft.Registration());
+            p = AddInt16(updated.Count(), 1);
+            record.AircraftID = NextAircraftID(updated);
+        } else {
+            record = updated.Records[static_cast<size_t>(p - 1)];
+        }
+        const AircraftRecord mine = WithValuesOf(before.value_or(record), aircraft);
+        if (!before || mine.TheType != before->TheType) record.TheType = mine.TheType;
+        if (!before || mine.Registration != before->Registration) record.Registration = mine.Registration;
+        if (!before || mine.Engines != before->Engines) record.Engines = mine.Engines;
+        if (!before || mine.EngineType != before->EngineType) record.EngineType = mine.EngineType;
+        record = AsStored(record);
+        if (p > updated.Count())
+            updated.Records.push_back(record);
+        else
+            updated.Records[static_cast<size_t>(p - 1)] = record;
+        positions.push_back(p);
+        saved[i] = record;
     }
-    const AircraftRecord mine = AsStored([&] {
-        AircraftRecord changed = before.value_or(record);
-        changed.TheType = aircraft.TheType();
-        changed.Registration = aircraft.Registration();
-        changed.Engines = ToInt16(aircraft.Engines());
-        changed.EngineType = ToInt16(aircraft.EngineType());
-        return changed;
-    }());
-    if (!before || mine.TheType != before->TheType) record.TheType = mine.TheType;
-    if (!before || mine.Registration != before->Registration) record.Registration = mine.Registration;
-    if (!before || mine.Engines != before->Engines) record.Engines = mine.Engines;
-    if (!before || mine.EngineType != before->EngineType) record.EngineType = mine.EngineType;
-    record = AsStored(record);
 
     RecordFile file(table.FilePath, kAircraftRecordSize);
-    file.write(p, record.encode());
+    for (int16_t p : positions) file.write(p, updated.Records[static_cast<size_t>(p - 1)].encode());
     file.close();
+    table = std::move(updated);
     table.Stamp = StampOfFile(table.FilePath);
-    if (p > table.Count())
-        table.Records.push_back(record);
-    else
-        table.Records[static_cast<size_t>(p - 1)] = record;
     RebuildAircraftTypes();
+    return saved;
 }
 
 bool IsAircraftDeletable(int16_t id) {

@@ -8,6 +8,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 class Aircraft {
 public:
@@ -24,11 +26,16 @@ public:
     bool IsDeletable() const;
     // A new aircraft (id 0) is appended with the next free id, which this object
     // does not learn: fetch the aircraft again through AircraftSet.Item to change it.
-    void Save() const;
+    // A stored aircraft writes only the fields changed since it was read, over the
+    // table as it is on disk; nothing changed, nothing is written.
+    void Save();
 
     // Library only: 0 until the aircraft is stored.
     int16_t AircraftID() const { return aircraftID_; }
     void setAircraftID(int16_t value) { aircraftID_ = value; }
+    // Library only: the record as the table held it when this aircraft was read.
+    const std::optional<AircraftRecord>& asRead() const { return asRead_; }
+    void setAsRead(const std::optional<AircraftRecord>& record) { asRead_ = record; }
 
 private:
     int16_t aircraftID_ = 0;
@@ -36,6 +43,7 @@ private:
     QString theType_;
     int32_t engines_ = orvSingleEngine;
     int32_t engineType_ = orvPistonEngine;
+    std::optional<AircraftRecord> asRead_;
 };
 
 class AircraftSet {
@@ -51,6 +59,11 @@ public:
     // ids that the other folder's logbooks must change (see IntegrateAircraftFile).
     void Integrate(const QString& strAircraftFilePath) const;
     int16_t Count() const;
+    // Saves each aircraft as its Save does, in one hold of the folder's lock. A
+    // changed aircraft another program deleted since it was read (error 70, named)
+    // or a new one whose registration is blank or taken refuses the whole list:
+    // nothing is written.
+    void SaveAll(const std::vector<Aircraft>& aircraft) const;
     // Application error 1 when the aircraft is the only one or a logbook uses it;
     // False when it is not in the table.
     bool Delete(const Aircraft& objAircraft) const;
@@ -69,7 +82,8 @@ int16_t AircraftIDByRegistration(const QString& registration);
 // The id a new aircraft of the table gets: the highest + 1, or, once 32,767 is
 // taken, the lowest positive id not in use (application error 6 when none is left).
 int16_t NextAircraftID(const AircraftTable& table);
-void SaveAircraft(const Aircraft& aircraft);
+// The records as saved, one for each aircraft (nothing where it had nothing to write).
+std::vector<std::optional<AircraftRecord>> SaveAircraftList(const std::vector<Aircraft>& aircraft);
 bool IsAircraftDeletable(int16_t id);
 bool DeleteAircraft(int16_t id);
 // Appends every aircraft of the file whose registration this table lacks (a taken

@@ -23,9 +23,12 @@ double PilotAircraftType::LastFlown() const { return AircraftTypeLastFlown(pilot
 
 bool PilotAircraftType::HasFlown() const { return HasFlownAircraftType(pilotName_, theType_); }
 
-void PilotAircraftType::Save() const {
+void PilotAircraftType::Save() {
     PilotTableEntry& pilot = PilotEntry(pilotName_);
-    SavePilotAircraftType(pilot.AircraftTypes, PilotAircraftTypeValues{theType_, remarks_, pastExperience_});
+    const std::optional<PilotAircraftTypeRecord> saved = SavePilotAircraftType(
+        pilot.AircraftTypes, PilotAircraftTypeValues{theType_, remarks_, pastExperience_}, asRead_);
+    // The object now stands for what it wrote.
+    if (saved) asRead_ = saved;
 }
 
 PilotAircraftType PilotAircraftTypeSet::Add() const {
@@ -94,12 +97,14 @@ QString PilotAircraftTypeNameAt(const QString& pilotName, int32_t n) {
 }
 
 PilotAircraftType GetPilotAircraftType(const QString& pilotName, const QString& text) {
-    PilotAircraftTypeValues values = GetPilotAircraftType(PilotAircraftTypeFilesOf(PilotEntry(pilotName)), text);
+    PilotTableEntry& pilot = PilotEntry(pilotName);
+    PilotAircraftTypeValues values = GetPilotAircraftType(PilotAircraftTypeFilesOf(pilot), text);
     PilotAircraftType type;
     type.setPilotName(pilotName);
     type.setTheType(values.TheType);
     type.setRemarks(values.Remarks);
     type.setPastExperience(values.PastExperience);
+    type.setAsRead(pilot.AircraftTypes.at(FindPilotAircraftType(pilot.AircraftTypes, text)));
     return type;
 }
 

@@ -34,18 +34,24 @@ public:
     QString Remarks() const { return remarks_; }
     void setRemarks(const QString& value) { remarks_ = value; }  // cut to 100 when saved
     // Onto the type's record (letter case ignored) or a new one; an empty type
-    // raises application error 7 "Invalid index: Aircraft type is null".
-    void Save() const;
+    // raises application error 7 "Invalid index: Aircraft type is null". A type read
+    // from the pilot writes only the fields changed since it was read, over the
+    // record as it is on disk; nothing changed, nothing is written.
+    void Save();
 
     // Library only.
     QString PilotName() const { return pilotName_; }
     void setPilotName(const QString& value) { pilotName_ = value; }
+    // Library only: the record as the pilot's cache held it when this type was read.
+    const std::optional<PilotAircraftTypeRecord>& asRead() const { return asRead_; }
+    void setAsRead(const std::optional<PilotAircraftTypeRecord>& record) { asRead_ = record; }
 
 private:
     QString pilotName_;
     QString theType_;
     QString remarks_;
     PilotFlightHours pastExperience_;
+    std::optional<PilotAircraftTypeRecord> asRead_;
 };
 
 class PilotAircraftTypeSet {

@@ -11,6 +11,7 @@
 #include "RecordHelpers.h"
 #include "TextHelpers.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <optional>
@@ -124,6 +125,20 @@ const std::vector<RecordField>& PilotAircraftTypeFields() {
     return fields;
 }
 
+// The record on disk with the fields changed from read to mine taken from mine.
+PilotAircraftTypeRecord ChangedFieldsOver(const PilotAircraftTypeRecord& read, const PilotAircraftTypeRecord& mine,
+                                          const PilotAircraftTypeRecord& onDisk) {
+    return PilotAircraftTypeRecord::decode(
+        TakeChangedFields(read.encode(), mine.encode(), onDisk.encode(), PilotAircraftTypeFields()));
+}
+
+[[noreturn]] void RaiseAircraftTypeRemovedElsewhere(const QString& filePath, const QString& theType) {
+    throw OrvError(RuntimeError::PermissionDenied,
+                   QStringLiteral("Another program deleted the aircraft type %1 of pilot %2 after it was read, so it "
+                                  "was not saved. Open the pilot's aircraft types again to see them as they are now.")
+                       .arg(theType, QFileInfo(filePath).completeBaseName()));
+}
+
 void RequireAircraftType(const QString& theType) {
     if (theType.isEmpty()) RaiseAppError(AppError::InvalidIndex, QStringLiteral("Aircraft type is null"));
 }
@@ -202,23 +217,32 @@ PilotAircraftTypeValues GetPilotAircraftType(PilotAircraftTypeFiles files, const
     return PilotAircraftTypeValues{text, TrimTrailingBlanks(record.Remarks), FlightHoursFromRecord(record)};
 }
 
-void SavePilotAircraftType(PilotFileCache<PilotAircraftTypeRecord>& cache, const PilotAircraftTypeValues& values) {
+std::optional<PilotAircraftTypeRecord> SavePilotAircraftType(PilotFileCache<PilotAircraftTypeRecord>& cache,
+                                                             const PilotAircraftTypeValues& values,
+                                                             const std::optional<PilotAircraftTypeRecord>& asRead) {
     RequireAircraftType(values.TheType);
+    // The type as this program read it: nothing changed from it, nothing to write.
+    std::optional<PilotAircraftTypeRecord> before;
+    if (asRead && TrimStoredText(asRead->TheType).compare(values.TheType, Qt::CaseInsensitive) == 0) {
+        before = asRead;
+    } else if (const int16_t read = FindPilotAircraftType(cache, values.TheType); read > 0) {
+        before = cache.at(read);
+    }
+    if (before && ChangedFieldsOver(*before, NewRecordFor(*before, values), *before).encode() == before->encode())
+        return std::nullopt;
     const PilotWriteLock lock(cache.FilePath);
-    // The type as this program read it; then the file as it is now.
-    const int16_t read = FindPilotAircraftType(cache, values.TheType);
-    const std::optional<PilotAircraftTypeRecord> before = read > 0 ? std::optional(cache.at(read)) : std::nullopt;
+    // Then the file as it is now.
     TakeInPilotAircraftTypes(cache);
     int16_t p = FindPilotAircraftType(cache, values.TheType);
     const bool append = p == 0;
+    if (append && before) RaiseAircraftTypeRemovedElsewhere(cache.FilePath, values.TheType);
     if (append) p = AddInt16(cache.Count, 1);
-    const PilotAircraftTypeRecord onDisk = append ? PilotAircraftTypeRecord::decode(QByteArray()) : cache.at(p);
-    // Only the fields this program changed go over the record as it is on disk now.
+    const PilotAircraftTypeRecord blank = PilotAircraftTypeRecord::decode(QByteArray());
+    // Only the fields this program changed go over the record as it is on disk now; a
+    // type another program added meanwhile takes what this one set on a blank record.
+    const PilotAircraftTypeRecord read = before.value_or(blank);
     const PilotAircraftTypeRecord record =
-        before && !append
-            ? PilotAircraftTypeRecord::decode(TakeChangedFields(
-                  before->encode(), NewRecordFor(*before, values).encode(), onDisk.encode(), PilotAircraftTypeFields()))
-            : NewRecordFor(onDisk, values);
+        append ? NewRecordFor(blank, values) : ChangedFieldsOver(read, NewRecordFor(read, values), cache.at(p));
     // The file first: a failed write leaves the cache as the file is.
     RecordFile file(cache.FilePath, kPilotAircraftTypeRecordSize);
     file.write(p, record.encode());
@@ -231,6 +255,7 @@ void SavePilotAircraftType(PilotFileCache<PilotAircraftTypeRecord>& cache, const
         cache.at(p) = record;
     }
     cache.Stamp = StampOfFile(cache.FilePath);
+    return record;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class PilotConfigRecord;
@@ -54,9 +55,16 @@ void SetAircraftTypeCompletionInMemory(bool inMemory);
 // The record of a type after AddFlownAircraftTypes; TheType is the text as asked.
 // A type without a record raises error 9.
 PilotAircraftTypeValues GetPilotAircraftType(PilotAircraftTypeFiles files, const QString& text);
-// Saves onto the type's record or appends one, and writes that record to the file.
-// An empty type raises application error 7 "Invalid index: Aircraft type is null".
-void SavePilotAircraftType(PilotFileCache<PilotAircraftTypeRecord>& cache, const PilotAircraftTypeValues& values);
+// Saves onto the type's record or appends one, and writes that record to the file:
+// only the fields changed since the record was read (asRead when it is of the type,
+// else the cache's record) go over the record as it is on disk now, and a record
+// with nothing changed is not written. A type read before that another program
+// deleted since raises error 70 naming it, nothing written. An empty type raises
+// application error 7 "Invalid index: Aircraft type is null". Returns the record as
+// stored, or nothing when nothing was written.
+std::optional<PilotAircraftTypeRecord> SavePilotAircraftType(
+    PilotFileCache<PilotAircraftTypeRecord>& cache, const PilotAircraftTypeValues& values,
+    const std::optional<PilotAircraftTypeRecord>& asRead = std::nullopt);
 // Removes the type's record and rewrites the file; no record, no change. An empty
 // type raises application error 7 as SavePilotAircraftType does.
 void DeletePilotAircraftType(PilotFileCache<PilotAircraftTypeRecord>& cache, const QString& theType);

@@ -31,6 +31,8 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace {
 
@@ -174,12 +176,14 @@ void frmPilotPastExperience::Load(const Pilot& objPilot, double dtWorkDate) {
 
     const PilotSettings settings = objPilot.Settings();
     const int32_t mode = settings.PastExperienceHoursTotalling();
+    loadedMode_ = mode;
     (mode == dbPastExperienceTotalsBroughtForward ? optTotalHours : optAircraftTypeTotalHours)->setChecked(true);
     EnableAircraftTypeCommands(mode);
     BuildPastExperienceGrid(mode);
 
     // A pilot without a reference date sees the working date, which is stored only if the user saves a change.
     const double stored = settings.PastExperienceReferenceDate();
+    storedReferenceDate_ = stored;
     dtpReferenceDate->setDate(DateFromSerial(stored != 0 ? stored : dtWorkDate));
     dtpReferenceDate_Change();
     txtImportDetails->setPlainText(FlightHoursSummaryText(program_.CurrentPilotName, dtWorkDate));
@@ -213,6 +217,7 @@ void frmPilotPastExperience::BuildPastExperienceGrid(int32_t mode) {
     Lattix& grid = *grdStartingHours->grid();
     grid.Headers().Clear();
     filled_.clear();
+    readTypes_.clear();
     // The grid is rebuilt from the stored figures: edits made before are gone.
     rowsChanged_ = false;
     Headers headers = grid.Headers();
@@ -227,7 +232,7 @@ void frmPilotPastExperience::BuildPastExperienceGrid(int32_t mode) {
     const int16_t count = types->Count();
     for (int16_t i = 1; i <= count; ++i) {
         const PilotAircraftType type = types->Item(OrvVariant::fromInteger(i));
-        AddStartingHoursRow(type.TheType(), type.PastExperience(), false, true, false);
+        readTypes_.insert(AddStartingHoursRow(type.TheType(), type.PastExperience(), false, true, false), type);
     }
     grid.Sort(grid.Headers().Item(VariantValue(kTypeColumn)), lxAscending, lxSortText);
     Row totals = grid.Rows().Add();
@@ -238,8 +243,8 @@ void frmPilotPastExperience::BuildPastExperienceGrid(int32_t mode) {
     UpdateStartingHoursTotals();
 }
 
-void frmPilotPastExperience::AddStartingHoursRow(const QString& text, const PilotFlightHours& hours, bool aboveTotals,
-                                                 bool typeEditable, bool newRow) {
+int32_t frmPilotPastExperience::AddStartingHoursRow(const QString& text, const PilotFlightHours& hours,
+                                                    bool aboveTotals, bool typeEditable, bool newRow) {
     Lattix& grid = *grdStartingHours->grid();
     grid.setReDraw(false);
     Row row = grid.Rows().Add(aboveTotals ? grid.Rows().Count() : int16_t(0));
@@ -266,6 +271,7 @@ void frmPilotPastExperience::AddStartingHoursRow(const QString& text, const Pilo
     }
     grid.setReDraw(true);
     grid.Refresh();
+    return row.RowIdOf();
 }
 
 HoursInColumns frmPilotPastExperience::RowHours(int16_t index) const {
@@ -321,11 +327,9 @@ void frmPilotPastExperience::DeleteAircraftTypeRow() {
     if (ShowMessage(QStringLiteral("Are you sure you want to delete '") + type + u'\'', mbYesNo | mbQuestion, kTitle) !=
         answerYes)
         return;
-    if (!row->Tag().isEmpty()) {
-        const std::shared_ptr<PilotAircraftTypeSet> types = pilot_->AircraftTypes();
-        types->Delete(types->Item(OrvVariant::fromString(row->Tag())));
-    }
+    if (!row->Tag().isEmpty()) pilot_->AircraftTypes()->Delete(readTypes_.value(row->RowIdOf()));
     filled_.remove(row->RowIdOf());
+    readTypes_.remove(row->RowIdOf());
     grid.Rows().Remove(VariantValue(row->Index()));
     UpdateStartingHoursTotals();
 }
@@ -387,15 +391,20 @@ bool frmPilotPastExperience::ValidateAircraftTypeRows() {
 bool frmPilotPastExperience::SaveStartingHours() {
     grdStartingHours->grid()->EndEdit();
     if (!ValidateAircraftTypeRows()) return false;
-    // Settings read afresh: their save writes every field they hold.
-    PilotSettings settings = pilot_->Settings();
     const int32_t mode = SelectedMode();
-    const bool modeChanged = settings.PastExperienceHoursTotalling() != mode;
+    const bool modeChanged = mode != loadedMode_;
     if (!dateChanged_ && !modeChanged && !rowsChanged_) return true;
+    // A pilot without a reference date takes the one shown with any change saved.
+    const bool storeDate = dateChanged_ || storedReferenceDate_ == 0;
     try {
-        settings.setPastExperienceReferenceDate(SerialFromDate(dtpReferenceDate->date()));
-        settings.setPastExperienceHoursTotalling(mode);
-        settings.Save();
+        if (storeDate || modeChanged) {
+            // Settings read afresh take only what the user changed: their save writes
+            // what differs from the pilot's as this program holds them.
+            PilotSettings settings = pilot_->Settings();
+            if (storeDate) settings.setPastExperienceReferenceDate(SerialFromDate(dtpReferenceDate->date()));
+            if (modeChanged) settings.setPastExperienceHoursTotalling(mode);
+            settings.Save();
+        }
         WriteStartingHours(mode);
     } catch (...) {
         // The ".60C" may have been written before the failure: the program's copy follows it.
@@ -410,14 +419,26 @@ void frmPilotPastExperience::WriteStartingHours(int32_t mode) {
     Lattix& grid = *grdStartingHours->grid();
     const std::shared_ptr<PilotAircraftTypeSet> types = pilot_->AircraftTypes();
     if (mode == dbPastExperienceTotalsBroughtForward) {
-        types->setBroughtForward(RowFlightHours(1));
+        // Only the cells the user changed go over the hours as the pilot's are now.
+        const HoursInColumns shown = RowHours(1);
+        const FilledRow filled = filled_.value(grid.Rows().Item(VariantValue(int16_t(1))).RowIdOf());
+        HoursInColumns hours = HoursInColumnOrder(types->BroughtForward());
+        bool changed = false;
+        for (size_t i = 0; i < hours.size(); ++i) {
+            if (std::bit_cast<uint32_t>(shown[i]) == std::bit_cast<uint32_t>(filled[i].Value)) continue;
+            hours[i] = shown[i];
+            changed = true;
+        }
+        if (!changed) return;
+        types->setBroughtForward(HoursFromColumnOrder(hours));
         types->Save();
         return;
     }
     const int16_t count = grid.Rows().Count();
     for (int16_t r = 1; r < count; ++r) {
         const Row row = grid.Rows().Item(VariantValue(r));
-        PilotAircraftType record = row.Tag().isEmpty() ? types->Add() : types->Item(OrvVariant::fromString(row.Tag()));
+        // A stored type starts from its record as read: a row left alone writes nothing.
+        PilotAircraftType record = row.Tag().isEmpty() ? types->Add() : readTypes_.value(row.RowIdOf());
         record.setTheType(row.Cell(kTypeColumn).Text().trimmed());
         record.setPastExperience(RowFlightHours(r));
         record.Save();

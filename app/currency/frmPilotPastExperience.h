@@ -7,6 +7,7 @@
 #include "HoursText.h"
 #include "Lattix.h"
 #include "Pilot.h"
+#include "PilotAircraftType.h"
 
 #include <QDialog>
 #include <QHash>
@@ -75,8 +76,9 @@ private:
     int32_t SelectedMode() const;
     void ChooseMode(int32_t mode);
     void BuildPastExperienceGrid(int32_t mode);
-    void AddStartingHoursRow(const QString& text, const PilotFlightHours& hours, bool aboveTotals, bool typeEditable,
-                             bool newRow);
+    // The new row's id.
+    int32_t AddStartingHoursRow(const QString& text, const PilotFlightHours& hours, bool aboveTotals, bool typeEditable,
+                                bool newRow);
     void UpdateStartingHoursTotals();
     void EnableAircraftTypeCommands(int32_t mode);
     bool SaveStartingHours();
@@ -91,12 +93,18 @@ private:
     bool cancelled_ = false;
     bool closing_ = false;
     // What the user changed since the window was filled: nothing changed, nothing stored.
+    // Only that goes over the pilot's files as another program may have left them.
     bool dateChanged_ = false;
     bool rowsChanged_ = false;
     bool filling_ = false;
     QString startingHoursTemplate_;
     // Each row's hours as filled, by the grid's row id.
     QHash<int32_t, FilledRow> filled_;
+    // Each stored type's record as read, by the grid's row id.
+    QHash<int32_t, PilotAircraftType> readTypes_;
+    // The settings as read.
+    double storedReferenceDate_ = 0;
+    int32_t loadedMode_ = 0;
     ControlAnchor* anchor_ = nullptr;
     FormRestore* restore_ = nullptr;
 };

@@ -117,10 +117,12 @@ void frmAircraft::FillAircraftRows() {
     Lattix& grid = *grdAircraft->grid();
     const std::shared_ptr<AircraftSet> aircraft = OrvDatabase().Aircraft();
     const int16_t count = aircraft->Count();
+    read_.clear();
     for (int16_t i = 1; i <= count; ++i) {
         Aircraft item = aircraft->Item(OrvVariant::fromInteger(i));
         Row row = grid.Rows().Add(0);
         row.setTag(item.Registration());
+        read_.insert(row.RowIdOf(), item);
         FillAircraftRow(row, item);
     }
 }
@@ -178,7 +180,7 @@ void frmAircraft::DeleteSelectedAircraft() {
         return;
     }
     const std::shared_ptr<AircraftSet> aircraft = OrvDatabase().Aircraft();
-    const Aircraft stored = aircraft->Item(OrvVariant::fromString(tag));
+    const Aircraft stored = read_.value(row->RowIdOf());
     const QString registration = row->Cell(kRegistrationColumn).Text();
     if (!stored.IsDeletable()) {
         if (aircraft->Count() == 1)
@@ -231,29 +233,27 @@ Aircraft frmAircraft::SaveAircraftRows() {
     Lattix& grid = *grdAircraft->grid();
     const std::shared_ptr<AircraftSet> table = OrvDatabase().Aircraft();
     const int16_t count = grid.Rows().Count();
-    // Every row finds its stored aircraft before any row is written, so registrations
-    // moved between rows cannot send a row to the wrong aircraft.
-    std::vector<std::pair<Row, Aircraft>> rows;
-    rows.reserve(static_cast<size_t>(count));
-    for (int16_t i = 1; i <= count; ++i) {
-        Row row = grid.Rows().Item(VariantValue(i));
-        const QString tag = row.Tag();
-        rows.emplace_back(row, tag.isEmpty() ? table->Add() : table->Item(OrvVariant::fromString(tag)));
-    }
     const EnumMatrix& engineTypes = EngineTypeList();
     const EnumMatrix& engines = EngineConfigurationList();
-    Aircraft last;
-    for (auto& [row, aircraft] : rows) {
+    // A stored row starts from its aircraft as read, so a row the user left alone
+    // writes nothing and another program's change to it stays.
+    std::vector<Aircraft> rows;
+    rows.reserve(static_cast<size_t>(count));
+    for (int16_t i = 1; i <= count; ++i) {
+        const Row row = grid.Rows().Item(VariantValue(i));
+        Aircraft aircraft = row.Tag().isEmpty() ? table->Add() : read_.value(row.RowIdOf());
         aircraft.setTheType(row.Cell(kTypeColumn).Text().trimmed());
         aircraft.setRegistration(row.Cell(kRegistrationColumn).Text().trimmed());
         aircraft.setEngineType(engineTypes.EnumValue(row.Cell(kEngineTypeColumn).Text()));
         aircraft.setEngines(engines.EnumValue(row.Cell(kEnginesColumn).Text()));
-        aircraft.Save();
-        last = aircraft;
+        rows.push_back(aircraft);
     }
+    table->SaveAll(rows);
+    if (rows.empty()) return Aircraft();
     // A new aircraft is appended last, and only the table's copy knows its id and the
     // registration as stored (cut to its field, in the file's character set).
-    if (!rows.empty() && last.AircraftID() == 0) last = table->Item(OrvVariant::fromInteger(table->Count()));
+    Aircraft last = rows.back();
+    if (last.AircraftID() == 0) last = table->Item(OrvVariant::fromInteger(table->Count()));
     return last;
 }
 

@@ -6,6 +6,7 @@
 #include "Lattix.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -35,7 +36,8 @@ public:
     void DeleteSelectedAircraft();
     // The five checks over every row; the first failure is shown at its cell.
     bool CheckAircraftRows();
-    // Every row's aircraft is written; the aircraft of the last row is returned.
+    // The rows the user added or changed are written, each over the table as it is on
+    // disk; the aircraft of the last row is returned.
     Aircraft SaveAircraftRows();
     // The right-button menu at a point of the grid's client area; Delete only over a cell.
     void ShowGridPopup(int32_t x, int32_t y);
@@ -71,6 +73,8 @@ private:
     // The query-unload step: False keeps the window open.
     bool QueryUnload();
 
+    // Each stored row's aircraft as the window read it, by the grid's row id.
+    QHash<int32_t, Aircraft> read_;
     bool quickEntry_ = false;
     bool cancelled_ = false;
     bool closing_ = false;

@@ -409,7 +409,8 @@ void frmSetup::LoadWindow() {
         lblCrewGroup->setEnabled(false);
         cmbCrewGroup->setEnabled(false);
     }
-    chkDisplayReportCertification->setChecked(settings.DisplayReportCertification());
+    loadedDisplayReportCertification_ = settings.DisplayReportCertification();
+    chkDisplayReportCertification->setChecked(loadedDisplayReportCertification_);
 }
 
 void frmSetup::ShowRecord(const PilotConfigRecord& record) {
@@ -473,6 +474,7 @@ void frmSetup::setPilot(const ::Pilot& pilot) {
         cmbDutyCalculationMethod->setCurrentIndex(-1);
     }
     const PilotDetails details = pilot.Details();
+    loadedDetails_ = details;
     txtDetails[1]->setText(details.FullName());
     txtDetails[2]->setText(details.Seniority());
     txtDetails[3]->setText(details.LicenseNumber());
@@ -609,25 +611,33 @@ bool frmSetup::SavePilotSetup() {
     StoreFields(record);
     SavePilotConfigChanges(pilotName, program.CurrentPilotConfig, record);
 
+    // The details and settings as the file holds them now take only what the user
+    // changed, so another program's change to the others stays.
     const ::Pilot openPilot = OpenPilotOfStore(program);
     openPilot.Settings().Refresh();
     PilotDetails details = openPilot.Details();
-    details.setFullName(txtDetails[1]->text());
-    details.setSeniority(txtDetails[2]->text());
-    details.setLicenseNumber(txtDetails[3]->text());
-    details.setCommencedEmployment(txtDetails[4]->text());
-    details.setAddress(txtAddress->toPlainText().replace(u'\n', QStringLiteral("\r\n")));
-    details.setParentOrGuardian(txtDetails[6]->text());
-    details.setPhone(txtDetails[7]->text());
-    details.setFax(txtDetails[8]->text());
-    details.setBaseOrLocation(txtBaseOrLocation->text());
+    const auto takeDetail = [&](QString (PilotDetails::*get)() const, void (PilotDetails::*set)(const QString&),
+                                const QString& shown) {
+        if (shown != (loadedDetails_.*get)()) (details.*set)(shown);
+    };
+    takeDetail(&PilotDetails::FullName, &PilotDetails::setFullName, txtDetails[1]->text());
+    takeDetail(&PilotDetails::Seniority, &PilotDetails::setSeniority, txtDetails[2]->text());
+    takeDetail(&PilotDetails::LicenseNumber, &PilotDetails::setLicenseNumber, txtDetails[3]->text());
+    takeDetail(&PilotDetails::CommencedEmployment, &PilotDetails::setCommencedEmployment, txtDetails[4]->text());
+    takeDetail(&PilotDetails::Address, &PilotDetails::setAddress,
+               txtAddress->toPlainText().replace(u'\n', QStringLiteral("\r\n")));
+    takeDetail(&PilotDetails::ParentOrGuardian, &PilotDetails::setParentOrGuardian, txtDetails[6]->text());
+    takeDetail(&PilotDetails::Phone, &PilotDetails::setPhone, txtDetails[7]->text());
+    takeDetail(&PilotDetails::Fax, &PilotDetails::setFax, txtDetails[8]->text());
+    takeDetail(&PilotDetails::BaseOrLocation, &PilotDetails::setBaseOrLocation, txtBaseOrLocation->text());
     details.Save();
     PilotSettings settings = openPilot.Settings();
-    settings.setDutyCalculationMethod(
-        cmbDutyCalculationMethod->currentIndex() < 0
-            ? loadedDutyCalculationMethod_
-            : DutyCalculationMethodList().EnumValue(cmbDutyCalculationMethod->currentText()));
-    settings.setDisplayReportCertification(chkDisplayReportCertification->isChecked());
+    const int32_t method = cmbDutyCalculationMethod->currentIndex() < 0
+                               ? loadedDutyCalculationMethod_
+                               : DutyCalculationMethodList().EnumValue(cmbDutyCalculationMethod->currentText());
+    if (method != loadedDutyCalculationMethod_) settings.setDutyCalculationMethod(method);
+    if (chkDisplayReportCertification->isChecked() != loadedDisplayReportCertification_)
+        settings.setDisplayReportCertification(chkDisplayReportCertification->isChecked());
     settings.Save();
 
     LoadPilotConfig(pilotName, program.CurrentPilotConfig);

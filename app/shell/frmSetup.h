@@ -8,6 +8,7 @@
 #include "Lattix.h"
 #include "Pilot.h"
 #include "PilotConfig.h"
+#include "PilotDetails.h"
 
 #include <QDialog>
 #include <array>
@@ -121,8 +122,11 @@ private:
     std::array<AircraftSetupEntry, 4> aircraft_{};  // 1..3
     int shownAircraft_ = 1;
     int defaultAircraft_ = 1;
-    // Values the lists cannot show are kept as loaded.
+    // Values the lists cannot show are kept as loaded; of the details and settings
+    // only those changed from their loaded values are written.
     int32_t loadedDutyCalculationMethod_ = 0;
+    bool loadedDisplayReportCertification_ = false;
+    PilotDetails loadedDetails_;
     int16_t loadedCAOSetup_ = 0;
     // An hour limit as loaded and as its box showed it (1-based).
     struct LoadedLimit {

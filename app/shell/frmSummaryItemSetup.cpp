@@ -87,7 +87,9 @@ void frmSummaryItemSetup::LoadSummaryItems() {
     const int16_t count = items.Count();
     for (int16_t i = 1; i <= count; ++i) {
         Row row = grid.Rows().Add(0);
-        FillSummaryItemRow(row, items.Item(OrvVariant::fromInteger(i), 1));
+        const SummaryItemSetup item = items.Item(OrvVariant::fromInteger(i), 1);
+        FillSummaryItemRow(row, item);
+        loaded_.insert(row.Tag(), LoadedItem{item.Display(), i});
     }
 }
 
@@ -125,11 +127,16 @@ void frmSummaryItemSetup::SaveSummaryItems() {
     Lattix& grid = *grdSummaryItemsSetup->grid();
     const int16_t count = grid.Rows().Count();
     // Saving from the top leaves each item at its row: a taken position is swapped
-    // with an item further down, which is saved later.
+    // with an item further down, which is saved later. An item the user neither
+    // ticked nor moved is not saved, and an item moved keeps the tick as the table
+    // holds it now, so another program's tick stays.
     for (int16_t i = 1; i <= count; ++i) {
-        Row row = grid.Rows().Item(VariantValue(i));
+        const Row row = grid.Rows().Item(VariantValue(i));
+        const bool display = row.Cell(kDisplayColumn).Checked();
+        const LoadedItem loaded = loaded_.value(row.Tag());
+        if (display == loaded.display && i == loaded.position) continue;
         SummaryItemSetup item = ParseSummaryItemKey(row.Tag());
-        item.setDisplay(row.Cell(kDisplayColumn).Checked());
+        if (display != loaded.display) item.setDisplay(display);
         item.setDisplayIndex(i);
         item.Save();
     }

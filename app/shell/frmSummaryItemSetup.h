@@ -4,6 +4,7 @@
 #include "Lattix.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QString>
 #include <cstdint>
 
@@ -22,6 +23,8 @@ public:
 
     void ShiftSelectedRow(int16_t delta);
     void MoveSummaryItemRow(int16_t index, int16_t delta);
+    // Only the items the user ticked, cleared or moved are written, each over the
+    // table as it is on disk.
     void SaveSummaryItems();
     void HeaderClick(const Header& header) override;
 
@@ -35,6 +38,12 @@ private:
     void LoadSummaryItems();
     void FillSummaryItemRow(Row& row, const SummaryItemSetup& item);
 
+    // Each item's tick and position as loaded, by its key.
+    struct LoadedItem {
+        bool display = false;
+        int16_t position = 0;
+    };
+    QHash<QString, LoadedItem> loaded_;
     int32_t sortOrder_ = lxAscending;
     ControlAnchor* anchor_ = nullptr;
     FormRestore* restore_ = nullptr;

@@ -52,8 +52,9 @@ std::vector<RecordField> FirstRecordFields() {
     AddFieldRun(f, CreationDate, 8);
     AddFieldRun(f, PastExperienceReferenceDate, 8);
     AddTextFields(f, BaseOrLocation, BaseOrLocationLength);
-    // The brought-forward figures change together, as one table.
-    AddFieldRun(f, BroughtForward, BroughtForwardSize);
+    // The brought-forward block holds a type record's figures: each 4-byte hours value
+    // changes on its own, as a type's hours do.
+    AddFieldRun(f, BroughtForward, 4, BroughtForwardSize / 4);
     AddFieldRun(f, PastExperienceVersion, 2);
     AddFieldRun(f, PastExperienceHoursTotalling, 2);
     AddFieldRun(f, CorrowanExemptionX, 2);

@@ -78,7 +78,8 @@ GlobalOptionsRecord ReadGlobalOptionsFile(const QString& dataDirectory, RecordFi
 
 namespace {
 
-// The record's fields one by one; a summary-table row changes as a whole.
+// The record's fields one by one; of a summary-table row the kind and index change
+// together, the tick and the position each on its own.
 const std::vector<RecordField>& GlobalOptionsFields() {
     namespace L = GlobalOptionsLayout;
     static const std::vector<RecordField> fields = [] {
@@ -86,7 +87,14 @@ const std::vector<RecordField>& GlobalOptionsFields() {
         AddFieldRun(f, L::RunAutomaticBackup, 2);
         AddTextFields(f, L::AutomaticBackupFolder, L::AutomaticBackupFolderLength);
         AddFieldRun(f, L::OptionsInitialised, 2);
-        AddFieldRun(f, L::SummaryItems, kSummaryItemRowSize, kSummaryItemRowCount);
+        namespace R = SummaryItemRowLayout;
+        for (int n = 0; n < kSummaryItemRowCount; ++n) {
+            const int row = L::SummaryItems + n * kSummaryItemRowSize;
+            AddFieldRun(f, row + R::TheType, R::Display - R::TheType);
+            AddFieldRun(f, row + R::Display, R::DisplayIndex - R::Display);
+            AddFieldRun(f, row + R::DisplayIndex, R::ReservedText100 - R::DisplayIndex);
+            AddFieldRun(f, row + R::ReservedText100, R::ReservedText100Length);
+        }
         AddTextFields(f, L::SMTPServer, L::SMTPServerLength);
         AddFieldRun(f, L::SMTPServerPort, 4);
         AddFieldRun(f, L::SMTPAuthentication, 2);
