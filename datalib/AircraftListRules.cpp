@@ -90,6 +90,16 @@ QString IncomingAircraftProblem(const std::vector<AircraftRecord>& records) {
     return RecordNamed(failure->Row, records[failure->Row]) + failure->Message;
 }
 
+QString TypesInTwoEngineSettingsNote(const QStringList& types) {
+    if (types.isEmpty()) return {};
+    QStringList quoted;
+    for (const QString& type : types) quoted << u'\'' + type + u'\'';
+    return QStringLiteral(
+               "\n\nThe aircraft of type %1 are set up with different engine configurations; the "
+               "Aircraft window asks for one configuration per type before it saves the aircraft.")
+        .arg(quoted.join(QStringLiteral(", ")));
+}
+
 QStringList TypesInTwoEngineSettings(const std::vector<AircraftRecord>& records) {
     struct TypeSeen {
         QString setting;

@@ -49,3 +49,5 @@ QString IncomingAircraftProblem(const std::vector<AircraftRecord>& records);
 // The types (trimmed, as first spelled) whose aircraft the window shows in more
 // than one engine setting, in table order: the window asks for one before it saves.
 QStringList TypesInTwoEngineSettings(const std::vector<AircraftRecord>& records);
+// The paragraph a closing message adds for such types after a merge, or an empty text.
+QString TypesInTwoEngineSettingsNote(const QStringList& types);

@@ -1,5 +1,6 @@
 #include "RunPackageImport.h"
 
+#include "AircraftListRules.h"
 #include "InstanceLock.h"
 #include "LongPathForm.h"
 #include "OrvError.h"
@@ -31,16 +32,6 @@ QString absoluteForm(const QString& typed) { return QDir::cleanPath(QDir::curren
 QString doesNotExist(const QString& path) { return QStringLiteral("ORV Package: '%1' does not exist.").arg(path); }
 
 // The closing words on types the aircraft window will ask about.
-QString typesInTwoSettingsNote(const QStringList& types) {
-    if (types.isEmpty()) return {};
-    QStringList quoted;
-    for (const QString& type : types) quoted << u'\'' + type + u'\'';
-    return QStringLiteral(
-               "\n\nThe aircraft of type %1 are set up with different engine configurations; the "
-               "Aircraft window asks for one configuration per type before it saves the aircraft.")
-        .arg(quoted.join(QStringLiteral(", ")));
-}
-
 QString question(const QString& packageName, const QString& pilot) {
     if (packageName == pilot)
         return QStringLiteral("Are you sure you want to import the ORV package for '%1'?").arg(packageName);
@@ -81,7 +72,7 @@ int RunPackageImport(const QStringList& arguments, const QString& dataFolder) {
         PackageImport import;
         import.Import(dataFolder, packagePath);
         say(QStringLiteral("'%1' was successfully imported to '%2'").arg(packageName, dataFolder) +
-                typesInTwoSettingsNote(import.TypesInTwoEngineSettings()),
+                TypesInTwoEngineSettingsNote(import.TypesInTwoEngineSettings()),
             mbInformation);
         return 0;
     } catch (const OrvError& error) {

@@ -1,6 +1,7 @@
 #include "Archive.h"
 
 #include "Aircraft.h"
+#include "AircraftListRules.h"
 #include "AircraftMerge.h"
 #include "AircraftRenumbering.h"
 #include "AircraftTable.h"
@@ -138,6 +139,7 @@ void Archive::ArchivePilots(int32_t eProcedure, const QStringList& colPilots) {
     pilots_ = colPilots;
     staged_.clear();
     installed_.clear();
+    typesInTwoSettings_.clear();
 
     if (!FolderCanBeReached(archive)) {
         if (FloppyDriveInaccessable) FloppyDriveInaccessable();
@@ -384,6 +386,7 @@ bool Archive::installStaged(const QString& staging, const QString& data) {
             renumbering->CarryOut();
             // The store reads the renumbered logbooks and the merged table.
             database.Refresh();
+            typesInTwoSettings_ = ::TypesInTwoEngineSettings(CurrentStore().Aircraft.Records);
         }
         // Told with the folder's load problems once the restore is through.
         AddStoreLoadProblems(entriesOnUnknownAircraft);

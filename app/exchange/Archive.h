@@ -48,6 +48,9 @@ public:
     bool RestoredAnyFile() const { return !installed_.isEmpty(); }
     // The data-folder file names a restore installed.
     const QStringList& InstalledFiles() const { return installed_; }
+    // After a restore that merged the archive's aircraft: the types the folder's
+    // table now holds in more than one engine setting.
+    const QStringList& TypesInTwoEngineSettings() const { return typesInTwoSettings_; }
 
 private:
     bool copySet(const QString& source, const QString& target, const QString& staging);
@@ -71,6 +74,7 @@ private:
     bool restoring_ = false;
     QStringList staged_;     // names in the staging folder (data-folder spellings)
     QStringList installed_;  // names installed into the data folder
+    QStringList typesInTwoSettings_;
 };
 
 // Names of the archive set in the source folder: each pilot file kind in turn (the

@@ -1,5 +1,6 @@
 #include "frmArchive.h"
 
+#include "AircraftListRules.h"
 #include "Archive.h"
 #include "CommandGuard.h"
 #include "Drives.h"
@@ -382,8 +383,11 @@ void frmArchive::attachEvents(Archive& archive, ArchiveProcedure procedure, cons
             Drives().VolumeRoot(target) + QStringLiteral(" drive is full. Free some disk space and then try again."),
             mbOKCancel, kTitle);
     };
-    archive.CompletedSuccessfully = [] {
-        ShowMessage(QStringLiteral("The archiving has been successfully completed."), mbInformation, kTitle);
+    // Called from inside the run, while the archive is alive.
+    archive.CompletedSuccessfully = [&archive] {
+        ShowMessage(QStringLiteral("The archiving has been successfully completed.") +
+                        TypesInTwoEngineSettingsNote(archive.TypesInTwoEngineSettings()),
+                    mbInformation, kTitle);
     };
 }
 

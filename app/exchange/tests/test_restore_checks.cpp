@@ -124,6 +124,8 @@ TEST_F(RestoreCheckTest, AFoldersOwnArchiveWithATypeInTwoEngineSettingsRestoresI
     EXPECT_EQ(events_.lines.last(), QStringLiteral("CompletedSuccessfully"));
     EXPECT_EQ(LogbookRegistrations(folder_, QStringLiteral("Smith")),
               (QStringList{"VH-CBB", "VH-AAA", "VH-CAA", "VH-CBB"}));
+    // The closing message says why the aircraft window will ask about the type.
+    EXPECT_EQ(restore.TypesInTwoEngineSettings(), QStringList{QStringLiteral("C310")});
     EXPECT_EQ(FileBytes(folder_ + QStringLiteral("Aircraft.dat")),
               FileBytes(archive_ + QStringLiteral("Aircraft.dat")));
 }
