@@ -19,8 +19,9 @@ class IncomingPilotCheckTest : public DataFolderTest {
 protected:
     void SetUp() override {
         DataFolderTest::SetUp();
-        writeConfig(kPilot);
+        // The day file first: a configuration is saved only beside it.
         writeDays(kPilot, soundDays());
+        writeConfig(kPilot);
         writeRemarks(kPilot, {{Serial(2024, 3, 1), QStringLiteral("Line check")}});
         writeEntries(soundEntries());
         writeBytes(kPilot + ".60A", {});

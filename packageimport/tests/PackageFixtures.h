@@ -4,6 +4,8 @@
 // byte (for entries no honest zipper writes), and a byte-for-byte picture of a
 // folder to compare before and after.
 #include "FolderLockFile.h"
+// Before zlib.h: its global Byte would otherwise be shadowed by the variant's kind.
+#include "OrvVariant.h"
 
 #include <sys/stat.h>
 #include <zlib.h>

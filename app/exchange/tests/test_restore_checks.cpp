@@ -110,7 +110,7 @@ TEST_F(RestoreCheckTest, AHostileArchiveIsRefusedNamingWhyAndTheFolderStaysByteF
 TEST_F(RestoreCheckTest, AFoldersOwnArchiveWithATypeInTwoEngineSettingsRestoresIntoItself) {
     // As a merge of another folder's table leaves it: C310 twice, piston and turbine.
     writeAircraftTable(folder_,
-                       {{1, "VH-AAA", "C172", 1, 1}, {2, "VH-CAA", "C310", 2, 1}, {3, "VH-CBB", "C310", 2, 2}});
+                       {{1, "VH-AAA", "C172", 1, 1}, {2, "VH-CAA", "C310", 2, 0}, {3, "VH-CBB", "C310", 2, 1}});
     writeFullPilot(folder_, QStringLiteral("Smith"), {3, 1, 2, 3});
     openStore();
     Archive backup = newArchive();

@@ -202,7 +202,7 @@ TEST_F(OpenOtherFolderPilotTest, ANameWithLeftOverFilesIsRefusedAndTheFilesStayA
 TEST_F(OpenOtherFolderPilotTest, EveryEntryKeepsItsRegistrationWhenTheOtherTableHoldsATypeInTwoEngineSettings) {
     // As a merge of a third folder leaves it: C310 twice, piston and turbine.
     writeOtherPilot(QStringLiteral("Jones"),
-                    Table({{1, "VH-PAA", "PA28", 1, 1}, {2, "VH-CAA", "C310", 2, 1}, {3, "VH-CBB", "C310", 2, 2}}),
+                    Table({{1, "VH-PAA", "PA28", 1, 1}, {2, "VH-CAA", "C310", 2, 1}, {3, "VH-CBB", "C310", 2, 0}}),
                     {3, 1, 2, 3});
     openStore(QStringLiteral("Smith"));
     openFromOther(QStringLiteral("Jones"));
