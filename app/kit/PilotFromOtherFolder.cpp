@@ -80,7 +80,8 @@ BroughtInPilot BringInPilot(const QString& sourceFolder, const QString& dataFold
 
         // No other program writes the pilot, or the aircraft table from its merge,
         // until the step is done or undone.
-        const PilotWriteLock pilotLock(ResolvePilotFilePath(dataFolder, pilotName, pfkDays), PilotWriteLock::Use::FileStep);
+        const PilotWriteLock pilotLock(ResolvePilotFilePath(dataFolder, pilotName, pfkDays),
+                                       PilotWriteLock::Use::FileStep);
         // A step a killed run left is settled first: undone later, it would put the
         // files it replaced back over these.
         if (const QStringList unsettled = FinishLeftFolderChanges(dataFolder); !unsettled.isEmpty())

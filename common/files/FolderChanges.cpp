@@ -563,7 +563,7 @@ LeftChangeLockSet::LeftChangeLockSet(const QString& folder, const LeftChangeLock
     try {
         for (const QString& pilot : pilots) {
             pilots_.push_back(std::make_unique<PilotWriteLock>(slashed + pilot + GetPilotFileExtension(pfkDays), wait,
-                                                                PilotWriteLock::Use::FileStep));
+                                                               PilotWriteLock::Use::FileStep));
             all = pilots_.back()->held();
             if (!all) break;
         }

@@ -269,24 +269,31 @@ TEST_F(TwoProgramsCurrencyChecksTest,
     };
     const Case cases[] = {
         // A check deleted elsewhere that this window left alone is gone; the add takes the free row.
-        {"Ben", deleteLineCheck,
+        {"Ben",
+         deleteLineCheck,
          [](std::vector<PilotCurrencyCheckListRow>& list) { list.push_back(NewRow("Ben", "Winch", "added")); },
          {"Night||night", "Winch||added"}},
         // Edited or moved here but deleted elsewhere: refused by name.
-        {"Cleo", deleteLineCheck,
-         [](std::vector<PilotCurrencyCheckListRow>& list) { list[4].Check.setComments("my comment"); }, {}},
+        {"Cleo",
+         deleteLineCheck,
+         [](std::vector<PilotCurrencyCheckListRow>& list) { list[4].Check.setComments("my comment"); },
+         {}},
         {"Dan", deleteLineCheck, swapLineCheckAndNight, {}},
         // Renamed elsewhere: the new name stays, this window's edit of another check lands on it.
-        {"Eve", theyEdit("Line Check", [](PilotCurrencyCheck& c) { c.setName("Line Check 2"); }),
+        {"Eve",
+         theyEdit("Line Check", [](PilotCurrencyCheck& c) { c.setName("Line Check 2"); }),
          [](std::vector<PilotCurrencyCheckListRow>& list) { list[5].Check.setExpiryDate("1/1/2026"); },
          {"Line Check 2||line", "Night|1/1/2026|night"}},
         // Both changed one check: each field changed keeps its change.
-        {"Finn", theyEdit("Night", [](PilotCurrencyCheck& c) { c.setExpiryDate("30/06/2025"); }),
+        {"Finn",
+         theyEdit("Night", [](PilotCurrencyCheck& c) { c.setExpiryDate("30/06/2025"); }),
          [](std::vector<PilotCurrencyCheckListRow>& list) { list[5].Check.setComments("my comment"); },
          {"Line Check||line", "Night|30/06/2025|my comment"}},
         // A move here beside an add elsewhere: the moved checks change rows, the added one stays.
-        {"Gus", [](OrvDatabase& db, const QString& pilot) { AddCheck(db, pilot, "Base Check", "theirs"); },
-         swapLineCheckAndNight, {"Night||night", "Line Check||line", "Base Check||theirs"}},
+        {"Gus",
+         [](OrvDatabase& db, const QString& pilot) { AddCheck(db, pilot, "Base Check", "theirs"); },
+         swapLineCheckAndNight,
+         {"Night||night", "Line Check||line", "Base Check||theirs"}},
     };
     for (const Case& c : cases) writePilot(c.pilot);
     open();
