@@ -3,6 +3,8 @@
 // holds only day files and configurations, so its first open writes every missing
 // file: that first open is timed apart (FirstOpen, a fresh folder each time), and
 // OpenFolder times opens of the folder once it is complete (the median of five).
+// FirstOpenGrowth shows how the first open grows with the folder: 1,000 such pilots
+// beside 200.
 #include "DataStore.h"
 #include "DateSerial.h"
 #include "DayRecord.h"
@@ -54,6 +56,30 @@ void BM_FirstOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstOpen)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The first open of 1,000 pilots of two files each (".60D" and ".60C", a year of
+// days) beside that of 200: "per_200" is their ratio, linear 5, the goal 6 or less
+// ("goal" prints it). Fresh folders for each iteration, written untimed.
+void BM_FirstOpenGrowth(benchmark::State& state) {
+    constexpr int kFewer = 200, kMore = 1000;
+    OrvDatabase db;
+    SideBySide timings;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto fewer = std::make_unique<QTemporaryDir>();
+        const auto more = std::make_unique<QTemporaryDir>();
+        WriteRosterFolder(fewer->path() + u'/', kFewer, 1, kLastDate);
+        WriteRosterFolder(more->path() + u'/', kMore, 1, kLastDate);
+        state.ResumeTiming();
+        timings.time("open_200", [&] { db.OpenDatabase(fewer->path() + u'/'); });
+        timings.time("open_1000", [&] { db.OpenDatabase(more->path() + u'/'); });
+        if (PilotCount() != kMore) state.SkipWithError("the folder did not open whole");
+    }
+    timings.setMedians(state);
+    timings.setRatio(state, "per_200", "open_1000", "open_200");
+    state.counters["goal"] = 6;
+}
+BENCHMARK(BM_FirstOpenGrowth)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_OpenFolder(benchmark::State& state) {
     const QString& folder = BenchFolder();

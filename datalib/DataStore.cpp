@@ -476,6 +476,8 @@ void OpenStore(const QString& folder, bool readOnly, const QString& onlyPilot = 
         }
         store.AircraftTypes = BuildAircraftTypeTable(store.Aircraft);
 
+        // Every look-up of a pilot's file by name, on every thread, reads this one listing.
+        const FolderListingScope listed(store.DataDirectory);
         QStringList skipped;
         QStringList names = ListPilotNames(store.DataDirectory, &skipped);
         // One pilot's open holds that pilot and its twins in other letters only.

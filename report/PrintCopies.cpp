@@ -1,6 +1,7 @@
 #include "PrintCopies.h"
 
 #include "OrvError.h"
+#include "PilotFiles.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -25,7 +26,10 @@ PrintCopyJob::PrintCopyJob(QPrinter& printer, int copy)
     printer.setCopyCount(1);
     printer.setFullPage(true);
     target_ = toFile_ ? CopyFileName(chosenFile_, copy) : printer.printerName();
-    if (toFile_) printer.setOutputFileName(target_);
+    if (toFile_) {
+        RefuseDataFolderFile(target_);
+        printer.setOutputFileName(target_);
+    }
     if (!painter_->begin(&printer)) {
         End();
         throw OrvError(RuntimeError::PathFileAccess, RuntimeErrorText(RuntimeError::PathFileAccess), target_);

@@ -16,7 +16,8 @@ QString CopyFileName(const QString& path, int copy);
 
 // Paints the document on the printer once per copy, the painter's origin at the
 // paper's top-left corner. A copy that cannot be started or completed raises
-// error 75 with the file or printer as source; nothing is reported as printed.
+// error 75 with the file or printer as source; nothing is reported as printed. A
+// copy's file that is one of the data folder's is refused so (RefuseDataFolderFile).
 void PrintEachCopy(QPrinter& printer, int copies, const std::function<void(QPainter&)>& paintDocument);
 // One document as copy number `copy` (its own file beside the chosen one from 2 on).
 void PrintCopy(QPrinter& printer, int copy, const std::function<void(QPainter&)>& paintDocument);

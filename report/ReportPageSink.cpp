@@ -1,6 +1,7 @@
 #include "ReportPageSink.h"
 
 #include "OrvError.h"
+#include "PilotFiles.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
@@ -34,7 +35,7 @@ void PagePainter::SendPage(LaidOutPage&& page) {
     PaintLaidOutPage(painter_, page, unitsPerTwip_);
 }
 
-PdfPageWriter::PdfPageWriter(QString path) : path_(std::move(path)) {}
+PdfPageWriter::PdfPageWriter(QString path) : path_(std::move(path)) { RefuseDataFolderFile(path_); }
 
 PdfPageWriter::~PdfPageWriter() {
     if (painter_ && painter_->isActive()) painter_->end();

@@ -51,6 +51,7 @@ private:
 // Finish ends the file.
 class PdfPageWriter : public ReportPageSink {
 public:
+    // A file of the data folder is refused before anything is laid out (RefuseDataFolderFile).
     explicit PdfPageWriter(QString path);
     ~PdfPageWriter() override;
     void BeginDocument(const LaidOutReport& document) override;

@@ -1,6 +1,7 @@
 #include "ReportPreview.h"
 
 #include "FileRewrite.h"
+#include "PilotFiles.h"
 #include "PrintCopies.h"
 #include "PrintDialogs.h"
 #include "Prompts.h"
@@ -33,6 +34,14 @@ void PaintAllPages(QPainter& painter, QPagedPaintDevice& device, const LaidOutRe
     }
 }
 
+// A file of the data folder chosen to be written: refused in words, the preview kept open.
+bool RefusedInWords(const QString& path, const QString& title) {
+    const QString refusal = UserFileRefusal(path);
+    if (refusal.isEmpty()) return false;
+    ShowMessage(refusal, mbCritical, title);
+    return true;
+}
+
 }  // namespace
 
 void SetReportPreviewResponder(ReportPreviewResponder responder) { Responder() = std::move(responder); }
@@ -55,6 +64,7 @@ void WriteReportHtml(const ExportFormat& format, const QString& title, const QSt
         .replace(QStringLiteral("<!--MSDBRPT_Template_Body-->"), QString());
     const QString document = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>") + title.toHtmlEscaped() +
                              QStringLiteral("</title></head><body>\n") + body + QStringLiteral("\n</body></html>\n");
+    RefuseDataFolderFile(path);
     if (!WriteUserFileAtomically(path, document.toUtf8()))
         throw OrvError(RuntimeError::PathFileAccess, RuntimeErrorText(RuntimeError::PathFileAccess), path);
 }
@@ -89,6 +99,11 @@ void ReportPreview::SendFor(const QPrinter& printer, ReportPageSink& sink) const
 bool ReportPreview::Print(QWidget* owner) {
     if (!ShowPrintDialog(owner, PrintDialogOptions{})) return false;
     QPrinter& printer = ProgramPrinter();
+    // A PDF file chosen in the dialog, or a copy's beside it, that is the data folder's: refused before any is written.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        for (int copy = 1; copy <= std::max(ChosenCopies(), 1); ++copy)
+            if (RefusedInWords(CopyFileName(printer.outputFileName(), copy), QStringLiteral("Print"))) return false;
+    }
     // Each copy is laid out again as it prints, page by page: a long report is never held whole.
     for (int copy = 1; copy <= std::max(ChosenCopies(), 1); ++copy) {
         PrintJobPages job(printer, copy);
@@ -121,6 +136,7 @@ bool ReportPreviewSession::Print() {
 }
 
 bool ReportPreviewSession::ExportPdf(const QString& path) {
+    if (closed_ || RefusedInWords(path, QStringLiteral("Export PDF"))) return false;
     return Run([this, &path] { preview_.ExportPdf(path); });
 }
 
@@ -180,6 +196,8 @@ void ReportPreview::Show(QWidget* owner) {
             request.filter = QStringLiteral("PDF files (*.pdf)|*.pdf");
             const QString path = AskFile(request);
             if (path.isEmpty()) return;
+            // Refused with the preview kept open, so another file can be chosen.
+            if (RefusedInWords(path, request.title)) return;
             try {
                 ExportPdf(path);
             } catch (const OrvError& error) {

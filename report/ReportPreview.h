@@ -48,7 +48,9 @@ public:
     LaidOutReport LayOutFor(const QPrinter& printer) const;
     // The same pages sent to the sink one at a time, as they are laid out.
     void SendFor(const QPrinter& printer, ReportPageSink& sink) const;
-    // The print dialog (false when cancelled), then one document per copy.
+    // The print dialog (false when cancelled), then one document per copy. A PDF
+    // file chosen that is the data folder's, or a copy's beside it, is refused in
+    // words before any copy is written (false).
     bool Print(QWidget* owner);
     void ExportPdf(const QString& path) const;
 
@@ -68,7 +70,8 @@ public:
     const LaidOutReport& Report() const { return report_; }
     QWidget* Owner() const { return owner_; }
     // Print and "Export PDF..." as the window's commands run them: false when the
-    // command failed, which closes the preview and raises the error event.
+    // command failed, which closes the preview and raises the error event, or when
+    // a file of the data folder was chosen, which is refused in words and closes nothing.
     bool Print();
     bool ExportPdf(const QString& path);
     bool Closed() const { return closed_; }

@@ -365,6 +365,11 @@ int main(int argc, char** argv) {
         return ToolExit::Failure;
     }
     SetDataFolder(GetDataDirectory());
+    // Nothing of the folder is written: not even through a link, nor in other letters.
+    if (const QString refusal = UserFileRefusal(value("out")); !refusal.isEmpty()) {
+        PrintToolError(kTool, refusal);
+        return ToolExit::Failure;
+    }
     QString pilotName = value("pilot");
     if (pilotName.isEmpty() && !allPilots) {
         if (PilotCount() != 1)

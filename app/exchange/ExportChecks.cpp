@@ -23,35 +23,7 @@ std::function<bool(const QString&)>& Opener() {
     static std::function<bool(const QString&)> opener;
     return opener;
 }
-// The path with every link and ".." resolved: the file's own when it exists (a link
-// to a pilot file is that pilot file), else its folder's followed by the name.
-QString ResolvedPath(const QString& path) {
-    const QFileInfo file(path);
-    if (file.exists()) return file.canonicalFilePath();
-    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? QString() : folder + u'/' + file.fileName();
-}
-
-bool IsDataFolderFileName(const QString& name) {
-    if (name.startsWith(u'.')) return true;
-    for (const char* own : {"Aircraft.dat", "GlobalOptions.dat"}) {
-        if (name.compare(QLatin1String(own), Qt::CaseInsensitive) == 0) return true;
-    }
-    for (int16_t kind = 1; kind <= 5; ++kind) {
-        if (name.endsWith(GetPilotFileExtension(kind), Qt::CaseInsensitive)) return true;
-    }
-    return false;
-}
 }  // namespace
-
-bool IsDataFolderFile(const QString& path, const QString& dataFolder) {
-    if (dataFolder.isEmpty()) return false;
-    const QString resolved = ResolvedPath(path);
-    const QString folder = QFileInfo(dataFolder).canonicalFilePath();
-    if (resolved.isEmpty() || folder.isEmpty()) return false;
-    const QFileInfo target(resolved);
-    return target.absolutePath() == folder && IsDataFolderFileName(target.fileName());
-}
 
 ExportInputFault CheckExportInput(const QString& path, double beginningDate, double endingDate, const QString& title) {
     if (!DirectoryExistsOrWarn(GetFolderFromPath(path))) return ExportInputFault::Folder;

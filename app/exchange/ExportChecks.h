@@ -10,13 +10,8 @@ struct ExportRequest;
 
 enum class ExportInputFault { None, Folder, FileName, Dates };
 
-// True when the path, links and ".." resolved, is a file of the data folder that
-// the program keeps: a pilot file of any kind (whether or not that pilot exists),
-// the aircraft table, the options, or a hidden file.
-bool IsDataFolderFile(const QString& path, const QString& dataFolder);
-
 // The folder part of the path must exist, its file name part must be a valid
-// name with an extension and no file of the data folder, and the range must not
+// name with an extension and no file of the data folder (IsDataFolderFile), and the range must not
 // run backwards. Shows the refusal
 // (titled with the window's caption) and names the box it concerns.
 ExportInputFault CheckExportInput(const QString& path, double beginningDate, double endingDate, const QString& title);

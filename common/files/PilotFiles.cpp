@@ -14,12 +14,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMultiHash>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 namespace {
@@ -77,16 +81,49 @@ bool hasControlCharacter(const QString& text) {
     return false;
 }
 
+QStringList listFileNames(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+}
+
+QString listingKey(const QString& folder) { return AddTrailingBackslash(QDir::cleanPath(folder)); }
+
+// The listings of the live FolderListingScopes: the file names of each folder by their folded spelling.
+struct FolderListings {
+    std::shared_mutex mutex;
+    QHash<QString, std::shared_ptr<const QMultiHash<QString, QString>>> byFolder;
+    QHash<QString, int> scopes;
+};
+
+FolderListings& folderListings() {
+    static FolderListings listings;
+    return listings;
+}
+
+std::shared_ptr<const QMultiHash<QString, QString>> listingOf(const QString& folder) {
+    FolderListings& listings = folderListings();
+    const std::shared_lock lock(listings.mutex);
+    if (listings.byFolder.isEmpty()) return nullptr;
+    return listings.byFolder.value(listingKey(folder));
+}
+
+bool nameIsThere(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
 // The existing entry of the folder named name ignoring case; empty when none.
 QString findNameIgnoringCase(const QString& folder, const QString& name) {
     const QString exact = AddTrailingBackslash(folder) + name;
     if (QFileInfo::exists(exact)) return name;
-    QDir dir(folder);
-    const QStringList names =
-        dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     QStringList matches;
-    for (const QString& candidate : names)
-        if (candidate.compare(name, Qt::CaseInsensitive) == 0) matches.append(candidate);
+    if (const auto listing = listingOf(folder)) {
+        for (const QString& candidate : listing->values(name.toCaseFolded()))
+            if (candidate.compare(name, Qt::CaseInsensitive) == 0 && nameIsThere(AddTrailingBackslash(folder) + candidate))
+                matches.append(candidate);
+    } else {
+        for (const QString& candidate : listFileNames(folder))
+            if (candidate.compare(name, Qt::CaseInsensitive) == 0) matches.append(candidate);
+    }
     if (matches.isEmpty()) return {};
     std::sort(matches.begin(), matches.end(), PilotNameLess);
     return matches.first();
@@ -228,6 +265,74 @@ QStringList ReadTextItems(const QString& path, int n) {
     return items;
 }
 
+// ---- Files written at the user's choice
+
+namespace {
+
+// The path with every link and ".." resolved: the file a chain of links ends at (a
+// link may name a file not there yet), as its folder's real path and its name.
+QString resolvedPath(const QString& path) {
+    QString target = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo link(target);
+        if (!link.isSymLink()) break;
+        target = link.symLinkTarget();
+    }
+    const QFileInfo file(target);
+    if (file.exists()) return file.canonicalFilePath();
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QString() : folder + u'/' + file.fileName();
+}
+
+bool isDataFolderFileName(const QString& name) {
+    if (name.startsWith(u'.')) return true;
+    for (const char* own : {"Aircraft.dat", "GlobalOptions.dat"})
+        if (name.compare(QLatin1String(own), Qt::CaseInsensitive) == 0) return true;
+    for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind)
+        if (name.endsWith(GetPilotFileExtension(kind), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+// True when the existing file at path has other names (hard links) and one of them is a data folder file.
+bool isHardLinkOfDataFolderFile(const QString& path, const QString& folder) {
+    struct stat target {};
+    if (::stat(QFile::encodeName(path).constData(), &target) != 0 || !S_ISREG(target.st_mode) ||
+        target.st_nlink < 2)
+        return false;
+    for (const QString& name : listFileNames(folder)) {
+        struct stat own {};
+        if (isDataFolderFileName(name) &&
+            ::stat(QFile::encodeName(AddTrailingBackslash(folder) + name).constData(), &own) == 0 &&
+            own.st_dev == target.st_dev && own.st_ino == target.st_ino)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool IsDataFolderFile(const QString& path, const QString& dataFolder) {
+    if (dataFolder.isEmpty() || path.isEmpty()) return false;
+    const QString resolved = resolvedPath(path);
+    const QString folder = QFileInfo(dataFolder).canonicalFilePath();
+    if (resolved.isEmpty() || folder.isEmpty()) return false;
+    const QFileInfo target(resolved);
+    if (target.absolutePath() == folder && isDataFolderFileName(target.fileName())) return true;
+    return isHardLinkOfDataFolderFile(resolved, folder);
+}
+
+QString UserFileRefusal(const QString& path) {
+    if (!IsDataFolderFile(path, DataFolder())) return {};
+    return path + QStringLiteral(
+                      " is one of the data folder's own files, which is never written over. Please choose another "
+                      "file name or folder.");
+}
+
+void RefuseDataFolderFile(const QString& path) {
+    if (const QString refusal = UserFileRefusal(path); !refusal.isEmpty())
+        throw OrvError(RuntimeError::PathFileAccess, refusal, path);
+}
+
 // ---- Pilot files and names
 
 bool PilotNameLess(const QString& a, const QString& b) {
@@ -250,6 +355,24 @@ QString ResolvePilotFilePath(const QString& pathWithoutExtension, int16_t kind) 
     const qsizetype slash = pathWithoutExtension.lastIndexOf(u'/');
     if (slash < 0) return ResolvePilotFilePath(QStringLiteral("./"), pathWithoutExtension, kind);
     return ResolvePilotFilePath(pathWithoutExtension.left(slash + 1), pathWithoutExtension.mid(slash + 1), kind);
+}
+
+FolderListingScope::FolderListingScope(const QString& folder) : folder_(listingKey(folder)) {
+    auto listing = std::make_shared<QMultiHash<QString, QString>>();
+    for (const QString& name : listFileNames(folder_)) listing->insert(name.toCaseFolded(), name);
+    FolderListings& listings = folderListings();
+    const std::unique_lock lock(listings.mutex);
+    // A scope within another of the same folder takes the newer listing.
+    listings.byFolder.insert(folder_, std::move(listing));
+    ++listings.scopes[folder_];
+}
+
+FolderListingScope::~FolderListingScope() {
+    FolderListings& listings = folderListings();
+    const std::unique_lock lock(listings.mutex);
+    if (--listings.scopes[folder_] > 0) return;
+    listings.scopes.remove(folder_);
+    listings.byFolder.remove(folder_);
 }
 
 bool PilotDayFileExists(const QString& folder, const QString& pilotName) {

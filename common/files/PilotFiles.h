@@ -68,6 +68,19 @@ QString GetNthFileMatch(int n, const QString& pattern);
 // their quotes). Not trapped: a missing file raises error 53.
 QStringList ReadTextItems(const QString& path, int n);
 
+// ---- Files written at the user's choice (exports, PDF files, print to file)
+
+// True when the path, every link and ".." resolved, is a file of the data folder
+// that the program keeps, in any letter case as the folder's look-up finds it: a
+// pilot file of any kind (whether or not that pilot exists), the aircraft table,
+// the options, or a hidden file; or one of those under another name (a hard link).
+bool IsDataFolderFile(const QString& path, const QString& dataFolder);
+// Why such a file may not be written at the path: it is a file of the data folder
+// (IsDataFolderFile with DataFolder()). Empty when it may be written.
+QString UserFileRefusal(const QString& path);
+// Raises error 75 with UserFileRefusal's words (the path as source) when it refuses the path.
+void RefuseDataFolderFile(const QString& path);
+
 // ---- Pilot files and names
 
 // The order of the pilot table: ignoring case, then by the characters themselves.
@@ -82,6 +95,22 @@ bool IsValidPilotName(const QString& name);
 QString ResolvePilotFilePath(const QString& folder, const QString& pilotName, int16_t kind);
 // The same for "folder/name" given as one path without extension.
 QString ResolvePilotFilePath(const QString& pathWithoutExtension, int16_t kind);
+// While one lives, the look-ups above of files of the folder read one listing of it,
+// taken as the scope begins, for every name not there as spelled, instead of listing
+// the folder again for each: an open of a folder of n files stays linear in n. A
+// file the listing names is still checked to be there; a file made meanwhile under
+// the name a look-up gave is found as spelled. Look-ups from any thread use it.
+class FolderListingScope {
+public:
+    explicit FolderListingScope(const QString& folder);
+    ~FolderListingScope();
+    FolderListingScope(const FolderListingScope&) = delete;
+    FolderListingScope& operator=(const FolderListingScope&) = delete;
+
+private:
+    QString folder_;
+};
+
 // True when the pilot's ".60D" file exists in the folder, in any letter case.
 bool PilotDayFileExists(const QString& folder, const QString& pilotName);
 

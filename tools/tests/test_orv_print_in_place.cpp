@@ -4,7 +4,8 @@
 // byte for byte as it was; pilots whose files cannot be used are the ones
 // orv-figures reports, left out of the reports over every pilot and named on
 // standard error with exit status 3. Also the plain --remarks flag, the summary's
-// HTML export and the Ramskell Helicopters summary over records of a file.
+// HTML export and the Ramskell Helicopters summary over records of a file. --out
+// never lands on a file of the folder, whatever path leads there.
 #include "PdfTools.h"
 #include "ToolTestSupport.h"
 
@@ -156,6 +157,43 @@ TEST_F(OrvPrintInPlaceTest, EveryReportOfAFolderTheOpenWouldChangeLeavesItAsItWa
         }
     }
     EXPECT_EQ(EverythingIn(data), before);
+}
+
+TEST_F(OrvPrintInPlaceTest, AnOutputOnAFileOfTheFolderIsRefusedWhateverPathLeadsThere) {
+    ASSERT_TRUE(QFile::link(file(names[0], ".60D"), out(QStringLiteral("days-link.pdf"))));
+    ASSERT_TRUE(QFile::link(file(names[1], ".60L"), out(QStringLiteral("logbook-link.html"))));
+    ASSERT_TRUE(QFile::link(data, out(QStringLiteral("data-link"))));
+    const auto before = EverythingIn(data);
+    const QStringList onDate = {QStringLiteral("--from"), QStringLiteral("2024-06-30")};
+    const QStringList experience = QStringList{QStringLiteral("--report"), QStringLiteral("experience"),
+                                               QStringLiteral("--pilot"), names[0]} +
+                                   onDate;
+    const QStringList graph =
+        QStringList{QStringLiteral("--report"), QStringLiteral("graph"), QStringLiteral("--pilot"), names[0]} + onDate;
+    const QStringList everyPilot = QStringList{QStringLiteral("--report"), QStringLiteral("pilot-list")} + onDate;
+    const struct {
+        QString output;
+        QStringList arguments;
+    } cases[] = {
+        {file(names[0], ".60D"), experience},
+        {file(names[0].toUpper(), ".60d"), experience},
+        {out(QStringLiteral("days-link.pdf")), experience},
+        {out(QStringLiteral("data-link/")) + names[2] + QStringLiteral(".60D"), experience},
+        {out(QStringLiteral("days-link.pdf")), graph},
+        {out(QStringLiteral("days-link.pdf")), everyPilot},
+        {out(QStringLiteral("logbook-link.html")), experience},
+        {data + QStringLiteral("/Aircraft.dat"), everyPilot},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output.toStdString() + " " + c.arguments.join(u' ').toStdString());
+        const ToolRun run = print(c.arguments, c.output);
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains(
+            c.output + QStringLiteral(" is one of the data folder's own files, which is never written over.")))
+            << run.err.toStdString();
+    }
+    EXPECT_EQ(EverythingIn(data), before);
+    EXPECT_EQ(QFileInfo(out(QStringLiteral("days-link.pdf"))).symLinkTarget(), file(names[0], ".60D"));
 }
 
 TEST_F(OrvPrintInPlaceTest, PilotsThatCannotBeUsedAreTheOnesOrvFiguresReportsAndAreNamed) {

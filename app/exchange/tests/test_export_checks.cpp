@@ -5,8 +5,6 @@
 #include "ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 TEST(ExportChecks, EachFaultIsNamedAndShownUnderTheWindowsCaption) {
@@ -60,41 +58,4 @@ TEST(ExportChecks, ARosterRangeMayRunUpTo32767Days) {
         bool tooLong;
     } cases[] = {{0, false}, {32766, false}, {32767, false}, {32768, true}, {40000, true}, {-5, false}};
     for (const auto& c : cases) EXPECT_EQ(RosterRangeTooLong(begin, begin + c.days), c.tooLong) << c.days;
-}
-
-TEST(ExportChecks, NoFileTheDataFolderKeepsMayBeAnExport) {
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const QString data = root.path() + QStringLiteral("/data/");
-    const QString out = root.path() + QStringLiteral("/out/");
-    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("sub")));
-    ASSERT_TRUE(QDir().mkpath(out));
-    QFile pilot(data + QStringLiteral("Ben Hughes.60D"));
-    ASSERT_TRUE(pilot.open(QIODevice::WriteOnly));
-    pilot.close();
-    ASSERT_TRUE(QFile::link(data + QStringLiteral("Ben Hughes.60D"), out + QStringLiteral("days.csv")));
-    ASSERT_TRUE(QFile::link(data, root.path() + QStringLiteral("/data-link")));
-    const struct {
-        QString path;
-        bool refused;
-    } cases[] = {
-        {data + QStringLiteral("Ben Hughes.60D"), true},
-        {data + QStringLiteral("ben hughes.60d"), true},
-        // Every kind, whether or not that pilot exists.
-        {data + QStringLiteral("Nobody.60r"), true},
-        {data + QStringLiteral("Nobody.60C"), true},
-        {data + QStringLiteral("Nobody.60L"), true},
-        {data + QStringLiteral("Nobody.60a"), true},
-        {data + QStringLiteral("aircraft.DAT"), true},
-        {data + QStringLiteral("GlobalOptions.dat"), true},
-        {data + QStringLiteral(".orv-lock"), true},
-        {data + QStringLiteral("sub/../Nobody.60D"), true},
-        {root.path() + QStringLiteral("/data-link/Nobody.60D"), true},
-        // A link elsewhere that leads to a pilot file is that pilot file.
-        {out + QStringLiteral("days.csv"), true},
-        {data + QStringLiteral("days.csv"), false},
-        {data + QStringLiteral("sub/Nobody.60D"), false},
-        {out + QStringLiteral("Ben Hughes.60D"), false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(IsDataFolderFile(c.path, data), c.refused) << c.path.toStdString();
 }

@@ -4,6 +4,8 @@
 // or Tab. The date taken is the one typed, day, month and year (each different from
 // the shown date's), and it is what the window stores or hands on: the main window
 // moves to it, Setup and the past experience store it, the prompts and exports use it.
+// The arrow keys step the part of the date clicked, a command reads a date being
+// typed, and text that is no date is told once.
 // Each wait is on the window, with a deadline; none is on time alone.
 #include "DayEntryFixture.h"
 #include "PilotWindowLinks.h"
@@ -24,9 +26,12 @@
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QThread>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 #include <functional>
 #include <optional>
@@ -132,6 +137,46 @@ protected:
             << "typed " << typed.toStdString() << ", taken " << picker->date().toString(Qt::ISODate).toStdString();
     }
 
+    // A click with the pointer at the point of the widget.
+    void clickAt(QWidget* widget, const QPoint& point) {
+        const QPoint inWindow = widget->mapTo(widget->window(), point);
+        xdotool({"mousemove", "--window", QString::number(widget->window()->winId()), QString::number(inWindow.x()),
+                 QString::number(inWindow.y()), "click", "1"});
+    }
+
+    // A click on the n-th number of the shown date (0 the day, 1 the month, 2 the year
+    // in these locales), then the key: the date stepped is the one the picker shows.
+    void clickPartAndStep(QDateEdit* picker, int part, const char* key, const QDate& stepped) {
+        SCOPED_TRACE(picker->objectName().toStdString() + " " + key);
+        QLineEdit* text = picker->findChild<QLineEdit*>();
+        QRegularExpressionMatchIterator numbers = QRegularExpression(QStringLiteral("\\d+")).globalMatch(text->text());
+        qsizetype at = -1;
+        for (int n = 0; n <= part && numbers.hasNext(); ++n) at = numbers.next().capturedStart();
+        ASSERT_GE(at, 0) << text->text().toStdString();
+        const int y = text->height() / 2;
+        int x = 0;
+        while (x < text->width() && text->cursorPositionAt(QPoint(x, y)) <= at) ++x;
+        clickAt(text, QPoint(x, y));
+        ASSERT_TRUE(WaitFor([&] { return picker->hasFocus() && text->selectedText() == text->text(); }))
+            << "the click did not select the whole date: " << text->selectedText().toStdString();
+        xdotool({"key", key});
+        EXPECT_TRUE(WaitFor([&] { return picker->date() == stepped; }))
+            << "shown " << picker->date().toString(Qt::ISODate).toStdString();
+    }
+
+    // A click into the picker, then the date typed in the locale's order and left unconfirmed.
+    void clickAndTypeOnly(QDateEdit* picker, const QString& typed) {
+        const QLineEdit* text = picker->findChild<QLineEdit*>();
+        clickAt(picker, QPoint(6, picker->height() / 2));
+        ASSERT_TRUE(WaitFor([&] { return picker->hasFocus() && text->selectedText() == text->text(); }));
+        xdotool({"type", "--delay", "40", typed});
+        ASSERT_TRUE(WaitFor([&] { return text->text() == typed; })) << text->text().toStdString();
+    }
+
+    QString typedText(const QDate& date) const {
+        return QLocale::c().toString(date, QString::fromLatin1(GetParam().typedFormat));
+    }
+
     // The picker's tab of a tab widget made visible and current, as tests reach the tabs this edition hides.
     static void showTabOf(QWidget* window, const QWidget* picker) {
         auto* tabs = ControlOf<QTabWidget>(*window, "SSTabSetup");
@@ -164,6 +209,63 @@ TEST_P(TypedDatesOnScreenTest, TheWorkDateMovesToADateTypedThenEnteredOrLeft) {
     clickAndType(picker, left, "Tab");
     EXPECT_EQ(DateFromSerial(workDate()), left);
     EXPECT_FALSE(picker->hasFocus());
+}
+
+TEST_P(TypedDatesOnScreenTest, TheArrowKeysStepThePartOfTheWorkDateClicked) {
+    auto* picker = ControlOf<QDateEdit>(form(), "dtpWorkingDate");
+    activate(&form());
+    ASSERT_TRUE(GoToDate(session_, Serial(2026, 11, 16), true));
+    ASSERT_EQ(picker->date(), QDate(2026, 11, 16));
+    clickPartAndStep(picker, 1, "Up", QDate(2026, 12, 16));
+    EXPECT_EQ(DateFromSerial(workDate()), QDate(2026, 12, 16));
+    ASSERT_TRUE(GoToDate(session_, Serial(2026, 11, 16), true));
+    clickPartAndStep(picker, 2, "Down", QDate(2025, 11, 16));
+    EXPECT_EQ(DateFromSerial(workDate()), QDate(2025, 11, 16));
+}
+
+TEST_P(TypedDatesOnScreenTest, TheArrowKeysStepThePartOfThePrintPromptsDateClicked) {
+    frmPrint prompt;
+    prompt.Initialize(QStringLiteral("Summary of Experience (Date Range)"), 1, kToday);
+    activate(&prompt);
+    auto* beginning = ControlOf<QDateEdit>(prompt, "dtpBeginningDate");
+    beginning->setDate(QDate(2026, 11, 16));
+    ASSERT_EQ(beginning->date(), QDate(2026, 11, 16));
+    clickPartAndStep(beginning, 1, "Up", QDate(2026, 12, 16));
+    beginning->setDate(QDate(2026, 11, 16));
+    clickPartAndStep(beginning, 2, "Down", QDate(2025, 11, 16));
+}
+
+// The toolbar's button takes no focus: the typed date is read before its command all the same.
+TEST_P(TypedDatesOnScreenTest, TheToolbarsNextDayStepsFromTheTypedDate) {
+    auto* picker = ControlOf<QDateEdit>(form(), "dtpWorkingDate");
+    activate(&form());
+    clickAndTypeOnly(picker, typedText(QDate(2025, 3, 7)));
+    QWidget* nextDay = ControlOf<QToolBar>(form(), "Toolbar")->widgetForAction(form().ToolbarButton(QStringLiteral("Right")));
+    ASSERT_NE(nextDay, nullptr);
+    clickAt(nextDay, nextDay->rect().center());
+    EXPECT_TRUE(WaitFor([&] { return DateFromSerial(workDate()) == QDate(2025, 3, 8); }))
+        << DateFromSerial(workDate()).toString(Qt::ISODate).toStdString();
+    EXPECT_TRUE(WaitFor([&] { return picker->date() == QDate(2025, 3, 8); }));
+    EXPECT_EQ(picker->text(), QLocale().toString(QDate(2025, 3, 8), picker->displayFormat()));
+    EXPECT_TRUE(prompts_.messages.empty());
+}
+
+TEST_P(TypedDatesOnScreenTest, AnImpossibleTypedDateIsToldOnceAndTheShownDateKept) {
+    auto* picker = ControlOf<QDateEdit>(form(), "dtpWorkingDate");
+    activate(&form());
+    const QDate shown = picker->date();
+    const QString typed = typedText(QDate(2026, 2, 28)).replace(QStringLiteral("28"), QStringLiteral("31"));
+    clickAndTypeOnly(picker, typed);
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(WaitFor([&] { return !prompts_.messages.empty(); })) << "nothing was told";
+    // A second word would follow within a few turns of the event loop.
+    const QDeadlineTimer settled(300);
+    while (!settled.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].text, QStringLiteral("\"") + typed + QStringLiteral("\" is not a date. The date shown is kept."));
+    EXPECT_EQ(picker->date(), shown);
+    EXPECT_EQ(DateFromSerial(workDate()), shown);
+    EXPECT_EQ(picker->text(), QLocale().toString(shown, picker->displayFormat()));
 }
 
 TEST_P(TypedDatesOnScreenTest, ThePastExperienceStoresTheTypedReferenceDate) {
