@@ -4,6 +4,7 @@
 #include "FileStamp.h"
 #include "FileSync.h"
 #include "FileSystem.h"
+#include "HiddenNameWatch.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -79,6 +80,8 @@ struct Listing {
     timespec changed{};
     // Listed long enough after the folder's last change that a later change moves its stamps.
     bool settled = false;
+    // Watched for changes of its hidden names since this listing (HiddenNameWatch).
+    bool watched = false;
     QStringList names;
 };
 
@@ -96,33 +99,39 @@ bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_se
 
 // The names in folder that begin ".orv-". The folder is read again only when its
 // identity or its times moved since the last listing, or that listing was made within
-// the times' grain of the folder's last change (as git treats a racily clean entry).
+// the times' grain of the folder's last change (as git treats a racily clean entry);
+// and, while the kernel's notices show no hidden name came or went, not even then.
 QStringList orvNames(const QString& folder) {
     const QByteArray path = QFile::encodeName(folder);
     struct stat status {};
     const bool stated = ::stat(path.constData(), &status) == 0;
+    // Held while listing, so no other thread takes a listing older than the watch for fresh.
+    const std::lock_guard<std::mutex> guard(listings().mutex);
     if (stated) {
-        const std::lock_guard<std::mutex> guard(listings().mutex);
         const auto found = listings().folders.constFind(folder);
-        if (found != listings().folders.constEnd() && found->settled && found->device == status.st_dev &&
-            found->inode == status.st_ino && sameTime(found->modified, status.st_mtim) &&
-            sameTime(found->changed, status.st_ctim))
-            return found->names;
+        if (found != listings().folders.constEnd() && found->device == status.st_dev && found->inode == status.st_ino) {
+            if (found->settled && sameTime(found->modified, status.st_mtim) && sameTime(found->changed, status.st_ctim))
+                return found->names;
+            if (found->watched && HiddenNamesUnchanged(folder)) return found->names;
+        }
     }
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
+    const bool watched = stated && WatchHiddenNames(folder);
     QStringList names;
     DIR* dir = ::opendir(path.constData());
-    if (!dir) return names;
+    if (!dir) {
+        listings().folders.remove(folder);
+        return names;
+    }
     while (const dirent* entry = ::readdir(dir))
         if (std::strncmp(entry->d_name, ".orv-", 5) == 0) names << QFile::decodeName(entry->d_name);
     ::closedir(dir);
     if (stated) {
         const int64_t last = std::max(nanoseconds(status.st_mtim), nanoseconds(status.st_ctim));
         const bool settled = nanoseconds(now) - last >= kStampGrainNs;
-        const Listing listing{status.st_dev, status.st_ino, status.st_mtim, status.st_ctim, settled, names};
-        const std::lock_guard<std::mutex> guard(listings().mutex);
-        listings().folders.insert(folder, listing);
+        listings().folders.insert(
+            folder, Listing{status.st_dev, status.st_ino, status.st_mtim, status.st_ctim, settled, watched, names});
     }
     return names;
 }

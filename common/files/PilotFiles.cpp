@@ -118,7 +118,8 @@ QString findNameIgnoringCase(const QString& folder, const QString& name) {
     QStringList matches;
     if (const auto listing = listingOf(folder)) {
         for (const QString& candidate : listing->values(name.toCaseFolded()))
-            if (candidate.compare(name, Qt::CaseInsensitive) == 0 && nameIsThere(AddTrailingBackslash(folder) + candidate))
+            if (candidate.compare(name, Qt::CaseInsensitive) == 0 &&
+                nameIsThere(AddTrailingBackslash(folder) + candidate))
                 matches.append(candidate);
     } else {
         for (const QString& candidate : listFileNames(folder))
@@ -296,8 +297,7 @@ bool isDataFolderFileName(const QString& name) {
 // True when the existing file at path has other names (hard links) and one of them is a data folder file.
 bool isHardLinkOfDataFolderFile(const QString& path, const QString& folder) {
     struct stat target {};
-    if (::stat(QFile::encodeName(path).constData(), &target) != 0 || !S_ISREG(target.st_mode) ||
-        target.st_nlink < 2)
+    if (::stat(QFile::encodeName(path).constData(), &target) != 0 || !S_ISREG(target.st_mode) || target.st_nlink < 2)
         return false;
     for (const QString& name : listFileNames(folder)) {
         struct stat own {};

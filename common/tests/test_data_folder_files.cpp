@@ -3,8 +3,8 @@
 #include "OrvError.h"
 #include "PilotFiles.h"
 
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

@@ -213,6 +213,32 @@ TEST_F(FolderChangesTest, ATableAnotherProgramChangedSinceTheKilledStepWroteItSt
     }
 }
 
+// A pilot's lock reads the folder's journals afresh only when one may have come or
+// gone: one a killed run left just after the last reading, while other files of the
+// folder come and go around it, is still settled before the pilot is written.
+TEST_F(FolderChangesTest, AJournalLeftJustAfterTheLastReadingIsSettledByTheNextLock) {
+    const QString days = folder_ + QStringLiteral("Anna.60D");
+    ASSERT_TRUE(SettleLeftFolderChangesOf(folder_, QStringLiteral("Anna"), 0).settled());
+    for (int i = 0; i < 20; ++i) write(QStringLiteral("Other%1.60D").arg(i), "days");
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FolderChanges changes;
+        const bool done =
+            changes.keep(days) && WriteWholeFileAtomically(days, "killed run's days") && changes.noteWritten(days);
+        ::_exit(done ? 0 : 1);  // as a kill: nothing is undone on the way out
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    write(QStringLiteral("Other20.60D"), "days");
+    ASSERT_TRUE(SettleLeftFolderChangesOf(folder_, QStringLiteral("Anna"), 0).settled());
+    EXPECT_EQ(TakeFolderChangeReports().join(u'\n'),
+              QStringLiteral("A change to Anna that was cut short was undone: Anna.60D put back."));
+    EXPECT_EQ(picture().at(QStringLiteral("Anna.60D")), QByteArray("old days"));
+    for (const auto& [name, bytes] : picture()) EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
+}
+
 // A kept copy of a link is the link itself: it goes once the step is done, and an
 // undone step puts the link back, whether the step ends in this run or a killed
 // run's journal is settled later.

@@ -186,8 +186,9 @@ bool TypableDateEdit::confirmTyping() {
 }
 
 void TypableDateEdit::tellRefusedSoon(const QString& typed, bool aDate) {
-    const QString text = aDate ? QStringLiteral("%1 is outside the dates this box takes. The date shown is kept.").arg(typed)
-                               : QStringLiteral("\"%1\" is not a date. The date shown is kept.").arg(typed);
+    const QString text =
+        aDate ? QStringLiteral("%1 is outside the dates this box takes. The date shown is kept.").arg(typed)
+              : QStringLiteral("\"%1\" is not a date. The date shown is kept.").arg(typed);
     // Told once the event that ended the typing is done, and only while the window is open.
     QTimer::singleShot(0, this, [this, text] {
         if (window()->isVisible()) ShowMessage(text, mbExclamation, window()->windowTitle());

@@ -73,7 +73,8 @@ protected:
     }
     std::map<QString, QByteArray> folderBytes() const {
         std::map<QString, QByteArray> bytes;
-        for (const QString& name : QDir(data_).entryList(QDir::Files | QDir::Hidden)) bytes[name] = ReadAll(data_ + name);
+        for (const QString& name : QDir(data_).entryList(QDir::Files | QDir::Hidden))
+            bytes[name] = ReadAll(data_ + name);
         return bytes;
     }
     QString refusal(const QString& path) const {

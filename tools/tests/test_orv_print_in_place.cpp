@@ -165,9 +165,9 @@ TEST_F(OrvPrintInPlaceTest, AnOutputOnAFileOfTheFolderIsRefusedWhateverPathLeads
     ASSERT_TRUE(QFile::link(data, out(QStringLiteral("data-link"))));
     const auto before = EverythingIn(data);
     const QStringList onDate = {QStringLiteral("--from"), QStringLiteral("2024-06-30")};
-    const QStringList experience = QStringList{QStringLiteral("--report"), QStringLiteral("experience"),
-                                               QStringLiteral("--pilot"), names[0]} +
-                                   onDate;
+    const QStringList experience =
+        QStringList{QStringLiteral("--report"), QStringLiteral("experience"), QStringLiteral("--pilot"), names[0]} +
+        onDate;
     const QStringList graph =
         QStringList{QStringLiteral("--report"), QStringLiteral("graph"), QStringLiteral("--pilot"), names[0]} + onDate;
     const QStringList everyPilot = QStringList{QStringLiteral("--report"), QStringLiteral("pilot-list")} + onDate;

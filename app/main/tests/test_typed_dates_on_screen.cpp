@@ -240,7 +240,8 @@ TEST_P(TypedDatesOnScreenTest, TheToolbarsNextDayStepsFromTheTypedDate) {
     auto* picker = ControlOf<QDateEdit>(form(), "dtpWorkingDate");
     activate(&form());
     clickAndTypeOnly(picker, typedText(QDate(2025, 3, 7)));
-    QWidget* nextDay = ControlOf<QToolBar>(form(), "Toolbar")->widgetForAction(form().ToolbarButton(QStringLiteral("Right")));
+    QWidget* nextDay =
+        ControlOf<QToolBar>(form(), "Toolbar")->widgetForAction(form().ToolbarButton(QStringLiteral("Right")));
     ASSERT_NE(nextDay, nullptr);
     clickAt(nextDay, nextDay->rect().center());
     EXPECT_TRUE(WaitFor([&] { return DateFromSerial(workDate()) == QDate(2025, 3, 8); }))
@@ -262,7 +263,8 @@ TEST_P(TypedDatesOnScreenTest, AnImpossibleTypedDateIsToldOnceAndTheShownDateKep
     const QDeadlineTimer settled(300);
     while (!settled.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.messages[0].text, QStringLiteral("\"") + typed + QStringLiteral("\" is not a date. The date shown is kept."));
+    EXPECT_EQ(prompts_.messages[0].text,
+              QStringLiteral("\"") + typed + QStringLiteral("\" is not a date. The date shown is kept."));
     EXPECT_EQ(picker->date(), shown);
     EXPECT_EQ(DateFromSerial(workDate()), shown);
     EXPECT_EQ(picker->text(), QLocale().toString(shown, picker->displayFormat()));

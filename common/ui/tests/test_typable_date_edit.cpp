@@ -29,9 +29,7 @@ private:
 const QDate kShown(2024, 3, 15);
 
 // Dates in failure messages as dates.
-[[maybe_unused]] void PrintTo(const QDate& date, std::ostream* os) {
-    *os << date.toString(Qt::ISODate).toStdString();
-}
+[[maybe_unused]] void PrintTo(const QDate& date, std::ostream* os) { *os << date.toString(Qt::ISODate).toStdString(); }
 
 // A picker showing "Mon 16/11/2026" beside a box and a toolbar-like button (it takes
 // no focus from a click), shown and active.
