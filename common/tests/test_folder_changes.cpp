@@ -131,6 +131,20 @@ QString IdentityOf(const QString& path) {
     return QStringLiteral("%1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
 }
 
+// Another program whose change runs step and is killed at its end, undoing nothing
+// on the way out: true when the step succeeded.
+bool KilledAfter(const std::function<bool(FolderChanges&)>& step) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FolderChanges changes;
+        ::_exit(step(changes) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST_F(FolderChangesTest, ALeftJournalIsSettledByWhatItsWholeLinesSay) {
     const QString kept = QStringLiteral(".Anna.60D.orv-import-abc123");
     const QByteArray header = "orv-changes\t1\n";
@@ -185,17 +199,9 @@ TEST_F(FolderChangesTest, ATableAnotherProgramChangedSinceTheKilledStepWroteItSt
     for (const bool changedSince : {false, true}) {
         SCOPED_TRACE(changedSince ? "changed since" : "untouched since");
         write(QStringLiteral("Aircraft.dat"), "old table");
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            FolderChanges changes;
-            const bool done =
-                changes.keep(table) && WriteWholeFileAtomically(table, "merged table") && changes.noteWritten(table);
-            ::_exit(done ? 0 : 1);  // as a kill: nothing is undone on the way out
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(KilledAfter([&](FolderChanges& changes) {
+            return changes.keep(table) && WriteWholeFileAtomically(table, "merged table") && changes.noteWritten(table);
+        }));
         if (changedSince) {
             QFile file(table);
             ASSERT_TRUE(file.open(QIODevice::Append));
@@ -220,17 +226,9 @@ TEST_F(FolderChangesTest, AJournalLeftJustAfterTheLastReadingIsSettledByTheNextL
     const QString days = folder_ + QStringLiteral("Anna.60D");
     ASSERT_TRUE(SettleLeftFolderChangesOf(folder_, QStringLiteral("Anna"), 0).settled());
     for (int i = 0; i < 20; ++i) write(QStringLiteral("Other%1.60D").arg(i), "days");
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        FolderChanges changes;
-        const bool done =
-            changes.keep(days) && WriteWholeFileAtomically(days, "killed run's days") && changes.noteWritten(days);
-        ::_exit(done ? 0 : 1);  // as a kill: nothing is undone on the way out
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(KilledAfter([&](FolderChanges& changes) {
+        return changes.keep(days) && WriteWholeFileAtomically(days, "killed run's days") && changes.noteWritten(days);
+    }));
     write(QStringLiteral("Other20.60D"), "days");
     ASSERT_TRUE(SettleLeftFolderChangesOf(folder_, QStringLiteral("Anna"), 0).settled());
     EXPECT_EQ(TakeFolderChangeReports().join(u'\n'),

@@ -4,6 +4,7 @@
 // stderr. Pipes carry "ready" and "go" signals and short texts between them.
 #include "OrvError.h"
 #include "PilotWriteLock.h"
+#include "PipeBytes.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,14 +58,7 @@ public:
     Pipe(const Pipe&) = delete;
     Pipe& operator=(const Pipe&) = delete;
 
-    void send(const QByteArray& bytes) const {
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(write_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-            if (n <= 0) return;
-            done += n;
-        }
-    }
+    void send(const QByteArray& bytes) const { WriteAllBytes(write_, bytes); }
     // Blocks for one byte; false when every writer has closed its end.
     bool waitByte() const {
         char byte = 0;

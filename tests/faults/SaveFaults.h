@@ -13,6 +13,7 @@
 #include "PilotLogbook.h"
 #include "PilotSettings.h"
 #include "Pilots.h"
+#include "PipeBytes.h"
 #include "RecordFile.h"
 
 #include <sched.h>
@@ -179,12 +180,7 @@ inline ChildReport RunInChild(const std::function<ChildReport()>& body) {
             out << report.outcome << static_cast<quint32>(report.state.size());
             for (const auto& [name, contents] : report.state) out << name << contents;
         }
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(channel[1], bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-            if (n <= 0) break;
-            done += n;
-        }
+        WriteAllBytes(channel[1], bytes);
         ::_exit(0);
     }
     ::close(channel[1]);

@@ -3,6 +3,8 @@
 // forked child so the test's own heap counts for nothing: the child resets its
 // high-water mark (/proc/self/clear_refs), runs the call, and reports the growth
 // of getrusage's peak resident size with the call's outcome text.
+#include "PipeBytes.h"
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,12 +48,7 @@ inline PeakMemoryReport MeasurePeakMemoryInChild(const std::function<QString()>&
             QDataStream out(&bytes, QIODevice::WriteOnly);
             out << outcome << static_cast<qint64>(growth) << elapsed;
         }
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(channel[1], bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-            if (n <= 0) break;
-            done += n;
-        }
+        WriteAllBytes(channel[1], bytes);
         ::_exit(0);
     }
     ::close(channel[1]);
