@@ -37,7 +37,7 @@ QString Parent() {
 // A folder of one pilot's year of days, and whatever else adds; opened once, so the
 // shared files it completes are there before anything is timed.
 QString PilotFolder(const QTemporaryDir& dir, const std::function<void(const QString&)>& add) {
-    const QString folder = dir.path() + u'/';
+    QString folder = dir.path() + u'/';
     WriteRosterFolder(folder, 1, 1, kLastDate);
     add(folder);
     OrvDatabase().OpenDatabase(folder);

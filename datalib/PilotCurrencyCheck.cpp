@@ -465,7 +465,7 @@ ListPlacement PlaceList(const QString& pilotName, const std::vector<PilotCurrenc
     // What a check of the list stores: only its own changes over the check as the file holds it.
     const auto fieldsToStore = [&](size_t i) {
         const PilotCurrencyCheck& check = list[i].Check;
-        const StoredRow mine = FieldsOf(check);
+        StoredRow mine = FieldsOf(check);
         if (check.isNew() || !check.asRead()) return mine;
         return TakeChangedFields(*check.asRead(), mine, RowOf(before, beforeSecond, where[i].row));
     };

@@ -70,7 +70,7 @@ QByteArray readTable(const QString& path) {
         if (fd >= 0) ::close(fd);
         RaiseRuntimeError(RuntimeError::FileNotFound);
     }
-    const QByteArray bytes = file.read(FarLargerThan(kLargestVersion5Table) + 1);
+    QByteArray bytes = file.read(FarLargerThan(kLargestVersion5Table) + 1);
     if (bytes.size() > FarLargerThan(kLargestVersion5Table))
         RaiseAppError(AppError::General, QStringLiteral("the file is far larger than a file of its kind can be"));
     return bytes;

@@ -95,7 +95,7 @@ void drain(Watches& all) {
             const bool self = (notice.mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) != 0;
             const bool hidden = notice.len > 0 && std::strncmp(name, ".orv-", 5) == 0;
             if (!self && !hidden) continue;
-            const QStringList folders = *found;
+            const QStringList& folders = *found;
             for (const QString& folder : folders) {
                 Watched& watched = all.folders[folder];
                 watched.touched = true;

@@ -84,7 +84,7 @@ public:
     // What step answered: 'y' or 'n'; 0 when the child ended before it said.
     char said() const {
         char byte = 0;
-        return ::read(toParent_[0], &byte, 1) == 1 ? byte : 0;
+        return ::read(toParent_[0], &byte, 1) == 1 ? byte : '\0';
     }
     // Lets the child go on to its end; its wait status.
     int resume() {

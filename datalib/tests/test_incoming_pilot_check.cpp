@@ -215,7 +215,7 @@ TEST_F(IncomingPilotCheckTest, DamagedOversizedAndSpecialFilesAreRefusedNamingTh
               QStringLiteral("'Anna.60C': the last entry date nan is not a date from 1 Jan 100 to 31 Dec 9999."));
     writeConfig(kPilot);
 
-    writeBytes(kPilot + ".60R", QByteArray(2 * kDayRemarksRecordSize, '\0'));
+    writeBytes(kPilot + ".60R", QByteArray(qsizetype{2} * kDayRemarksRecordSize, '\0'));
     EXPECT_EQ(check().Refusal, QStringLiteral("'Anna.60R' is damaged: record 1 is all zeros."));
     writeRemarks(kPilot, {});
 

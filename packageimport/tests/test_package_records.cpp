@@ -17,6 +17,8 @@ constexpr int kEntry = 314;
 // A day and an entry far from today and from the last entry date, which a work-out of the pilot looks at.
 constexpr qsizetype kDayRecord = 100;
 constexpr qsizetype kEntryRecord = 50;
+// The offset of a record's cell (0 the first) of four bytes.
+constexpr qsizetype Cell(qsizetype cell) { return cell * 4; }
 
 QString dateText(double serial) { return FormatDate(serial, QStringLiteral("dd-mmm-yy")); }
 
@@ -113,11 +115,11 @@ TEST_F(PackageRecordsTest, AnImpossibleRecordAnywhereIsRefusedNamingTheFileTheRe
         QString says;
     } cases[] = {
         {"duty -600 and flight -300", withDay([](QByteArray& r) {
-             PutInt32At(r, 6 * 4, -600);
-             PutInt32At(r, 1 * 4, -300);
+             PutInt32At(r, Cell(6), -600);
+             PutInt32At(r, Cell(1), -300);
          }),
          dayNamed() + QStringLiteral("the flight time -300 is negative.")},
-        {"duty -600", withDay([](QByteArray& r) { PutInt32At(r, 6 * 4, -600); }),
+        {"duty -600", withDay([](QByteArray& r) { PutInt32At(r, Cell(6), -600); }),
          dayNamed() + QStringLiteral("the duty time -600 is negative.")},
         {"a day stored twice", withDay([&](QByteArray& r) { r.replace(0, 4, honest[1].data.mid(previousDay, 4)); }),
          QStringLiteral("'%1.60D', record %2 (%3): the date is there twice (record %4 too).")
@@ -126,13 +128,13 @@ TEST_F(PackageRecordsTest, AnImpossibleRecordAnywhereIsRefusedNamingTheFileTheRe
              .arg(dateText(Int32At(honest[1].data, previousDay)))
              .arg(kDayRecord - 1)},
         {"a day of -32768 cells", withDay([](QByteArray& r) {
-             for (int k = 2; k <= 27; ++k) PutInt32At(r, (k - 1) * 4, -32768);
-             for (int k = 1; k <= 4; ++k) PutInt32At(r, 118 + (k - 1) * 4, -32768);
+             for (int k = 2; k <= 27; ++k) PutInt32At(r, Cell(k - 1), -32768);
+             for (int k = 1; k <= 4; ++k) PutInt32At(r, 118 + Cell(k - 1), -32768);
          }),
          dayNamed() + QStringLiteral("the flight time -32768 is negative.")},
-        {"-32768 night take-offs", withDay([](QByteArray& r) { PutInt32At(r, 15 * 4, -32768); }),
+        {"-32768 night take-offs", withDay([](QByteArray& r) { PutInt32At(r, Cell(15), -32768); }),
          dayNamed() + QStringLiteral("the night take-offs -32768 are not 0 to 99.")},
-        {"a sign-on of 2575", withDay([](QByteArray& r) { PutInt32At(r, 2 * 4, 2575); }),
+        {"a sign-on of 2575", withDay([](QByteArray& r) { PutInt32At(r, Cell(2), 2575); }),
          dayNamed() + QStringLiteral("the duty 1 on time 2575 is not a time of day (hhmm).")},
         {"an entry on an aircraft id in no table", withEntry([](QByteArray& r) { PutInt16At(r, 10, 9999); }),
          entryNamed() + QStringLiteral("the aircraft id 9999 is no aircraft of 'Aircraft.dat'.")},
@@ -156,11 +158,11 @@ TEST_F(PackageRecordsTest, AnInstrumentPilotAndNightTakeOffsWithoutFlightTimeAre
     QByteArray days = ReadAll(sender() + u'/' + pilot + QStringLiteral(".60D"));
     // Approach ticks and the instrument check as the day page stores them: -1.
     for (qsizetype record = kDayRecord; record < kDayRecord + 10; ++record)
-        for (const int field : {8, 9, 10, 11, 12, 13, 22}) PutInt32At(days, (record - 1) * kDay + (field - 1) * 4, -1);
+        for (const int field : {8, 9, 10, 11, 12, 13, 22}) PutInt32At(days, (record - 1) * kDay + Cell(field - 1), -1);
     const qsizetype quiet = (kDayRecord + 20 - 1) * kDay;
-    PutInt32At(days, quiet + 1 * 4, 0);
-    PutInt32At(days, quiet + 15 * 4, 3);
-    PutInt32At(days, quiet + 16 * 4, 2);
+    PutInt32At(days, quiet + Cell(1), 0);
+    PutInt32At(days, quiet + Cell(15), 3);
+    PutInt32At(days, quiet + Cell(16), 2);
     ASSERT_TRUE(WriteAll(sender() + u'/' + pilot + QStringLiteral(".60D"), days));
     const QByteArray oldTable = ReadAll(receiver() + QStringLiteral("/Aircraft.dat"));
     ScriptedPrompts prompts;

@@ -218,7 +218,8 @@ protected:
         fixture::writeFile(other_ + kPilot + ".60D", days);
         QByteArray logbook;
         int16_t index = 1;
-        for (const int16_t id : {1, 2, 1}) logbook += EntryBytes({Serial(2024, 1, 5), index++, id});
+        for (const int16_t id : {int16_t{1}, int16_t{2}, int16_t{1}})
+            logbook += EntryBytes({Serial(2024, 1, 5), index++, id});
         fixture::writeFile(other_ + kPilot + ".60L", logbook);
     }
 

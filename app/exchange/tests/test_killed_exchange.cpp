@@ -287,8 +287,10 @@ TEST_F(KilledExchangeTest, TwoProgramsMeetingTheJournalOfAKilledRestoreKeepEvery
         reset();
         faults::Pipe go;
         std::vector<std::unique_ptr<faults::Pipe>> saved;
+        saved.reserve(2);
         for (int s = 0; s < 2; ++s) saved.push_back(std::make_unique<faults::Pipe>());
         std::vector<pid_t> children;
+        children.reserve(2);
         for (int s = 0; s < 2; ++s)
             children.push_back(faults::StartChild([&, s] {
                 for (const auto& pipe : saved) pipe->closeRead();
@@ -313,6 +315,7 @@ TEST_F(KilledExchangeTest, TwoProgramsMeetingTheJournalOfAKilledRestoreKeepEvery
         const bool left = JournalNamesPilots(folder_, savers);
         go.closeWrite();
         std::vector<QList<QByteArray>> done;
+        done.reserve(saved.size());
         for (const auto& pipe : saved) done.push_back(pipe->readAll().split('\n'));
         for (pid_t child : children) EXPECT_EQ(faults::WaitChild(child), 0);
         openStore();

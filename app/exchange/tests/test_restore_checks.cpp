@@ -50,7 +50,7 @@ TEST_F(RestoreCheckTest, AHostileArchiveIsRefusedNamingWhyAndTheFolderStaysByteF
     overflowing.replace(14, 8, QByteArray(reinterpret_cast<const char*>(&pastAnyDate), 8));
     DayRecord impossible = DayRecord::blank(Serial(2024, 3, 2));
     impossible.setField(dayFieldNightTakeOffs, -32768);
-    QByteArray noise(314 * 4, '\0');
+    QByteArray noise(qsizetype{314} * 4, '\0');
     QRandomGenerator random(5);
     for (char& byte : noise) byte = static_cast<char>(random.bounded(256));
     const QString pilotFile = archive_ + QStringLiteral("Smith");
