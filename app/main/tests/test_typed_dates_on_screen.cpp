@@ -221,6 +221,15 @@ TEST_P(TypedDatesOnScreenTest, TheArrowKeysStepThePartOfTheWorkDateClicked) {
     ASSERT_TRUE(GoToDate(session_, Serial(2026, 11, 16), true));
     clickPartAndStep(picker, 2, "Down", QDate(2025, 11, 16));
     EXPECT_EQ(DateFromSerial(workDate()), QDate(2025, 11, 16));
+    // The click that brings the window back from another gives the picker its focus
+    // after the press: the part clicked is stepped all the same.
+    ASSERT_TRUE(GoToDate(session_, Serial(2026, 11, 16), true));
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Another window"));
+    other.resize(200, 100);
+    activate(&other);
+    clickPartAndStep(picker, 1, "Down", QDate(2026, 10, 16));
+    EXPECT_EQ(DateFromSerial(workDate()), QDate(2026, 10, 16));
 }
 
 TEST_P(TypedDatesOnScreenTest, TheArrowKeysStepThePartOfThePrintPromptsDateClicked) {
