@@ -23,7 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-#include <vector>
 
 namespace {
 std::function<bool(const QString&)> gHelpOpener;

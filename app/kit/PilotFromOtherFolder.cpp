@@ -19,7 +19,6 @@
 #include "RecordFile.h"
 #include "StagingFolder.h"
 
-#include <QFile>
 #include <QHash>
 #include <cerrno>
 #include <cstring>
@@ -87,33 +86,29 @@ BroughtInPilot BringInPilot(const QString& sourceFolder, const QString& dataFold
         if (const QStringList unsettled = FinishLeftFolderChanges(dataFolder); !unsettled.isEmpty())
             refuse(unsettled.join(u'\n'));
         const FolderWriteLock sharedLock(dataFolder);
+        // Undone unless made to last, while the locks are still held.
         FolderChanges changes;
-        try {
-            // The table first: its merge tells the ids the logbook is renumbered to
-            // while it is still the working folder's copy, so the step replaces each
-            // file of the folder once.
-            const QString aircraftTable = AircraftFilePath(dataFolder);
-            if (!changes.keep(aircraftTable))
-                refuse(QStringLiteral("'%1' could not be kept for the merge: %2").arg(aircraftTable, systemError()));
-            const QHash<int16_t, int16_t> newIds = NewAircraftIds(IntegrateAircraftFile(stagedTable));
-            if (!changes.noteWritten(aircraftTable))
-                refuse(QStringLiteral("'%1' could not be noted as merged: %2").arg(aircraftTable, systemError()));
-            const QString logbook = staged + pilotName + GetPilotFileExtension(pfkLogbook);
-            QByteArray entries;
-            if (!ReadWholeFile(logbook, entries))
-                refuse(QStringLiteral("'%1' could not be read: %2").arg(logbook, systemError()));
-            if (RenumberLogbookAircraft(entries, newIds) && !WriteWholeFileAtomically(logbook, entries))
-                refuse(QStringLiteral("'%1' could not be written: %2").arg(logbook, systemError()));
-            for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) {
-                const QString target = ResolvePilotFilePath(dataFolder, pilotName, kind);
-                if (!changes.move(staged + pilotName + GetPilotFileExtension(kind), target))
-                    refuse(QStringLiteral("'%1' could not be written: %2").arg(target, systemError()));
-            }
-            if (!changes.commit()) refuse(QStringLiteral("the copy could not be made to last: ") + systemError());
-        } catch (const OrvError&) {
-            changes.rollback();
-            throw;
+        // The table first: its merge tells the ids the logbook is renumbered to
+        // while it is still the working folder's copy, so the step replaces each
+        // file of the folder once.
+        const QString aircraftTable = AircraftFilePath(dataFolder);
+        if (!changes.keep(aircraftTable))
+            refuse(QStringLiteral("'%1' could not be kept for the merge: %2").arg(aircraftTable, systemError()));
+        const QHash<int16_t, int16_t> newIds = NewAircraftIds(IntegrateAircraftFile(stagedTable));
+        if (!changes.noteWritten(aircraftTable))
+            refuse(QStringLiteral("'%1' could not be noted as merged: %2").arg(aircraftTable, systemError()));
+        const QString logbook = staged + pilotName + GetPilotFileExtension(pfkLogbook);
+        QByteArray entries;
+        if (!ReadWholeFile(logbook, entries))
+            refuse(QStringLiteral("'%1' could not be read: %2").arg(logbook, systemError()));
+        if (RenumberLogbookAircraft(entries, newIds) && !WriteWholeFileAtomically(logbook, entries))
+            refuse(QStringLiteral("'%1' could not be written: %2").arg(logbook, systemError()));
+        for (int16_t kind = pfkDays; kind <= pfkAircraftTypes; ++kind) {
+            const QString target = ResolvePilotFilePath(dataFolder, pilotName, kind);
+            if (!changes.move(staged + pilotName + GetPilotFileExtension(kind), target))
+                refuse(QStringLiteral("'%1' could not be written: %2").arg(target, systemError()));
         }
+        if (!changes.commit()) refuse(QStringLiteral("the copy could not be made to last: ") + systemError());
     } catch (const OrvError& error) {
         result.Refusal = error.description();
         result.EntriesOnUnknownAircraft.clear();
