@@ -1,11 +1,13 @@
 #include "PilotWorkOut.h"
 
 #include "AppErrors.h"
+#include "DataStore.h"
 #include "DateSerial.h"
 #include "OrvError.h"
 #include "PilotAircraftType.h"
 #include "PilotCurrencyCheck.h"
 #include "PilotExperience.h"
+#include "PilotFiles.h"
 #include "PilotLogbook.h"
 #include "PilotSettings.h"
 #include "Pilots.h"
@@ -85,4 +87,30 @@ QString PilotWorkOutProblem(const QString& pilotName, const std::function<QStrin
         }
     }
     return {};
+}
+
+QString PilotsWorkOutProblemIn(const QString& folder, const QStringList& pilotNames) {
+    const QString storeFolder = GetDataDirectory();
+    const bool storeReadOnly = CurrentStore().ReadOnly;
+    QString problem;
+    try {
+        for (const QString& pilot : pilotNames) {
+            // Only read, so the open makes no file in the folder.
+            OpenDataStoreReadOnly(folder, pilot);
+            problem = PilotWorkOutProblem(
+                pilot, [&](int16_t kind) { return GetFileNameFromPath(ResolvePilotFilePath(folder, pilot, kind)); });
+            if (!problem.isEmpty()) break;
+        }
+    } catch (const OrvError& error) {
+        problem = error.description();
+    }
+    try {
+        if (storeReadOnly)
+            OpenDataStoreReadOnly(storeFolder);
+        else if (!storeFolder.isEmpty())
+            OpenDataStore(storeFolder);
+    } catch (const OrvError& error) {
+        if (problem.isEmpty()) problem = error.description();
+    }
+    return problem;
 }

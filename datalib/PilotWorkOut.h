@@ -20,3 +20,8 @@ void WorkOutPilot(const Pilot& pilot, double date, QString* part = nullptr);
 // the summary items of 14-Mar-24 cannot be worked out (error 6: Overflow)."), or
 // an empty text.
 QString PilotWorkOutProblem(const QString& pilotName, const std::function<QString(int16_t kind)>& fileNameOf);
+
+// The same for pilots of another folder (a working copy about to come in), each
+// opened from it read-only; the program's own store is opened again afterwards as it
+// was. The first problem, or an error opening either folder, in words; empty when none.
+QString PilotsWorkOutProblemIn(const QString& folder, const QStringList& pilotNames);

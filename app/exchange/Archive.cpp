@@ -400,29 +400,7 @@ bool Archive::installStaged(const QString& staging, const QString& data) {
 }
 
 QString Archive::unworkablePilot(const QString& data) const {
-    // The store is the program's again afterwards, as it was.
-    const QString storeFolder = GetDataDirectory();
-    const bool storeReadOnly = CurrentStore().ReadOnly;
-    QString problem;
-    try {
-        for (const QString& pilot : restoredPilots()) {
-            // Only read, so the open makes no file that the undone step would leave behind.
-            OpenDataStoreReadOnly(data, pilot);
-            problem = PilotWorkOutProblem(
-                pilot, [&](int16_t kind) { return GetFileNameFromPath(ResolvePilotFilePath(data, pilot, kind)); });
-            if (!problem.isEmpty()) break;
-        }
-    } catch (const OrvError& error) {
-        problem = error.description();
-    }
-    try {
-        if (storeReadOnly)
-            OpenDataStoreReadOnly(storeFolder);
-        else if (!storeFolder.isEmpty())
-            OpenDataStore(storeFolder);
-    } catch (const OrvError& error) {
-        if (problem.isEmpty()) problem = error.description();
-    }
+    const QString problem = PilotsWorkOutProblemIn(data, restoredPilots());
     return problem.isEmpty() ? QString() : QStringLiteral("Nothing was restored: ") + problem;
 }
 

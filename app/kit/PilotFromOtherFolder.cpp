@@ -15,6 +15,7 @@
 #include "IncomingPilotCheck.h"
 #include "OrvError.h"
 #include "PilotFiles.h"
+#include "PilotWorkOut.h"
 #include "PilotWriteLock.h"
 #include "RecordFile.h"
 #include "StagingFolder.h"
@@ -74,6 +75,9 @@ BroughtInPilot BringInPilot(const QString& sourceFolder, const QString& dataFold
         if (!check.Refusal.isEmpty()) refuse(check.Refusal);
         if (const QString unmergeable = AircraftMergeProblem(dataFolder, stagedTable); !unmergeable.isEmpty())
             refuse(QStringLiteral("the aircraft of %1 cannot be merged: %2").arg(sourceFolder, unmergeable));
+        // A second look, as the restore and the package take: what the program would show of it works out.
+        if (const QString unworkable = PilotsWorkOutProblemIn(staging.path(), {pilotName}); !unworkable.isEmpty())
+            refuse(unworkable);
         for (const EntryOnUnknownAircraft& entry : check.UnknownAircraft)
             result.EntriesOnUnknownAircraft << UnknownAircraftEntryText(pilotName, entry);
 

@@ -131,6 +131,17 @@ TEST_F(OpenOtherFolderPilotTest, APilotThatCannotComeInIsRefusedNamingWhyAndNoth
          },
          QStringLiteral("'%1Jones.60R': the file is far larger than a file of its kind can be (1073741824 bytes).")
              .arg(other_)},
+        {"a cycle that starts past any date, whose summary items cannot be worked out",
+         [&] {
+             QByteArray config = ReadBytes(other_ + QStringLiteral("Jones.60C"));
+             ASSERT_GE(config.size(), 22);
+             const int16_t everyDay = -1;
+             const double pastAnyDate = 1e300;
+             config.replace(12, 2, QByteArray(reinterpret_cast<const char*>(&everyDay), 2));
+             config.replace(14, 8, QByteArray(reinterpret_cast<const char*>(&pastAnyDate), 8));
+             WriteBytes(other_ + QStringLiteral("Jones.60C"), config);
+         },
+         QStringLiteral("'Jones.60C': the summary items")},
     };
     openStore(QStringLiteral("Smith"));
     const FolderBytes before = Contents(folder_);
