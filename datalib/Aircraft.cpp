@@ -9,6 +9,7 @@
 #include "RecordFile.h"
 #include "RecordHelpers.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -149,13 +150,14 @@ std::vector<std::optional<AircraftRecord>> SaveAircraftList(const std::vector<Ai
     // Each aircraft as this program read it: only the fields changed from it are saved,
     // and one that changed nothing writes nothing.
     std::vector<std::optional<AircraftRecord>> befores;
+    std::vector<bool> changes;
     befores.reserve(list.size());
-    bool anyChange = false;
+    changes.reserve(list.size());
     for (const Aircraft& aircraft : list) {
         befores.push_back(RecordAsRead(StoreAircraft(), aircraft));
-        if (!befores.back() || !SameFields(WithValuesOf(*befores.back(), aircraft), *befores.back())) anyChange = true;
+        changes.push_back(!befores.back() || !SameFields(WithValuesOf(*befores.back(), aircraft), *befores.back()));
     }
-    if (!anyChange) return saved;
+    if (std::find(changes.begin(), changes.end(), true) == changes.end()) return saved;
 
     const FolderWriteLock lock(CurrentStore().DataDirectory);
     AircraftTable& table = StoreAircraft();
@@ -166,7 +168,7 @@ std::vector<std::optional<AircraftRecord>> SaveAircraftList(const std::vector<Ai
     for (size_t i = 0; i < list.size(); ++i) {
         const Aircraft& aircraft = list[i];
         const std::optional<AircraftRecord>& before = befores[i];
-        if (before && SameFields(WithValuesOf(*before, aircraft), *before)) continue;
+        if (!changes[i]) continue;
         int16_t p = FindAircraftIndex(updated, aircraft.AircraftID());
         AircraftRecord record;
         if (p == 0 && before) RaiseAircraftRemovedElsewhere(before->trimmedRegistration());

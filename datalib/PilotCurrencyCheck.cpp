@@ -93,11 +93,6 @@ void WriteRow(PilotConfigRecord& config, PilotConfigSecondRecord& second, int16_
     second.setCurrencyCheckComments(row, fields.comments);
 }
 
-bool SameFields(const StoredRow& a, const StoredRow& b) {
-    return a.name == b.name && a.expiryDate == b.expiryDate && a.isRequired == b.isRequired &&
-           a.completedDate == b.completedDate && a.comments == b.comments;
-}
-
 StoredRow FieldsOf(const PilotCurrencyCheck& check) {
     return StoredRow{check.Name(), check.ExpiryDate(), check.IsRequired(), check.CompletedDate(), check.Comments()};
 }
@@ -437,7 +432,7 @@ ListPlacement PlaceList(const QString& pilotName, const std::vector<PilotCurrenc
             ++added;
             continue;
         }
-        changed[i] = !check.asRead() || !SameFields(*check.asRead(), FieldsOf(check));
+        changed[i] = !check.asRead() || *check.asRead() != FieldsOf(check);
         if (where[i].row == 0 && (changed[i] || list[i].Moved)) {
             const QString name = check.asRead() ? check.asRead()->name : check.Name();
             RaiseCheckGone(where[i], pilotName, QuotedCheck(name), name, QStringLiteral("saved"));

@@ -64,6 +64,7 @@ public:
         bool isRequired = false;
         QString completedDate;
         QString comments;
+        bool operator==(const StoredRow&) const = default;
     };
     const std::optional<StoredRow>& asRead() const { return asRead_; }
     void setAsRead(const std::optional<StoredRow>& row) { asRead_ = row; }

@@ -31,7 +31,6 @@ QString absoluteForm(const QString& typed) { return QDir::cleanPath(QDir::curren
 
 QString doesNotExist(const QString& path) { return QStringLiteral("ORV Package: '%1' does not exist.").arg(path); }
 
-// The closing words on types the aircraft window will ask about.
 QString question(const QString& packageName, const QString& pilot) {
     if (packageName == pilot)
         return QStringLiteral("Are you sure you want to import the ORV package for '%1'?").arg(packageName);
