@@ -272,7 +272,7 @@ ChangeJournal::ChangeJournal(const QString& folder, const QString& kind) : folde
         // Locked before it has the journal's name, so no program ever finds it
         // unlocked there. Another program that took the lock first is removing it
         // as left by a dead run: another name is tried.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        if (!lockNow(fd) && errno == EWOULDBLOCK) {
             ::close(fd);
             continue;
         }

@@ -589,6 +589,28 @@ LeftChangeLockSet::~LeftChangeLockSet() {
     while (!pilots_.empty()) pilots_.pop_back();
 }
 
+bool SettleLeftChangesHolding(std::optional<FolderLockByte>& byte, const QString& folder, const QString& pilotName,
+                              off_t offset, PilotWriteLock::Wait wait, int waitMs,
+                              const std::function<QString()>& busyText) {
+    LeftChanges left = SettleLeftFolderChangesOf(folder, pilotName, waitMs);
+    for (int round = 0; !left.settled(); ++round) {
+        // Another program holds a lock the settle needs, and may be waiting for this
+        // one: this lock is let go and all are taken in the one order, so neither
+        // waits out the other.
+        byte.reset();
+        if (left.held && wait == PilotWriteLock::Wait::No) return false;
+        if (left.held || round == 3) throw OrvError(RuntimeError::PermissionDenied, busyText());
+        LeftChangeLocks all = left.wanted;
+        all.add(pilotName.isEmpty() ? LeftChangeLocks{{}, true} : LeftChangeLocks{{pilotName}, false});
+        const LeftChangeLockSet locks(folder, all, wait);
+        if (!locks.held()) return false;
+        // Held by this process through the set: taken again at once.
+        byte.emplace(folder, offset, -1, busyText);
+        left = SettleLeftFolderChangesOf(folder, pilotName, waitMs);
+    }
+    return true;
+}
+
 QStringList FinishLeftFolderChanges(const QString& folder) {
     const bool outer = !settling;
     settling = true;

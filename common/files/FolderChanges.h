@@ -12,7 +12,9 @@
 #include <sys/stat.h>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ChangeJournal;
@@ -143,3 +145,14 @@ private:
     std::unique_ptr<FolderWriteLock> shared_;
     bool held_ = false;
 };
+
+// What a writer does once it holds byte (at offset, the lock of pilotName, or of the
+// shared files for an empty pilotName): settles what a killed run left of a change
+// to those files (SettleLeftFolderChangesOf, waiting up to waitMs). When the settle
+// needs locks another program holds, byte is let go and all are taken in the one
+// order (LeftChangeLockSet), then byte again. A change still under way past the wait,
+// or locks still busy after a few rounds, raise error 70 with busyText; with
+// Wait::No, false with byte let go instead.
+bool SettleLeftChangesHolding(std::optional<FolderLockByte>& byte, const QString& folder, const QString& pilotName,
+                              off_t offset, PilotWriteLock::Wait wait, int waitMs,
+                              const std::function<QString()>& busyText);

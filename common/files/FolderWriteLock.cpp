@@ -1,7 +1,6 @@
 #include "FolderWriteLock.h"
 
 #include "FolderChanges.h"
-#include "OrvError.h"
 
 #include <algorithm>
 
@@ -17,20 +16,9 @@ FolderWriteLock::FolderWriteLock(const QString& dataFolder, PilotWriteLock::Wait
     byte_.emplace(dataFolder, FolderSharedFilesLockOffset(), ms, busyText);
     if (!byte_->held()) return;
     // A killed run's change to the shared files is settled before they are written;
-    // the pilots' locks it needs come before this one in the one order, so this one
-    // is let go while they are taken.
-    LeftChanges left = SettleLeftFolderChangesOf(dataFolder, QString(), std::max(ms, 0));
-    for (int round = 0; !left.settled(); ++round) {
-        byte_.reset();
-        if (left.held && wait == PilotWriteLock::Wait::No) return;
-        if (left.held || round == 3) throw OrvError(RuntimeError::PermissionDenied, busyText());
-        LeftChangeLocks all = left.wanted;
-        all.shared = true;
-        const LeftChangeLockSet locks(dataFolder, all, wait);
-        if (!locks.held()) return;
-        byte_.emplace(dataFolder, FolderSharedFilesLockOffset(), -1, busyText);
-        left = SettleLeftFolderChangesOf(dataFolder, QString(), std::max(ms, 0));
-    }
+    // the pilots' locks it needs come before this one in the one order.
+    SettleLeftChangesHolding(byte_, dataFolder, QString(), FolderSharedFilesLockOffset(), wait, std::max(ms, 0),
+                             busyText);
 }
 
 FolderWriteLock::~FolderWriteLock() = default;

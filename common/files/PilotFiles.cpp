@@ -4,6 +4,7 @@
 #include "AppErrors.h"
 #include "FileSystem.h"
 #include "FolderChanges.h"
+#include "FolderFileShape.h"
 #include "LeftPilotFiles.h"
 #include "OrvError.h"
 #include "PilotWriteLock.h"
@@ -106,11 +107,6 @@ std::shared_ptr<const QMultiHash<QString, QString>> listingOf(const QString& fol
     return listings.byFolder.value(listingKey(folder));
 }
 
-bool nameIsThere(const QString& path) {
-    struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
-}
-
 // The existing entry of the folder named name ignoring case; empty when none.
 QString findNameIgnoringCase(const QString& folder, const QString& name) {
     const QString exact = AddTrailingBackslash(folder) + name;
@@ -119,7 +115,7 @@ QString findNameIgnoringCase(const QString& folder, const QString& name) {
     if (const auto listing = listingOf(folder)) {
         for (const QString& candidate : listing->values(name.toCaseFolded()))
             if (candidate.compare(name, Qt::CaseInsensitive) == 0 &&
-                nameIsThere(AddTrailingBackslash(folder) + candidate))
+                NameExists(AddTrailingBackslash(folder) + candidate))
                 matches.append(candidate);
     } else {
         for (const QString& candidate : listFileNames(folder))

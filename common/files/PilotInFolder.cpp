@@ -5,13 +5,11 @@
 #include "OrvError.h"
 #include "PilotFiles.h"
 
-QString PilotGoneMessage(const QString& pilotName) {
-    return QStringLiteral("The files of pilot %1 were removed or renamed by another program; nothing was saved.")
-        .arg(pilotName);
-}
-
 void RaisePilotGone(const QString& pilotName) {
-    throw OrvError(RuntimeError::FileNotFound, PilotGoneMessage(pilotName));
+    throw OrvError(
+        RuntimeError::FileNotFound,
+        QStringLiteral("The files of pilot %1 were removed or renamed by another program; nothing was saved.")
+            .arg(pilotName));
 }
 
 void RequirePilotInFolder(const QString& folder, const QString& pilotName) {

@@ -6,9 +6,8 @@
 // install or a restore) are the pilot's, and the saves follow them.
 #include <QString>
 
-// "The files of pilot NAME were removed or renamed by another program; nothing was saved."
-QString PilotGoneMessage(const QString& pilotName);
-// Raises error 53 with PilotGoneMessage.
+// Raises error 53 "The files of pilot NAME were removed or renamed by another
+// program; nothing was saved."
 [[noreturn]] void RaisePilotGone(const QString& pilotName);
 // Raises as RaisePilotGone unless the folder holds a ".60D" of the pilot's name in
 // any letter case. The administrator's configuration ("Admin.60C") belongs to no

@@ -1,7 +1,6 @@
 #include "PilotWriteLock.h"
 
 #include "FolderChanges.h"
-#include "OrvError.h"
 #include "PilotFiles.h"
 #include "PilotInFolder.h"
 
@@ -51,30 +50,10 @@ PilotWriteLock::PilotWriteLock(const QString& pilotFilePath, Wait wait, Use use)
     try {
         // What a killed run left of a change to this pilot's files is settled before
         // anything is written: undone after this writer's save, it would drop it.
-        if (first) {
-            LeftChanges left = SettleLeftFolderChangesOf(folder, pilot, std::max(ms, 0));
-            for (int round = 0; !left.settled(); ++round) {
-                if (left.held && wait == Wait::No) {
-                    byte_.reset();
-                    release();
-                    return;
-                }
-                if (left.held || round == 3) throw OrvError(RuntimeError::PermissionDenied, busyText());
-                // Another program holds a lock the settle needs, and may be waiting for this
-                // one: this lock is let go and all are taken in the one order, so neither
-                // waits out the other.
-                byte_.reset();
-                LeftChangeLocks all = left.wanted;
-                all.add({{pilot}, false});
-                const LeftChangeLockSet locks(folder, all, wait);
-                if (!locks.held()) {
-                    release();
-                    return;
-                }
-                // Held by this process through the set: taken again at once.
-                byte_.emplace(folder, PilotLockOffset(pilot), -1, busyText);
-                left = SettleLeftFolderChangesOf(folder, pilot, std::max(ms, 0));
-            }
+        if (first &&
+            !SettleLeftChangesHolding(byte_, folder, pilot, PilotLockOffset(pilot), wait, std::max(ms, 0), busyText)) {
+            release();
+            return;
         }
         admit(folder, pilot, use);
     } catch (...) {
