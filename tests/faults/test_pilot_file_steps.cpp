@@ -119,38 +119,46 @@ TEST_F(PilotFileStepTest, AHundredKillsOfEachLeaveThePilotWholeUnderOneNameOrGon
         SCOPED_TRACE(step.name);
         FolderState before, after;
         statesOf(step, before, after);
-        SteadyClock::duration longest{};
-        for (int n = 0; n < 3; ++n) {
-            OrvDatabase db;
-            const faults::KilledRun run = faults::RunAndKill([&] { db.OpenDatabase(folder_); },
-                                                             [&] { step.run(db, folder_); }, SteadyClock::duration(-1));
-            EXPECT_EQ(run.status, 0);
-            longest = std::max(longest, run.took);
-            RestoreFolderState(folder_, baseline_);
-        }
-        std::uniform_int_distribution<int64_t> moment(
-            0, std::chrono::duration_cast<std::chrono::microseconds>(longest).count());
+        // How long the step takes, timed unkilled: the kills fall within it.
+        const auto timedStep = [&] {
+            SteadyClock::duration longest{};
+            for (int n = 0; n < 3; ++n) {
+                OrvDatabase db;
+                const faults::KilledRun run = faults::RunAndKill(
+                    [&] { db.OpenDatabase(folder_); }, [&] { step.run(db, folder_); }, SteadyClock::duration(-1));
+                EXPECT_EQ(run.status, 0);
+                longest = std::max(longest, run.took);
+                RestoreFolderState(folder_, baseline_);
+            }
+            return std::chrono::duration_cast<std::chrono::microseconds>(longest).count();
+        };
         int cutShort = 0;  // kills that left the step part-way, for the next open to settle
         int bad = 0;
-        for (int kill = 0; kill < 100; ++kill) {
-            OrvDatabase db;
-            faults::RunAndKill([&] { db.OpenDatabase(folder_); }, [&] { step.run(db, folder_); },
-                               std::chrono::microseconds(moment(random)));
-            FolderState left = ReadFolderState(folder_);
-            left.erase(FolderLockFileName());
-            if (left != before && left != after) ++cutShort;
-            QString problem;
-            const FolderState opened = Opened(folder_, &problem);
-            const std::string fault = Fault(opened, problem, before, after);
-            if (!fault.empty()) {
-                ++bad;
-                ADD_FAILURE() << "kill " << kill << ": " << fault;
+        int kills = 0;
+        // A busy machine can time the step far from what it takes under the kills: while
+        // none landed inside it, it is timed again and killed another hundred times.
+        for (int round = 0; round < 5 && (round == 0 || cutShort == 0); ++round) {
+            std::uniform_int_distribution<int64_t> moment(0, timedStep());
+            for (int kill = 0; kill < 100; ++kill, ++kills) {
+                OrvDatabase db;
+                faults::RunAndKill([&] { db.OpenDatabase(folder_); }, [&] { step.run(db, folder_); },
+                                   std::chrono::microseconds(moment(random)));
+                FolderState left = ReadFolderState(folder_);
+                left.erase(FolderLockFileName());
+                if (left != before && left != after) ++cutShort;
+                QString problem;
+                const FolderState opened = Opened(folder_, &problem);
+                const std::string fault = Fault(opened, problem, before, after);
+                if (!fault.empty()) {
+                    ++bad;
+                    ADD_FAILURE() << "kill " << kills << ": " << fault;
+                }
+                RestoreFolderState(folder_, baseline_);
             }
-            RestoreFolderState(folder_, baseline_);
         }
         EXPECT_EQ(bad, 0);
         EXPECT_GT(cutShort, 0) << "some kills land inside the step";
-        std::cout << step.name << ": 100 kills, " << cutShort << " cut short, " << bad << " bad\n";
+        std::cout << step.name << ": " << kills << " kills, " << cutShort << " cut short, " << bad << " bad\n";
     }
 }
 
